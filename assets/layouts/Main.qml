@@ -1,0 +1,46 @@
+import QtQuick
+import Norvi
+
+// The display: every screen and box, drawn once and shown or hidden. C++
+// scales it from 768 layout units to the window.
+Item {
+    id: root
+    objectName: "AppRoot"
+    width: 768
+    height: 1024
+    clip: true
+
+    StartScreen { objectName: "Start" }
+    AccountScreen { objectName: "Rg" }
+    AccountScreen { objectName: "AcM" }
+    AccountScreen { objectName: "Fgp" }
+    SectionScreen { objectName: "View" }
+    SectionScreen { objectName: "Thumbs" }
+    SectionScreen {
+        objectName: "Info"
+        TapButton {
+            objectName: "BackBtn"
+            x: 658; y: -80; width: 1; height: 1
+            Item {
+                x: -150; y: 0; width: 140; height: 64
+                Rectangle { anchors.fill: parent; radius: 32; color: Theme.surfaceRaised }
+                Text { anchors.centerIn: parent; text: "‹ Back"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize }
+            }
+        }
+    }
+    OfflineScreen { objectName: "Offline" }
+
+    Overlay { objectName: "Overlay" }
+    PlaceholderBox { objectName: "ShareAlert"; y: -1000 }
+    PlaceholderBox { objectName: "loginModal"; y: -1200; width: 768; height: 700 }
+    PlaceholderBox { objectName: "UpdateProfileModal"; y: -1200; width: 768; height: 800 }
+    PlaceholderBox { objectName: "PushNotificationAlert"; y: -300 }
+    PlaceholderBox { objectName: "TamvorNotification"; y: -300 }
+    PlaceholderBox { objectName: "OmbrelNotification"; y: -300 }
+    PlaceholderBox { objectName: "PromptBoxNew"; y: -300 }
+    PlaceholderBox { objectName: "AdvertFullscreen"; y: -300 }
+    PromptBox { objectName: "PromptBox"; y: -300 }
+    UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }
+    AlertBox { objectName: "AlertBox"; y: -400 }
+    Busy { objectName: "Busy"; y: -400 }
+}

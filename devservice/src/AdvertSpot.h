@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// One active advert of an advert place ("MovieDetailsPage", ...).
+struct AdvertSpot
+{
+    QString placeWord;
+    QString fileName;
+    QString resolution;
+    QSize size;
+    QString clickUrl;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+struct Country
+{
+    QString id;
+    QString callingCode;
+    QString shortName;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// One misbehaviour set on every path that starts with a prefix.
+struct Fault
+{
+    enum class Kind { Delay, Drop, IgnoreRange, Status, Malformed, Hang, HttpStatus };
+
+    QString pathPrefix;
+    Kind kind = Kind::Delay;
+    QString value;
+    // How many more requests it applies to; -1 for every request.
+    int remaining = -1;
+
+    int number() const { return value.toInt(); }
+    static bool kindFromName(const QString &name, Kind *kind);
+    // Checks the value against the kind; returns an explanation when it does not fit.
+    QString problem() const;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every path of the web service the app uses, relative to the API address.
+enum class Endpoint {
+    // Home and catalogue
+    Home,
+    SectionPage,          // {list path}{page}: e.g. "zarnel/index/" + 2
+    SectionSearch,        // {section name}, {keyword}
+    TamvorIndex,
+    TamvorSearch,
+    ZarnelView,           // {movie id}
+    KelvatWatch,          // {movie id}
+    MovieViewed,          // {movie id}, with the api query
+    MovieViewedPlain,     // {movie id}, without it
+    TamvorUpdateCount,    // {music id}
+    TamvorDetails,        // {music id}
+    OmbrelDetails,        // {clip id}
+    Countries,
+    // Purchases and downloads
+    ZarnelConfirmPurchase,     // {movie product id}
+    ZarnelConfirmRenewal,      // {movie product id}
+    ZarnelPurchase,            // {movie product id}, {uid}
+    ZarnelDownload,            // {rent product id}, {uid}
+    ZarnelRenewPurchase,       // {purchase id}, {uid}
+    ZarnelDownloadCompleted,   // {movie product id}, {uid}
+    KelvatConfirmDownload,     // {movie id}
+    KelvatDownload,            // {movie id}
+    KelvatDownloadCompleted,   // {movie id}, {uid}
+    TamvorConfirmDownload,     // {music id}
+    TamvorDownload,            // {music id}
+    TamvorDownloadCompleted,   // {music id}, {uid}
+    // Account
+    Login,
+    FacebookLogin,
+    PreRegister,
+    SubmitMobile,
+    VerifyMobile,
+    ChangeMobile,
+    ResendCode,                // {mobile no}
+    Join,
+    RecoverPassword,
+    ActivateNewPassword,
+    ChangePassword,            // {password}, {new password}, {user id}, {platform}, {version}
+    UpdateProfile,
+};
+
+namespace Endpoints {
+
+// The path with the values put in, each percent-encoded as a URI component.
+// The list path of SectionPage is the one value taken as it is: it comes from
+// the app's own section table, not from outside.
+QString path(Endpoint endpoint, const QStringList &values = {});
+
+// Only the pre-registration request is a GET.
+bool isGet(Endpoint endpoint);
+
+// The template of an endpoint, with its values as "{1}", "{2}", ... (for tests
+// and the debug log, which never shows the values themselves).
+QString pattern(Endpoint endpoint);
+
+}

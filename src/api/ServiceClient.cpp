@@ -1,0 +1,86 @@
+#include "ServiceClient.h"
+
+#include "app/Logging.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+ServiceClient::ServiceClient(QNetworkAccessManager *network, QObject *parent)
+    : QObject(parent)
+    , m_network(network)
+{
+}
+
+static void vetRedirect(QNetworkReply *reply, bool isGet, const QUrl &target)
+{
+    const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool keepsForm = isGet || code == 307 || code == 308;
+    const bool downgrade = reply->url().scheme() == QLatin1String("https")
+                           && target.scheme() != QLatin1String("https");
+    if (keepsForm && !downgrade) {
+        emit reply->redirectAllowed();
+        return;
+    }
+    qCWarning(lcApi) << "redirect refused, HTTP" << code << "to" << target.host();
+    reply->abort();
+}
+
+void ServiceClient::send(Endpoint endpoint, const QStringList &pathValues, const FormBody &form,
+                         QObject *context, AnswerHandler onAnswer, FailureHandler onFailure)
+{
+    const bool isGet = Endpoints::isGet(endpoint);
+    QNetworkRequest request(QUrl(m_api + Endpoints::path(endpoint, pathValues)));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    qCDebug(lcApi) << (isGet ? "GET" : "POST") << Endpoints::pattern(endpoint);
+
+    QNetworkReply *reply = nullptr;
+    if (isGet) {
+        reply = m_network->get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = m_network->post(request, form.encoded());
+    }
+    connect(reply, &QNetworkReply::redirected, reply, [reply, isGet](const QUrl &target) {
+        vetRedirect(reply, isGet, target);
+    });
+    QPointer<QObject> guard(context);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, guard, onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)] {
+                finish(reply, guard, onAnswer, onFailure);
+            });
+}
+
+void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, const AnswerHandler &onAnswer,
+                           const FailureHandler &onFailure)
+{
+    reply->deleteLater();
+    if (!context)
+        return;
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    const bool transportFailed = reply->error() != QNetworkReply::NoError && httpStatus < 400;
+    const bool httpFailed = httpStatus >= 300;
+
+    if (transportFailed) {
+        qCDebug(lcApi) << "connection failure:" << reply->error();
+        if (onFailure)
+            onFailure();
+        return;
+    }
+    const std::optional<ServiceAnswer> answer = ServiceAnswer::parse(body);
+    if (httpFailed && (!answer || answer->status().isEmpty())) {
+        qCDebug(lcApi) << "HTTP" << httpStatus << "without a service answer: connection failure";
+        if (onFailure)
+            onFailure();
+        return;
+    }
+    if (!answer) {
+        qCWarning(lcApi) << "answer is not well-formed XML, dropped";
+        if (m_onMalformed)
+            m_onMalformed();
+        return;
+    }
+    onAnswer(*answer);
+}

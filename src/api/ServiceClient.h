@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Endpoints.h"
+#include "FormBody.h"
+#include "ServiceAnswer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The one path by which every request reaches the web service.
+//
+// Exactly one thing happens per request, on the event thread, whenever its
+// reply arrives (nothing is queued or cancelled):
+// - a well-formed XML answer goes to onAnswer, which reacts to its status;
+// - a body that is not well-formed XML runs the malformed-answer hook (which
+//   removes the busy indicator) and is dropped without a message;
+// - a connection failure goes to onFailure (nothing when it is empty).
+//
+// HTTP error statuses: a 4xx or 5xx reply whose body is a service answer with
+// a status word is that answer, so the service's own wording of a refusal
+// reaches the user; any other HTTP error is a connection failure.
+//
+// Redirects: a POST is followed only through 307 and 308, which keep the
+// method and the form; a 301, 302 or 303 would turn it into a bodiless GET, so
+// it is not followed and counts as a connection failure. The GET follows any
+// redirect. No redirect may go from https to http.
+class ServiceClient : public QObject
+{
+    Q_OBJECT
+public:
+    using AnswerHandler = std::function<void(const ServiceAnswer &)>;
+    using FailureHandler = std::function<void()>;
+
+    explicit ServiceClient(QNetworkAccessManager *network, QObject *parent = nullptr);
+
+    void setApiBase(const QString &api) { m_api = api; }
+    QString apiBase() const { return m_api; }
+    void setMalformedAnswerHook(std::function<void()> hook) { m_onMalformed = std::move(hook); }
+
+    // context: when it is destroyed before the reply arrives, no handler runs.
+    void send(Endpoint endpoint, const QStringList &pathValues, const FormBody &form,
+              QObject *context, AnswerHandler onAnswer, FailureHandler onFailure);
+
+    QNetworkAccessManager *network() const { return m_network; }
+
+private:
+    void finish(QNetworkReply *reply, QPointer<QObject> context, const AnswerHandler &onAnswer,
+                const FailureHandler &onFailure);
+
+    QNetworkAccessManager *m_network;
+    QString m_api;
+    std::function<void()> m_onMalformed;
+};

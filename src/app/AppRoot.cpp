@@ -1,0 +1,221 @@
+#include "AppRoot.h"
+
+#include "Elements.h"
+#include "Logging.h"
+#include "Navigation.h"
+#include "Overlays.h"
+#include "Scaling.h"
+#include "StoreKeys.h"
+#include "Texts.h"
+#include "account/Account.h"
+#include "api/HomeFeed.h"
+#include "api/ServiceClient.h"
+#include "catalogue/Catalogue.h"
+#include "downloads/Downloads.h"
+#include "player/Player.h"
+#include "social/Social.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
+    : QObject(parent)
+    , m_config(std::move(config))
+    , m_platform(std::move(platform))
+{
+    QDir().mkpath(m_config.dataDir);
+    m_store = std::make_unique<LocalStore>(QDir(m_config.dataDir).filePath(QStringLiteral("norvi.store")));
+    m_service = std::make_unique<ServiceClient>(&m_network, this);
+    m_overlays = std::make_unique<Overlays>(*this);
+    m_navigation = std::make_unique<Navigation>(*this);
+    m_scaling = std::make_unique<Scaling>(*this);
+    m_home = std::make_unique<HomeFeed>(*this);
+    m_catalogue = std::make_unique<Catalogue>(*this);
+    m_downloads = std::make_unique<Downloads>(*this);
+    m_player = std::make_unique<Player>(*this);
+    m_account = std::make_unique<Account>(*this);
+    m_social = std::make_unique<Social>(*this);
+    m_service->setMalformedAnswerHook([this] { m_overlays->DoneBusy(); });
+}
+
+AppRoot::~AppRoot()
+{
+    // The scene's items go before the controllers that look them up.
+    m_window.reset();
+    m_engine.reset();
+}
+
+QQuickItem *AppRoot::element(const QString &name) const
+{
+    return Elements::find(m_rootItem, name);
+}
+
+void AppRoot::start()
+{
+    if (!m_rootItem)
+        createScene();
+    runStartSequence();
+}
+
+void AppRoot::createScene()
+{
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->setTitle(QStringLiteral("norvi"));
+    m_window->setColor(Qt::black);
+
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Norvi/Main.qml")));
+    QObject *object = component.create();
+    if (!object) {
+        qCCritical(lcApp) << "main layout failed to load:" << component.errorString();
+        return;
+    }
+    m_rootItem = qobject_cast<QQuickItem *>(object);
+    m_rootItem->setParentItem(m_window->contentItem());
+    m_rootItem->setParent(m_window.get());
+    wireStaticControls();
+}
+
+// Wiring happens once per scene, so running the start sequence again after a
+// logout never doubles a handler.
+void AppRoot::wireStaticControls()
+{
+    m_overlays->wire();
+    m_navigation->wire();
+    connect(m_window.get(), &QWindow::widthChanged, this, [this] { m_scaling->onResize(m_window->size()); });
+    connect(m_window.get(), &QWindow::heightChanged, this, [this] { m_scaling->onResize(m_window->size()); });
+}
+
+void AppRoot::runStartSequence()
+{
+    // 1-4: background running, the display, key handlers and wiring (the last
+    // three were set up with the scene).
+    m_platform.lifecycle->keepRunningInBackground();
+
+    // 5: initial user and screen state.
+    isFacebook = false;
+    isShareVisible = false;
+    isChangeMobile = false;
+    confirmationMethod = QStringLiteral("unset");
+    showFullscreenAds = false;
+    desktopMusicVideoNum = 8;
+    mobileMusicVideoNum = 9;
+    section = QStringLiteral("Start");
+
+    // 6: the local store.
+    m_store->reload();
+
+    // 7-8: identity, counts and mode.
+    page = 1;
+    version = QStringLiteral("1.1.58");
+    platformName = m_config.platform;
+    if (platformName == QLatin1String("Android"))
+        mobileMusicVideoNum = 12;
+    else if (platformName == QLatin1String("iOS"))
+        mobileMusicVideoNum = 9;
+    mode = m_config.mode;
+
+    // 9-10: device identity (created with the platform) and analytics.
+    if (m_platform.analytics->isSupported())
+        m_platform.analytics->start(m_config.credentials.ANALYTICS_ID);
+
+    // 12: branding, the update prompt and the search flags.
+    branding.clear();
+    Elements::setVisible(element(Navigation::label(Screen::Start)), QStringLiteral("ozkLogo"), false);
+    m_overlays->HideUpdatePrompt();
+    showSearchBox = false;
+    searchNow = false;
+
+    // 13: the desktop variant runs full screen.
+    isDesktop = platformName == QLatin1String("Desktop");
+    if (isDesktop && m_window && m_config.windowed)
+        m_window->showFullScreen();
+
+    // 14-15: service addresses and credentials.
+    addresses = m_config.addresses();
+    m_service->setApiBase(addresses.API);
+    credentials = m_config.credentials;
+    credentials.USE_URBAN_AIRSHIP = true;
+
+    // 16: the in-app web view is not showing, nothing plays.
+    isShowing = false;
+    isPlayback = false;
+
+    // 17: init.
+    const QString storedToken = m_store->text(StoreKey::token);
+    token = m_store->contains(StoreKey::token) && !storedToken.isEmpty() ? std::optional(storedToken) : std::nullopt;
+    m_downloads->openDatabase();
+    m_account->getCountryList();
+    m_social->startSocialMediaPlugin();
+    m_social->StartPushNotificationService();
+    m_downloads->CreateTamvorVideoTable();
+    DownloadBoxWidth = isDesktop ? 825 : 660;
+    m_downloads->RefreshDownloadBox();
+
+    // 18: the partner logo.
+    Elements::setVisible(element(Navigation::label(Screen::Start)), QStringLiteral("ozkLogo"),
+                         branding == QLatin1String("ozk") && !isDesktop);
+
+    // 19: stay on the Start screen and ask for the home feed.
+    m_navigation->gotoScreen(Screen::Start);
+    m_home->DoRefreshHomeView();
+    if (m_window)
+        m_scaling->setDisplaySize(m_window->size());
+    m_scaling->Resize();
+    emit startSequenceFinished();
+}
+
+FormBody AppRoot::commonVariables() const
+{
+    FormBody form;
+    form.add(QStringLiteral("token"), token);
+    form.add(QStringLiteral("version"), version);
+    form.add(QStringLiteral("platform"), platformName);
+    return form;
+}
+
+void AppRoot::trackView(const QString &name)
+{
+    if (m_platform.analytics->isSupported())
+        m_platform.analytics->trackView(name + QStringLiteral(" - ") + platformName);
+}
+
+void AppRoot::onIOError()
+{
+    m_overlays->DoneBusy();
+    m_overlays->ShowAlert(Texts::offlineTitle, Texts::offlineMessage);
+}
+
+void AppRoot::showRefusal(const ServiceAnswer &answer)
+{
+    m_overlays->ShowAlert(answer.caption(), answer.statusMessage());
+}
+
+void AppRoot::showUpgradePrompt(const ServiceAnswer &answer)
+{
+    m_overlays->ShowUpdatePrompt(answer.status(), answer.statusMessage(), [this] { m_navigation->gotoUpdatePage(); });
+}
+
+void AppRoot::storeUserRecord(const ServiceAnswer &answer)
+{
+    const QString userToken = answer.text(QStringLiteral("user/User/token"));
+    m_store->setText(StoreKey::token, userToken);
+    m_store->setText(StoreKey::uid, answer.text(QStringLiteral("user/User/user_id")));
+    m_store->setText(StoreKey::name, answer.text(QStringLiteral("user/User/name")));
+    m_store->setText(StoreKey::phone, answer.text(QStringLiteral("user/User/phone")));
+    m_store->setText(StoreKey::store, answer.text(QStringLiteral("user/Store/name")));
+    m_store->setText(StoreKey::balance, answer.text(QStringLiteral("user/Store/symbol"))
+                                            + answer.text(QStringLiteral("user/Wallet/user_balance")));
+    m_store->flush();
+    token = userToken.isEmpty() ? std::nullopt : std::optional(userToken);
+}
+
+QString AppRoot::getIMEI() const
+{
+    return m_platform.identity->imei();
+}

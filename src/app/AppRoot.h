@@ -1,0 +1,145 @@
+#pragma once
+
+#include "AppConfig.h"
+#include "LocalStore.h"
+#include "platform/Platform.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+
+class QQuickWindow;
+class ServiceAnswer;
+class ServiceClient;
+class FormBody;
+class Overlays;
+class Navigation;
+class Scaling;
+class HomeFeed;
+class Catalogue;
+class Downloads;
+class Player;
+class Account;
+class Social;
+
+// The one controller of the app. It owns the shared state, the configuration,
+// the local store, the service client, the scene with its screens and boxes,
+// and one controller object per subsystem, which hold the operations of that
+// subsystem. Every view reaches the rest of the app through it ("Root").
+class AppRoot : public QObject
+{
+    Q_OBJECT
+public:
+    AppRoot(AppConfig config, Platform platform, QObject *parent = nullptr);
+    ~AppRoot() override;
+
+    // Builds the scene (once) and runs the start sequence.
+    void start();
+    // The start sequence; it runs again after a logout.
+    void runStartSequence();
+
+    // --- services -----------------------------------------------------------
+    const AppConfig &config() const { return m_config; }
+    Platform &platform() { return m_platform; }
+    LocalStore &store() { return *m_store; }
+    ServiceClient &service() { return *m_service; }
+    QNetworkAccessManager &network() { return m_network; }
+    QQmlEngine &engine() { return *m_engine; }
+    QQuickWindow *window() const { return m_window.get(); }
+    // The 768-unit-wide display item that holds every screen and box.
+    QQuickItem *rootItem() const { return m_rootItem; }
+    QQuickItem *element(const QString &name) const;
+    QString storageDir() const { return m_config.dataDir; }
+
+    Overlays &overlays() { return *m_overlays; }
+    Navigation &navigation() { return *m_navigation; }
+    Scaling &scaling() { return *m_scaling; }
+    HomeFeed &home() { return *m_home; }
+    Catalogue &catalogue() { return *m_catalogue; }
+    Downloads &downloads() { return *m_downloads; }
+    Player &player() { return *m_player; }
+    Account &account() { return *m_account; }
+    Social &social() { return *m_social; }
+
+    // --- helpers every subsystem uses ---------------------------------------
+    bool isLoggedIn() const { return token.has_value() && !token->isEmpty(); }
+    // token, version, platform, in this order.
+    FormBody commonVariables() const;
+    // One screen view named name + " - " + platform, when analytics is supported.
+    void trackView(const QString &name);
+    // The connection-failure handler of almost every request.
+    void onIOError();
+    // The refusal alert: the answer's caption as title, statusMessage as message.
+    void showRefusal(const ServiceAnswer &answer);
+    // "UPGRADE REQUIRED": the update prompt, which leads to the update page.
+    void showUpgradePrompt(const ServiceAnswer &answer);
+    // Writes token, uid, name, phone, store and balance from the answer's user
+    // record, and flushes the store.
+    void storeUserRecord(const ServiceAnswer &answer);
+    // A tap that lands on AppRoot itself does nothing.
+    void DoAction() {}
+    QString getIMEI() const;
+
+    // --- identity and counts ------------------------------------------------
+    QString version;
+    QString platformName;            // "Android", "iOS" or "Desktop"
+    bool isDesktop = false;
+    QString mode;
+    int desktopMusicVideoNum = 8;
+    int mobileMusicVideoNum = 12;
+    qreal DownloadBoxWidth = 660;
+    QString branding;
+    ServiceAddresses addresses;
+    ServiceCredentials credentials;
+
+    // --- user and screen state ----------------------------------------------
+    std::optional<QString> token;
+    QString section = QStringLiteral("Start");
+    int page = 1;
+    QString module;
+    QString pageSearched;
+    bool refreshed = false;
+    bool refreshAfterLogin = false;
+    bool showSearchBox = false;
+    bool searchNow = false;
+    bool isFacebook = false;
+    bool isChangeMobile = false;
+    QString confirmationMethod = QStringLiteral("unset");
+    bool isShareVisible = false;
+    bool showFullscreenAds = false;
+    bool isShowing = false;
+    bool isPlayback = false;
+    QString genderSelection;
+
+signals:
+    // After each run of the start sequence (tests wait for it).
+    void startSequenceFinished();
+
+private:
+    void createScene();
+    void wireStaticControls();
+
+    AppConfig m_config;
+    Platform m_platform;
+    std::unique_ptr<LocalStore> m_store;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<ServiceClient> m_service;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_rootItem;
+
+    std::unique_ptr<Overlays> m_overlays;
+    std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<Scaling> m_scaling;
+    std::unique_ptr<HomeFeed> m_home;
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<Downloads> m_downloads;
+    std::unique_ptr<Player> m_player;
+    std::unique_ptr<Account> m_account;
+    std::unique_ptr<Social> m_social;
+};

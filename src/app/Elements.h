@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QString>
+
+// Finding and changing the named elements of a layout from C++.
+namespace Elements {
+
+// The first item named name at or below scope (depth first), or nullptr.
+QQuickItem *find(QQuickItem *scope, const QString &name);
+template <typename T>
+T *find(QQuickItem *scope, const QString &name) { return qobject_cast<T *>(find(scope, name)); }
+
+// Every item of type T at or below scope.
+template <typename T>
+QList<T *> findAll(QQuickItem *scope)
+{
+    QList<T *> result;
+    if (!scope)
+        return result;
+    if (auto *item = qobject_cast<T *>(scope))
+        result.append(item);
+    for (QQuickItem *child : scope->childItems())
+        result += findAll<T>(child);
+    return result;
+}
+
+void setText(QQuickItem *scope, const QString &name, const QString &text);
+QString text(QQuickItem *scope, const QString &name);
+void setVisible(QQuickItem *scope, const QString &name, bool visible);
+bool isVisible(QQuickItem *scope, const QString &name);
+// A look of an element is one of its QML states ("look 1", "state 2").
+void setLook(QQuickItem *scope, const QString &name, const QString &look);
+
+// Places item so that its centre is at (cx, cy).
+void centreOn(QQuickItem *item, qreal cx, qreal cy);
+
+}

@@ -1,0 +1,277 @@
+#include "Navigation.h"
+
+#include "AppRoot.h"
+#include "Elements.h"
+#include "Overlays.h"
+#include "Scaling.h"
+#include "TapButton.h"
+#include "account/Account.h"
+#include "api/HomeFeed.h"
+#include "catalogue/Catalogue.h"
+#include "downloads/Downloads.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+struct ScreenRow
+{
+    Screen screen;
+    const char *label;
+    const char *section;
+};
+const ScreenRow screens[] = {
+    {Screen::Start, "Start", "Start"},
+    {Screen::Registration, "Rg", "Registration"},
+    {Screen::ActivateMobile, "AcM", "Activate Mobile No"},
+    {Screen::ForgotPassword, "Fgp", "ForgotPassword"},
+    {Screen::View, "View", "View"},
+    {Screen::Thumbs, "Thumbs", "Thumbs"},
+    {Screen::Info, "Info", "Info"},
+    {Screen::Offline, "Offline", "Offline"},
+};
+
+// The caption each navigator look shows.
+const char *const navigatorCaptions[] = {
+    "navTextMobileDefault", "navTextMobileZarnelHover", "navTextMobileOmbrelHover",
+    "navTextMobileTamvorHover", "navTextMobileDefault", "navTextMobileDefault",
+    "navTextMobileSettingsHover", "navTextMobileTrailerHover", "navTextMobileDateTimeHover",
+};
+}
+
+Navigation::Navigation(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+QString Navigation::label(Screen screen)
+{
+    for (const ScreenRow &row : screens)
+        if (row.screen == screen)
+            return QString::fromLatin1(row.label);
+    return {};
+}
+
+QString Navigation::sectionName(Screen screen)
+{
+    for (const ScreenRow &row : screens)
+        if (row.screen == screen)
+            return QString::fromLatin1(row.section);
+    return {};
+}
+
+static void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler)
+{
+    if (auto *button = Elements::find<TapButton>(scope, name))
+        QObject::connect(button, &TapButton::tapped, context, std::move(handler));
+}
+
+void Navigation::wire()
+{
+    wireSectionButtons();
+    QQuickItem *root = m_root.rootItem();
+    onTap(Elements::find(root, label(Screen::Info)), QStringLiteral("BackBtn"), this, [this] { GoBack(); });
+    onTap(Elements::find(root, label(Screen::Offline)), QStringLiteral("retry"), this,
+          [this] { m_root.home().RetryLaunch(); });
+    if (m_root.window())
+        m_root.window()->installEventFilter(this);
+}
+
+void Navigation::wireSectionButtons()
+{
+    const std::pair<const char *, const char *> buttons[] = {
+        {"boxBtn", "movies"}, {"musicBtn", "music"}, {"liveBtn", "live"}, {"ombrelBtn", "ombrel"},
+        {"myBtn", "mybox"}, {"trailerBtn", "trailers"}, {"settingsBtn", "settings"}, {"datetimeBtn", "datetime"},
+    };
+    for (Screen screen : {Screen::View, Screen::Thumbs}) {
+        QQuickItem *strip = Elements::find(Elements::find(m_root.rootItem(), label(screen)), QStringLiteral("NavButtons"));
+        for (const auto &[button, key] : buttons)
+            onTap(strip, QString::fromLatin1(button), this, [this, key = QString::fromLatin1(key)] { DoNavigateTo(key); });
+        onTap(strip, QStringLiteral("logo"), this, [this] { RefreshHomeView(); });
+        onTap(strip, QStringLiteral("exitBtn"), this, [this] { ConfirmExitApp(); });
+    }
+}
+
+void Navigation::gotoScreen(Screen screen)
+{
+    QQuickItem *root = m_root.rootItem();
+    for (const ScreenRow &row : screens)
+        Elements::setVisible(root, QString::fromLatin1(row.label), row.screen == screen);
+    m_current = screen;
+    m_root.section = sectionName(screen);
+
+    switch (screen) {
+    case Screen::Start:
+    case Screen::View:
+        setExitConfirmationArmed(true);
+        break;
+    case Screen::Offline:
+        break;
+    default:
+        setExitConfirmationArmed(false);
+        break;
+    }
+    if (screen == Screen::View || screen == Screen::Thumbs || screen == Screen::Info)
+        setUpNavigator();
+    if (screen == Screen::ActivateMobile || screen == Screen::ForgotPassword)
+        m_root.refreshAfterLogin = true;
+    m_root.scaling().Resize();
+}
+
+void Navigation::setUpNavigator()
+{
+    QQuickItem *screen = Elements::find(m_root.rootItem(), label(m_current));
+    QQuickItem *navigator = Elements::find(screen, QStringLiteral("Navigator"));
+    Elements::setVisible(navigator, QStringLiteral("navTextMobileHover"), !m_root.isDesktop);
+    Elements::setVisible(navigator, QStringLiteral("ozkLogo"),
+                         m_root.branding == QLatin1String("ozk") && !m_root.isDesktop);
+    setNavigatorLook(m_navigatorLook);
+}
+
+void Navigation::setNavigatorLook(int look)
+{
+    if (look < 1 || look > 9)
+        return;
+    m_navigatorLook = look;
+    const QString shown = QString::fromLatin1(navigatorCaptions[look - 1]);
+    for (Screen screen : {Screen::View, Screen::Thumbs, Screen::Info}) {
+        QQuickItem *navigator = Elements::find(Elements::find(m_root.rootItem(), label(screen)), QStringLiteral("Navigator"));
+        QQuickItem *group = Elements::find(navigator, QStringLiteral("navTextMobileHover"));
+        if (!group)
+            continue;
+        group->setState(QStringLiteral("look %1").arg(look));
+        for (const char *caption : navigatorCaptions)
+            Elements::setVisible(group, QString::fromLatin1(caption), shown == QLatin1String(caption));
+    }
+}
+
+void Navigation::DoNavigateTo(const QString &key)
+{
+    m_root.refreshAfterLogin = false;
+    m_root.pageSearched = key;
+    m_root.searchNow = false;
+    m_root.isShareVisible = false;
+    Elements::setText(Elements::find(m_root.rootItem(), label(m_current)), QStringLiteral("norviSearch"),
+                      QStringLiteral("Search..."));
+
+    struct Row
+    {
+        const char *key;
+        int look;           // 0: unchanged
+        bool setsModule;
+        const char *view;
+    };
+    static const Row rows[] = {
+        {"movies", 2, true, "Zarnel"}, {"music", 4, true, "Tamvor"}, {"live", 5, false, "Pazmur"},
+        {"ombrel", 3, true, "Ombrel"}, {"trailers", 8, true, "Kelvat"}, {"datetime", 9, true, "DateTime"},
+        {"mybox", 0, false, "DownloadBox"}, {"settings", 7, false, "Settings"},
+    };
+    const Row *row = nullptr;
+    for (const Row &candidate : rows)
+        if (key == QLatin1String(candidate.key))
+            row = &candidate;
+    if (!row)
+        return;
+
+    if (row->look)
+        setNavigatorLook(row->look);
+    if (row->setsModule) {
+        m_root.module = key;
+        m_root.page = 1;
+    }
+    const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
+    if (!needsLogin || m_root.isLoggedIn())
+        m_root.trackView(QString::fromLatin1(row->view));
+
+    if (key == QLatin1String("music")) {
+        m_root.catalogue().getTamvorFromAPI();
+    } else if (key == QLatin1String("live")) {
+        openPazmur();
+    } else if (needsLogin) {
+        if (!m_root.isLoggedIn())
+            m_root.overlays().ShowLoginModal();
+        else if (key == QLatin1String("mybox"))
+            m_root.downloads().ShowDownloadBox();
+        else
+            m_root.account().ShowSettings();
+    } else {
+        m_root.catalogue().LoadSection(key);
+    }
+}
+
+void Navigation::GoBack()
+{
+    if (const auto &content = m_root.catalogue().content())
+        m_root.catalogue().DisplayContent(*content);
+}
+
+void Navigation::ConfirmExitApp()
+{
+    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Exit"), QStringLiteral("Are you sure you want to exit norvi?"),
+                                 [this] { DoExit(); });
+}
+
+void Navigation::DoExit()
+{
+    m_root.platform().lifecycle->exit();
+}
+
+void Navigation::openPazmur()
+{
+    m_root.platform().browser->open(QUrl(m_root.config().publicWebBase() + QStringLiteral("pazmur")));
+}
+
+void Navigation::gotoUpdatePage()
+{
+    m_root.platform().browser->open(QUrl(m_root.config().publicWebBase() + QStringLiteral("app")));
+}
+
+void Navigation::RefreshHomeView()
+{
+    m_root.home().DoRefreshHomeView();
+    setNavigatorLook(1);
+}
+
+void Navigation::setExitConfirmationArmed(bool armed)
+{
+    m_checkKeypress = armed;
+    if (armed)
+        m_resetBackButtonKeypress = false;
+}
+
+void Navigation::resetBackButtonClick()
+{
+    m_resetBackButtonKeypress = false;
+    m_checkKeypress = true;
+}
+
+bool Navigation::onBackKey()
+{
+    if (m_resetBackButtonKeypress) {
+        m_root.overlays().HidePrompt();
+    } else if (m_checkKeypress) {
+        m_checkKeypress = false;
+        m_resetBackButtonKeypress = true;
+        ConfirmExitApp();
+    }
+    return true;
+}
+
+bool Navigation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Escape is the desktop's back key.
+        if (key == Qt::Key_Back || key == Qt::Key_Escape) {
+            if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                onBackKey();
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

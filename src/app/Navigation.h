@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class AppRoot;
+
+// The screens of the app; one is shown at a time.
+enum class Screen { Start, Registration, ActivateMobile, ForgotPassword, View, Thumbs, Info, Offline };
+
+// Screens, the section buttons and the navigator, the way back from a details
+// page, the exit confirmation and the back key.
+class Navigation : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Navigation(AppRoot &root);
+    // Connects the section buttons and screen controls and installs the back
+    // key filter; called once, when the scene is built.
+    void wire();
+
+    // The screen's label ("Rg", "View", ...) and its section name.
+    static QString label(Screen screen);
+    static QString sectionName(Screen screen);
+    Screen current() const { return m_current; }
+
+    // Shows the screen and runs its entry actions.
+    void gotoScreen(Screen screen);
+
+    void DoNavigateTo(const QString &key);
+    void GoBack();
+    void ConfirmExitApp();
+    void DoExit();
+    void openPazmur();
+    void gotoUpdatePage();
+    void RefreshHomeView();
+
+    // The navigator's look, 1 to 9.
+    void setNavigatorLook(int look);
+    int navigatorLook() const { return m_navigatorLook; }
+
+    // The back key: while the exit confirmation is armed it opens the
+    // question; while the question is up it closes it.
+    bool isExitConfirmationArmed() const { return m_checkKeypress; }
+    void setExitConfirmationArmed(bool armed);
+    void resetBackButtonClick();
+    // What the back key does; returns true (the key is always consumed).
+    bool onBackKey();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpNavigator();
+    void wireSectionButtons();
+
+    AppRoot &m_root;
+    Screen m_current = Screen::Start;
+    int m_navigatorLook = 1;
+    bool m_checkKeypress = false;
+    bool m_resetBackButtonKeypress = false;
+};

@@ -1,0 +1,297 @@
+#include "Overlays.h"
+
+#include "AppRoot.h"
+#include "Elements.h"
+#include "GenderSelect.h"
+#include "Navigation.h"
+#include "Scaling.h"
+#include "TapButton.h"
+
+#include <QQuickItem>
+
+namespace {
+// Where hidden boxes wait, off screen.
+constexpr qreal busyAndAlertHiddenY = -400;
+constexpr qreal promptHiddenY = -300;
+constexpr qreal shareHiddenY = -1000;
+constexpr qreal modalHiddenY = -1200;
+// Screens lie at z 0, the overlay above them, the boxes above the overlay.
+constexpr qreal overlayZ = 50;
+}
+
+Overlays::Overlays(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+QQuickItem *Overlays::box(const QString &name) const
+{
+    return m_root.element(name);
+}
+
+static void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler)
+{
+    if (auto *button = Elements::find<TapButton>(scope, name))
+        QObject::connect(button, &TapButton::tapped, context, std::move(handler));
+}
+
+void Overlays::wire()
+{
+    onTap(box(Box::AlertBox), QStringLiteral("ok"), this, [this] { HideAlert(); });
+    onTap(box(Box::PromptBox), QStringLiteral("confirm"), this, [this] {
+        Action action = m_promptAction;
+        HidePrompt();
+        if (action)
+            action();
+    });
+    onTap(box(Box::PromptBox), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
+    onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] {
+        Action action = m_updateAction;
+        HideUpdatePrompt();
+        if (action)
+            action();
+    });
+    for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification}) {
+        onTap(box(name), QStringLiteral("confirm"), this, [this, name] {
+            Action action = m_notificationActions.value(name);
+            HideNotificationBox(name);
+            if (action)
+                action();
+        });
+        onTap(box(name), QStringLiteral("cancel"), this, [this, name] { HideNotificationBox(name); });
+    }
+    for (GenderSelect *select : Elements::findAll<GenderSelect>(m_root.rootItem())) {
+        select->wire();
+        connect(select, &GenderSelect::chosen, this, [this](const QString &gender) { m_root.genderSelection = gender; });
+    }
+    if (QQuickItem *overlay = box(Box::Overlay))
+        overlay->setZ(overlayZ);
+    HideOverlay();
+}
+
+void Overlays::ShowOverlay()
+{
+    QQuickItem *overlay = box(Box::Overlay);
+    if (!overlay)
+        return;
+    overlay->setPosition({0, 0});
+    overlay->setSize(QSizeF(m_root.scaling().SW, m_root.scaling().SH));
+    overlay->setVisible(true);
+}
+
+void Overlays::HideOverlay()
+{
+    QQuickItem *overlay = box(Box::Overlay);
+    if (!overlay)
+        return;
+    overlay->setVisible(false);
+    overlay->setSize({10, 10});
+    overlay->setPosition({-10, -10});
+}
+
+bool Overlays::isOverlayShown() const
+{
+    return isShown(Box::Overlay);
+}
+
+void Overlays::raise(QQuickItem *item)
+{
+    if (item)
+        item->setZ(++m_topZ);
+}
+
+void Overlays::place(QQuickItem *item, bool leftEdge)
+{
+    Scaling &s = m_root.scaling();
+    if (leftEdge) {
+        item->setWidth(s.SW);
+        item->setPosition({0, (s.SH - item->height()) / 2});
+    } else {
+        Elements::centreOn(item, s.SW / 2.0, s.SH / 2.0);
+    }
+}
+
+void Overlays::showBox(QQuickItem *item, bool leftEdge)
+{
+    DoneBusy();
+    if (!item)
+        return;
+    item->setVisible(true);
+    place(item, leftEdge);
+    ShowOverlay();
+    raise(item);
+}
+
+void Overlays::hide(QQuickItem *item, qreal hiddenY)
+{
+    if (!item)
+        return;
+    item->setVisible(false);
+    item->setY(hiddenY);
+}
+
+void Overlays::GetBusy(const QString &text)
+{
+    QQuickItem *busy = box(Box::Busy);
+    if (!busy)
+        return;
+    Elements::setText(busy, QStringLiteral("Status"), text);
+    if (QQuickItem *ring = Elements::find(busy, QStringLiteral("ring")))
+        ring->setProperty("running", true);
+    busy->setVisible(true);
+    place(busy, false);
+    ShowOverlay();
+    raise(busy);
+}
+
+void Overlays::DoneBusy()
+{
+    QQuickItem *busy = box(Box::Busy);
+    if (!busy)
+        return;
+    if (QQuickItem *ring = Elements::find(busy, QStringLiteral("ring"))) {
+        ring->setProperty("running", false);
+        ring->setRotation(0);
+    }
+    hide(busy, busyAndAlertHiddenY);
+    HideOverlay();
+}
+
+void Overlays::ShowAlert(const QString &title, const QString &message)
+{
+    QQuickItem *alert = box(Box::AlertBox);
+    Elements::setText(alert, QStringLiteral("title"), title);
+    Elements::setText(alert, QStringLiteral("message"), message);
+    showBox(alert, false);
+}
+
+void Overlays::HideAlert()
+{
+    if (!isShown(Box::UpdateProfileModal))
+        HideOverlay();
+    QQuickItem *alert = box(Box::AlertBox);
+    const QString message = Elements::text(alert, QStringLiteral("message"));
+    hide(alert, busyAndAlertHiddenY);
+    // A refusal that speaks of the session leads straight to the login form.
+    if (message.contains(QLatin1String("session")))
+        ShowLoginModal();
+}
+
+void Overlays::ShowPrompt(const QString &title, const QString &message, Action action)
+{
+    QQuickItem *prompt = box(Box::PromptBox);
+    Elements::setText(prompt, QStringLiteral("title"), title);
+    Elements::setText(prompt, QStringLiteral("message"), message);
+    m_promptAction = std::move(action);
+    showBox(prompt, false);
+}
+
+void Overlays::HidePrompt()
+{
+    hide(box(Box::PromptBox), promptHiddenY);
+    m_root.navigation().resetBackButtonClick();
+    HideOverlay();
+}
+
+void Overlays::ShowUpdatePrompt(const QString &title, const QString &message, Action action)
+{
+    QQuickItem *prompt = box(Box::promptBoxUpdate);
+    Elements::setText(prompt, QStringLiteral("title"), title);
+    Elements::setText(prompt, QStringLiteral("message"), message);
+    m_updateAction = std::move(action);
+    showBox(prompt, false);
+}
+
+void Overlays::HideUpdatePrompt()
+{
+    hide(box(Box::promptBoxUpdate), promptHiddenY);
+    HideOverlay();
+}
+
+void Overlays::ShowShareAlert()
+{
+    showBox(box(Box::ShareAlert), false);
+}
+
+void Overlays::HideShareAlert()
+{
+    HideOverlay();
+    hide(box(Box::ShareAlert), shareHiddenY);
+}
+
+void Overlays::ShowLoginModal()
+{
+    showBox(box(Box::loginModal), true);
+}
+
+void Overlays::HideLoginModal()
+{
+    DoneBusy();
+    HideOverlay();
+    hide(box(Box::loginModal), modalHiddenY);
+}
+
+void Overlays::ShowUpdateProfileModal()
+{
+    showBox(box(Box::UpdateProfileModal), true);
+}
+
+void Overlays::HideUpdateProfileModal()
+{
+    HideOverlay();
+    hide(box(Box::UpdateProfileModal), modalHiddenY);
+}
+
+void Overlays::ShowNotificationBox(const QString &boxName, Action action)
+{
+    m_notificationActions[boxName] = std::move(action);
+    showBox(box(boxName), false);
+}
+
+void Overlays::HideNotificationBox(const QString &boxName)
+{
+    hide(box(boxName), promptHiddenY);
+    m_root.navigation().resetBackButtonClick();
+    HideOverlay();
+}
+
+void Overlays::showCentredBox(const QString &boxName)
+{
+    showBox(box(boxName), false);
+}
+
+void Overlays::hideBox(const QString &boxName, qreal hiddenY)
+{
+    hide(box(boxName), hiddenY);
+    HideOverlay();
+}
+
+bool Overlays::isShown(const QString &boxName) const
+{
+    QQuickItem *item = box(boxName);
+    return item && item->isVisible();
+}
+
+void Overlays::recentreFirstVisible()
+{
+    struct Candidate
+    {
+        const QString &name;
+        bool leftEdge;
+    };
+    const Candidate order[] = {
+        {Box::Busy, false}, {Box::AlertBox, false}, {Box::PushNotificationAlert, false},
+        {Box::TamvorNotification, false}, {Box::OmbrelNotification, false},
+        {Box::loginModal, true}, {Box::UpdateProfileModal, true},
+        {Box::ShareAlert, false}, {Box::PromptBox, false},
+        {Box::PromptBoxNew, false}, {Box::AdvertFullscreen, false},
+        {Box::promptBoxUpdate, false},
+    };
+    for (const Candidate &candidate : order) {
+        if (isShown(candidate.name)) {
+            place(box(candidate.name), candidate.leftEdge);
+            return;
+        }
+    }
+}

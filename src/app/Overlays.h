@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class AppRoot;
+class QQuickItem;
+
+// The shared overlay and the boxes above it: busy indicator, alert, the
+// confirmation and update prompts, and the opening and closing of the share
+// box, the login and update-profile modals and the notification boxes.
+//
+// There is one overlay and no count of open boxes: every show shows it and
+// every hide hides it (the alert leaves it up over the update-profile modal).
+// Every show first ends the busy indicator and raises its box to the top.
+class Overlays : public QObject
+{
+    Q_OBJECT
+public:
+    using Action = std::function<void()>;
+
+    explicit Overlays(AppRoot &root);
+    // Connects the boxes' buttons; called once, when the scene is built.
+    void wire();
+
+    void ShowOverlay();
+    void HideOverlay();
+    bool isOverlayShown() const;
+
+    void GetBusy(const QString &text);
+    void DoneBusy();
+
+    void ShowAlert(const QString &title, const QString &message);
+    void HideAlert();
+
+    void ShowPrompt(const QString &title, const QString &message, Action action);
+    void HidePrompt();
+
+    void ShowUpdatePrompt(const QString &title, const QString &message, Action action);
+    void HideUpdatePrompt();
+
+    void ShowShareAlert();
+    void HideShareAlert();
+    void ShowLoginModal();
+    void HideLoginModal();
+    void ShowUpdateProfileModal();
+    void HideUpdateProfileModal();
+
+    // The notification boxes; their contents are filled by the notification
+    // code, which passes the box's confirm action.
+    void ShowNotificationBox(const QString &boxName, Action action);
+    void HideNotificationBox(const QString &boxName);
+
+    // Shows a box of another subsystem (the purchase prompt, the full-screen
+    // advert) under the same rules: busy ended, overlay up, raised, centred.
+    void showCentredBox(const QString &boxName);
+    void hideBox(const QString &boxName, qreal hiddenY);
+
+    bool isShown(const QString &boxName) const;
+    // Re-centres the first visible box after a resize.
+    void recentreFirstVisible();
+
+    // Raises item above every other child of the root.
+    void raise(QQuickItem *item);
+
+private:
+    QQuickItem *box(const QString &name) const;
+    void showBox(QQuickItem *item, bool leftEdge);
+    void hide(QQuickItem *item, qreal hiddenY);
+    void place(QQuickItem *item, bool leftEdge);
+
+    AppRoot &m_root;
+    Action m_promptAction;
+    Action m_updateAction;
+    QHash<QString, Action> m_notificationActions;
+    qreal m_topZ = 100;
+};
+
+// Names of the boxes of the root.
+namespace Box {
+inline const QString Overlay = QStringLiteral("Overlay");
+inline const QString Busy = QStringLiteral("Busy");
+inline const QString AlertBox = QStringLiteral("AlertBox");
+inline const QString PromptBox = QStringLiteral("PromptBox");
+inline const QString promptBoxUpdate = QStringLiteral("promptBoxUpdate");
+inline const QString ShareAlert = QStringLiteral("ShareAlert");
+inline const QString loginModal = QStringLiteral("loginModal");
+inline const QString UpdateProfileModal = QStringLiteral("UpdateProfileModal");
+inline const QString PushNotificationAlert = QStringLiteral("PushNotificationAlert");
+inline const QString TamvorNotification = QStringLiteral("TamvorNotification");
+inline const QString OmbrelNotification = QStringLiteral("OmbrelNotification");
+inline const QString PromptBoxNew = QStringLiteral("PromptBoxNew");
+inline const QString AdvertFullscreen = QStringLiteral("AdvertFullscreen");
+}

@@ -1,0 +1,103 @@
+#include "Scaling.h"
+
+#include "AppRoot.h"
+#include "Elements.h"
+#include "Navigation.h"
+#include "Overlays.h"
+#include "downloads/Downloads.h"
+
+#include <QQuickItem>
+#include <cmath>
+
+Scaling::Scaling(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+void Scaling::setDisplaySize(const QSize &size)
+{
+    if (size.width() > 0 && size.height() > 0)
+        m_display = size;
+}
+
+void Scaling::onResize(const QSize &size)
+{
+    setDisplaySize(size);
+    Resize();
+    isResized = true;
+}
+
+void Scaling::Resize()
+{
+    if (m_root.isDesktop) {
+        m_scale = 1;
+    } else {
+        m_root.DownloadBoxWidth = 660;
+        m_scale = m_display.width() / 768.0;
+    }
+    SW = int(std::floor(m_display.width() / m_scale));
+    SH = int(std::floor(m_display.height() / m_scale));
+
+    if (QQuickItem *root = m_root.rootItem()) {
+        root->setTransformOrigin(QQuickItem::TopLeft);
+        root->setScale(m_scale);
+        root->setSize(QSizeF(SW, SH));
+    }
+
+    switch (m_root.navigation().current()) {
+    case Screen::Start: placeStart(); break;
+    case Screen::Offline: placeOffline(); break;
+    default: placeScreen(); break;
+    }
+
+    if (m_root.overlays().isOverlayShown())
+        m_root.overlays().ShowOverlay();
+    m_root.overlays().recentreFirstVisible();
+}
+
+void Scaling::placeStart()
+{
+    if (!isResized)
+        return;
+    QQuickItem *start = m_root.element(Navigation::label(Screen::Start));
+    QQuickItem *splash = Elements::find(start, QStringLiteral("Splash"));
+    Elements::centreOn(splash, SW / 2.0, SH / 2.0);
+    if (QQuickItem *logo = Elements::find(start, QStringLiteral("ozkLogo")))
+        Elements::centreOn(logo, SW / 2.0, SH / 2.0 + 170);
+}
+
+void Scaling::placeOffline()
+{
+    QQuickItem *offline = m_root.element(Navigation::label(Screen::Offline));
+    Elements::centreOn(Elements::find(offline, QStringLiteral("OfflineContent")), SW / 2.0, SH / 2.0);
+}
+
+void Scaling::placeScreen()
+{
+    QQuickItem *screen = m_root.element(Navigation::label(m_root.navigation().current()));
+    if (!screen)
+        return;
+    const bool landscape = SW > SH;
+    const qreal contentX = !landscape ? 110 : (m_root.isDesktop ? 320 : SW - 658);
+    for (const char *name : {"BG", "BGShadow", "Container"}) {
+        if (QQuickItem *item = Elements::find(screen, QString::fromLatin1(name)))
+            item->setX(contentX);
+    }
+    for (const char *name : {"BG", "BGShadow"}) {
+        if (QQuickItem *item = Elements::find(screen, QString::fromLatin1(name)))
+            item->setHeight(SH);
+    }
+    if (QQuickItem *navigator = Elements::find(screen, QStringLiteral("Navigator")))
+        navigator->setX(landscape ? 60 : 20);
+    if (QQuickItem *buttons = Elements::find(screen, QStringLiteral("NavButtons")))
+        buttons->setX(landscape ? 40 : 0);
+    const bool sidePanel = landscape && !m_root.isPlayback;
+    Elements::setVisible(screen, QStringLiteral("navText"), sidePanel);
+    if (QQuickItem *pane = Elements::find(screen, QStringLiteral("NavPane"))) {
+        pane->setVisible(sidePanel);
+        pane->setHeight(SH);
+    }
+    if (QQuickItem *back = Elements::find(screen, QStringLiteral("BackBtn")))
+        back->setX(SW);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+
+class AppRoot;
+
+// Scales the 768-unit-wide layout to the display and places the elements that
+// depend on the layout size or the orientation.
+class Scaling : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Scaling(AppRoot &root);
+
+    // The layout's width and height in layout units.
+    int SW = 768;
+    int SH = 1024;
+    bool isResized = false;
+    qreal scale() const { return m_scale; }
+
+    // The display size in device-independent pixels (the window's size).
+    void setDisplaySize(const QSize &size);
+    QSize displaySize() const { return m_display; }
+
+    void onResize(const QSize &size);
+    void Resize();
+
+private:
+    void placeStart();
+    void placeOffline();
+    void placeScreen();
+
+    AppRoot &m_root;
+    QSize m_display{720, 1280};
+    qreal m_scale = 1;
+};

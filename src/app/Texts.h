@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Texts the user sees that more than one place shows.
+namespace Texts {
+inline const QString offlineTitle = QStringLiteral("You're offline.");
+inline const QString offlineMessage = QStringLiteral(
+    "Failed to connect to the norvi media network at this time. Check your internet connection and try again.");
+inline const QString cachedHomeTitle = QStringLiteral("You're offline");
+inline const QString cachedHomeMessage = QStringLiteral("Connect to the internet for more content.");
+inline const QString pleaseWait = QStringLiteral("Please wait...");
+inline const QString processing = QStringLiteral("Processing...");
+inline const QString refreshing = QStringLiteral("Refreshing");
+inline const QString retrying = QStringLiteral("Retrying");
+}

@@ -1,0 +1,27 @@
+#include "Platform.h"
+
+Platform Platform::thisMachine()
+{
+    Platform p;
+    p.identity = std::make_unique<NoDeviceIdentity>();
+    p.analytics = std::make_unique<NoAnalytics>();
+    p.browser = std::make_unique<DesktopBrowser>();
+    p.lifecycle = std::make_unique<QtAppLifecycle>();
+    p.social = std::make_unique<NoSocialExtension>();
+    p.push = std::make_unique<NoPushExtension>();
+    p.store = std::make_unique<NoAppStore>();
+    return p;
+}
+
+Platform Platform::testDoubles()
+{
+    Platform p;
+    p.identity = std::make_unique<FixedDeviceIdentity>(QStringLiteral("356938035643809"));
+    p.analytics = std::make_unique<RecordingAnalytics>();
+    p.browser = std::make_unique<RecordingBrowser>();
+    p.lifecycle = std::make_unique<TestAppLifecycle>();
+    p.social = std::make_unique<TestSocialExtension>();
+    p.push = std::make_unique<TestPushExtension>();
+    p.store = std::make_unique<TestAppStore>();
+    return p;
+}

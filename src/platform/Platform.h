@@ -1,0 +1,27 @@
+#pragma once
+
+#include "AnalyticsTracker.h"
+#include "AppLifecycle.h"
+#include "AppStore.h"
+#include "DeviceIdentity.h"
+#include "PushExtension.h"
+#include "SocialExtension.h"
+#include "SystemBrowser.h"
+
+#include <memory>
+
+// The platform facilities the app uses, bundled so that tests can hand AppRoot
+// doubles in place of this machine's implementations.
+struct Platform
+{
+    std::unique_ptr<DeviceIdentity> identity;
+    std::unique_ptr<AnalyticsTracker> analytics;
+    std::unique_ptr<SystemBrowser> browser;
+    std::unique_ptr<AppLifecycle> lifecycle;
+    std::unique_ptr<SocialExtension> social;
+    std::unique_ptr<PushExtension> push;
+    std::unique_ptr<AppStore> store;
+
+    static Platform thisMachine();
+    static Platform testDoubles();
+};

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up what is missing on a fresh Debian 12 machine, builds, and runs the
+# whole test suite headless. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+./scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 "$@"

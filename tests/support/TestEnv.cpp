@@ -1,0 +1,8 @@
+#include "TestEnv.h"
+
+#include <QStandardPaths>
+
+TestEnv::TestEnv()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
