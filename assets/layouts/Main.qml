@@ -33,7 +33,10 @@ Item {
     Overlay { objectName: "Overlay" }
     PlaceholderBox { objectName: "ShareAlert"; y: -1000 }
     PlaceholderBox { objectName: "loginModal"; y: -1200; width: 768; height: 700 }
-    PlaceholderBox { objectName: "UpdateProfileModal"; y: -1200; width: 768; height: 800 }
+    PlaceholderBox {
+        objectName: "UpdateProfileModal"; y: -1200; width: 768; height: 800
+        Select { objectName: "gender"; x: 40; y: 200 }
+    }
     PlaceholderBox { objectName: "PushNotificationAlert"; y: -300 }
     PlaceholderBox { objectName: "TamvorNotification"; y: -300 }
     PlaceholderBox { objectName: "OmbrelNotification"; y: -300 }

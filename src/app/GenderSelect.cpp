@@ -6,9 +6,9 @@
 void GenderSelect::wire()
 {
     if (auto *male = Elements::find<TapButton>(this, QStringLiteral("m")))
-        connect(male, &TapButton::tapped, this, [this] { choose(QStringLiteral("M")); }, Qt::UniqueConnection);
+        connect(male, &TapButton::tapped, this, [this] { choose(QStringLiteral("M")); });
     if (auto *female = Elements::find<TapButton>(this, QStringLiteral("f")))
-        connect(female, &TapButton::tapped, this, [this] { choose(QStringLiteral("F")); }, Qt::UniqueConnection);
+        connect(female, &TapButton::tapped, this, [this] { choose(QStringLiteral("F")); });
 }
 
 void GenderSelect::choose(const QString &gender)

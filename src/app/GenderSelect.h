@@ -12,7 +12,8 @@ class GenderSelect : public QQuickItem
 public:
     explicit GenderSelect(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
 
-    // Connects the two buttons (they exist once the layout is complete).
+    // Connects the two buttons (they exist once the layout is complete);
+    // called once per scene.
     void wire();
     void choose(const QString &gender);   // "M" or "F"
     void reset() { setState(QStringLiteral("none")); }

@@ -68,6 +68,8 @@ bool LocalStore::flush()
         qCWarning(lcStore) << "store cannot be written:" << file.errorString();
         return false;
     }
+    // The store holds the login token: only its owner may read it.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
     if (!file.commit()) {
         qCWarning(lcStore) << "store write failed:" << file.errorString();

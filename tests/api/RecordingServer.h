@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QList>
+#include <QUrlQuery>
+
+// A loopback HTTP peer that answers every request with one canned reply and
+// remembers what it was sent: for checking the exact shape of requests
+// (encoding, variable order, methods, redirects) that the development
+// service would not show.
+class RecordingServer
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QUrl url;
+        QByteArray body;
+        QUrlQuery form() const { return QUrlQuery(QString::fromUtf8(body)); }
+    };
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body = "<response><status>SUCCESS</status></response>";
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+
+    RecordingServer()
+    {
+        m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            requests.append({methodName(request.method()), request.url(), request.body()});
+            Reply reply = replyFor(request.url().path());
+            responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+            responder.writeHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml"));
+            for (const auto &header : reply.headers)
+                responder.writeHeader(header.first, header.second);
+            responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(reply.body.size()));
+            responder.writeBody(reply.body);
+        });
+        m_port = m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+    // The reply for paths starting with prefix (the longest prefix wins).
+    void answer(const QString &prefix, const Reply &reply) { m_replies.append({prefix, reply}); }
+
+    QList<Request> requests;
+
+private:
+    static QByteArray methodName(QHttpServerRequest::Method method)
+    {
+        switch (method) {
+        case QHttpServerRequest::Method::Get: return "GET";
+        case QHttpServerRequest::Method::Post: return "POST";
+        default: return "OTHER";
+        }
+    }
+    Reply replyFor(const QString &path) const
+    {
+        Reply best;
+        qsizetype bestLength = -1;
+        for (const auto &[prefix, reply] : m_replies)
+            if (path.startsWith(prefix) && prefix.size() > bestLength) {
+                best = reply;
+                bestLength = prefix.size();
+            }
+        return best;
+    }
+
+    QHttpServer m_server;
+    quint16 m_port = 0;
+    QList<QPair<QString, Reply>> m_replies;
+};

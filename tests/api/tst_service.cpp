@@ -1,0 +1,232 @@
+#include "RecordingServer.h"
+
+#include "api/Endpoints.h"
+#include "api/FormBody.h"
+#include "api/ServiceClient.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+// What one request ended in.
+struct Outcome
+{
+    enum Kind { Pending, Answer, Failure, Malformed } kind = Pending;
+    QString status;
+};
+
+class ServiceRequestsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_network;
+
+    Outcome exchange(RecordingServer &server, Endpoint endpoint, const QStringList &values = {},
+                     const FormBody &form = {})
+    {
+        ServiceClient client(&m_network);
+        client.setApiBase(server.base() + QStringLiteral("api/"));
+        Outcome outcome;
+        client.setMalformedAnswerHook([&] { outcome.kind = Outcome::Malformed; });
+        client.send(endpoint, values, form, &client,
+                    [&](const ServiceAnswer &answer) { outcome = {Outcome::Answer, answer.status()}; },
+                    [&] { outcome.kind = Outcome::Failure; });
+        QTest::qWaitFor([&] { return outcome.kind != Outcome::Pending; }, 10000);
+        return outcome;
+    }
+
+private slots:
+    void unsetTokenIsSentWithoutAValue()
+    {
+        RecordingServer server;
+        FormBody form;
+        form.add(QStringLiteral("token"), std::optional<QString>());
+        form.add(QStringLiteral("version"), "1.1.58");
+        form.add(QStringLiteral("platform"), "Android");
+        exchange(server, Endpoint::Home, {}, form);
+
+        QCOMPARE(server.requests.size(), 1);
+        const auto &request = server.requests.first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.url.path(), QStringLiteral("/api/home/index.xml"));
+        QCOMPARE(request.url.query(), QStringLiteral("api=1.1"));
+        QCOMPARE(request.body, QByteArray("token=&version=1.1.58&platform=Android"));
+    }
+
+    void leftOutVariableIsNotSent()
+    {
+        FormBody form;
+        form.addIfSet(QStringLiteral("token"), std::nullopt);
+        form.add(QStringLiteral("keyword"), "x");
+        QCOMPARE(form.encoded(), QByteArray("keyword=x"));
+    }
+
+    void valuesArriveWhole_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("spaces") << QStringLiteral("the long night");
+        QTest::newRow("ampersand and equals") << QStringLiteral("tom & jerry = fun");
+        QTest::newRow("plus, hash, percent") << QStringLiteral("a+b #1 100%");
+        QTest::newRow("slash and question mark") << QStringLiteral("../x?y");
+        QTest::newRow("non-ASCII") << QStringLiteral("café ñ");
+    }
+
+    void valuesArriveWhole()
+    {
+        QFETCH(QString, value);
+        RecordingServer server;
+        FormBody form;
+        form.add(QStringLiteral("keyword"), value);
+        exchange(server, Endpoint::SectionSearch, {QStringLiteral("zarnel"), value}, form);
+
+        QCOMPARE(server.requests.size(), 1);
+        const auto &request = server.requests.first();
+        QCOMPARE(request.url.path(), QStringLiteral("/api/zarnel.xml"));
+        const QUrlQuery query(request.url);
+        QCOMPARE(query.queryItemValue(QStringLiteral("keyword"), QUrl::FullyDecoded), value);
+        QCOMPARE(query.queryItemValue(QStringLiteral("api")), QStringLiteral("1.1"));
+        QCOMPARE(request.form().queryItemValue(QStringLiteral("keyword"), QUrl::FullyDecoded), value);
+    }
+
+    void pathValuesCannotLeaveTheirSegment()
+    {
+        QCOMPARE(Endpoints::path(Endpoint::ZarnelView, {QStringLiteral("../users/1")}),
+                 QStringLiteral("zarnel/view/..%2Fusers%2F1.xml?api=1.1"));
+        QCOMPARE(Endpoints::path(Endpoint::ZarnelPurchase, {QStringLiteral("12"), QStringLiteral("7")}),
+                 QStringLiteral("zarnel/purchase/12/7.xml?api=1.1"));
+        QCOMPARE(Endpoints::path(Endpoint::SectionPage, {QStringLiteral("kelvat/index/"), QStringLiteral("3")}),
+                 QStringLiteral("kelvat/index/3.xml?api=1.1"));
+    }
+
+    void preRegistrationIsTheOneGet()
+    {
+        RecordingServer server;
+        exchange(server, Endpoint::PreRegister);
+        QCOMPARE(server.requests.first().method, QByteArray("GET"));
+        QVERIFY(server.requests.first().body.isEmpty());
+    }
+
+    void replyKinds_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("status");
+
+        const QByteArray refusal = "<response><status>ERROR</status><caption>No</caption>"
+                                   "<statusMessage>Not now</statusMessage></response>";
+        QTest::newRow("200 answer") << 200 << QByteArray("<r><status>SUCCESS</status></r>") << int(Outcome::Answer) << "SUCCESS";
+        QTest::newRow("200 malformed") << 200 << QByteArray("<r><status>SUCC") << int(Outcome::Malformed) << "";
+        QTest::newRow("200 empty") << 200 << QByteArray() << int(Outcome::Malformed) << "";
+        QTest::newRow("200 answer without status") << 200 << QByteArray("<r><x/></r>") << int(Outcome::Answer) << "";
+        QTest::newRow("500 with a service answer") << 500 << refusal << int(Outcome::Answer) << "ERROR";
+        QTest::newRow("500 with a web page") << 500 << QByteArray("<html><body>Oops</body>") << int(Outcome::Failure) << "";
+        QTest::newRow("404 empty") << 404 << QByteArray() << int(Outcome::Failure) << "";
+        QTest::newRow("503 answer without status") << 503 << QByteArray("<r/>") << int(Outcome::Failure) << "";
+    }
+
+    void replyKinds()
+    {
+        QFETCH(int, httpStatus);
+        QFETCH(QByteArray, body);
+        QFETCH(int, expected);
+        QFETCH(QString, status);
+        RecordingServer server;
+        server.answer(QStringLiteral("/"), {httpStatus, body, {}});
+        const Outcome outcome = exchange(server, Endpoint::Home);
+        QCOMPARE(int(outcome.kind), expected);
+        QCOMPARE(outcome.status, status);
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("301") << 301 << false;
+        QTest::newRow("302") << 302 << false;
+        QTest::newRow("303") << 303 << false;
+        QTest::newRow("307") << 307 << true;
+        QTest::newRow("308") << 308 << true;
+    }
+
+    // A POST is followed only where the method and the form survive.
+    void redirects()
+    {
+        QFETCH(int, httpStatus);
+        QFETCH(bool, followed);
+        RecordingServer server;
+        const QByteArray target = server.base().toUtf8() + "moved/home.xml";
+        server.answer(QStringLiteral("/api/"), {httpStatus, QByteArray(), {{"Location", target}}});
+        FormBody form;
+        form.add(QStringLiteral("token"), "t1");
+        const Outcome outcome = exchange(server, Endpoint::Home, {}, form);
+
+        QCOMPARE(outcome.kind, followed ? Outcome::Answer : Outcome::Failure);
+        QCOMPARE(server.requests.size(), followed ? 2 : 1);
+        if (followed) {
+            QCOMPARE(server.requests[1].method, QByteArray("POST"));
+            QCOMPARE(server.requests[1].url.path(), QStringLiteral("/moved/home.xml"));
+            QCOMPARE(server.requests[1].body, QByteArray("token=t1"));
+        }
+    }
+
+    void connectionRefusedIsAFailure()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+
+        ServiceClient client(&m_network);
+        client.setApiBase(QStringLiteral("http://127.0.0.1:%1/api/").arg(port));
+        bool failed = false;
+        bool answered = false;
+        client.send(Endpoint::Home, {}, {}, &client, [&](const ServiceAnswer &) { answered = true; },
+                    [&] { failed = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
+        QVERIFY(!answered);
+    }
+
+    void noHandlerRunsOnceTheContextIsGone()
+    {
+        RecordingServer server;
+        ServiceClient client(&m_network);
+        client.setApiBase(server.base() + QStringLiteral("api/"));
+        bool called = false;
+        {
+            QObject context;
+            client.send(Endpoint::Home, {}, {}, &context, [&](const ServiceAnswer &) { called = true; },
+                        [&] { called = true; });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 10000);
+        QTest::qWait(100);
+        QVERIFY(!called);
+    }
+
+    void answerPaths()
+    {
+        const auto answer = ServiceAnswer::parse(
+            "<anything><status>SUCCESS</status><caption>Hi</caption><statusMessage>&lt;b&gt;ok&lt;/b&gt;</statusMessage>"
+            "<user><User><token>abc</token><user_id>00077</user_id></User><Store><symbol>N</symbol></Store></user>"
+            "<movies><Movie><movie_id>1</movie_id></Movie><Movie><movie_id>2</movie_id></Movie><Other/></movies>"
+            "</anything>");
+        QVERIFY(answer);
+        QVERIFY(answer->isSuccess());
+        QCOMPARE(answer->caption(), QStringLiteral("Hi"));
+        QCOMPARE(answer->statusMessage(), QStringLiteral("<b>ok</b>"));
+        QCOMPARE(answer->text(QStringLiteral("user/User/token")), QStringLiteral("abc"));
+        QCOMPARE(answer->text(QStringLiteral("user/User/user_id")), QStringLiteral("00077"));
+        QCOMPARE(answer->children(QStringLiteral("movies")).size(), 3);
+        QCOMPARE(answer->childrenNamed(QStringLiteral("movies"), QStringLiteral("Movie")).size(), 2);
+        QCOMPARE(answer->childrenNamed(QStringLiteral("movies"), QStringLiteral("Movie"))[1].text(QStringLiteral("movie_id")),
+                 QStringLiteral("2"));
+        QCOMPARE(answer->text(QStringLiteral("user/Nope/token")), QString());
+        QVERIFY(answer->children(QStringLiteral("nothing/here")).isEmpty());
+        QVERIFY(!ServiceAnswer::parse("not xml at all"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServiceRequestsTest)
+#include "tst_service.moc"

@@ -1,0 +1,275 @@
+#include "AppHarness.h"
+
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+class NavigationTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppHarness> m_app;
+
+    AppRoot &startApp(const QString &platform = QStringLiteral("Android"))
+    {
+        m_app = std::make_unique<AppHarness>(deadServerBase(), platform);
+        AppRoot &root = m_app->start();
+        m_app->waitForHome();
+        return root;
+    }
+    QQuickItem *onScreen(AppRoot &root, Screen screen, const QString &name)
+    {
+        return Elements::find(root.element(Navigation::label(screen)), name);
+    }
+
+private slots:
+    void cleanup() { m_app.reset(); }
+
+    void resize_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("display");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("sw");
+        QTest::addColumn<int>("sh");
+        QTest::addColumn<qreal>("contentX");
+        QTest::addColumn<qreal>("navigatorX");
+        QTest::addColumn<bool>("sidePanel");
+        QTest::newRow("720-wide phone") << "Android" << QSize(720, 1280) << false << 0.9375 << 768 << 1365 << 110.0 << 20.0 << false;
+        QTest::newRow("1536-wide tablet") << "Android" << QSize(1536, 2048) << false << 2.0 << 768 << 1024 << 110.0 << 20.0 << false;
+        QTest::newRow("desktop landscape") << "Desktop" << QSize(1280, 800) << false << 1.0 << 1280 << 800 << 320.0 << 60.0 << true;
+        QTest::newRow("phone landscape") << "Android" << QSize(1280, 720) << false << 1280 / 768.0 << 768 << 432 << 110.0 << 60.0 << true;
+        QTest::newRow("phone playing in landscape") << "Android" << QSize(1280, 720) << true << 1280 / 768.0 << 768 << 432 << 110.0 << 60.0 << false;
+        QTest::newRow("wide phone landscape") << "iOS" << QSize(2000, 900) << false << 2000 / 768.0 << 768 << 345 << 110.0 << 60.0 << true;
+    }
+    void resize()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QSize, display);
+        QFETCH(bool, playing);
+        QFETCH(qreal, scale);
+        QFETCH(int, sw);
+        QFETCH(int, sh);
+        QFETCH(qreal, contentX);
+        QFETCH(qreal, navigatorX);
+        QFETCH(bool, sidePanel);
+        AppRoot &root = startApp(platform);
+        root.navigation().gotoScreen(Screen::Thumbs);
+        root.isPlayback = playing;
+        root.scaling().onResize(display);
+
+        QCOMPARE(root.scaling().scale(), scale);
+        QCOMPARE(root.scaling().SW, sw);
+        QCOMPARE(root.scaling().SH, sh);
+        QCOMPARE(root.rootItem()->scale(), scale);
+        QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("Container"))->x(), contentX);
+        QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("BG"))->height(), qreal(sh));
+        QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("Navigator"))->x(), navigatorX);
+        QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("NavPane"))->isVisible(), sidePanel);
+        QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("navText"))->isVisible(), sidePanel);
+    }
+
+    void sameDisplaySameLayout()
+    {
+        AppRoot &root = startApp();
+        root.navigation().gotoScreen(Screen::Info);
+        root.scaling().onResize(QSize(1080, 1920));
+        const qreal backX = onScreen(root, Screen::Info, QStringLiteral("BackBtn"))->x();
+        root.scaling().onResize(QSize(1080, 1920));
+        QCOMPARE(onScreen(root, Screen::Info, QStringLiteral("BackBtn"))->x(), backX);
+        QCOMPARE(backX, qreal(root.scaling().SW));
+    }
+
+    void splashIsCentredOnlyAfterTheFirstResize()
+    {
+        AppRoot &root = startApp();
+        root.navigation().gotoScreen(Screen::Start);
+        QQuickItem *splash = onScreen(root, Screen::Start, QStringLiteral("Splash"));
+        const QPointF drawn = splash->position();
+        root.scaling().onResize(QSize(720, 1600));
+        QCOMPARE(splash->position(), drawn);
+        root.scaling().onResize(QSize(720, 1600));
+        QCOMPARE(splash->x() + splash->width() / 2, 768 / 2.0);
+        QCOMPARE(splash->y() + splash->height() / 2, root.scaling().SH / 2.0);
+    }
+
+    void onlyTheFirstVisibleBoxIsRecentred()
+    {
+        AppRoot &root = startApp();
+        root.overlays().ShowAlert(QStringLiteral("a"), QStringLiteral("b"));
+        root.overlays().GetBusy(QStringLiteral("Please wait..."));
+        // GetBusy does not end the alert; both are up.
+        QVERIFY(root.overlays().isShown(Box::AlertBox));
+        const QPointF alertAt = root.element(Box::AlertBox)->position();
+        root.scaling().onResize(QSize(720, 2000));
+        QQuickItem *busy = root.element(Box::Busy);
+        QCOMPARE(busy->y() + busy->height() / 2, root.scaling().SH / 2.0);
+        QCOMPARE(root.element(Box::AlertBox)->position(), alertAt);
+    }
+
+    void navigateTo_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("look");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("opensBrowser");
+        QTest::addColumn<bool>("opensLogin");
+        QTest::newRow("movies") << "movies" << 2 << "movies" << "Zarnel - Android" << false << false;
+        QTest::newRow("music") << "music" << 4 << "music" << "Tamvor - Android" << false << false;
+        QTest::newRow("live") << "live" << 5 << "" << "Pazmur - Android" << true << false;
+        QTest::newRow("ombrel") << "ombrel" << 3 << "ombrel" << "Ombrel - Android" << false << false;
+        QTest::newRow("trailers") << "trailers" << 8 << "trailers" << "Kelvat - Android" << false << false;
+        QTest::newRow("datetime") << "datetime" << 9 << "datetime" << "DateTime - Android" << false << false;
+        QTest::newRow("mybox without login") << "mybox" << 1 << "" << "" << false << true;
+        QTest::newRow("settings without login") << "settings" << 7 << "" << "" << false << true;
+    }
+    void navigateTo()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, look);
+        QFETCH(QString, module);
+        QFETCH(QString, view);
+        QFETCH(bool, opensBrowser);
+        QFETCH(bool, opensLogin);
+        AppRoot &root = startApp();
+        root.navigation().gotoScreen(Screen::Thumbs);
+        root.navigation().setNavigatorLook(1);
+        root.page = 4;
+        root.refreshAfterLogin = true;
+        root.isShareVisible = true;
+        m_app->analytics().views.clear();
+
+        root.navigation().DoNavigateTo(key);
+        QCOMPARE(root.navigation().navigatorLook(), look);
+        QCOMPARE(root.module, module);
+        QCOMPARE(root.page, module.isEmpty() ? 4 : 1);
+        QCOMPARE(root.pageSearched, key);
+        QVERIFY(!root.refreshAfterLogin);
+        QVERIFY(!root.isShareVisible);
+        QCOMPARE(m_app->analytics().views, view.isEmpty() ? QStringList() : QStringList{view});
+        QCOMPARE(m_app->browser().opened.isEmpty(), !opensBrowser);
+        if (opensBrowser)
+            QCOMPARE(m_app->browser().opened.first(), QUrl(QStringLiteral("http://web.norvi.test/pazmur")));
+        QCOMPARE(root.overlays().isShown(Box::loginModal), opensLogin);
+        // Live TV leaves the list where it was.
+        if (key == QLatin1String("live"))
+            QCOMPARE(root.navigation().current(), Screen::Thumbs);
+    }
+
+    void navigatorLooksShowOneCaption_data()
+    {
+        QTest::addColumn<int>("look");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("1") << 1 << "navTextMobileDefault";
+        QTest::newRow("2") << 2 << "navTextMobileZarnelHover";
+        QTest::newRow("3") << 3 << "navTextMobileOmbrelHover";
+        QTest::newRow("4") << 4 << "navTextMobileTamvorHover";
+        QTest::newRow("6") << 6 << "navTextMobileDefault";
+        QTest::newRow("7") << 7 << "navTextMobileSettingsHover";
+        QTest::newRow("8") << 8 << "navTextMobileTrailerHover";
+        QTest::newRow("9") << 9 << "navTextMobileDateTimeHover";
+    }
+    void navigatorLooksShowOneCaption()
+    {
+        QFETCH(int, look);
+        QFETCH(QString, caption);
+        AppRoot &root = startApp();
+        root.navigation().gotoScreen(Screen::View);
+        root.navigation().setNavigatorLook(look);
+        QQuickItem *group = Elements::find(onScreen(root, Screen::View, QStringLiteral("Navigator")),
+                                           QStringLiteral("navTextMobileHover"));
+        int visible = 0;
+        for (QQuickItem *child : group->childItems())
+            if (!child->objectName().isEmpty() && child->isVisible()) {
+                ++visible;
+                QCOMPARE(child->objectName(), caption);
+            }
+        QCOMPARE(visible, 1);
+    }
+
+    void updatePageOpensInTheBrowser()
+    {
+        AppRoot &root = startApp();
+        root.navigation().gotoUpdatePage();
+        QCOMPARE(m_app->browser().opened, QList<QUrl>{QUrl(QStringLiteral("http://web.norvi.test/app"))});
+    }
+
+    void backKeyOnTheHomeScreen()
+    {
+        AppRoot &root = startApp();
+        root.navigation().gotoScreen(Screen::View);
+        QVERIFY(root.navigation().isExitConfirmationArmed());
+
+        root.navigation().onBackKey();
+        QVERIFY(root.overlays().isShown(Box::PromptBox));
+        QCOMPARE(Elements::text(root.element(Box::PromptBox), QStringLiteral("message")),
+                 QStringLiteral("Are you sure you want to exit norvi?"));
+        root.navigation().onBackKey();
+        QVERIFY(!root.overlays().isShown(Box::PromptBox));
+        // And it asks again next time.
+        root.navigation().onBackKey();
+        QVERIFY(root.overlays().isShown(Box::PromptBox));
+        QCOMPARE(m_app->lifecycle().exitCount, 0);
+    }
+
+    void exitButtonThenBackKey()
+    {
+        AppRoot &root = startApp();
+        root.navigation().gotoScreen(Screen::View);
+        root.navigation().ConfirmExitApp();
+        root.navigation().onBackKey();
+        QVERIFY(root.overlays().isShown(Box::PromptBox));
+        root.navigation().onBackKey();
+        QVERIFY(!root.overlays().isShown(Box::PromptBox));
+    }
+
+    void backKeyDoesNothingOnListAndDetailsScreens_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("Thumbs") << int(Screen::Thumbs);
+        QTest::newRow("Info") << int(Screen::Info);
+        QTest::newRow("Registration") << int(Screen::Registration);
+    }
+    void backKeyDoesNothingOnListAndDetailsScreens()
+    {
+        QFETCH(int, screen);
+        AppRoot &root = startApp();
+        root.navigation().gotoScreen(Screen(screen));
+        QVERIFY(!root.navigation().isExitConfirmationArmed());
+        root.navigation().onBackKey();
+        QVERIFY(!root.overlays().isShown(Box::PromptBox));
+    }
+
+    void escapeIsTheDesktopBackKeyAndConfirmExits()
+    {
+        AppRoot &root = startApp(QStringLiteral("Desktop"));
+        root.navigation().gotoScreen(Screen::View);
+        root.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
+        QTest::keyClick(root.window(), Qt::Key_Escape);
+        QVERIFY(root.overlays().isShown(Box::PromptBox));
+        auto *confirm = Elements::find(root.element(Box::PromptBox), QStringLiteral("confirm"));
+        QMetaObject::invokeMethod(confirm, "tapped");
+        QCOMPARE(m_app->lifecycle().exitCount, 1);
+    }
+
+    void offlineScreenKeepsTheBackKeyAsItWas()
+    {
+        AppRoot &root = startApp();
+        root.navigation().gotoScreen(Screen::View);
+        root.navigation().gotoScreen(Screen::Offline);
+        QVERIFY(root.navigation().isExitConfirmationArmed());
+        root.navigation().gotoScreen(Screen::Thumbs);
+        root.navigation().gotoScreen(Screen::Offline);
+        QVERIFY(!root.navigation().isExitConfirmationArmed());
+    }
+};
+
+QTEST_MAIN(NavigationTest)
+#include "tst_navigation.moc"

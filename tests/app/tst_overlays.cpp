@@ -1,0 +1,193 @@
+#include "AppHarness.h"
+
+#include "app/Elements.h"
+#include "app/GenderSelect.h"
+#include "app/Overlays.h"
+#include "app/TapButton.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+class OverlaysTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppHarness> m_app;
+    Overlays *m_overlays = nullptr;
+
+    bool shown(const QString &box) const { return m_overlays->isShown(box); }
+    QQuickItem *box(const QString &name) const { return m_app->root().element(name); }
+
+    // A real tap on a named button, through the window.
+    void tap(QQuickItem *scope, const QString &name)
+    {
+        QQuickItem *button = Elements::find(scope, name);
+        QVERIFY2(button, qPrintable(name));
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(m_app->root().window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppHarness>(deadServerBase());
+        AppRoot &root = m_app->start();
+        QVERIFY(m_app->waitForHome());
+        root.window()->resize(768, 1024);
+        root.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
+        m_overlays = &root.overlays();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void busyIndicatorShowsItsTextOverTheOverlay()
+    {
+        m_overlays->GetBusy(QStringLiteral("Please wait..."));
+        QVERIFY(shown(Box::Busy));
+        QVERIFY(m_overlays->isOverlayShown());
+        QCOMPARE(Elements::text(box(Box::Busy), QStringLiteral("Status")), QStringLiteral("Please wait..."));
+        QVERIFY(Elements::find(box(Box::Busy), QStringLiteral("ring"))->property("running").toBool());
+
+        m_overlays->DoneBusy();
+        QVERIFY(!shown(Box::Busy));
+        QCOMPARE(box(Box::Busy)->y(), -400.0);
+        QVERIFY(!m_overlays->isOverlayShown());
+        QCOMPARE(box(Box::Overlay)->size(), QSizeF(10, 10));
+        QCOMPARE(box(Box::Overlay)->position(), QPointF(-10, -10));
+    }
+
+    void alertReplacesTheBusyIndicator()
+    {
+        m_overlays->GetBusy(QStringLiteral("Processing..."));
+        m_overlays->ShowAlert(QStringLiteral("Title"), QStringLiteral("<b>bold</b> news"));
+        QVERIFY(!shown(Box::Busy));
+        QVERIFY(shown(Box::AlertBox));
+        QVERIFY(m_overlays->isOverlayShown());
+        QCOMPARE(Elements::find(box(Box::AlertBox), QStringLiteral("message"))->property("textFormat").toInt(),
+                 int(Qt::RichText));
+        QVERIFY(box(Box::AlertBox)->z() > box(Box::Overlay)->z());
+    }
+
+    void dismissingAnAlertOverAModal_data()
+    {
+        QTest::addColumn<QString>("modal");
+        QTest::addColumn<bool>("overlayStays");
+        QTest::newRow("update-profile modal keeps the overlay") << Box::UpdateProfileModal << true;
+        QTest::newRow("login modal loses it") << Box::loginModal << false;
+    }
+    void dismissingAnAlertOverAModal()
+    {
+        QFETCH(QString, modal);
+        QFETCH(bool, overlayStays);
+        if (modal == Box::UpdateProfileModal)
+            m_overlays->ShowUpdateProfileModal();
+        else
+            m_overlays->ShowLoginModal();
+        m_overlays->ShowAlert(QStringLiteral("Oops"), QStringLiteral("Try again"));
+        QVERIFY(box(Box::AlertBox)->z() > box(modal)->z());
+
+        tap(box(Box::AlertBox), QStringLiteral("ok"));
+        QVERIFY(!shown(Box::AlertBox));
+        QVERIFY(shown(modal));
+        QCOMPARE(m_overlays->isOverlayShown(), overlayStays);
+    }
+
+    void sessionRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("opensLogin");
+        QTest::newRow("session") << "Your session has expired." << true;
+        QTest::newRow("inside markup") << "<b>session</b> ended" << true;
+        QTest::newRow("capital S") << "Session expired" << false;
+        QTest::newRow("no word") << "Insufficient balance" << false;
+    }
+    void sessionRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, opensLogin);
+        m_overlays->ShowAlert(QStringLiteral("Refused"), message);
+        m_overlays->HideAlert();
+        QCOMPARE(shown(Box::loginModal), opensLogin);
+    }
+
+    void promptRunsItsActionOnlyOnConfirm()
+    {
+        int runs = 0;
+        m_overlays->ShowPrompt(QStringLiteral("Confirm"), QStringLiteral("Sure?"), [&] { ++runs; });
+        tap(box(Box::PromptBox), QStringLiteral("cancel"));
+        QVERIFY(!shown(Box::PromptBox));
+        QCOMPARE(runs, 0);
+        QCOMPARE(box(Box::PromptBox)->y(), -300.0);
+
+        m_overlays->ShowPrompt(QStringLiteral("Confirm"), QStringLiteral("Sure?"), [&] { ++runs; });
+        tap(box(Box::PromptBox), QStringLiteral("confirm"));
+        QVERIFY(!shown(Box::PromptBox));
+        QVERIFY(!m_overlays->isOverlayShown());
+        QCOMPARE(runs, 1);
+    }
+
+    void reopeningAPromptReplacesItsAction()
+    {
+        QString ran;
+        m_overlays->ShowPrompt(QStringLiteral("A"), QStringLiteral("a"), [&] { ran = QStringLiteral("first"); });
+        m_overlays->ShowPrompt(QStringLiteral("B"), QStringLiteral("b"), [&] { ran = QStringLiteral("second"); });
+        QCOMPARE(Elements::text(box(Box::PromptBox), QStringLiteral("title")), QStringLiteral("B"));
+        tap(box(Box::PromptBox), QStringLiteral("confirm"));
+        QCOMPARE(ran, QStringLiteral("second"));
+    }
+
+    void updatePromptClosesOnlyThroughItsAction()
+    {
+        int runs = 0;
+        m_overlays->ShowUpdatePrompt(QStringLiteral("UPGRADE REQUIRED"), QStringLiteral("Get 1.2"), [&] { ++runs; });
+        QVERIFY(!Elements::find(box(Box::promptBoxUpdate), QStringLiteral("cancel")));
+        // A tap beside it lands on the overlay and changes nothing.
+        QTest::mouseClick(m_app->root().window(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(shown(Box::promptBoxUpdate));
+        tap(box(Box::promptBoxUpdate), QStringLiteral("confirm"));
+        QCOMPARE(runs, 1);
+        QVERIFY(!shown(Box::promptBoxUpdate));
+    }
+
+    void theBoxOpenedLastIsOnTop()
+    {
+        m_overlays->ShowLoginModal();
+        m_overlays->ShowPrompt(QStringLiteral("P"), QStringLiteral("p"), {});
+        m_overlays->ShowShareAlert();
+        QVERIFY(box(Box::ShareAlert)->z() > box(Box::PromptBox)->z());
+        QVERIFY(box(Box::PromptBox)->z() > box(Box::loginModal)->z());
+        // Closing any box drops the overlay, even with others still open.
+        m_overlays->HideShareAlert();
+        QVERIFY(!m_overlays->isOverlayShown());
+        QVERIFY(shown(Box::PromptBox));
+    }
+
+    void modalsSpanTheWidthAndAreCentredVertically()
+    {
+        m_overlays->ShowLoginModal();
+        QQuickItem *modal = box(Box::loginModal);
+        QCOMPARE(modal->x(), 0.0);
+        QCOMPARE(modal->width(), 768.0);
+        QCOMPARE(modal->y(), (1024 - modal->height()) / 2);
+        m_overlays->HideLoginModal();
+        QCOMPARE(modal->y(), -1200.0);
+    }
+
+    void genderSelectorRemembersTheLastChoice()
+    {
+        m_overlays->ShowUpdateProfileModal();
+        auto *select = Elements::find<GenderSelect>(box(Box::UpdateProfileModal), QStringLiteral("gender"));
+        QVERIFY(select);
+        QCOMPARE(select->state(), QStringLiteral("none"));
+        QVERIFY(m_app->root().genderSelection.isEmpty());
+        tap(select, QStringLiteral("m"));
+        QCOMPARE(m_app->root().genderSelection, QStringLiteral("M"));
+        QCOMPARE(select->state(), QStringLiteral("male"));
+        tap(select, QStringLiteral("f"));
+        QCOMPARE(m_app->root().genderSelection, QStringLiteral("F"));
+        QCOMPARE(select->state(), QStringLiteral("female"));
+    }
+};
+
+QTEST_MAIN(OverlaysTest)
+#include "tst_overlays.moc"

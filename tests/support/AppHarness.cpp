@@ -1,0 +1,62 @@
+#include "AppHarness.h"
+
+#include "api/HomeFeed.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+
+AppHarness::AppHarness(const QString &serverBase, const QString &platform)
+{
+    m_config.mode = QStringLiteral("local");
+    m_config.platform = platform;
+    m_config.dataDir = m_env.dataDir();
+    m_config.serverOverride = serverBase;
+    m_config.webOverride = QStringLiteral("http://web.norvi.test/");
+    m_config.windowed = false;
+    m_config.loadSettings();
+}
+
+AppHarness::~AppHarness() = default;
+
+AppRoot &AppHarness::start()
+{
+    m_root = std::make_unique<AppRoot>(m_config, Platform::testDoubles());
+    m_root->start();
+    return *m_root;
+}
+
+void AppHarness::stop()
+{
+    m_root.reset();
+}
+
+RecordingBrowser &AppHarness::browser()
+{
+    return static_cast<RecordingBrowser &>(*m_root->platform().browser);
+}
+
+RecordingAnalytics &AppHarness::analytics()
+{
+    return static_cast<RecordingAnalytics &>(*m_root->platform().analytics);
+}
+
+TestAppLifecycle &AppHarness::lifecycle()
+{
+    return static_cast<TestAppLifecycle &>(*m_root->platform().lifecycle);
+}
+
+bool AppHarness::waitForHome(int timeoutMs)
+{
+    QSignalSpy spy(&m_root->home(), &HomeFeed::handled);
+    return spy.wait(timeoutMs);
+}
+
+QString deadServerBase()
+{
+    // Bind a port and close it again: for a moment nothing listens there.
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TestEnv.h"
+#include "app/AppConfig.h"
+#include "app/AppRoot.h"
+
+#include <memory>
+
+class RecordingAnalytics;
+class RecordingBrowser;
+class TestAppLifecycle;
+
+// A whole app (scene, controllers, test doubles for the platform) against a
+// given server base, with its own storage directory. Nothing is shown.
+class AppHarness
+{
+public:
+    explicit AppHarness(const QString &serverBase, const QString &platform = QStringLiteral("Android"));
+    ~AppHarness();
+
+    // Builds the app and runs its start sequence. A harness can start again
+    // on the same storage directory after stop(), like a relaunch.
+    AppRoot &start();
+    void stop();
+    AppRoot &root() { return *m_root; }
+    QString dataDir() const { return m_env.dataDir(); }
+    void setServerBase(const QString &base) { m_config.serverOverride = base; }
+    AppConfig &config() { return m_config; }
+
+    RecordingBrowser &browser();
+    RecordingAnalytics &analytics();
+    TestAppLifecycle &lifecycle();
+
+    // Waits until the home answer (or its failure) has been handled.
+    bool waitForHome(int timeoutMs = 15000);
+
+private:
+    TestEnv m_env;
+    AppConfig m_config;
+    std::unique_ptr<AppRoot> m_root;
+};
+
+// An address where nothing listens: every request to it fails to connect.
+QString deadServerBase();
