@@ -10,5 +10,5 @@ struct AdvertSpot
     QString fileName;
     QString resolution;
     QSize size;
-    QString clickUrl;
+    QString clickUrl; // relative to the base address; empty for none
 };

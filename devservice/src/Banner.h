@@ -8,5 +8,5 @@ struct Banner
     int movieId = 0;
     QString picture; // file name below files/banners/
     bool isAdvert = false;
-    QString clickUrl;
+    QString clickUrl; // relative to the base address; empty for none
 };

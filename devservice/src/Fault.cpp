@@ -1,5 +1,7 @@
 #include "Fault.h"
 
+#include <QHash>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

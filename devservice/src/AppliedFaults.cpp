@@ -1,0 +1,33 @@
+#include "AppliedFaults.h"
+
+AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
+{
+    AppliedFaults applied;
+    for (const Fault &fault : faults) {
+        switch (fault.kind) {
+        case Fault::Kind::Hang:
+            applied.hang = true;
+            break;
+        case Fault::Kind::Delay:
+            applied.delayMs += fault.number();
+            break;
+        case Fault::Kind::Drop:
+            applied.dropAfter = applied.dropAfter < 0 ? fault.value.toLongLong()
+                                                      : qMin(applied.dropAfter, fault.value.toLongLong());
+            break;
+        case Fault::Kind::IgnoreRange:
+            applied.ignoreRange = true;
+            break;
+        case Fault::Kind::Status:
+            applied.statusWord = fault.value;
+            break;
+        case Fault::Kind::Malformed:
+            applied.malformed = true;
+            break;
+        case Fault::Kind::HttpStatus:
+            applied.httpStatus = fault.number();
+            break;
+        }
+    }
+    return applied;
+}

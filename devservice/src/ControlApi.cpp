@@ -1,0 +1,88 @@
+#include "ControlApi.h"
+
+#include "Fault.h"
+#include "FaultTable.h"
+#include "IncomingRequest.h"
+#include "NetworkIdentity.h"
+#include "PhoneNumber.h"
+#include "PurchaseStore.h"
+#include "SmsOutbox.h"
+
+#include <QDateTime>
+#include <QMetaEnum>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+HttpAnswer ok()
+{
+    return HttpAnswer::text(200, u"ok"_s);
+}
+
+QString kindName(Fault::Kind kind)
+{
+    static const QStringList names{u"delay"_s, u"drop"_s, u"ignore-range"_s, u"status"_s,
+                                   u"malformed"_s, u"hang"_s, u"http-status"_s};
+    return names.value(int(kind));
+}
+
+} // namespace
+
+HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &command)
+{
+    if (command == u"fault"_s) {
+        const QString problem = m_faults.addForm(request.form);
+        return problem.isEmpty() ? ok() : HttpAnswer::text(400, problem);
+    }
+    if (command == u"clear"_s) {
+        m_faults.clear();
+        return ok();
+    }
+    if (command == u"reset"_s) {
+        m_faults.clear();
+        m_resetState();
+        return ok();
+    }
+    if (command == u"faults"_s)
+        return listFaults();
+    if (command == u"codes"_s)
+        return lastCode(request);
+    if (command == u"msisdn"_s) {
+        m_network.setNumber(PhoneNumber::digitsOnly(request.form.text(u"number"_s)));
+        return ok();
+    }
+    if (command == u"expire"_s)
+        return expire(request);
+    return HttpAnswer::text(404, u"unknown control command"_s);
+}
+
+HttpAnswer ControlApi::listFaults() const
+{
+    QString text;
+    for (const Fault &fault : m_faults.all())
+        text += u"path=%1,kind=%2,value=%3,times=%4\n"_s.arg(fault.pathPrefix, kindName(fault.kind), fault.value)
+                    .arg(fault.remaining);
+    return HttpAnswer::bytes(200, "text/plain; charset=utf-8", text.toUtf8());
+}
+
+HttpAnswer ControlApi::lastCode(const IncomingRequest &request) const
+{
+    const QString typed = request.form.text(u"phone"_s);
+    QString code = m_sms.lastCode(PhoneNumber::international(typed, PhoneNumber::homeCallingCode()));
+    if (code.isEmpty())
+        code = m_sms.lastCode(PhoneNumber::digitsOnly(typed));
+    if (code.isEmpty())
+        return HttpAnswer::text(404, u"no code was sent to that number"_s);
+    return HttpAnswer::bytes(200, "text/plain; charset=utf-8", code.toUtf8());
+}
+
+HttpAnswer ControlApi::expire(const IncomingRequest &request)
+{
+    auto purchase = m_purchases.byId(request.form.text(u"purchase_id"_s).toInt());
+    if (!purchase)
+        return HttpAnswer::text(404, u"no such purchase"_s);
+    purchase->expires = QDateTime::currentDateTime().addSecs(-60).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    m_purchases.update(*purchase);
+    return ok();
+}
