@@ -21,14 +21,15 @@ void HomeFeed::DoRefreshHomeView()
 {
     AppRoot &root = m_root;
     root.trackView(QStringLiteral("Home"));
+    const bool sentWithToken = root.isLoggedIn();
     root.service().send(Endpoint::Home, {}, root.commonVariables(), this,
-                        [this](const ServiceAnswer &answer) { onRefreshHomeView(answer); },
+                        [this, sentWithToken](const ServiceAnswer &answer) { onRefreshHomeView(answer, sentWithToken); },
                         [this] { onCriticalIOError(); });
     if (root.refreshed)
         root.overlays().GetBusy(Texts::refreshing);
 }
 
-void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer)
+void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken)
 {
     AppRoot &root = m_root;
     root.overlays().DoneBusy();
@@ -38,7 +39,9 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer)
         root.store().setText(StoreKey::start, answer.documentText());
         root.store().flush();
         root.catalogue().DisplayContent(answer);
-    } else if (status == StatusWord::InvalidToken) {
+    } else if (status == StatusWord::InvalidToken && sentWithToken) {
+        // A request without a token cannot have a stale one: logging out again
+        // would only send the same request again, for ever.
         root.account().Logout();
     } else if (status == StatusWord::UpgradeRequired) {
         root.showUpgradePrompt(answer);

@@ -15,7 +15,8 @@ public:
     explicit HomeFeed(AppRoot &root);
 
     void DoRefreshHomeView();
-    void onRefreshHomeView(const ServiceAnswer &answer);
+    // sentWithToken: the request carried the token of a logged-in user.
+    void onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken);
     void onCriticalIOError();
     void RetryLaunch();
 

@@ -27,7 +27,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
     };
 
-    RecordingServer()
+    explicit RecordingServer(quint16 port = 0)
     {
         m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
             requests.append({methodName(request.method()), request.url(), request.body()});
@@ -39,7 +39,7 @@ public:
             responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(reply.body.size()));
             responder.writeBody(reply.body);
         });
-        m_port = m_server.listen(QHostAddress::LocalHost, 0);
+        m_port = m_server.listen(QHostAddress::LocalHost, port);
     }
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
