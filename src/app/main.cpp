@@ -1,3 +1,4 @@
+#include "api/HomeFeed.h"
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 
@@ -17,6 +18,17 @@ static void fallBackToOffscreenWithoutDisplay()
         return;
     std::fprintf(stderr, "norvi: no display found, running offscreen\n");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The start-up benchmark sets NORVI_EXIT_AFTER to "first-frame" or "home" to
+// time the app up to that moment.
+static void exitAfterForBenchmarks(AppRoot &root)
+{
+    const QByteArray moment = qgetenv("NORVI_EXIT_AFTER");
+    if (moment == "first-frame" && root.window())
+        QObject::connect(root.window(), &QQuickWindow::frameSwapped, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    else if (moment == "home")
+        QObject::connect(&root.home(), &HomeFeed::handled, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 int main(int argc, char *argv[])
@@ -44,5 +56,6 @@ int main(int argc, char *argv[])
             window->show();
         }
     }
+    exitAfterForBenchmarks(root);
     return app.exec();
 }
