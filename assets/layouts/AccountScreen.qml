@@ -5,8 +5,8 @@ import Norvi
 // forgotten password); their forms are laid out inside.
 Item {
     default property alias content: form.data
-    width: 768
-    height: 1024
+    width: parent ? parent.width : 768
+    height: parent ? parent.height : 1024
     visible: false
     Rectangle { anchors.fill: parent; color: Theme.background }
     TapButton {

@@ -14,5 +14,5 @@ Column {
     NavIcon { objectName: "datetimeBtn"; glyph: "◷"; label: "Date & Time" }
     NavIcon { objectName: "myBtn"; glyph: "⇩"; label: "My Box" }
     NavIcon { objectName: "settingsBtn"; glyph: "⚙"; label: "Settings" }
-    NavIcon { objectName: "exitBtn"; glyph: "⏻"; label: "Exit" }
+    NavIcon { objectName: "exitBtn"; glyph: "✕"; label: "Exit" }
 }

@@ -3,8 +3,8 @@ import Norvi
 
 // Shown when the home feed cannot be had and nothing is cached.
 Item {
-    width: 768
-    height: 1024
+    width: parent ? parent.width : 768
+    height: parent ? parent.height : 1024
     visible: false
     Rectangle { anchors.fill: parent; color: Theme.background }
     Item {

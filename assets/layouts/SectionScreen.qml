@@ -6,8 +6,8 @@ import Norvi
 Item {
     id: screen
     default property alias content: container.data
-    width: 768
-    height: 1024
+    width: parent ? parent.width : 768
+    height: parent ? parent.height : 1024
     visible: false
 
     Rectangle { anchors.fill: parent; color: Theme.background }

@@ -3,8 +3,8 @@ import Norvi
 
 // The first screen: the splash while the home feed loads.
 Item {
-    width: 768
-    height: 1024
+    width: parent ? parent.width : 768
+    height: parent ? parent.height : 1024
     Rectangle { anchors.fill: parent; color: Theme.background }
     Item {
         objectName: "Splash"
