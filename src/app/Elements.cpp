@@ -1,5 +1,7 @@
 #include "Elements.h"
 
+#include "TapButton.h"
+
 namespace Elements {
 
 QQuickItem *find(QQuickItem *scope, const QString &name)
@@ -42,6 +44,12 @@ void setLook(QQuickItem *scope, const QString &name, const QString &look)
 {
     if (QQuickItem *item = find(scope, name))
         item->setState(look);
+}
+
+void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler)
+{
+    if (auto *button = find<TapButton>(scope, name))
+        QObject::connect(button, &TapButton::tapped, context, std::move(handler));
 }
 
 void centreOn(QQuickItem *item, qreal cx, qreal cy)

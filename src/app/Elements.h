@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QString>
+#include <functional>
 
 // Finding and changing the named elements of a layout from C++.
 namespace Elements {
@@ -31,6 +32,9 @@ void setVisible(QQuickItem *scope, const QString &name, bool visible);
 bool isVisible(QQuickItem *scope, const QString &name);
 // A look of an element is one of its QML states ("look 1", "state 2").
 void setLook(QQuickItem *scope, const QString &name, const QString &look);
+
+// Runs handler (in context) on every tap of the TapButton named name.
+void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler);
 
 // Places item so that its centre is at (cx, cy).
 void centreOn(QQuickItem *item, qreal cx, qreal cy);

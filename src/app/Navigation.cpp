@@ -4,7 +4,6 @@
 #include "Elements.h"
 #include "Overlays.h"
 #include "Scaling.h"
-#include "TapButton.h"
 #include "account/Account.h"
 #include "api/HomeFeed.h"
 #include "catalogue/Catalogue.h"
@@ -64,21 +63,40 @@ QString Navigation::sectionName(Screen screen)
     return {};
 }
 
-static void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler)
-{
-    if (auto *button = Elements::find<TapButton>(scope, name))
-        QObject::connect(button, &TapButton::tapped, context, std::move(handler));
-}
-
 void Navigation::wire()
 {
     wireSectionButtons();
     QQuickItem *root = m_root.rootItem();
-    onTap(Elements::find(root, label(Screen::Info)), QStringLiteral("BackBtn"), this, [this] { GoBack(); });
-    onTap(Elements::find(root, label(Screen::Offline)), QStringLiteral("retry"), this,
+    Elements::onTap(Elements::find(root, label(Screen::Info)), QStringLiteral("BackBtn"), this, [this] { GoBack(); });
+    Elements::onTap(Elements::find(root, label(Screen::Offline)), QStringLiteral("retry"), this,
           [this] { m_root.home().RetryLaunch(); });
+    for (Screen screen : {Screen::Registration, Screen::ActivateMobile, Screen::ForgotPassword})
+        Elements::onTap(Elements::find(root, label(screen)), QStringLiteral("goToLoginBtn"), this,
+                        [this] { m_root.overlays().ShowLoginModal(); });
+    Elements::onTap(Elements::find(root, label(Screen::Registration)), QStringLiteral("norviLogo"), this,
+                    [this] { m_root.home().DoRefreshHomeView(); });
     if (m_root.window())
         m_root.window()->installEventFilter(this);
+}
+
+void Navigation::onListShown()
+{
+    const bool iOS = m_root.platformName == QLatin1String("iOS");
+    for (Screen screen : {Screen::View, Screen::Thumbs}) {
+        QQuickItem *item = Elements::find(m_root.rootItem(), label(screen));
+        for (const char *name : {"Navigator", "navText"})
+            if (QQuickItem *untappable = Elements::find(item, QString::fromLatin1(name)))
+                untappable->setEnabled(false);
+        if (!iOS)
+            continue;
+        Elements::setVisible(Elements::find(item, QStringLiteral("Navigator")), QStringLiteral("CloseBtn"), false);
+        Elements::setVisible(Elements::find(item, QStringLiteral("NavButtons")), QStringLiteral("exitBtn"), false);
+        if (QQuickItem *closeText = Elements::find(Elements::find(item, QStringLiteral("navTextMobileDateTimeHover")),
+                                                   QStringLiteral("closeText"))) {
+            closeText->setVisible(false);
+            closeText->setProperty("text", QString());
+        }
+    }
 }
 
 void Navigation::wireSectionButtons()
@@ -90,9 +108,9 @@ void Navigation::wireSectionButtons()
     for (Screen screen : {Screen::View, Screen::Thumbs}) {
         QQuickItem *strip = Elements::find(Elements::find(m_root.rootItem(), label(screen)), QStringLiteral("NavButtons"));
         for (const auto &[button, key] : buttons)
-            onTap(strip, QString::fromLatin1(button), this, [this, key = QString::fromLatin1(key)] { DoNavigateTo(key); });
-        onTap(strip, QStringLiteral("logo"), this, [this] { RefreshHomeView(); });
-        onTap(strip, QStringLiteral("exitBtn"), this, [this] { ConfirmExitApp(); });
+            Elements::onTap(strip, QString::fromLatin1(button), this, [this, key = QString::fromLatin1(key)] { DoNavigateTo(key); });
+        Elements::onTap(strip, QStringLiteral("logo"), this, [this] { RefreshHomeView(); });
+        Elements::onTap(strip, QStringLiteral("exitBtn"), this, [this] { ConfirmExitApp(); });
     }
 }
 

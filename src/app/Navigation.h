@@ -27,6 +27,10 @@ public:
     // Shows the screen and runs its entry actions.
     void gotoScreen(Screen screen);
 
+    // Every time a list is shown: the navigator lets taps through to the
+    // section buttons, and iOS offers no exit control.
+    void onListShown();
+
     void DoNavigateTo(const QString &key);
     void GoBack();
     void ConfirmExitApp();

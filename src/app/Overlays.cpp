@@ -5,7 +5,6 @@
 #include "GenderSelect.h"
 #include "Navigation.h"
 #include "Scaling.h"
-#include "TapButton.h"
 
 #include <QQuickItem>
 
@@ -30,36 +29,30 @@ QQuickItem *Overlays::box(const QString &name) const
     return m_root.element(name);
 }
 
-static void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler)
-{
-    if (auto *button = Elements::find<TapButton>(scope, name))
-        QObject::connect(button, &TapButton::tapped, context, std::move(handler));
-}
-
 void Overlays::wire()
 {
-    onTap(box(Box::AlertBox), QStringLiteral("ok"), this, [this] { HideAlert(); });
-    onTap(box(Box::PromptBox), QStringLiteral("confirm"), this, [this] {
+    Elements::onTap(box(Box::AlertBox), QStringLiteral("ok"), this, [this] { HideAlert(); });
+    Elements::onTap(box(Box::PromptBox), QStringLiteral("confirm"), this, [this] {
         Action action = m_promptAction;
         HidePrompt();
         if (action)
             action();
     });
-    onTap(box(Box::PromptBox), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
-    onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] {
+    Elements::onTap(box(Box::PromptBox), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
+    Elements::onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] {
         Action action = m_updateAction;
         HideUpdatePrompt();
         if (action)
             action();
     });
     for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification}) {
-        onTap(box(name), QStringLiteral("confirm"), this, [this, name] {
+        Elements::onTap(box(name), QStringLiteral("confirm"), this, [this, name] {
             Action action = m_notificationActions.value(name);
             HideNotificationBox(name);
             if (action)
                 action();
         });
-        onTap(box(name), QStringLiteral("cancel"), this, [this, name] { HideNotificationBox(name); });
+        Elements::onTap(box(name), QStringLiteral("cancel"), this, [this, name] { HideNotificationBox(name); });
     }
     for (GenderSelect *select : Elements::findAll<GenderSelect>(m_root.rootItem())) {
         select->wire();

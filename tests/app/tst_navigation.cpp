@@ -259,6 +259,28 @@ private slots:
         QCOMPARE(m_app->lifecycle().exitCount, 1);
     }
 
+    void listScreensOfferNoExitOnIOS_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("exitShown");
+        QTest::newRow("Android") << "Android" << true;
+        QTest::newRow("iOS") << "iOS" << false;
+    }
+    void listScreensOfferNoExitOnIOS()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, exitShown);
+        AppRoot &root = startApp(platform);
+        root.navigation().gotoScreen(Screen::Thumbs);
+        root.navigation().onListShown();
+        for (Screen screen : {Screen::View, Screen::Thumbs}) {
+            root.navigation().gotoScreen(screen);
+            QCOMPARE(Elements::isVisible(onScreen(root, screen, QStringLiteral("NavButtons")), QStringLiteral("exitBtn")),
+                     exitShown);
+            QVERIFY(!onScreen(root, screen, QStringLiteral("Navigator"))->isEnabled());
+        }
+    }
+
     void offlineScreenKeepsTheBackKeyAsItWas()
     {
         AppRoot &root = startApp();
