@@ -201,6 +201,17 @@ void AppRoot::showUpgradePrompt(const ServiceAnswer &answer)
     m_overlays->ShowUpdatePrompt(answer.status(), answer.statusMessage(), [this] { m_navigation->gotoUpdatePage(); });
 }
 
+void AppRoot::reactToRefusal(const ServiceAnswer &answer, bool sentWithToken)
+{
+    const QString status = answer.status();
+    if (status == StatusWord::InvalidToken && sentWithToken)
+        m_account->Logout();
+    else if (status == StatusWord::UpgradeRequired)
+        showUpgradePrompt(answer);
+    else
+        showRefusal(answer);
+}
+
 void AppRoot::storeUserRecord(const ServiceAnswer &answer)
 {
     const QString userToken = answer.text(QStringLiteral("user/User/token"));
