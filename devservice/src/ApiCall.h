@@ -19,6 +19,7 @@ public:
     // The value exactly as sent (passwords keep their spaces).
     QString raw(const QString &name) const { return m_request.form.value(name); }
     bool has(const QString &name) const { return m_request.form.has(name); }
+    QByteArray header(const QByteArray &lowerCaseName) const { return m_request.header(lowerCaseName); }
     // The n-th value taken from the path (ids, page numbers), already checked by the router.
     QString capture(int n) const { return m_captures.value(n); }
     int number(int n) const { return m_captures.value(n).toInt(); }

@@ -48,6 +48,12 @@ void Service::buildParts()
     m_router = std::make_unique<ApiRouter>(*m_users, m_options.minimumVersion);
     m_catalogueApi = std::make_unique<CatalogueApi>(*m_context);
     m_catalogueApi->addRoutes(*m_router);
+    m_purchaseApi = std::make_unique<PurchaseApi>(*m_context);
+    m_purchaseApi->addRoutes(*m_router);
+    m_accountApi = std::make_unique<AccountApi>(*m_context);
+    m_accountApi->addRoutes(*m_router);
+    m_registrationApi = std::make_unique<RegistrationApi>(*m_context, m_network);
+    m_registrationApi->addRoutes(*m_router);
     m_images = std::make_unique<ImageScript>(m_catalogue);
     m_control = std::make_unique<ControlApi>(m_faults, m_sms, *m_purchases, m_network, [this] { resetState(); });
     m_dispatcher = std::make_unique<RequestDispatcher>(m_faults, *m_control, *m_router, *m_images, m_media);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountApi.h"
 #include "ApiRouter.h"
 #include "Catalogue.h"
 #include "CatalogueApi.h"
@@ -10,7 +11,9 @@
 #include "NetworkIdentity.h"
 #include "NorviHttpServer.h"
 #include "PhoneCodes.h"
+#include "PurchaseApi.h"
 #include "PurchaseStore.h"
+#include "RegistrationApi.h"
 #include "RequestDispatcher.h"
 #include "ServiceContext.h"
 #include "ServiceOptions.h"
@@ -48,6 +51,9 @@ private:
     std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<ApiRouter> m_router;
     std::unique_ptr<CatalogueApi> m_catalogueApi;
+    std::unique_ptr<PurchaseApi> m_purchaseApi;
+    std::unique_ptr<AccountApi> m_accountApi;
+    std::unique_ptr<RegistrationApi> m_registrationApi;
     std::unique_ptr<ImageScript> m_images;
     std::unique_ptr<ControlApi> m_control;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
