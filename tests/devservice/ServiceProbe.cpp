@@ -13,10 +13,11 @@ ServiceProbe::Result ServiceProbe::wait(QNetworkReply *reply, int timeoutMs)
         loop.exec();
     Result result;
     result.finished = reply->isFinished();
-    if (!result.finished)
-        reply->abort();
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
+    if (result.finished)
+        result.body = reply->readAll();
+    else
+        reply->abort();
     for (const auto &[name, value] : reply->rawHeaderPairs())
         result.headers.insert(name.toLower(), value);
     result.error = reply->error();

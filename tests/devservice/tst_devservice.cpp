@@ -487,6 +487,508 @@ private slots:
         QVERIFY(m_service.control(u"faults"_s).isEmpty());
     }
 
+    void loginOutcomes_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("versionSent");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("e-mail") << u"test@norvi.local"_s << u"secret123"_s << version << u"SUCCESS"_s;
+        QTest::newRow("e-mail in capitals") << u"TEST@norvi.local"_s << u"secret123"_s << version << u"SUCCESS"_s;
+        QTest::newRow("international number") << u"2348000000001"_s << u"secret123"_s << version << u"SUCCESS"_s;
+        QTest::newRow("local number") << u"08000000001"_s << u"secret123"_s << version << u"SUCCESS"_s;
+        QTest::newRow("wrong password") << u"test@norvi.local"_s << u"secret124"_s << version << u"INVALID_LOGIN"_s;
+        QTest::newRow("unknown user") << u"nobody@norvi.local"_s << u"secret123"_s << version << u"INVALID_LOGIN"_s;
+        QTest::newRow("no password") << u"test@norvi.local"_s << QString() << version << u"INVALID_REQUEST"_s;
+        QTest::newRow("facebook account has no password") << u"fb@norvi.local"_s << u"secret123"_s << version
+                                                           << u"INVALID_LOGIN"_s;
+        QTest::newRow("old app") << u"test@norvi.local"_s << u"secret123"_s << u"1.0.9"_s << u"UPGRADE REQUIRED"_s;
+    }
+
+    void loginOutcomes()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, versionSent);
+        QFETCH(QString, status);
+        const QDomDocument answer = api(u"users/login.xml?api=1.1"_s,
+                                        {{u"email"_s, email}, {u"password"_s, password}, {u"version"_s, versionSent},
+                                         {u"platform"_s, u"Android"_s}, {u"imei"_s, u"1"_s}});
+        QCOMPARE(ServiceProbe::status(answer), status);
+        QCOMPARE(ServiceProbe::textAt(answer, u"user/User/token"_s).isEmpty(), status != u"SUCCESS"_s);
+        if (status == u"SUCCESS"_s) {
+            QCOMPARE(ServiceProbe::textAt(answer, u"user/User/user_id"_s), u"1"_s);
+            QCOMPARE(ServiceProbe::textAt(answer, u"user/Store/symbol"_s), u"N"_s);
+            QCOMPARE(ServiceProbe::textAt(answer, u"user/Wallet/user_balance"_s), u"5000.00"_s);
+        }
+    }
+
+    void facebookLogin_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("facebook account") << u"fb@norvi.local"_s << u"SUCCESS"_s;
+        QTest::newRow("password account") << u"test@norvi.local"_s << u"INVALID_LOGIN"_s;
+        QTest::newRow("unknown") << u"new@norvi.local"_s << u"INVALID_LOGIN"_s;
+        QTest::newRow("not an address") << u"fb"_s << u"INVALID_REQUEST"_s;
+    }
+
+    void facebookLogin()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, status);
+        const QDomDocument answer = api(u"users/facebook_login.xml"_s,
+                                        {{u"email"_s, email}, {u"version"_s, version}, {u"platform"_s, u"Android"_s},
+                                         {u"imei"_s, u"1"_s}});
+        QCOMPARE(ServiceProbe::status(answer), status);
+    }
+
+    void purchaseKinds_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("maxViews");
+        QTest::newRow("rent") << 11 << u"0"_s << u"Rent"_s << u"N4700.00"_s << u"0"_s;
+        QTest::newRow("buy") << 12 << u"1"_s << u"Buy"_s << u"N3400.00"_s << u"0"_s;
+        QTest::newRow("stream") << 13 << u"3"_s << u"Stream"_s << u"N4850.00"_s << u"3"_s;
+    }
+
+    void purchaseKinds()
+    {
+        QFETCH(int, product);
+        QFETCH(QString, type);
+        QFETCH(QString, typeName);
+        QFETCH(QString, balance);
+        QFETCH(QString, maxViews);
+        m_service.control(u"reset"_s);
+        const QString token = login(u"test@norvi.local"_s, u"secret123"_s);
+        const QDomDocument offer = api(u"zarnel/confirm_purchase/%1.xml?api=1.1"_s.arg(product), common(token));
+        QCOMPARE(ServiceProbe::status(offer), u"SUCCESS"_s);
+        QVERIFY(ServiceProbe::textAt(offer, u"fileDetails/file_mp4"_s) != u"0"_s);
+
+        const QDomDocument granted = api(u"zarnel/purchase/%1/1.xml?api=1.1"_s.arg(product),
+                                         common(token) + Form{{u"id"_s, u"1"_s}, {u"type"_s, type},
+                                                              {u"fileType"_s, u"3gp"_s},
+                                                              {u"spaceAvailable"_s, u"100000000"_s}});
+        QCOMPARE(ServiceProbe::status(granted), u"SUCCESS"_s);
+        QCOMPARE(ServiceProbe::textAt(granted, u"balance"_s), balance);
+        QCOMPARE(ServiceProbe::textAt(granted, u"movie/PurchaseType/name"_s), typeName);
+        QCOMPARE(ServiceProbe::textAt(granted, u"movie/MovieProduct/id"_s), QString::number(product));
+        QCOMPARE(ServiceProbe::textAt(granted, u"movie/MovieProduct/max_views"_s), maxViews);
+        QVERIFY(ServiceProbe::textAt(granted, u"movie/Movie/download_url"_s).endsWith(u"media/sample.3gp"_s));
+        QVERIFY(ServiceProbe::textAt(granted, u"movie/Movie/download_filename"_s).endsWith(u".3gp"_s));
+        QVERIFY(QDateTime::fromString(ServiceProbe::textAt(granted, u"movie/ActivePurchase/expires"_s),
+                                      u"yyyy-MM-dd HH:mm:ss"_s).isValid());
+
+        // The home feed lists the purchase for the downloads box and the new balance.
+        const QDomDocument home = api(u"home/index.xml?api=1.1"_s, common(token));
+        QCOMPARE(ServiceProbe::textAt(home, u"balance"_s), balance);
+        QCOMPARE(ServiceProbe::countAt(home, u"movieProducts"_s, u"movie"_s), 1);
+        QCOMPARE(ServiceProbe::textAt(home, u"movieProducts/movie/ActivePurchase/purchase_id"_s),
+                 ServiceProbe::textAt(granted, u"movie/ActivePurchase/id"_s));
+
+        const QDomDocument completed = api(u"zarnel/download_completed/%1/1.xml"_s.arg(product), common(token));
+        QCOMPARE(ServiceProbe::status(completed), u"SUCCESS"_s);
+        QCOMPARE(ServiceProbe::textAt(completed, u"movieProduct/MovieProduct/id"_s), QString::number(product));
+        QVERIFY(!ServiceProbe::textAt(completed, u"expires"_s).isEmpty());
+    }
+
+    void renewal_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<int>("product");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("rental") << u"test@norvi.local"_s << 21 << u"0"_s << u"SUCCESS"_s;
+        QTest::newRow("stream") << u"test@norvi.local"_s << 23 << u"3"_s << u"SUCCESS"_s;
+        QTest::newRow("bought movie") << u"test@norvi.local"_s << 22 << u"1"_s << u"ERROR"_s;
+    }
+
+    void renewal()
+    {
+        QFETCH(QString, email);
+        QFETCH(int, product);
+        QFETCH(QString, type);
+        QFETCH(QString, status);
+        m_service.control(u"reset"_s);
+        const QString token = login(email, u"secret123"_s);
+        const QDomDocument granted = api(u"zarnel/purchase/%1/1.xml?api=1.1"_s.arg(product),
+                                         common(token) + Form{{u"id"_s, u"2"_s}, {u"type"_s, type},
+                                                              {u"fileType"_s, u"mp4"_s},
+                                                              {u"spaceAvailable"_s, u"100000000"_s}});
+        const QString purchase = ServiceProbe::textAt(granted, u"movie/ActivePurchase/id"_s);
+        QCOMPARE(m_service.control(u"expire"_s, {{u"purchase_id"_s, purchase}}), QByteArray("ok\n"));
+        const QDomDocument offer = api(u"zarnel/confirm_purchase/%1/1.xml?api=1.1"_s.arg(product), common(token));
+        QCOMPARE(ServiceProbe::status(offer), u"SUCCESS"_s);
+        const QDomDocument renewed = api(u"zarnel/renew_purchase/%1/1.xml?api=1.1"_s.arg(purchase), common(token));
+        QCOMPARE(ServiceProbe::status(renewed), status);
+        if (status != u"SUCCESS"_s)
+            return;
+        const QDateTime expires = QDateTime::fromString(
+            ServiceProbe::textAt(renewed, u"movie/ActivePurchase/expires"_s), u"yyyy-MM-dd HH:mm:ss"_s);
+        QVERIFY(expires > QDateTime::currentDateTime());
+        QCOMPARE(ServiceProbe::textAt(renewed, u"movie/ActivePurchase/purchase_id"_s), purchase);
+        QCOMPARE(ServiceProbe::textAt(renewed, u"movie/ActivePurchase/movie_product_id"_s), QString::number(product));
+        QVERIFY(ServiceProbe::textAt(renewed, u"balance"_s).startsWith(u'N'));
+        // Another user cannot renew it.
+        const QString other = login(u"poor@norvi.local"_s, u"secret123"_s);
+        QCOMPARE(ServiceProbe::status(api(u"zarnel/renew_purchase/%1/2.xml?api=1.1"_s.arg(purchase), common(other))),
+                 u"ERROR"_s);
+    }
+
+    void purchaseRefusals_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("status");
+        const QString test = u"test@norvi.local"_s;
+        const auto buy = [](const QString &id, const QString &type, const QString &fileType, const QString &space) {
+            Form form{{u"id"_s, id}, {u"type"_s, type}, {u"fileType"_s, fileType}};
+            if (!space.isNull())
+                form.append({u"spaceAvailable"_s, space});
+            return form;
+        };
+        const QString big = u"100000000"_s;
+        QTest::newRow("unknown product") << test << u"zarnel/purchase/999/1.xml?api=1.1"_s << buy(u"99"_s, u"0"_s, u"mp4"_s, big) << u"NOT_FOUND"_s;
+        QTest::newRow("type of another offer") << test << u"zarnel/purchase/11/1.xml?api=1.1"_s << buy(u"1"_s, u"1"_s, u"mp4"_s, big) << u"INVALID_REQUEST"_s;
+        QTest::newRow("no type") << test << u"zarnel/purchase/11/1.xml?api=1.1"_s << buy(u"1"_s, QString(), u"mp4"_s, big) << u"INVALID_REQUEST"_s;
+        QTest::newRow("movie id of another movie") << test << u"zarnel/purchase/11/1.xml?api=1.1"_s << buy(u"2"_s, u"0"_s, u"mp4"_s, big) << u"INVALID_REQUEST"_s;
+        QTest::newRow("bad file type") << test << u"zarnel/purchase/11/1.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"avi"_s, big) << u"INVALID_REQUEST"_s;
+        QTest::newRow("no 3gp for this movie") << test << u"zarnel/purchase/91/1.xml?api=1.1"_s << buy(u"9"_s, u"0"_s, u"3gp"_s, big) << u"NOT_FOUND"_s;
+        QTest::newRow("no free space given") << test << u"zarnel/purchase/11/1.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"mp4"_s, QString()) << u"INVALID_REQUEST"_s;
+        QTest::newRow("free space not a number") << test << u"zarnel/purchase/11/1.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"mp4"_s, u"lots"_s) << u"INVALID_REQUEST"_s;
+        QTest::newRow("too little space") << test << u"zarnel/purchase/11/1.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"mp4"_s, u"1000"_s) << u"INSUFFICIENT_DISK_SPACE"_s;
+        QTest::newRow("user id of another user") << test << u"zarnel/purchase/11/2.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"mp4"_s, big) << u"INVALID_REQUEST"_s;
+        QTest::newRow("wallet too low") << u"poor@norvi.local"_s << u"zarnel/purchase/11/2.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"mp4"_s, big) << u"INSUFFICIENT_FUNDS"_s;
+        QTest::newRow("free download of a paid movie") << test << u"zarnel/download/14/1.xml?api=1.1"_s << buy(u"1"_s, u"2"_s, u"mp4"_s, big) << u"NOT_FREE"_s;
+        QTest::newRow("free download by product id") << test << u"zarnel/download/71/1.xml?api=1.1"_s << buy(u"7"_s, u"2"_s, u"mp4"_s, big) << u"NOT_FOUND"_s;
+        QTest::newRow("free download") << test << u"zarnel/download/74/1.xml?api=1.1"_s << buy(u"7"_s, u"2"_s, u"mp4"_s, big) << u"SUCCESS"_s;
+        QTest::newRow("trailer offer, little space") << test << u"kelvat/confirm_download/101.xml?api=1.1"_s << Form{{u"spaceAvailable"_s, u"10"_s}} << u"INSUFFICIENT_DISK_SPACE"_s;
+        QTest::newRow("trailer offer") << test << u"kelvat/confirm_download/101.xml?api=1.1"_s << Form{{u"spaceAvailable"_s, big}} << u"SUCCESS"_s;
+        QTest::newRow("trailer offer, no space given") << test << u"kelvat/confirm_download/101.xml?api=1.1"_s << Form() << u"INVALID_REQUEST"_s;
+        QTest::newRow("music offer, little space") << test << u"tamvor/confirm_download/3.xml?api=1.1"_s << Form{{u"AvailableSpace"_s, u"0"_s}} << u"INSUFFICIENT_DISK_SPACE"_s;
+        QTest::newRow("music offer") << test << u"tamvor/confirm_download/3.xml?api=1.1"_s << Form{{u"AvailableSpace"_s, big}} << u"SUCCESS"_s;
+        QTest::newRow("unknown music offer") << test << u"tamvor/confirm_download/999.xml?api=1.1"_s << Form{{u"AvailableSpace"_s, big}} << u"NOT_FOUND"_s;
+        QTest::newRow("music grant, bad file type") << test << u"tamvor/download/3.xml?api=1.1"_s << Form{{u"fileType"_s, u""_s}} << u"INVALID_REQUEST"_s;
+        QTest::newRow("completion of nothing") << test << u"zarnel/download_completed/11/1.xml"_s << Form() << u"NOT_FOUND"_s;
+        QTest::newRow("renewal of nothing") << test << u"zarnel/renew_purchase/77/1.xml?api=1.1"_s << Form() << u"ERROR"_s;
+        QTest::newRow("renewal, bad id") << test << u"zarnel/renew_purchase/x/1.xml?api=1.1"_s << Form() << u"INVALID_REQUEST"_s;
+        QTest::newRow("visitor completion") << QString() << u"kelvat/download_completed/101/1.xml?api=1.1"_s << Form() << u"LOGIN_REQUIRED"_s;
+    }
+
+    void purchaseRefusals()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, path);
+        QFETCH(Form, form);
+        QFETCH(QString, status);
+        m_service.control(u"reset"_s);
+        const QString token = email.isEmpty() ? QString() : login(email, u"secret123"_s);
+        const QDomDocument answer = api(path, common(token) + form);
+        QCOMPARE(ServiceProbe::status(answer), status);
+        QVERIFY(!ServiceProbe::textAt(answer, u"statusMessage"_s).isEmpty());
+        if (status != u"SUCCESS"_s) { // a refusal takes nothing from the wallet
+            const QDomDocument home = api(u"home/index.xml?api=1.1"_s, common(token));
+            QVERIFY(ServiceProbe::countAt(home, u"movieProducts"_s, u"movie"_s) == 0);
+        }
+    }
+
+    void visitorGrants_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("trailer") << u"kelvat/download/101.xml?api=1.1"_s << Form{{u"fileType"_s, u"mp4"_s}}
+                                 << u"movie/Movie/trailer_url"_s;
+        QTest::newRow("music video") << u"tamvor/download/4.xml?api=1.1"_s << Form{{u"fileType"_s, u"3gp"_s}}
+                                     << u"tamvor/Tamvor/video_download_url"_s;
+        QTest::newRow("rental") << u"zarnel/purchase/11/undefined.xml?api=1.1"_s
+                                << Form{{u"id"_s, u"1"_s}, {u"type"_s, u"0"_s}, {u"fileType"_s, u"mp4"_s},
+                                        {u"spaceAvailable"_s, u"100000000"_s}}
+                                << u"movie/Movie/download_url"_s;
+    }
+
+    void visitorGrants()
+    {
+        QFETCH(QString, path);
+        QFETCH(Form, form);
+        QFETCH(QString, element);
+        m_service.control(u"reset"_s);
+        const QDomDocument granted = api(path, common() + form);
+        QCOMPARE(ServiceProbe::status(granted), u"SUCCESS"_s);
+        QVERIFY(ServiceProbe::textAt(granted, element).startsWith(m_service.base() + u"media/"_s));
+        QCOMPARE(ServiceProbe::textAt(granted, u"user/User/force_update"_s), u"1"_s);
+        const QString token = ServiceProbe::textAt(granted, u"user/User/token"_s);
+        const QString uid = ServiceProbe::textAt(granted, u"user/User/user_id"_s);
+        QVERIFY(!token.isEmpty());
+        QVERIFY(uid.toInt() > 4);
+        // The new account is a real one: its token opens the home feed, and its
+        // profile can be completed once without a token.
+        QCOMPARE(ServiceProbe::status(api(u"home/index.xml?api=1.1"_s, common(token))), u"SUCCESS"_s);
+        const Form profile{{u"password"_s, u"guest-pass"_s}, {u"password_control"_s, u"guest-pass"_s},
+                           {u"password_required"_s, u"1"_s}, {u"firstname"_s, u"Ngozi"_s},
+                           {u"lastname"_s, u"Okeke"_s}, {u"gender"_s, u"F"_s}, {u"user_id"_s, uid},
+                           {u"version"_s, version}, {u"platform"_s, u"Android"_s}};
+        const QDomDocument updated = api(u"users/update_profile.xml?api=1.1"_s, profile);
+        QCOMPARE(ServiceProbe::status(updated), u"SUCCESS"_s);
+        QCOMPARE(ServiceProbe::textAt(updated, u"user/User/force_update"_s), u"0"_s);
+        QCOMPARE(ServiceProbe::textAt(updated, u"user/User/name"_s), u"Ngozi Okeke"_s);
+        QCOMPARE(ServiceProbe::status(api(u"users/update_profile.xml?api=1.1"_s, profile)), u"NOT_ALLOWED"_s);
+    }
+
+    void profileUpdateRefusals_data()
+    {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("complete account without token") << u"1"_s << u"Tunde"_s << u"secret99"_s << u"secret99"_s << u"NOT_ALLOWED"_s;
+        QTest::newRow("unknown user") << u"4000"_s << u"Tunde"_s << u"secret99"_s << u"secret99"_s << u"INVALID_REQUEST"_s;
+        QTest::newRow("no user id") << QString() << u"Tunde"_s << u"secret99"_s << u"secret99"_s << u"INVALID_REQUEST"_s;
+        QTest::newRow("short name") << u"4"_s << u"Tu"_s << u"secret99"_s << u"secret99"_s << u"INVALID_REQUEST"_s;
+        QTest::newRow("long name") << u"4"_s << u"Abcdefghijklmnop"_s << u"secret99"_s << u"secret99"_s << u"INVALID_REQUEST"_s;
+        QTest::newRow("passwords differ") << u"4"_s << u"Tunde"_s << u"secret99"_s << u"secret98"_s << u"INVALID_REQUEST"_s;
+        QTest::newRow("short password") << u"4"_s << u"Tunde"_s << u"abcde"_s << u"abcde"_s << u"INVALID_REQUEST"_s;
+        QTest::newRow("incomplete account") << u"4"_s << u"Tunde"_s << u"secret99"_s << u"secret99"_s << u"SUCCESS"_s;
+    }
+
+    void profileUpdateRefusals()
+    {
+        QFETCH(QString, userId);
+        QFETCH(QString, firstName);
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, status);
+        m_service.control(u"reset"_s);
+        const QDomDocument answer = api(u"users/update_profile.xml?api=1.1"_s,
+                                        {{u"password"_s, password}, {u"password_control"_s, confirmation},
+                                         {u"password_required"_s, u"1"_s}, {u"firstname"_s, firstName},
+                                         {u"lastname"_s, u"Bello"_s}, {u"gender"_s, u"M"_s},
+                                         {u"user_id"_s, userId}, {u"version"_s, version},
+                                         {u"platform"_s, u"Android"_s}});
+        QCOMPARE(ServiceProbe::status(answer), status);
+        const bool changed = !login(u"incomplete@norvi.local"_s, password).isEmpty();
+        QCOMPARE(changed, status == u"SUCCESS"_s);
+    }
+
+    void registrationWithCode()
+    {
+        m_service.control(u"reset"_s);
+        const ServiceProbe::Result pre = m_probe->get(u"api/users/pre_register.xml?api=1.1"_s);
+        const QDomDocument preAnswer = ServiceProbe::parse(pre.body);
+        QVERIFY(ServiceProbe::elementAt(preAnswer, u"headers"_s).firstChildElement().isNull());
+        QCOMPARE(ServiceProbe::textAt(preAnswer, u"user_country/country_id"_s), u"160"_s);
+        QVERIFY(ServiceProbe::countAt(preAnswer, QString(), u"countries"_s) >= 10);
+
+        const Form device{{u"version"_s, version}, {u"platform"_s, u"Android"_s}};
+        const QDomDocument submitted = api(u"users/submit_mobile_no_new.xml"_s,
+                                           Form{{u"country2"_s, u"160"_s}, {u"phone"_s, u"8031234567"_s}} + device);
+        QCOMPARE(ServiceProbe::status(submitted), u"SUCCESS"_s);
+        const QString firstCode = QString::fromUtf8(m_service.control(u"codes?phone=2348031234567"_s));
+        QCOMPARE(firstCode.size(), 6);
+
+        // A resend replaces the code; the first one no longer works.
+        QCOMPARE(ServiceProbe::status(api(u"users/resend_code_new/8031234567.xml?api=1.1"_s, device)), u"SUCCESS"_s);
+        const QString code = QString::fromUtf8(m_service.control(u"codes?phone=08031234567"_s));
+        QCOMPARE(code.size(), 6);
+        const Form verifyForm = Form{{u"phone"_s, u"8031234567"_s}} + device;
+        if (code != firstCode)
+            QCOMPARE(ServiceProbe::status(api(u"users/verify_mobile_no.xml?api=1.1"_s,
+                                              Form{{u"verification_code"_s, firstCode}} + verifyForm)),
+                     u"INVALID_CODE"_s);
+        QCOMPARE(ServiceProbe::status(api(u"users/verify_mobile_no.xml?api=1.1"_s,
+                                          Form{{u"verification_code"_s, code}} + verifyForm)),
+                 u"SUCCESS"_s);
+
+        const Form bio{{u"password"_s, u"pass word&1"_s}, {u"password_control"_s, u"pass word&1"_s},
+                       {u"firstname"_s, u"Chioma"_s}, {u"lastname"_s, u"Eze"_s}, {u"gender"_s, u"F"_s},
+                       {u"version"_s, version}, {u"platform"_s, u"Android"_s}, {u"phone"_s, u"8031234567"_s},
+                       {u"country2"_s, u"160"_s}, {u"verification_code"_s, code}};
+        const QDomDocument joined = api(u"users/join_new.xml?api=1.1"_s, bio);
+        QCOMPARE(ServiceProbe::status(joined), u"SUCCESS"_s);
+        QCOMPARE(ServiceProbe::textAt(joined, u"user/User/phone"_s), u"2348031234567"_s);
+        QCOMPARE(ServiceProbe::textAt(joined, u"user/Wallet/user_balance"_s), u"1000.00"_s);
+        QVERIFY(!login(u"08031234567"_s, u"pass word&1"_s).isEmpty());
+        // The number is now taken.
+        QCOMPARE(ServiceProbe::status(api(u"users/join_new.xml?api=1.1"_s, bio)), u"UNVERIFIED_MOBILE"_s);
+        QCOMPARE(ServiceProbe::status(api(u"users/submit_mobile_no_new.xml"_s,
+                                          Form{{u"country2"_s, u"160"_s}, {u"phone"_s, u"8031234567"_s}} + device)),
+                 u"MOBILE_EXISTS"_s);
+    }
+
+    void registrationRefusals_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("submit, verified number") << u"users/submit_mobile_no_new.xml"_s
+                                                 << Form{{u"country2"_s, u"160"_s}, {u"phone"_s, u"8000000009"_s}} << u"VERIFIED"_s;
+        QTest::newRow("submit, registered number") << u"users/submit_mobile_no_new.xml"_s
+                                                   << Form{{u"country2"_s, u"160"_s}, {u"phone"_s, u"8000000001"_s}} << u"MOBILE_EXISTS"_s;
+        QTest::newRow("submit, no country") << u"users/submit_mobile_no_new.xml"_s
+                                            << Form{{u"phone"_s, u"8031234567"_s}} << u"INVALID_REQUEST"_s;
+        QTest::newRow("submit, letters") << u"users/submit_mobile_no_new.xml"_s
+                                         << Form{{u"country2"_s, u"160"_s}, {u"phone"_s, u"80312abc"_s}} << u"INVALID_REQUEST"_s;
+        QTest::newRow("verify, nothing pending") << u"users/verify_mobile_no.xml?api=1.1"_s
+                                                 << Form{{u"verification_code"_s, u"123456"_s}, {u"phone"_s, u"8099999999"_s}} << u"NOT_FOUND"_s;
+        QTest::newRow("verify, no code") << u"users/verify_mobile_no.xml?api=1.1"_s
+                                         << Form{{u"phone"_s, u"8000000009"_s}} << u"INVALID_REQUEST"_s;
+        QTest::newRow("resend, nothing pending") << u"users/resend_code_new/8099999999.xml?api=1.1"_s << Form() << u"NOT_FOUND"_s;
+        QTest::newRow("resend, bad number") << u"users/resend_code_new/abc.xml?api=1.1"_s << Form() << u"INVALID_REQUEST"_s;
+        QTest::newRow("join, unverified") << u"users/join_new.xml?api=1.1"_s
+                                          << Form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
+                                                  {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
+                                                  {u"phone"_s, u"8077777777"_s}, {u"country2"_s, u"160"_s}} << u"UNVERIFIED_MOBILE"_s;
+        QTest::newRow("join, verified earlier") << u"users/join_new.xml?api=1.1"_s
+                                                << Form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
+                                                        {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
+                                                        {u"phone"_s, u"8000000009"_s}, {u"country2"_s, u"160"_s}} << u"SUCCESS"_s;
+        QTest::newRow("join, no gender") << u"users/join_new.xml?api=1.1"_s
+                                         << Form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
+                                                 {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s},
+                                                 {u"phone"_s, u"8000000009"_s}, {u"country2"_s, u"160"_s}} << u"INVALID_REQUEST"_s;
+        QTest::newRow("join, network number not reported") << u"users/join_new.xml?api=1.1"_s
+                                                           << Form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
+                                                                   {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
+                                                                   {u"header_enrichment"_s, u"1"_s}, {u"country"_s, u"234"_s},
+                                                                   {u"phone"_s, u"8066666666"_s}, {u"country2"_s, u"160"_s}} << u"UNVERIFIED_MOBILE"_s;
+        QTest::newRow("join, facebook e-mail taken") << u"users/join_new.xml?api=1.1"_s
+                                                     << Form{{u"is_facebook"_s, u"1"_s}, {u"email"_s, u"fb@norvi.local"_s},
+                                                             {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
+                                                             {u"phone"_s, u"8000000009"_s}, {u"country2"_s, u"160"_s}} << u"INVALID_REQUEST"_s;
+        QTest::newRow("change number, nothing pending") << u"users/change_mobile_no_new.xml?api=1.1"_s
+                                                        << Form{{u"calling_code"_s, u"234"_s}, {u"old_mobile"_s, u"8099999999"_s},
+                                                                {u"new_mobile"_s, u"8088888888"_s}} << u"NOT_FOUND"_s;
+        QTest::newRow("change number, bad method") << u"users/change_mobile_no_new.xml?api=1.1"_s
+                                                   << Form{{u"calling_code"_s, u"234"_s}, {u"old_mobile"_s, u"8000000009"_s},
+                                                           {u"new_mobile"_s, u"8088888888"_s}, {u"confirmation_method"_s, u"pigeon"_s}}
+                                                   << u"INVALID_REQUEST"_s;
+    }
+
+    void registrationRefusals()
+    {
+        QFETCH(QString, path);
+        QFETCH(Form, form);
+        QFETCH(QString, status);
+        m_service.control(u"reset"_s);
+        const QDomDocument answer = api(path, form + Form{{u"version"_s, version}, {u"platform"_s, u"Android"_s}});
+        QCOMPARE(ServiceProbe::status(answer), status);
+        QVERIFY(!ServiceProbe::textAt(answer, u"statusMessage"_s).isEmpty());
+    }
+
+    void registrationWithNetworkNumber()
+    {
+        m_service.control(u"reset"_s);
+        m_service.control(u"msisdn"_s, {{u"number"_s, u"2348035550000"_s}});
+        const QDomDocument pre = ServiceProbe::parse(m_probe->get(u"api/users/pre_register.xml?api=1.1"_s).body);
+        QCOMPARE(ServiceProbe::textAt(pre, u"headers/HTTP_MSISDN"_s), u"2348035550000"_s);
+        const QDomDocument joined = api(u"users/join_new.xml?api=1.1"_s,
+                                        {{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
+                                         {u"firstname"_s, u"Bayo"_s}, {u"lastname"_s, u"Ade"_s}, {u"gender"_s, u"M"_s},
+                                         {u"version"_s, version}, {u"platform"_s, u"Android"_s},
+                                         {u"header_enrichment"_s, u"1"_s}, {u"country"_s, u"234"_s},
+                                         {u"phone"_s, u"8035550000"_s}, {u"country2"_s, u"160"_s}});
+        QCOMPARE(ServiceProbe::status(joined), u"SUCCESS"_s);
+        QCOMPARE(ServiceProbe::textAt(joined, u"user/User/phone"_s), u"2348035550000"_s);
+        m_service.control(u"msisdn"_s, {{u"number"_s, QString()}});
+        const QDomDocument plain = ServiceProbe::parse(m_probe->get(u"api/users/pre_register.xml?api=1.1"_s).body);
+        QVERIFY(ServiceProbe::elementAt(plain, u"headers"_s).firstChildElement().isNull());
+    }
+
+    void changeOfNumber()
+    {
+        m_service.control(u"reset"_s);
+        const Form device{{u"version"_s, version}, {u"platform"_s, u"Android"_s}};
+        api(u"users/submit_mobile_no_new.xml"_s, Form{{u"country2"_s, u"160"_s}, {u"phone"_s, u"8031110000"_s}} + device);
+        const QDomDocument changed = api(u"users/change_mobile_no_new.xml?api=1.1"_s,
+                                         device + Form{{u"calling_code"_s, u"233"_s}, {u"old_mobile"_s, u"8031110000"_s},
+                                                       {u"new_mobile"_s, u"241112222"_s},
+                                                       {u"confirmation_method"_s, u"call"_s}});
+        QCOMPARE(ServiceProbe::status(changed), u"SUCCESS"_s);
+        const QString code = QString::fromUtf8(m_service.control(u"codes?phone=233241112222"_s));
+        QCOMPARE(code.size(), 6);
+        QCOMPARE(ServiceProbe::status(api(u"users/resend_code_new/241112222.xml?api=1.1"_s, device)), u"SUCCESS"_s);
+        QCOMPARE(ServiceProbe::status(api(u"users/resend_code_new/8031110000.xml?api=1.1"_s, device)), u"NOT_FOUND"_s);
+    }
+
+    void passwordRecovery()
+    {
+        m_service.control(u"reset"_s);
+        const Form device{{u"version"_s, version}, {u"platform"_s, u"Android"_s}};
+        const QDomDocument unknown = api(u"users/recover_password.xml?api=1.1"_s,
+                                         common() + Form{{u"is_mobile"_s, u"1"_s}, {u"mobile_no"_s, u"08099999999"_s},
+                                                         {u"password"_s, u"brandnew1"_s}});
+        QCOMPARE(ServiceProbe::status(unknown), u"INVALID_MOBILE"_s);
+        const QDomDocument asked = api(u"users/recover_password.xml?api=1.1"_s,
+                                       common() + Form{{u"is_mobile"_s, u"1"_s}, {u"mobile_no"_s, u"08000000001"_s},
+                                                       {u"password"_s, u"brandnew1"_s}});
+        QCOMPARE(ServiceProbe::status(asked), u"SUCCESS"_s);
+        const QString code = QString::fromUtf8(m_service.control(u"codes?phone=08000000001"_s));
+        QCOMPARE(code.size(), 6);
+        const QString wrong = code == u"000000"_s ? u"111111"_s : u"000000"_s;
+        QCOMPARE(ServiceProbe::status(api(u"users/activate_new_password.xml?api=1.1"_s,
+                                          device + Form{{u"reset_code"_s, wrong}, {u"mobile_no"_s, u"08000000001"_s}})),
+                 u"INVALID_CODE"_s);
+        QVERIFY(!login(u"test@norvi.local"_s, u"secret123"_s).isEmpty()); // unchanged until activated
+        QCOMPARE(ServiceProbe::status(api(u"users/activate_new_password.xml?api=1.1"_s,
+                                          device + Form{{u"reset_code"_s, code}, {u"mobile_no"_s, u"08000000001"_s}})),
+                 u"SUCCESS"_s);
+        QVERIFY(login(u"test@norvi.local"_s, u"secret123"_s).isEmpty());
+        QVERIFY(!login(u"test@norvi.local"_s, u"brandnew1"_s).isEmpty());
+        // The code is used up.
+        QCOMPARE(ServiceProbe::status(api(u"users/activate_new_password.xml?api=1.1"_s,
+                                          device + Form{{u"reset_code"_s, code}, {u"mobile_no"_s, u"08000000001"_s}})),
+                 u"NOT_FOUND"_s);
+    }
+
+    void changePassword_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("changed") << u"secret123"_s << u"a&b=c d"_s << u"1"_s << u"SUCCESS"_s;
+        QTest::newRow("wrong current") << u"secret999"_s << u"a&b=c d"_s << u"1"_s << u"INVALID_PASSWORD"_s;
+        QTest::newRow("short new") << u"secret123"_s << u"abc"_s << u"1"_s << u"INVALID_REQUEST"_s;
+        QTest::newRow("unknown user") << u"secret123"_s << u"a&b=c d"_s << u"77"_s << u"INVALID_REQUEST"_s;
+    }
+
+    void changePassword()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, newPassword);
+        QFETCH(QString, userId);
+        QFETCH(QString, status);
+        m_service.control(u"reset"_s);
+        const auto encode = [](const QString &value) { return QString::fromUtf8(QUrl::toPercentEncoding(value)); };
+        const QString path = u"users/change_password.xml?api=1.1&password=%1&new_password=%2&user_id=%3"
+                             "&platform=Android&version=1.1.58"_s.arg(encode(current), encode(newPassword), userId);
+        const QDomDocument answer = api(path, {{u"version"_s, version}, {u"platform"_s, u"Android"_s}});
+        QCOMPARE(ServiceProbe::status(answer), status);
+        QCOMPARE(login(u"test@norvi.local"_s, newPassword).isEmpty(), status != u"SUCCESS"_s);
+    }
+
+    void stateSurvivesARestartAndResetClearsIt()
+    {
+        m_service.control(u"reset"_s);
+        const QString token = login(u"test@norvi.local"_s, u"secret123"_s);
+        api(u"zarnel/purchase/11/1.xml?api=1.1"_s, common(token) + Form{{u"id"_s, u"1"_s}, {u"type"_s, u"0"_s},
+                                                                        {u"fileType"_s, u"mp4"_s},
+                                                                        {u"spaceAvailable"_s, u"100000000"_s}});
+        m_service.stop();
+        QVERIFY(m_service.start());
+        m_probe = std::make_unique<ServiceProbe>(m_service.base());
+        const QDomDocument home = api(u"home/index.xml?api=1.1"_s, common(token));
+        QCOMPARE(ServiceProbe::textAt(home, u"balance"_s), u"N4700.00"_s);
+        QCOMPARE(ServiceProbe::countAt(home, u"movieProducts"_s, u"movie"_s), 1);
+        m_service.control(u"reset"_s);
+        QCOMPARE(ServiceProbe::status(api(u"home/index.xml?api=1.1"_s, common(token))), u"INVALID_TOKEN"_s);
+    }
+
     void faultsFromTheCommandLine()
     {
         DevService started({u"--fault"_s, u"path=api/home/index.xml,kind=status,value=UPGRADE REQUIRED"_s,
