@@ -22,6 +22,16 @@ QString PhoneCodes::issue(const QString &purpose, const PendingCode &pending)
     return code;
 }
 
+void PhoneCodes::addVerified(const QString &purpose, const PendingCode &pending)
+{
+    QSqlQuery query(m_database);
+    query.prepare(u"INSERT OR REPLACE INTO phone_codes (purpose, phone, national, country_id, verified) "
+                  "VALUES (?, ?, ?, ?, 1)"_s);
+    for (const QVariant &value : QVariantList{purpose, pending.phone, pending.national, pending.countryId})
+        query.addBindValue(value);
+    query.exec();
+}
+
 std::optional<PendingCode> PhoneCodes::select(const QString &condition, const QString &purpose,
                                               const QString &value) const
 {

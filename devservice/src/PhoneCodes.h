@@ -13,6 +13,8 @@ public:
 
     // Stores a new code for the number (replacing an older one) and returns it.
     QString issue(const QString &purpose, const PendingCode &pending);
+    // Records a number as verified without any code (seeded sample data).
+    void addVerified(const QString &purpose, const PendingCode &pending);
     std::optional<PendingCode> find(const QString &purpose, const QString &phone) const;
     // The most recent pending code of a number as typed, or of its international form.
     std::optional<PendingCode> findTyped(const QString &purpose, const QString &typed) const;

@@ -42,11 +42,8 @@ void RequestDispatcher::dispatch(const std::shared_ptr<IncomingRequest> &request
                                       ? request->path
                                       : request->path + u'?' + QString::fromUtf8(request->rawQuery);
     const AppliedFaults faults = AppliedFaults::from(m_faults.take(pathWithQuery));
-    if (faults.hang) {
-        m_held.removeAll(nullptr);
-        m_held.append(socket);
+    if (faults.hang) // never answered; the connection stays open until the client gives up
         return;
-    }
     if (faults.delayMs > 0) {
         QTimer::singleShot(faults.delayMs, socket, [this, request, faults, socket] {
             respond(*request, faults, socket);

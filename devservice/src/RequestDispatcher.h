@@ -2,10 +2,9 @@
 
 #include "HttpAnswer.h"
 
-#include <QList>
-#include <QPointer>
 #include <QTcpSocket>
 #include <memory>
+#include <optional>
 
 class ApiRouter;
 class ControlApi;
@@ -39,6 +38,4 @@ private:
     const ImageScript &m_images;
     const MediaLibrary &m_media;
     QString m_base;
-    // Connections held open without an answer by the "hang" fault.
-    QList<QPointer<QTcpSocket>> m_held;
 };
