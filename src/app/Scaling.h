@@ -30,6 +30,7 @@ private:
     void placeStart();
     void placeOffline();
     void placeScreen();
+    void placeCatalogue();
 
     AppRoot &m_root;
     QSize m_display{720, 1280};

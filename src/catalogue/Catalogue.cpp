@@ -1,26 +1,463 @@
 #include "Catalogue.h"
 
+#include "Info_131.h"
+#include "Ombrel.h"
+#include "PurchaseCalls.h"
+#include "SearchBox.h"
+#include "TileBox.h"
+#include "account/Account.h"
+#include "api/ServiceClient.h"
 #include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
 #include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "app/StoreKeys.h"
+#include "app/TapButton.h"
+#include "player/Player.h"
+#include "widgets/ScrollUI.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+enum class SearchBoxRule { Shown, Hidden, Unchanged };
+
+// The grid of one tile kind.
+struct GridRule
+{
+    const char *layout;
+    qreal step;
+    qreal rowHeight;
+    qreal phoneWrap;
+    qreal desktopWrap;
+    const char *pictureWidth;
+    const char *pictureHeight;
+    int phoneColumns;
+    int desktopColumns;
+    qreal countedRowHeight;
+};
+const GridRule movieGrid{"MovieTile.qml", 163, 270, 600, 800, "160", "240", 4, 5, 270};
+const GridRule clipGrid{"ClipTile.qml", 218, 185, 500, 700, "210", "140", 3, 4, 170};
+
+constexpr qreal gridX = 5;
+constexpr qreal gridY = 84;
+constexpr qreal searchBoxDesktopRight = 890 - 30;
+
+QQuickItem *contentArea(AppRoot &root, Screen screen)
+{
+    return Elements::find(root.element(Navigation::label(screen)), QStringLiteral("Container"));
+}
+
+}
+
+struct Catalogue::SectionRow
+{
+    const char *key;
+    const char *listPath;      // the page request, before the page number
+    const char *searchList;    // the search request's list; none: the page request is sent
+    const char *label;
+    SearchBoxRule searchBox;
+};
+
+const Catalogue::SectionRow &Catalogue::sectionRow(const QString &key)
+{
+    static const SectionRow rows[] = {
+        {"movies", "zarnel/index/", "zarnel", "Zarnel", SearchBoxRule::Shown},
+        {"trailers", "kelvat/index/", "kelvat", "Kelvat", SearchBoxRule::Shown},
+        {"ombrel", "ombrel/index/", nullptr, "Ombrel", SearchBoxRule::Hidden},
+        {"datetime", "datetime/index/", nullptr, "Date & Time", SearchBoxRule::Hidden},
+        {"live", "home/index/", nullptr, "Pazmur", SearchBoxRule::Hidden},
+        {"mybox", "home/index/", nullptr, "Downloads", SearchBoxRule::Hidden},
+    };
+    static const SectionRow other{nullptr, "home/index/", nullptr, nullptr, SearchBoxRule::Unchanged};
+    for (const SectionRow &row : rows)
+        if (key == QLatin1String(row.key))
+            return row;
+    return other;
+}
 
 Catalogue::Catalogue(AppRoot &root)
     : QObject(&root)
     , m_root(root)
+    , m_purchases(new PurchaseCalls(root))
 {
 }
 
-void Catalogue::DisplayContent(const ServiceAnswer &answer)
+Catalogue::~Catalogue()
 {
-    m_content = answer;
-    const bool hasBanners = !answer.children(QStringLiteral("banners")).isEmpty();
-    m_root.navigation().gotoScreen(hasBanners && !m_root.isDesktop ? Screen::View : Screen::Thumbs);
-    m_root.navigation().onListShown();
+    qDeleteAll(m_layouts);
 }
 
-void Catalogue::LoadSection(const QString &)
+// --- sections and search ----------------------------------------------------
+
+void Catalogue::LoadSection(const QString &key)
 {
+    if (key == QLatin1String("music")) {
+        getTamvorFromAPI();
+        m_root.showSearchBox = true;
+        return;
+    }
+    const SectionRow &row = sectionRow(key);
+    const QString label = row.label ? QString::fromUtf8(row.label) : key;
+    FormBody form;
+    form.add(QStringLiteral("token"), m_root.token)
+        .add(QStringLiteral("section"), key)
+        .add(QStringLiteral("version"), m_root.version)
+        .add(QStringLiteral("platform"), m_root.platformName);
+
+    const bool search = m_root.searchNow && row.searchList;
+    const Endpoint endpoint = search ? Endpoint::SectionSearch : Endpoint::SectionPage;
+    const QStringList values = search ? QStringList{QString::fromLatin1(row.searchList), searchkeyword}
+                                      : QStringList{QString::fromLatin1(row.listPath), QString::number(m_root.page)};
+    if (row.searchBox != SearchBoxRule::Unchanged)
+        m_root.showSearchBox = row.searchBox == SearchBoxRule::Shown;
+
+    m_root.service().send(endpoint, values, form, this,
+                          [this](const ServiceAnswer &answer) { onLoadSection(answer); },
+                          [this] { m_root.onIOError(); });
+    m_root.overlays().GetBusy((m_root.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
+}
+
+void Catalogue::onLoadSection(const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    if (answer.isSuccess())
+        DisplayContent(answer);
+    else if (answer.status() == StatusWord::InvalidToken)
+        m_root.account().Logout();
+    else
+        m_root.showRefusal(answer);
+}
+
+void Catalogue::startSearch()
+{
+    m_root.searchNow = true;
+    if (returnedPage == QLatin1String("music"))
+        getTamvorFromAPI();
+    else
+        LoadSection(returnedPage);
 }
 
 void Catalogue::getTamvorFromAPI()
 {
+}
+
+void Catalogue::NextBtnClicked()
+{
+    m_root.page += 1;
+    LoadSection(m_root.module);
+}
+
+void Catalogue::PrevBtnClicked()
+{
+    m_root.page -= 1;
+    LoadSection(m_root.module);
+}
+
+// --- the content grid ---------------------------------------------------------
+
+void Catalogue::DisplayContent(const ServiceAnswer &answer)
+{
+    m_content = answer;
+    const bool onThumbs = m_root.isDesktop || !answer.has(QStringLiteral("banners"));
+    const Screen screen = onThumbs ? Screen::Thumbs : Screen::View;
+    m_root.navigation().gotoScreen(screen);
+    if (onThumbs)
+        showOnThumbs(answer);
+    else
+        showOnView(answer);
+    takeAdverts(answer);
+    makeNavigatorUntappable(screen);
+
+    ScrollUI *list = grid(screen);
+    QQuickItem *tiles = list ? list->container() : nullptr;
+    if (tiles) {
+        emptyGrid(tiles);
+        const bool clips = answer.caption() == QLatin1String("Ombrel");
+        const int count = layOutTiles(answer, tiles, clips);
+        addPageButtons(answer, tiles, count, clips);
+        renderGrid(list);
+    }
+    emit listShown();
+}
+
+void Catalogue::showOnThumbs(const ServiceAnswer &answer)
+{
+    QQuickItem *area = contentArea(m_root, Screen::Thumbs);
+    const int SH = m_root.scaling().SH;
+    // The music tabs go above the screen, once: a second list must not push
+    // them further.
+    if (QQuickItem *tabs = Elements::find(area, QStringLiteral("TamvorTab")); tabs && tabs->y() >= 0)
+        tabs->setY(tabs->y() - SH);
+    Elements::setVisible(area, QStringLiteral("overLayButton"), false);
+    if (ScrollUI *list = grid(Screen::Thumbs))
+        list->setPosition(QPointF(gridX, gridY));
+    Elements::setVisible(m_root.rootItem(), QStringLiteral("ForgotbackButton"), false);
+    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), answer.caption());
+
+    wireSearchBox();
+    if (SearchBox *box = searchBox()) {
+        box->setVisible(m_root.showSearchBox);
+        box->currentPage = m_root.pageSearched;
+        box->setX(m_root.isDesktop ? searchBoxDesktopRight - box->width() : 0.4 * m_root.scaling().SW);
+    }
+    const QString caption = m_root.searchNow ? answer.text(QStringLiteral("total"))
+                                             : answer.text(QStringLiteral("moviesPaging/paging"));
+    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Caption"), caption);
+}
+
+void Catalogue::showOnView(const ServiceAnswer &answer)
+{
+    QQuickItem *area = contentArea(m_root, Screen::View);
+    Elements::setText(Elements::find(area, QStringLiteral("TitleBar")), QStringLiteral("Title"), answer.caption());
+    slides.clear();
+    for (const XmlNode &banner : answer.children(QStringLiteral("banners"))) {
+        BannerSlide slide;
+        slide.id = banner.text(QStringLiteral("Movie/movie_id"));
+        slide.type = slide.id;
+        slide.artwork = banner.text(QStringLiteral("Movie/movie_banner"));
+        slide.isAdvert = banner.text(QStringLiteral("Movie/is_advert")) == QLatin1String("1");
+        if (slide.isAdvert) {
+            slide.click_url = banner.text(QStringLiteral("Movie/click_url"));
+            slide.advert_banner_url = banner.text(QStringLiteral("Movie/movie_banner_url"));
+        }
+        slides.append(slide);
+    }
+    emit slidesChanged();
+}
+
+void Catalogue::takeAdverts(const ServiceAnswer &answer)
+{
+    const XmlNode adverts = answer.node(QStringLiteral("adverts"));
+    if (adverts.isNull() || (adverts.children().isEmpty() && adverts.text().trimmed() == QLatin1String("0")))
+        return;
+    ADVERT_INFO = answer;
+    emit advertsChanged();
+}
+
+void Catalogue::makeNavigatorUntappable(Screen screen)
+{
+    QQuickItem *shown = m_root.element(Navigation::label(screen));
+    QQuickItem *navigator = Elements::find(shown, QStringLiteral("Navigator"));
+    if (m_root.platformName == QLatin1String("iOS")) {
+        Elements::setVisible(navigator, QStringLiteral("CloseBtn"), false);
+        Elements::setVisible(shown, QStringLiteral("exitBtn"), false);
+    }
+    for (QQuickItem *item : {navigator, Elements::find(shown, QStringLiteral("navText"))}) {
+        if (item)
+            item->setEnabled(false);
+    }
+}
+
+int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool clips)
+{
+    const GridRule &rule = clips ? clipGrid : movieGrid;
+    const qreal wrap = m_root.isDesktop ? rule.desktopWrap : rule.phoneWrap;
+    const QString image = clips ? m_root.addresses.IMAGE_OMBREL : m_root.addresses.IMAGE;
+    qreal x = 0;
+    qreal y = 0;
+    int count = 0;
+    for (const XmlNode &entry : answer.children(QStringLiteral("movies"))) {
+        TileBox *tile = clips ? createTile<Ombrel>(clipTileLayout, tiles) : createTile<TileBox>(movieTileLayout, tiles);
+        if (!tile)
+            break;
+        if (clips) {
+            tile->id = entry.text(QStringLiteral("Ombrel/ombrel_id")).toInt();
+            tile->title = entry.text(QStringLiteral("Ombrel/ombrel_title"));
+            tile->artwork = entry.text(QStringLiteral("Ombrel/ombrel_filename"));
+            tile->video = entry.text(QStringLiteral("Ombrel/video_url"));
+        } else {
+            tile->id = entry.text(QStringLiteral("Movie/movie_id")).toInt();
+            tile->title = entry.text(QStringLiteral("Movie/movie_title"));
+            tile->artwork = entry.text(QStringLiteral("Movie/movie_artwork"));
+        }
+        tile->url = image;
+        tile->w = QString::fromLatin1(rule.pictureWidth);
+        tile->h = QString::fromLatin1(rule.pictureHeight);
+        tile->setPosition(QPointF(x, y));
+        tile->build();
+        ++count;
+        x += rule.step;
+        if (x > wrap) {
+            x = 0;
+            y += rule.rowHeight;
+        }
+    }
+    return count;
+}
+
+void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, int count, bool clips)
+{
+    if (answer.text(QStringLiteral("moviesPaging/display")) != QLatin1String("visible") || m_root.searchNow)
+        return;
+    const GridRule &rule = clips ? clipGrid : movieGrid;
+    const int columns = m_root.isDesktop ? rule.desktopColumns : rule.phoneColumns;
+    const qreal rowY = std::ceil(double(count) / columns) * rule.countedRowHeight + (m_root.isDesktop ? 50 : 100);
+
+    QQuickItem *next = pageButton(tiles, QStringLiteral("NEXT"), &Catalogue::NextBtnClicked);
+    QQuickItem *prev = pageButton(tiles, QStringLiteral("PREV"), &Catalogue::PrevBtnClicked);
+    if (!next || !prev)
+        return;
+    const int SW = m_root.scaling().SW;
+    if (m_root.isDesktop) {
+        next->setX(5 * movieGrid.step - next->width() / 2);
+        prev->setX(4 * movieGrid.step - prev->width() / 2);
+    } else {
+        prev->setX(SW - 220 - prev->width());
+        next->setX(SW - 200);
+    }
+    next->setY(rowY);
+    prev->setY(rowY);
+
+    bool ok = false;
+    const int totalPages = answer.text(QStringLiteral("moviesPaging/total_pages")).trimmed().toInt(&ok);
+    prev->setVisible(m_root.page != 1);
+    next->setVisible(!(ok && m_root.page >= totalPages));
+}
+
+QQuickItem *Catalogue::pageButton(QQuickItem *tiles, const QString &title, void (Catalogue::*handler)())
+{
+    QQuickItem *button = createItem(pageButtonLayout, tiles);
+    if (!button)
+        return nullptr;
+    button->setObjectName(title);
+    button->setProperty("title", title);
+    if (auto *tap = qobject_cast<TapButton *>(button))
+        connect(tap, &TapButton::tapped, this, handler);
+    return button;
+}
+
+void Catalogue::renderGrid(ScrollUI *list)
+{
+    if (list->isRendered()) {
+        list->scrollToTop();
+        return;
+    }
+    const int SH = m_root.scaling().SH;
+    list->setScrollHeight(SH - (list->y() + std::ceil(SH / 3.0)));
+    list->render();
+}
+
+void Catalogue::wireSearchBox()
+{
+    SearchBox *box = searchBox();
+    if (!box || box == m_wiredSearchBox)
+        return;
+    m_wiredSearchBox = box;
+    connect(box, &SearchBox::searchRequested, this, [this](const QString &section, const QString &keyword) {
+        returnedPage = section;
+        searchkeyword = keyword;
+        startSearch();
+    });
+}
+
+// --- views ----------------------------------------------------------------------
+
+ScrollUI *Catalogue::grid(Screen screen) const
+{
+    return Elements::find<ScrollUI>(contentArea(m_root, screen), QStringLiteral("ScrollUI"));
+}
+
+SearchBox *Catalogue::searchBox() const
+{
+    return Elements::find<SearchBox>(contentArea(m_root, Screen::Thumbs), QStringLiteral("norviSearch"));
+}
+
+Info_131 *Catalogue::details()
+{
+    const QList<Info_131 *> pages = Elements::findAll<Info_131>(m_root.element(Navigation::label(Screen::Info)));
+    if (pages.isEmpty())
+        return nullptr;
+    pages.first()->setRoot(&m_root);
+    return pages.first();
+}
+
+bool Catalogue::hasTiles(Screen screen) const
+{
+    ScrollUI *list = grid(screen);
+    QQuickItem *tiles = list ? list->container() : nullptr;
+    return tiles && !tiles->childItems().isEmpty();
+}
+
+QQuickItem *Catalogue::createItem(const QString &layout, QQuickItem *parent)
+{
+    QQmlComponent *&component = m_layouts[layout];
+    if (!component)
+        component = new QQmlComponent(&m_root.engine(), QUrl(QStringLiteral("qrc:/Norvi/") + layout));
+    QObject *object = component->create();
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        qCWarning(lcCatalogue) << "layout" << layout << "failed:" << component->errorString();
+        delete object;
+        return nullptr;
+    }
+    item->setParent(parent);
+    item->setParentItem(parent);
+    return item;
+}
+
+void Catalogue::emptyGrid(QQuickItem *tiles)
+{
+    for (QQuickItem *item : tiles->childItems()) {
+        item->setVisible(false);
+        item->setParentItem(nullptr);
+        item->deleteLater();
+    }
+}
+
+// --- the details page -------------------------------------------------------------
+
+void Catalogue::LoadProduct(const QString &id)
+{
+    FormBody form;
+    form.add(QStringLiteral("token"), m_root.token)
+        .add(QStringLiteral("store"), m_root.store().text(StoreKey::store))
+        .add(QStringLiteral("version"), m_root.version)
+        .add(QStringLiteral("platform"), m_root.platformName);
+    m_root.service().send(Endpoint::ZarnelView, {id}, form, this,
+                          [this](const ServiceAnswer &answer) { onLoadProduct(answer); },
+                          [this] { m_root.onIOError(); });
+    m_root.overlays().GetBusy(QStringLiteral("Please wait"));
+}
+
+void Catalogue::onLoadProduct(const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    m_root.refreshAfterLogin = false;
+    if (!answer.isSuccess())
+        return;
+    MOVIE_INFO = answer;
+    m_root.navigation().gotoScreen(Screen::Info);
+    shareProduct(answer);
+    if (Info_131 *page = details())
+        page->fill(answer);
+    emit productShown();
+}
+
+void Catalogue::shareProduct(const ServiceAnswer &answer)
+{
+    const QString title = answer.text(QStringLiteral("movie/Movie/movie_title"));
+    const bool movies = m_root.module == QLatin1String("movies");
+    const QString store = movies ? QStringLiteral("zarnel") : QStringLiteral("kelvat");
+    share.messageCaption = QStringLiteral("Check out ") + title + QStringLiteral(" on ") + store;
+    share.messageURL = m_root.config().publicWebBase() + store + QStringLiteral("/view/")
+                     + answer.text(QStringLiteral("movie/Movie/movie_id")) + QStringLiteral("/Movie");
+    share.messageDescription = answer.text(QStringLiteral("movie/Movie/movie_synopsis"));
+    share.messageImage = m_root.addresses.IMAGE + answer.text(QStringLiteral("movie/Movie/movie_artwork"));
+    m_root.trackView((movies ? QStringLiteral("Movie Details : ") : QStringLiteral("Trailer Details : ")) + title);
+}
+
+void Catalogue::playVideo(const QString &address, const QString &productId)
+{
+    emit videoRequested(address, productId);
+    try {
+        m_root.player().PlayVideo(address, productId);
+    } catch (const std::exception &error) {
+        qCWarning(lcCatalogue) << "the player did not start:" << error.what();
+    }
 }

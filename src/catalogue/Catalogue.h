@@ -1,29 +1,137 @@
 #pragma once
 
+#include "ShareParameters.h"
 #include "api/ServiceAnswer.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <optional>
 
 class AppRoot;
+class Info_131;
+class PurchaseCalls;
+class QQmlComponent;
+class QQuickItem;
+class ScrollUI;
+#include "SearchBox.h"
+enum class Screen;
+
+// One home banner of a list answer, handed to the banner area.
+struct BannerSlide
+{
+    QString id;
+    QString type;
+    QString artwork;
+    bool isAdvert = false;
+    QString click_url;
+    QString advert_banner_url;
+};
 
 // Catalogue browsing: section lists and search, the content grid and paging,
-// the tiles, the details page, the music catalogue and the picture cache.
+// the tiles, the details page and the picture cache.
 class Catalogue : public QObject
 {
     Q_OBJECT
 public:
+    static inline const QString movieTileLayout = QStringLiteral("MovieTile.qml");
+    static inline const QString clipTileLayout = QStringLiteral("ClipTile.qml");
+    static inline const QString musicTileLayout = QStringLiteral("MusicTile.qml");
+    static inline const QString pageButtonLayout = QStringLiteral("PageButton.qml");
+
     explicit Catalogue(AppRoot &root);
+    ~Catalogue() override;
 
     // Shows a list answer as the content grid, on View or Thumbs.
     void DisplayContent(const ServiceAnswer &answer);
+    // A page of a section, or its search results while searchNow is set.
     void LoadSection(const QString &key);
+    void onLoadSection(const ServiceAnswer &answer);
+    // Searches for searchkeyword in the section returnedPage.
+    void startSearch();
     void getTamvorFromAPI();
+    void NextBtnClicked();
+    void PrevBtnClicked();
+
+    // The details page of a product.
+    void LoadProduct(const QString &id);
+    void onLoadProduct(const ServiceAnswer &answer);
+
+    // Every video a catalogue view plays goes through here.
+    void playVideo(const QString &address, const QString &productId);
 
     // The last list answer shown (GoBack shows it again).
     const std::optional<ServiceAnswer> &content() const { return m_content; }
 
+    // State the list, search and details flows share with the rest of the app.
+    QString searchkeyword;
+    QString returnedPage;
+    // The last product answer whose status was "SUCCESS".
+    std::optional<ServiceAnswer> MOVIE_INFO;
+    // The advert places of the last list answer that had any.
+    std::optional<ServiceAnswer> ADVERT_INFO;
+    ShareParameters share;
+    QList<BannerSlide> slides;
+
+    PurchaseCalls &purchases() { return *m_purchases; }
+
+    // --- the views --------------------------------------------------------
+    ScrollUI *grid(Screen screen) const;
+    SearchBox *searchBox() const;
+    Info_131 *details();
+    // Whether the grid of screen holds any tiles (Resize asks).
+    bool hasTiles(Screen screen) const;
+
+    // A new item of a layout file of the "Norvi" module under parent.
+    QQuickItem *createItem(const QString &layout, QQuickItem *parent);
+    template <typename T>
+    T *createTile(const QString &layout, QQuickItem *parent);
+    // Takes every item out of a list's content.
+    void emptyGrid(QQuickItem *grid);
+
+signals:
+    // A list answer is on screen (View or Thumbs).
+    void listShown();
+    // A product answer is on the details page.
+    void productShown();
+    // The banner slides of the last list were replaced.
+    void slidesChanged();
+    // Advert places arrived (the advert pictures are fetched by the adverts).
+    void advertsChanged();
+    void videoRequested(const QString &address, const QString &productId);
+
 private:
+    struct SectionRow;
+    static const SectionRow &sectionRow(const QString &key);
+    void showOnThumbs(const ServiceAnswer &answer);
+    void showOnView(const ServiceAnswer &answer);
+    void takeAdverts(const ServiceAnswer &answer);
+    void makeNavigatorUntappable(Screen screen);
+    int layOutTiles(const ServiceAnswer &answer, QQuickItem *grid, bool clips);
+    void addPageButtons(const ServiceAnswer &answer, QQuickItem *grid, int tiles, bool clips);
+    QQuickItem *pageButton(QQuickItem *grid, const QString &title, void (Catalogue::*handler)());
+    void renderGrid(ScrollUI *list);
+    void wireSearchBox();
+    void shareProduct(const ServiceAnswer &answer);
+
     AppRoot &m_root;
     std::optional<ServiceAnswer> m_content;
+    PurchaseCalls *m_purchases;
+    QHash<QString, QQmlComponent *> m_layouts;
+    QPointer<SearchBox> m_wiredSearchBox;
 };
+
+#include "TileBox.h"
+
+template <typename T>
+T *Catalogue::createTile(const QString &layout, QQuickItem *parent)
+{
+    QQuickItem *item = createItem(layout, parent);
+    auto *tile = qobject_cast<T *>(item);
+    if (!tile) {
+        delete item;
+        return nullptr;
+    }
+    tile->setRoot(&m_root);
+    return tile;
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Norvi
+
+// A clip tile: a wide still with a play mark, the title under it.
+Ombrel {
+    width: 210
+    height: 175
+
+    Rectangle { width: 210; height: 140; radius: 6; color: Theme.surface }
+    Item { objectName: "Mask"; width: 210; height: 140 }
+    TileRing { objectName: "ring"; x: 81; y: 46 }
+    Rectangle {
+        objectName: "Type"
+        x: 8; y: 104; width: 28; height: 28; radius: 14
+        color: Theme.scrim
+        Text { anchors.centerIn: parent; text: "▶"; color: Theme.text; font.pixelSize: 14 }
+    }
+    Text {
+        objectName: "Title"
+        y: 146; width: 210
+        color: Theme.text
+        font.family: Theme.font
+        font.pixelSize: Theme.smallSize - 2
+        font.bold: true
+        elide: Text.ElideRight
+    }
+}

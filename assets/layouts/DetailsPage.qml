@@ -1,0 +1,89 @@
+import QtQuick
+import Norvi
+
+// The details page of a movie or trailer.
+Info_131 {
+    objectName: "Info_131"
+    width: 658
+    height: 934
+
+    Rectangle { objectName: "thumbFrame"; width: 200; height: 300; radius: 8; color: Theme.surface }
+    Item { objectName: "thumb"; width: 200; height: 300 }
+
+    Column {
+        x: 220; width: 438; spacing: 6
+        Text {
+            objectName: "Title"; width: parent.width
+            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+            wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
+        }
+        Row {
+            spacing: 14
+            Item {
+                objectName: "Rating"
+                width: 110; height: 24
+                Text { id: stars; color: Theme.accent; font.pixelSize: 22; text: "" }
+                states: [
+                    State { name: "1"; PropertyChanges { target: stars; text: "★☆☆☆☆" } },
+                    State { name: "2"; PropertyChanges { target: stars; text: "★★☆☆☆" } },
+                    State { name: "3"; PropertyChanges { target: stars; text: "★★★☆☆" } },
+                    State { name: "4"; PropertyChanges { target: stars; text: "★★★★☆" } },
+                    State { name: "5"; PropertyChanges { target: stars; text: "★★★★★" } }
+                ]
+            }
+            Text { objectName: "duration"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
+            Text { objectName: "category"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
+        }
+        Text { objectName: "Meta"; width: parent.width; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4; elide: Text.ElideRight }
+        Text { objectName: "Cast"; width: parent.width; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+        Text {
+            objectName: "Synopsis"; width: parent.width
+            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2
+            wrapMode: Text.Wrap; maximumLineCount: 6; elide: Text.ElideRight
+        }
+        Text { objectName: "Multipart"; visible: false; color: Theme.textMuted }
+    }
+
+    TapButton {
+        objectName: "trailer"
+        x: 0; y: 320; width: 116; height: 84
+        Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
+        Text { anchors.centerIn: parent; text: "▶ Trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
+    }
+    TapButton {
+        objectName: "share"
+        x: 124; y: 320; width: 116; height: 84
+        Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
+        Text { anchors.centerIn: parent; text: "Share"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
+    }
+    OfferButton { objectName: "watchNow"; label: "Stream"; x: 250; y: 320; width: 150 }
+    OfferButton { objectName: "rent"; label: "Rent"; x: 407; y: 320 }
+    OfferButton { objectName: "buy"; label: "Buy"; x: 517; y: 320 }
+    TapButton {
+        objectName: "downloadTrailer"
+        x: 250; y: 320; width: 200; height: 84
+        Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
+        Text { anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
+    }
+    TapButton {
+        objectName: "free"
+        visible: false
+        x: 0; y: 412; width: 240; height: 48
+        Text { anchors.centerIn: parent; text: "Download free"; color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
+    }
+
+    Text {
+        y: 470
+        text: "More like this"
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true
+    }
+    ScrollUI {
+        objectName: "ScrollUI"
+        y: 510; width: 658; height: 424
+        Item {
+            objectName: "Container"
+            width: childrenRect.x + childrenRect.width
+            height: childrenRect.y + childrenRect.height
+        }
+    }
+}

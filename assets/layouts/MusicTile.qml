@@ -1,0 +1,44 @@
+import QtQuick
+import Norvi
+
+// A music-video tile: a wide still, title, artist and views, with its own
+// play and download buttons.
+MusicTileBox {
+    width: 210
+    height: 230
+
+    Rectangle { width: 210; height: 140; radius: 6; color: Theme.surface }
+    Item { objectName: "Mask"; width: 210; height: 140 }
+    TileRing { objectName: "ring"; x: 81; y: 46 }
+    Text {
+        objectName: "Title"
+        y: 146; width: 150
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true
+        elide: Text.ElideRight
+    }
+    Text {
+        objectName: "music_artist"
+        y: 170; width: 150
+        color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4
+        elide: Text.ElideRight
+    }
+    Text {
+        objectName: "music_views"
+        y: 192; width: 150
+        color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 6
+    }
+    TapButton {
+        objectName: "playMusicVideo"
+        enabled: false
+        x: 160; y: 146; width: 48; height: 36
+        Rectangle { anchors.fill: parent; radius: 18; color: parent.pressed ? Theme.accentPressed : Theme.accent }
+        Text { anchors.centerIn: parent; text: "▶"; color: Theme.text; font.pixelSize: 16 }
+    }
+    TapButton {
+        objectName: "DownLoadButton"
+        enabled: false
+        x: 160; y: 188; width: 48; height: 36
+        Rectangle { anchors.fill: parent; radius: 18; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
+        Text { anchors.centerIn: parent; text: "⇩"; color: Theme.text; font.pixelSize: 16 }
+    }
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import Norvi
+
+// A purchase control: what it does above, the offer's price under it.
+TapButton {
+    id: button
+    property alias label: caption.text
+    width: 104
+    height: 84
+    opacity: enabled ? 1 : 0.45
+
+    Rectangle { anchors.fill: parent; radius: 14; color: button.pressed ? Theme.accentPressed : Theme.accent }
+    Text {
+        id: caption
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 10
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true
+    }
+    Text {
+        objectName: "Price"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 44
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize
+    }
+}

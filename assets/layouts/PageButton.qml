@@ -1,0 +1,26 @@
+import QtQuick
+import Norvi
+
+// NEXT or PREV under the grid.
+TapButton {
+    id: button
+    property string title
+    width: 80
+    height: 56
+
+    Rectangle {
+        objectName: "BTN"
+        anchors.fill: parent
+        radius: height / 2
+        color: button.pressed ? Theme.accentPressed : Theme.accent
+    }
+    Text {
+        objectName: "Title"
+        anchors.centerIn: parent
+        text: button.title
+        color: Theme.text
+        font.family: Theme.font
+        font.pixelSize: Theme.smallSize - 2
+        font.bold: true
+    }
+}

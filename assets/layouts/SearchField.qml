@@ -1,0 +1,29 @@
+import QtQuick
+import Norvi
+
+// The search box of the list screen: a text field and a search button.
+SearchBox {
+    objectName: "norviSearch"
+    width: 320
+    height: 56
+    visible: false
+
+    Rectangle { anchors.fill: parent; radius: height / 2; color: Theme.surface; border.color: Theme.line }
+    TextInput {
+        objectName: "searchText"
+        x: 22; y: 0; width: parent.width - 90; height: parent.height
+        verticalAlignment: TextInput.AlignVCenter
+        color: Theme.text
+        selectionColor: Theme.accent
+        font.family: Theme.font
+        font.pixelSize: Theme.smallSize
+        clip: true
+    }
+    TapButton {
+        objectName: "searchButton"
+        x: parent.width - 60; y: 4; width: 56; height: 48
+        opacity: enabled ? 1 : 0.4
+        Rectangle { anchors.fill: parent; radius: height / 2; color: parent.pressed ? Theme.accentPressed : Theme.accent }
+        Text { anchors.centerIn: parent; text: "⌕"; color: Theme.text; font.pixelSize: 26 }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Norvi
+
+// The list screen's content: title and caption, the search box and the grid.
+Item {
+    width: 658
+    height: 934
+    Item {
+        objectName: "Header"
+        width: 658; height: 80
+        Text {
+            objectName: "Title"
+            y: 0; width: 300
+            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+            elide: Text.ElideRight
+        }
+        Text {
+            objectName: "Caption"
+            y: 44; width: 300
+            color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
+            elide: Text.ElideRight
+        }
+    }
+    SearchField { y: 8 }
+    TileGrid { x: 5; y: 84 }
+}

@@ -1,0 +1,237 @@
+#include "Info_131.h"
+
+#include "Catalogue.h"
+#include "PictureFetch.h"
+#include "PurchaseCalls.h"
+#include "TilePicture.h"
+#include "TileBox.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "app/TapButton.h"
+#include "widgets/ScrollUI.h"
+
+#include <QImage>
+
+namespace {
+constexpr qreal relatedStep = 163;
+constexpr qreal relatedWrap = 489;
+constexpr qreal relatedRow = 270;
+
+bool isPurchaseSection(const QString &module)
+{
+    return module == QLatin1String("movies") || module == QLatin1String("datetime");
+}
+}
+
+Info_131::Info_131(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
+
+TapButton *Info_131::button(const char *name) const
+{
+    return Elements::find<TapButton>(const_cast<Info_131 *>(this), QString::fromLatin1(name));
+}
+
+ScrollUI *Info_131::related() const
+{
+    return Elements::find<ScrollUI>(const_cast<Info_131 *>(this), QStringLiteral("ScrollUI"));
+}
+
+void Info_131::bind(const char *name, void (Info_131::*handler)())
+{
+    if (TapButton *control = button(name))
+        connect(control, &TapButton::tapped, this, handler);
+}
+
+void Info_131::setRoot(AppRoot *root)
+{
+    if (m_root)
+        return;
+    m_root = root;
+    Elements::setVisible(this, QStringLiteral("downloadTrailer"), false);
+    bind("trailer", &Info_131::PlayMovie);
+    bind("share", &Info_131::shareMovie);
+    bind("free", &Info_131::DownloadMovie);
+    PurchaseCalls *calls = &root->catalogue().purchases();
+    if (TapButton *control = button("watchNow"))
+        connect(control, &TapButton::tapped, this, [this, calls] { calls->PreStreamMovie(movie_product_id_stream); });
+    if (TapButton *control = button("buy"))
+        connect(control, &TapButton::tapped, this, [this, calls] { calls->PreBuyMovie(movie_product_id_buy); });
+    if (TapButton *control = button("rent"))
+        connect(control, &TapButton::tapped, this, [this, calls] { calls->PreRentMovie(movie_product_id_rent); });
+}
+
+void Info_131::fill(const ServiceAnswer &answer)
+{
+    id = answer.text(QStringLiteral("movie/Movie/movie_id")).toInt();
+    trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
+    fillTexts(answer);
+    resetMovieButtons();
+    fillOffer(answer, "BuyProduct", "buy", movie_product_id_buy);
+    fillOffer(answer, "RentProduct", "rent", movie_product_id_rent);
+    fillOffer(answer, "StreamProduct", "watchNow", movie_product_id_stream);
+    const bool trailerOnly = answer.text(QStringLiteral("movie/MovieType/type_name")) == QLatin1String("Kelvat");
+    for (const char *name : {"buy", "rent", "watchNow"})
+        Elements::setVisible(this, QString::fromLatin1(name), !trailerOnly);
+    Elements::setVisible(this, QStringLiteral("Multipart"), false);
+    Elements::setText(m_root->element(QStringLiteral("MovieStatus")), QStringLiteral("Title"),
+                      answer.text(QStringLiteral("movie/Movie/movie_title")));
+    fillRelated(answer);
+    loadArtwork(answer.text(QStringLiteral("movie/Movie/movie_artwork")));
+}
+
+void Info_131::fillTexts(const ServiceAnswer &answer)
+{
+    const std::pair<const char *, const char *> texts[] = {
+        {"Title", "movie/Movie/movie_title"}, {"Cast", "movie/Movie/movie_cast"},
+        {"Synopsis", "movie/Movie/movie_synopsis"}, {"Meta", "movie/Movie/movie_meta"},
+        {"duration", "movie/Movie/movie_duration"}, {"category", "movie/MovieCategory/category_name"},
+    };
+    for (const auto &[element, path] : texts)
+        Elements::setText(this, QString::fromLatin1(element), answer.text(QString::fromLatin1(path)));
+    Elements::setLook(this, QStringLiteral("Rating"), answer.text(QStringLiteral("movie/Movie/movie_rating")));
+}
+
+// An offer is either the text "0" or an element holding its MovieProduct. A
+// missing offer is no offer either: it reads as "N/A" and its control ignores
+// taps. The product id of an offer not made keeps its earlier value.
+void Info_131::fillOffer(const ServiceAnswer &answer, const char *product, const char *control, int &productId)
+{
+    const QString path = QStringLiteral("movie/") + QString::fromLatin1(product);
+    const XmlNode offer = answer.node(path + QStringLiteral("/MovieProduct"));
+    const bool offered = answer.has(path) && answer.text(path).trimmed() != QLatin1String("0") && !offer.isNull();
+    QQuickItem *face = Elements::find(this, QString::fromLatin1(control));
+    Elements::setText(face, QStringLiteral("Price"), offered ? offer.text(QStringLiteral("price")) : QStringLiteral("N/A"));
+    if (face)
+        face->setEnabled(offered);
+    if (offered)
+        productId = offer.text(QStringLiteral("id")).toInt();
+}
+
+void Info_131::resetMovieButtons()
+{
+    const bool purchases = isPurchaseSection(m_root->module);
+    const std::pair<const char *, qreal> places[] = {{"watchNow", 250}, {"rent", 407}, {"buy", 517}};
+    for (const auto &[name, x] : places) {
+        if (QQuickItem *control = Elements::find(this, QString::fromLatin1(name)))
+            control->setX(purchases ? x : -1000);
+    }
+    TapButton *download = button("downloadTrailer");
+    if (!download)
+        return;
+    download->setVisible(!purchases);
+    disconnect(m_trailerDownload);
+    if (!purchases)
+        m_trailerDownload = connect(download, &TapButton::tapped, this, &Info_131::onTrailerDownload);
+}
+
+void Info_131::onTrailerDownload()
+{
+    m_root->catalogue().purchases().ProcessTrailerDownload(id, trailer_filename);
+}
+
+void Info_131::fillRelated(const ServiceAnswer &answer)
+{
+    ScrollUI *list = related();
+    QQuickItem *grid = list ? list->container() : nullptr;
+    if (!grid)
+        return;
+    Catalogue &catalogue = m_root->catalogue();
+    catalogue.emptyGrid(grid);
+    qreal x = 0;
+    qreal y = 0;
+    const QList<XmlNode> movies = answer.childrenNamed(QStringLiteral("movies"), QStringLiteral("Movie"));
+    for (qsizetype i = 0; i < movies.size() && i < maxRelated; ++i) {
+        auto *tile = catalogue.createTile<TileBox>(Catalogue::movieTileLayout, grid);
+        if (!tile)
+            break;
+        tile->id = movies[i].text(QStringLiteral("movie_id")).toInt();
+        tile->title = movies[i].text(QStringLiteral("movie_title"));
+        tile->artwork = movies[i].text(QStringLiteral("movie_artwork"));
+        tile->url = m_root->addresses.IMAGE;
+        tile->w = QStringLiteral("200");
+        tile->setPosition(QPointF(x, y));
+        tile->build();
+        x += relatedStep;
+        if (x > relatedWrap) {
+            x = 0;
+            y += relatedRow;
+        }
+    }
+    list->render();
+}
+
+void Info_131::loadArtwork(const QString &artwork)
+{
+    QQuickItem *thumb = Elements::find(this, QStringLiteral("thumb"));
+    if (!thumb)
+        return;
+    for (QQuickItem *old : thumb->childItems()) {
+        if (qobject_cast<TilePicture *>(old)) {
+            old->setParentItem(nullptr);
+            old->deleteLater();
+        }
+    }
+    const int request = ++m_artworkRequest;
+    if (artwork.isEmpty())
+        return;
+    PictureFetch *fetch = PictureFetch::get(&m_root->network(),
+                                            m_root->addresses.IMAGE + artwork + QStringLiteral("&w=200&h=300"), {});
+    connect(fetch, &PictureFetch::finished, this, [this, request, thumb = QPointer<QQuickItem>(thumb)](const QByteArray &bytes, bool ok) {
+        const QImage picture = ok ? QImage::fromData(bytes) : QImage();
+        if (!thumb || request != m_artworkRequest || picture.isNull())
+            return;
+        auto *shown = new TilePicture(thumb);
+        shown->setSize(thumb->size());
+        shown->setImage(picture);
+    });
+}
+
+void Info_131::PlayMovie()
+{
+    m_root->service().send(Endpoint::KelvatWatch, {QString::number(id)}, m_root->commonVariables(), this,
+                           [this](const ServiceAnswer &answer) { onPlayMovie(answer); },
+                           [this] { m_root->onIOError(); });
+    m_root->overlays().GetBusy(QStringLiteral("Loading video"));
+}
+
+void Info_131::onPlayMovie(const ServiceAnswer &answer)
+{
+    m_root->overlays().DoneBusy();
+    if (!answer.isSuccess()) {
+        m_root->showRefusal(answer);
+        return;
+    }
+    update_view();
+    m_root->catalogue().playVideo(answer.text(QStringLiteral("movie/Movie/trailer_url")), QString());
+}
+
+// Fire and forget: neither the answer nor a failure changes anything.
+void Info_131::update_view()
+{
+    m_root->service().send(Endpoint::MovieViewed, {QString::number(id)}, m_root->commonVariables(), this,
+                           [](const ServiceAnswer &) {}, [] {});
+}
+
+void Info_131::shareMovie()
+{
+    m_root->overlays().ShowShareAlert();
+}
+
+void Info_131::DownloadMovie()
+{
+    m_root->catalogue().purchases().DoDownloadMovie(QStringLiteral("mp4"));
+}
+
+void Info_131::layOut()
+{
+    ScrollUI *list = related();
+    if (!list || !list->isRendered())
+        return;
+    const qreal top = list->mapToItem(list->stage(), QPointF(0, 0)).y();
+    list->reDraw(m_root->scaling().SH - top);
+}

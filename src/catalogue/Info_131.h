@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class AppRoot;
+class ScrollUI;
+class ServiceAnswer;
+class TapButton;
+
+// The details page of one movie or trailer: artwork, texts, rating, the
+// offers with their prices, the trailer, sharing and up to eight related
+// titles. Which controls show depends on the section (module): the movie and
+// date-and-time sections get the purchase controls, every other section the
+// trailer download.
+class Info_131 : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    static constexpr int maxRelated = 8;
+
+    explicit Info_131(QQuickItem *parent = nullptr);
+
+    int id = 0;
+    int movie_product_id_rent = 0;
+    int movie_product_id_buy = 0;
+    int movie_product_id_stream = 0;
+    QString trailer_filename;
+
+    // First show: binds the controls (once).
+    void setRoot(AppRoot *root);
+    // Fills the page from a product answer whose status was "SUCCESS".
+    void fill(const ServiceAnswer &answer);
+
+    void resetMovieButtons();
+    void PlayMovie();
+    void onPlayMovie(const ServiceAnswer &answer);
+    void update_view();
+    void shareMovie();
+    void DownloadMovie();
+    Q_INVOKABLE void DoAction() {}
+
+    // After a resize: the related titles' window reaches the display's bottom.
+    void layOut();
+    ScrollUI *related() const;
+
+private:
+    TapButton *button(const char *name) const;
+    void bind(const char *name, void (Info_131::*handler)());
+    void fillTexts(const ServiceAnswer &answer);
+    void fillOffer(const ServiceAnswer &answer, const char *product, const char *control, int &productId);
+    void fillRelated(const ServiceAnswer &answer);
+    void loadArtwork(const QString &artwork);
+    void onTrailerDownload();
+
+    AppRoot *m_root = nullptr;
+    QMetaObject::Connection m_trailerDownload;
+    int m_artworkRequest = 0;
+};

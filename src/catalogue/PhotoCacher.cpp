@@ -1,0 +1,133 @@
+#include "PhotoCacher.h"
+
+#include "PictureFetch.h"
+#include "TilePicture.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QQuickItem>
+#include <QSaveFile>
+
+PhotoCacher *PhotoCacher::show(AppRoot &root, QQuickItem *tile, const QString &url, const QString &image,
+                               const QString &w, const QString &h)
+{
+    auto *loader = new PhotoCacher(tile, &root.network(), root.storageDir());
+    loader->url = url;
+    loader->image = image;
+    loader->w = w;
+    loader->h = h;
+    loader->start();
+    return loader;
+}
+
+PhotoCacher::PhotoCacher(QQuickItem *tile, QNetworkAccessManager *network, const QString &storageDir)
+    : QObject(tile)
+    , m_tile(tile)
+    , m_network(network)
+    , m_storageDir(storageDir)
+{
+}
+
+bool PhotoCacher::isPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QChar(0) || c == QLatin1Char(':'))
+            return false;
+    }
+    return QFileInfo(name).fileName() == name;
+}
+
+QString PhotoCacher::file() const
+{
+    if (!isPlainFileName(image) || m_storageDir.isEmpty())
+        return {};
+    return QDir(m_storageDir).filePath(image);
+}
+
+void PhotoCacher::start()
+{
+    if (m_started || !m_tile)
+        return;
+    m_started = true;
+    const QString path = file();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        m_fromCache = true;
+        const QImage cached(path);
+        if (cached.isNull())
+            qCWarning(lcCatalogue) << "cached picture cannot be read:" << image;
+        put(cached, m_tile->property("isDownloading").toBool());
+        return;
+    }
+    if (image.isEmpty()) {
+        // Nothing to ask for: the tile keeps its ring.
+        emit failed();
+        return;
+    }
+    PictureFetch *fetch = PictureFetch::get(m_network, url + image + size(), path);
+    connect(fetch, &PictureFetch::finished, this, &PhotoCacher::SaveImage);
+}
+
+void PhotoCacher::SaveImage(const QByteArray &bytes, bool ok)
+{
+    if (!ok) {
+        StatusIO();
+        return;
+    }
+    const QImage fetched = QImage::fromData(bytes);
+    if (fetched.isNull()) {
+        qCWarning(lcCatalogue) << "the image script did not send a picture for" << image;
+        StatusIO();
+        return;
+    }
+    // A second tile that shared the fetch finds the file already written.
+    if (!file().isEmpty() && !QFileInfo::exists(file()))
+        SaveCache(image, bytes);
+    put(fetched, false);
+}
+
+void PhotoCacher::StatusIO()
+{
+    emit failed();
+}
+
+bool PhotoCacher::SaveCache(const QString &name, const QByteArray &bytes) const
+{
+    if (!isPlainFileName(name) || m_storageDir.isEmpty())
+        return false;
+    QSaveFile out(QDir(m_storageDir).filePath(name));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        qCWarning(lcCatalogue) << "picture not cached:" << name << out.errorString();
+        return false;
+    }
+    return true;
+}
+
+void PhotoCacher::put(const QImage &picture, bool dimmed)
+{
+    if (!m_tile)
+        return;
+    if (!picture.isNull()) {
+        auto *shown = new TilePicture(m_tile);
+        const QList<QQuickItem *> siblings = m_tile->childItems();
+        if (siblings.first() != shown)
+            shown->stackBefore(siblings.first());
+        if (QQuickItem *mask = Elements::find(m_tile, QStringLiteral("Mask"))) {
+            shown->setPosition(mask->mapToItem(m_tile, QPointF(0, 0)));
+            shown->setSize(mask->size());
+        } else {
+            shown->setSize(m_tile->size());
+        }
+        shown->setOpacity(dimmed ? 0.3 : 1.0);
+        shown->setImage(picture);
+        m_picture = shown;
+    }
+    if (QQuickItem *ring = Elements::find(m_tile, QStringLiteral("ring")))
+        ring->setVisible(false);
+    emit shown();
+}

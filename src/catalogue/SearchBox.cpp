@@ -1,0 +1,77 @@
+#include "SearchBox.h"
+
+#include "app/Elements.h"
+#include "app/TapButton.h"
+
+SearchBox::SearchBox(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
+
+QQuickItem *SearchBox::field() const
+{
+    return Elements::find(const_cast<SearchBox *>(this), QStringLiteral("searchText"));
+}
+
+QString SearchBox::text() const
+{
+    QQuickItem *input = field();
+    return input ? input->property("text").toString() : QString();
+}
+
+void SearchBox::setText(const QString &text)
+{
+    if (QQuickItem *input = field())
+        input->setProperty("text", text);
+}
+
+void SearchBox::componentComplete()
+{
+    QQuickItem::componentComplete();
+    m_button = Elements::find<TapButton>(this, QStringLiteral("searchButton"));
+    if (m_button)
+        connect(m_button, &TapButton::tapped, this, &SearchBox::submit);
+    if (QQuickItem *input = field()) {
+        connect(input, &QQuickItem::activeFocusChanged, this, &SearchBox::onFocusChanged);
+        // TextInput's accepted() is Enter or Return.
+        connect(input, SIGNAL(accepted()), this, SLOT(submit()));
+        connect(input, SIGNAL(textChanged()), this, SIGNAL(textChanged()));
+        connect(input, SIGNAL(textEdited()), this, SLOT(onEdited()));
+    }
+    setText(hint);
+    setButtonTappable(false);
+}
+
+void SearchBox::onFocusChanged()
+{
+    QQuickItem *input = field();
+    if (input->hasActiveFocus()) {
+        if (text() == hint)
+            setText(QString());
+        return;
+    }
+    if (text().isEmpty()) {
+        setText(hint);
+        setButtonTappable(false);
+    } else {
+        setButtonTappable(true);
+    }
+}
+
+// A tap on the button does not take the focus from the field, so typing
+// makes the button tappable at once rather than only when the focus leaves.
+void SearchBox::onEdited()
+{
+    setButtonTappable(!text().isEmpty());
+}
+
+void SearchBox::setButtonTappable(bool tappable)
+{
+    if (m_button)
+        m_button->setEnabled(tappable);
+}
+
+void SearchBox::submit()
+{
+    emit searchRequested(currentPage, text());
+}

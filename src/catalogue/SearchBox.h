@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class TapButton;
+
+// The search box of the list screen (element "norviSearch"): the text field
+// "searchText" with its "Search..." hint, the button "searchButton", and the
+// section key to search in (currentPage), given by the list display. Enter
+// or the button asks for a search; a tap that the list passes to the box
+// does nothing.
+class SearchBox : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString currentPage MEMBER currentPage)
+public:
+    static inline const QString hint = QStringLiteral("Search...");
+
+    explicit SearchBox(QQuickItem *parent = nullptr);
+
+    QString currentPage;
+    QString text() const;
+    void setText(const QString &text);
+    Q_INVOKABLE void DoAction() {}
+
+public slots:
+    // What Enter in the field and the button do.
+    void submit();
+
+signals:
+    void textChanged();
+    void searchRequested(const QString &section, const QString &keyword);
+
+protected:
+    void componentComplete() override;
+
+private:
+    QQuickItem *field() const;
+    void onFocusChanged();
+private slots:
+    void onEdited();
+private:
+    void setButtonTappable(bool tappable);
+
+    QPointer<TapButton> m_button;
+};

@@ -1,0 +1,68 @@
+#include "TileBox.h"
+
+#include "Catalogue.h"
+#include "PhotoCacher.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Overlays.h"
+
+namespace {
+const QString videoPlayerTitle = QStringLiteral("Norvi Video Player");
+const QString notOptimized = QStringLiteral("Sorry this video is not yet optimized for your platform. Thank you.");
+}
+
+TileBox::TileBox(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
+
+void TileBox::build()
+{
+    if (!m_root || m_thumb)
+        return;
+    h = pictureHeight();
+    fillTexts();
+    m_thumb = PhotoCacher::show(*m_root, this, url, artwork, w, h);
+    setKindBadge();
+}
+
+void TileBox::fillTexts()
+{
+    Elements::setText(this, QStringLiteral("Title"), title);
+}
+
+void TileBox::setKindBadge()
+{
+    Elements::setLook(this, QStringLiteral("Type"), QString::number(type));
+}
+
+void TileBox::DoAction()
+{
+    if (!m_root)
+        return;
+    if (type == videoType) {
+        if (isOmbrel)
+            setShareParameters();
+        playOrAlert();
+    } else {
+        m_root->catalogue().LoadProduct(QString::number(id));
+    }
+}
+
+void TileBox::playOrAlert()
+{
+    if (video.isEmpty() || video == QLatin1String("0"))
+        m_root->overlays().ShowAlert(videoPlayerTitle, notOptimized);
+    else
+        m_root->catalogue().playVideo(video, QString());
+}
+
+void TileBox::share(const QString &caption, const QString &address, const QString &image)
+{
+    ShareParameters &shared = m_root->catalogue().share;
+    shared.messageCaption = caption;
+    shared.messageDescription.clear();
+    shared.messageURL = address;
+    shared.messageImage = image;
+    m_root->isShareVisible = true;
+}

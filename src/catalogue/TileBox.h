@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class AppRoot;
+#include "PhotoCacher.h"
+
+// A movie or trailer tile: its picture, its title and a kind badge. A tap
+// opens the item's details; a tile of type 2 (a video that plays directly)
+// plays it instead. The creator sets the fields, then calls build() once.
+class TileBox : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    static constexpr int videoType = 2;
+
+    explicit TileBox(QQuickItem *parent = nullptr);
+
+    int id = 0;
+    QString title;
+    QString artwork;
+    QString url;
+    QString w;
+    QString h;
+    int type = 0;
+    QString video;
+    bool isOmbrel = false;
+
+    void setRoot(AppRoot *root) { m_root = root; }
+    // First show: texts, badge and the picture loader.
+    void build();
+    PhotoCacher *thumb() const { return m_thumb; }
+
+    // The tap, delivered by the list's scroller.
+    Q_INVOKABLE virtual void DoAction();
+    virtual void setShareParameters() {}
+
+protected:
+    // The picture height asked for; movie tiles always ask 240.
+    virtual QString pictureHeight() const { return QStringLiteral("240"); }
+    virtual void fillTexts();
+    virtual void setKindBadge();
+    // Plays video, or says that this platform has no version of it.
+    void playOrAlert();
+    // Sets the share fields with an empty description and shows the share
+    // control.
+    void share(const QString &caption, const QString &address, const QString &image);
+    AppRoot *root() const { return m_root; }
+
+private:
+    AppRoot *m_root = nullptr;
+    QPointer<PhotoCacher> m_thumb;
+};

@@ -1,0 +1,69 @@
+#include "tamvor.h"
+
+#include "Catalogue.h"
+#include "PurchaseCalls.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/TapButton.h"
+
+tamvor::tamvor(QQuickItem *parent)
+    : TileBox(parent)
+{
+    type = videoType;
+}
+
+void tamvor::fillTexts()
+{
+    TileBox::fillTexts();
+    Elements::setText(this, QStringLiteral("music_artist"), artist);
+    Elements::setText(this, QStringLiteral("music_views"), QString::number(views) + QStringLiteral(" views"));
+}
+
+// Music tiles carry no badge; their first show makes both buttons tappable.
+void tamvor::setKindBadge()
+{
+    for (const char *name : {"playMusicVideo", "DownLoadButton"}) {
+        auto *button = Elements::find<TapButton>(this, QString::fromLatin1(name));
+        if (!button)
+            continue;
+        button->setEnabled(true);
+        const bool isPlay = qstrcmp(name, "playMusicVideo") == 0;
+        connect(button, &TapButton::tapped, this, [this, isPlay] { isPlay ? playMusicVideo() : DownLoadButton(); });
+    }
+}
+
+void tamvor::setShareParameters()
+{
+    share(QStringLiteral("Check out ") + title + QStringLiteral(" music video on Tamvor"),
+          root()->config().publicWebBase() + QStringLiteral("tamvor/watch/") + QString::number(id),
+          root()->addresses.IMAGE_MUSIC + artwork);
+}
+
+// The count's answer is never read. When it cannot be sent the video is
+// already playing, so it is not started a second time.
+void tamvor::playMusicVideo()
+{
+    if (!root())
+        return;
+    if (type != videoType) {
+        TileBox::DoAction();
+        return;
+    }
+    root()->service().send(Endpoint::TamvorUpdateCount, {QString::number(id)}, root()->commonVariables(), this,
+                           [](const ServiceAnswer &) {}, [] {});
+    Elements::setText(this, QStringLiteral("music_views"), QString::number(views + 1) + QStringLiteral(" views"));
+    play();
+}
+
+void tamvor::play()
+{
+    setShareParameters();
+    playOrAlert();
+}
+
+void tamvor::DownLoadButton()
+{
+    if (root())
+        root()->catalogue().purchases().TamvorConfirmation(id);
+}

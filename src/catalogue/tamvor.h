@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TileBox.h"
+
+// A music-video tile: title, artist and views, and two buttons of its own
+// (play, download); a tap on the tile itself does nothing. Playing counts a
+// view on the service and shows it at once.
+class tamvor : public TileBox
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MusicTileBox)
+public:
+    explicit tamvor(QQuickItem *parent = nullptr);
+
+    QString artist;
+    int views = 0;
+
+    Q_INVOKABLE void DoAction() override {}
+    void setShareParameters() override;
+    void playMusicVideo();
+    void DownLoadButton();
+
+protected:
+    // Music pictures are asked for at the creator's size.
+    QString pictureHeight() const override { return h; }
+    void fillTexts() override;
+    void setKindBadge() override;
+
+private:
+    void play();
+};

@@ -1,0 +1,182 @@
+#include "ScrollUI.h"
+
+#include "ScrollArea.h"
+
+#include <QMouseEvent>
+#include <QQuickWindow>
+#include <QTouchEvent>
+#include <QWheelEvent>
+#include <cmath>
+#include <limits>
+
+ScrollUI::ScrollUI(QQuickItem *parent)
+    : QQuickItem(parent)
+    , m_scrollHeight(std::numeric_limits<qreal>::quiet_NaN())
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setFiltersChildMouseEvents(true);
+    // The list shows from its own top down to the bottom of the display, but
+    // never over what lies above it.
+    setClip(true);
+}
+
+ScrollUI::~ScrollUI() = default;
+
+void ScrollUI::componentComplete()
+{
+    QQuickItem::componentComplete();
+    m_initY = y();
+}
+
+void ScrollUI::setScrollHeight(qreal height)
+{
+    if (height == m_scrollHeight)
+        return;
+    m_scrollHeight = height;
+    emit scrollHeightChanged();
+}
+
+bool ScrollUI::hasScrollHeight() const
+{
+    return !std::isnan(m_scrollHeight);
+}
+
+QQuickItem *ScrollUI::container() const
+{
+    for (QQuickItem *child : childItems())
+        if (child->objectName() == QLatin1String("Container"))
+            return child;
+    return nullptr;
+}
+
+QQuickItem *ScrollUI::stage() const
+{
+    // The top-level display is the item right below the window's own root.
+    QQuickItem *item = const_cast<ScrollUI *>(this);
+    QQuickItem *windowRoot = window() ? window()->contentItem() : nullptr;
+    while (item->parentItem() && item->parentItem() != windowRoot)
+        item = item->parentItem();
+    return item;
+}
+
+// Every render gives the list a fresh scroller and lets the one before it go:
+// two scrollers on one content would each move it, doubling every drag, flick
+// and spring.
+void ScrollUI::render()
+{
+    QQuickItem *content = container();
+    if (!content)
+        return;
+    QQuickItem *display = stage();
+    if (!hasScrollHeight())
+        setScrollHeight(display->height() - y());
+    content->setY(0);
+    if (m_obj) {
+        m_obj->release();
+        m_obj->deleteLater();
+    }
+    m_obj = new ScrollArea(content, display, m_scrollHeight, true, this);
+    fitClipToDisplay();
+    if (!m_isRendered) {
+        m_isRendered = true;
+        emit renderedChanged();
+    }
+}
+
+void ScrollUI::reDraw(qreal height)
+{
+    setScrollHeight(height);
+    if (m_obj)
+        m_obj->setCanvasHeight(height);
+    fitClipToDisplay();
+}
+
+void ScrollUI::scrollToTop()
+{
+    if (QQuickItem *content = container())
+        content->setY(0);
+}
+
+void ScrollUI::fitClipToDisplay()
+{
+    QQuickItem *display = stage();
+    const qreal top = display == this ? 0 : mapToItem(display, QPointF(0, 0)).y();
+    setHeight(qMax(m_scrollHeight, display->height() - top));
+    if (QQuickItem *content = container())
+        setWidth(qMax(width(), content->width()));
+}
+
+QPointF ScrollUI::toStage(const QPointF &scenePoint) const
+{
+    return stage()->mapFromScene(scenePoint);
+}
+
+void ScrollUI::pointer(QEvent::Type type, const QPointF &scenePoint)
+{
+    if (!m_obj)
+        return;
+    const QPointF point = toStage(scenePoint);
+    if (type == QEvent::MouseButtonPress)
+        m_obj->on_mouse_down(point);
+    else if (type == QEvent::MouseMove)
+        m_obj->on_mouse_move(point);
+    else if (type == QEvent::MouseButtonRelease)
+        m_obj->on_mouse_up(point);
+}
+
+void ScrollUI::mousePressEvent(QMouseEvent *event)
+{
+    pointer(event->type(), event->scenePosition());
+    event->accept();
+}
+
+void ScrollUI::mouseMoveEvent(QMouseEvent *event)
+{
+    pointer(event->type(), event->scenePosition());
+    event->accept();
+}
+
+void ScrollUI::mouseReleaseEvent(QMouseEvent *event)
+{
+    pointer(event->type(), event->scenePosition());
+    event->accept();
+}
+
+void ScrollUI::wheelEvent(QWheelEvent *event)
+{
+    if (!m_obj) {
+        event->ignore();
+        return;
+    }
+    m_obj->on_wheel(event->angleDelta().y() / 120.0);
+    event->accept();
+}
+
+// A button inside the list takes its own press; the scroller still follows
+// the finger beside it, and never takes the button's release away.
+bool ScrollUI::childMouseEventFilter(QQuickItem *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        pointer(event->type(), static_cast<QMouseEvent *>(event)->scenePosition());
+        break;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        if (touch->points().isEmpty())
+            break;
+        const QEvent::Type as = event->type() == QEvent::TouchBegin ? QEvent::MouseButtonPress
+                              : event->type() == QEvent::TouchEnd  ? QEvent::MouseButtonRelease
+                                                                   : QEvent::MouseMove;
+        pointer(as, touch->points().first().scenePosition());
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
