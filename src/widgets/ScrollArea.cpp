@@ -182,8 +182,8 @@ void ScrollArea::on_wheel(qreal steps)
 {
     if (!m_allowScroll || m_mouseDown)
         return;
-    // One notch coasts about 60 units: 12 / (1 - DECAY).
-    m_velocity += steps * 12;
+    // One notch coasts 60 units: 15 x DECAY / (1 - DECAY).
+    m_velocity += steps * 15;
     wake();
 }
 

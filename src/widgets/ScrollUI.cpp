@@ -72,7 +72,9 @@ void ScrollUI::render()
         setScrollHeight(display->height() - y());
     content->setY(0);
     if (m_obj) {
+        // It may be the one whose tap led here, so it goes once that is over.
         m_obj->release();
+        m_obj->setParent(nullptr);
         m_obj->deleteLater();
     }
     m_obj = new ScrollArea(content, display, m_scrollHeight, true, this);
