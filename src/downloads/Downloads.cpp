@@ -1,16 +1,239 @@
 #include "Downloads.h"
 
+#include "DownloadMusicTileBox.h"
+#include "DownloadTileBox.h"
+#include "DownloadTileBoxTrailer.h"
+#include "api/ServiceClient.h"
 #include "app/AppRoot.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "app/StoreKeys.h"
+
+#include <QDir>
 
 Downloads::Downloads(AppRoot &root)
     : QObject(&root)
     , m_root(root)
+    , m_box(root, this)
 {
 }
 
-void Downloads::openDatabase() {}
-void Downloads::CreateTamvorVideoTable() {}
-void Downloads::RefreshDownloadBox() {}
-void Downloads::ShowDownloadBox() {}
-void Downloads::HideDownloadBox() {}
-void Downloads::SyncPrevDownloads(const QList<XmlNode> &) {}
+Downloads::~Downloads() = default;
+
+void Downloads::openDatabase()
+{
+    const QString path = QDir(m_root.storageDir()).filePath(QStringLiteral("norviDB.db"));
+    if (!m_database || m_database->filePath() != path)
+        m_database = std::make_unique<Database>(path);
+    m_database->DatabaseConnection();
+    m_database->CreateDownloadMoviesTable();
+    m_database->CreateTrailersTable();
+    m_database->CreateTamvorTable();
+    m_database->CreateCountryTable();
+}
+
+void Downloads::CreateTamvorVideoTable()
+{
+    if (m_database)
+        m_database->CreateTamvorVideoTable();
+}
+
+// --- the box ------------------------------------------------------------------
+
+void Downloads::RefreshDownloadBox()
+{
+    if (!m_database)
+        return;
+    m_box.wire([this] { m_root.navigation().RefreshHomeView(); });
+    m_box.clear();
+    m_box.addList(DownloadsBox::List::Movies, m_database->listMovies(),
+                  [this](const Database::Row &row) { return new DownloadTileBox(m_root, *this, row); });
+    m_box.addList(DownloadsBox::List::Trailers, m_database->listTrailers(),
+                  [this](const Database::Row &row) { return new DownloadTileBoxTrailer(m_root, *this, row); });
+    m_box.addList(DownloadsBox::List::Music, m_database->listMusicVideos(),
+                  [this](const Database::Row &row) { return new DownloadMusicTileBox(m_root, *this, row); });
+    m_box.scrollToTop();
+}
+
+void Downloads::ShowDownloadBox()
+{
+    m_box.show(GetMovieDownloadsNum());
+    m_root.scaling().Resize();
+}
+
+void Downloads::HideDownloadBox()
+{
+    m_box.hide();
+}
+
+void Downloads::ShowDownloadMovieContainer()
+{
+    m_box.showList(DownloadsBox::List::Movies);
+    m_box.selectTab(DownloadsBox::List::Movies);
+}
+
+void Downloads::HideDownloadMovieContainer()
+{
+    m_box.showList(DownloadsBox::List::Trailers);
+    m_box.selectTab(DownloadsBox::List::Trailers);
+}
+
+void Downloads::ShowDownloadMusicContainer()
+{
+    m_box.showList(DownloadsBox::List::Music);
+    m_box.selectTab(DownloadsBox::List::Music);
+}
+
+int Downloads::GetMovieDownloadsNum()
+{
+    return m_database ? m_database->GetMovieDownloadsNum() : 0;
+}
+
+// --- rows in --------------------------------------------------------------------
+
+Database::Row Downloads::movieRow(const XmlNode &movie, const QString &purchaseIdPath, int automaticDownload)
+{
+    return {{QStringLiteral("id"), movie.text(QStringLiteral("Movie/movie_id"))},
+            {QStringLiteral("movie_product_id"), movie.text(QStringLiteral("MovieProduct/id"))},
+            {QStringLiteral("title"), movie.text(QStringLiteral("Movie/movie_title"))},
+            {QStringLiteral("artwork"), movie.text(QStringLiteral("Movie/movie_artwork"))},
+            {QStringLiteral("fileName"), movie.text(QStringLiteral("Movie/download_filename"))},
+            {QStringLiteral("downloadUrl"), movie.text(QStringLiteral("Movie/download_url"))},
+            {QStringLiteral("expires"), movie.text(QStringLiteral("ActivePurchase/expires"))},
+            {QStringLiteral("views"), movie.text(QStringLiteral("ActivePurchase/views"))},
+            {QStringLiteral("max_views"), movie.text(QStringLiteral("MovieProduct/max_views"))},
+            {QStringLiteral("purchaseType"), movie.text(QStringLiteral("PurchaseType/name"))},
+            {QStringLiteral("purchase_id"), movie.text(purchaseIdPath)},
+            {QStringLiteral("automatic_download"), automaticDownload},
+            {QStringLiteral("totalBytesLoaded"), 0},
+            {QStringLiteral("fileSize"), 0},
+            {QStringLiteral("isOldDownload"), 0},
+            {QStringLiteral("isComplete"), 0}};
+}
+
+void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies)
+{
+    if (!m_database)
+        return;
+    int added = 0;
+    for (const XmlNode &movie : movies) {
+        if (m_database->CheckIfMovieExist(movie.text(QStringLiteral("MovieProduct/id"))) == 0
+            && m_database->insertMovie(movieRow(movie, QStringLiteral("ActivePurchase/purchase_id"), 0)))
+            ++added;
+    }
+    if (added > 0)
+        RefreshDownloadBox();
+}
+
+bool Downloads::addPurchasedMovie(const XmlNode &movie)
+{
+    if (!m_database || !m_database->insertMovie(movieRow(movie, QStringLiteral("ActivePurchase/id"), 1)))
+        return false;
+    RefreshDownloadBox();
+    ShowDownloadMovieContainer();
+    ShowDownloadBox();
+    return true;
+}
+
+// --- what the tiles store -----------------------------------------------------------
+
+void Downloads::MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize)
+{
+    if (m_database)
+        m_database->MovieDownloadPaused(movieProductId, bytes, fileSize);
+}
+
+void Downloads::MovieDownloaded(const QString &movieProductId, qint64 bytes)
+{
+    if (!m_database || !m_database->MovieDownloaded(movieProductId, bytes))
+        return;
+    m_root.overlays().GetBusy(QStringLiteral("Saving Movie"));
+    sendCompletionReport(Endpoint::ZarnelDownloadCompleted, movieProductId, true);
+}
+
+void Downloads::TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize)
+{
+    if (m_database)
+        m_database->TrailerDownloadPaused(movieId, bytes, fileSize);
+}
+
+void Downloads::TrailerDownloaded(const QString &movieId, qint64 bytes)
+{
+    if (m_database && m_database->TrailerDownloaded(movieId, bytes))
+        sendCompletionReport(Endpoint::KelvatDownloadCompleted, movieId, false);
+}
+
+void Downloads::MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, qint64 fileSize)
+{
+    if (m_database)
+        m_database->MusicVideoDownloadPaused(musicId, bytes, fileSize);
+}
+
+void Downloads::MusicVideoDownloaded(const QString &musicId, qint64 bytes)
+{
+    if (m_database && m_database->MusicVideoDownloaded(musicId, bytes))
+        sendCompletionReport(Endpoint::TamvorDownloadCompleted, musicId, false);
+}
+
+void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id, bool readAnswer)
+{
+    auto onAnswer = [this, readAnswer](const ServiceAnswer &answer) {
+        if (readAnswer)
+            onMovieDownloaded(answer);
+    };
+    m_root.service().send(endpoint, {id, m_root.store().text(StoreKey::uid)}, m_root.commonVariables(), this,
+                          onAnswer, [this] { m_root.onIOError(); });
+}
+
+void Downloads::onMovieDownloaded(const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    if (answer.isSuccess() && m_database)
+        m_database->setMovieCompletedExpiry(answer.text(QStringLiteral("movieProduct/MovieProduct/id")),
+                                            answer.text(QStringLiteral("expires")));
+}
+
+void Downloads::MovieViewed(const QString &movieProductId)
+{
+    if (!m_database)
+        return;
+    const qint64 views = m_database->MovieViewed(movieProductId);
+    if (views < 0)
+        return;
+    for (DownloadTile *tile : m_box.tiles(DownloadsBox::List::Movies)) {
+        auto *movie = static_cast<DownloadTileBox *>(tile);
+        if (movie->movie_product_id == movieProductId) {
+            movie->views = QString::number(views);
+            movie->SetViews(movie->views);
+        }
+    }
+}
+
+void Downloads::UpdateRenewedMovie(const ServiceAnswer &answer)
+{
+    if (m_database)
+        m_database->UpdateRenewedMovie(answer.text(QStringLiteral("movie/ActivePurchase/movie_product_id")),
+                                       answer.text(QStringLiteral("movie/ActivePurchase/expires")),
+                                       answer.text(QStringLiteral("movie/ActivePurchase/views")),
+                                       answer.text(QStringLiteral("movie/MovieProduct/max_views")),
+                                       answer.text(QStringLiteral("movie/ActivePurchase/purchase_id")));
+}
+
+void Downloads::DeleteExpiredMovie(const QString &movieProductId)
+{
+    if (m_database)
+        m_database->DeleteExpiredMovie(movieProductId);
+}
+
+void Downloads::DeleteTrailer(const QString &movieId)
+{
+    if (m_database)
+        m_database->DeleteTrailer(movieId);
+}
+
+void Downloads::DeleteMusicVideo(const QString &musicId)
+{
+    if (m_database)
+        m_database->DeleteMusicVideo(musicId);
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import Norvi
+
+// Stands in a list of the downloads box that has no rows.
+Item {
+    objectName: "Empty"
+    width: 400
+    height: 120
+    Text {
+        anchors.centerIn: parent
+        text: "Nothing here yet"
+        color: Theme.textMuted
+        font.family: Theme.font
+        font.pixelSize: Theme.bodySize
+    }
+}

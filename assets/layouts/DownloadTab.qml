@@ -1,0 +1,17 @@
+import QtQuick
+import Norvi
+
+// One button of the downloads box's tab bar; the selected one is disabled.
+TapButton {
+    property alias label: caption.text
+    width: 220
+    height: 72
+    Text {
+        id: caption
+        anchors.centerIn: parent
+        color: Theme.text
+        font.family: Theme.font
+        font.pixelSize: Theme.bodySize
+        font.bold: parent.enabled === false
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Norvi
+
+// A small button of a download tile; looks "look 1" and "look 3" are
+// switched by the tile (which one is active depends on the button).
+TapButton {
+    id: button
+    property alias label: caption.text
+    // The look in which the button acts; the other one shows it idle.
+    property string activeLook: "look 1"
+    property bool lit: state === activeLook
+    width: 76
+    height: 30
+    Rectangle {
+        anchors.fill: parent
+        radius: 15
+        color: button.lit ? (button.pressed ? Theme.accentPressed : Theme.accent) : "transparent"
+        border.width: button.lit ? 0 : 1
+        border.color: Theme.line
+    }
+    Text {
+        id: caption
+        anchors.centerIn: parent
+        color: button.lit ? Theme.text : Theme.textMuted
+        font.family: Theme.font
+        font.pixelSize: 14
+        font.bold: true
+    }
+    states: [ State { name: "look 1" }, State { name: "look 3" } ]
+}

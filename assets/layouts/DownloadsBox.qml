@@ -1,0 +1,64 @@
+import QtQuick
+import Norvi
+
+// The downloads box: three lists (movies, trailers, music videos) under a tab
+// bar, one showing at a time. C++ fills the lists and lays the box out.
+Item {
+    width: 768
+    height: 1024
+    visible: false
+
+    Rectangle { objectName: "BG"; width: parent.width; height: parent.height; color: Theme.background }
+    Rectangle { objectName: "topBar"; x: 10; y: 10; width: 748; height: 90; radius: Theme.radius; color: Theme.surface }
+    Text {
+        objectName: "Title"
+        width: 360; y: 30
+        horizontalAlignment: Text.AlignHCenter
+        text: "My Box"
+        color: Theme.text
+        font.family: Theme.font
+        font.pixelSize: Theme.titleSize
+        font.bold: true
+    }
+    ActionButton { objectName: "Clear"; x: 24; y: 22; width: 140; height: 64; label: "Refresh"; primary: false }
+    ActionButton { objectName: "Hide"; x: 678; y: 22; width: 80; height: 64; label: "✕"; primary: false }
+    Rectangle { objectName: "ButtonUnderLay"; width: 660; height: 72; y: 116; radius: 36; color: Theme.surface }
+    Item {
+        objectName: "DownloadTabs"
+        width: 660; height: 72; y: 116
+        Rectangle {
+            id: indicator
+            objectName: "positionBar"
+            width: 220; height: 72; radius: 36
+            color: Theme.accent
+            states: [
+                State { name: "look 1"; PropertyChanges { target: indicator; x: 0 } },
+                State { name: "look 2"; PropertyChanges { target: indicator; x: 220 } },
+                State { name: "look 3"; PropertyChanges { target: indicator; x: 440 } }
+            ]
+        }
+        DownloadTab { objectName: "my_movies"; x: 0; label: "Movies" }
+        DownloadTab { objectName: "my_trailers"; x: 220; label: "Trailers" }
+        DownloadTab { objectName: "my_music"; x: 440; label: "Music Videos" }
+    }
+    Text {
+        objectName: "Blank"
+        width: 500; height: 200
+        visible: false
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+        text: "Your box is empty.\nMovies you rent, buy or stream appear here."
+        color: Theme.textMuted
+        font.family: Theme.font
+        font.pixelSize: Theme.bodySize
+    }
+    // The seam for the kinetic scroller: a Flickable until it is available.
+    Flickable {
+        objectName: "ScrollUI"
+        x: 54; y: 210; width: 660; height: 800
+        clip: true
+        contentWidth: width
+        Item { objectName: "Container"; width: 660 }
+    }
+}

@@ -1,0 +1,401 @@
+#include "Database.h"
+
+#include "app/Logging.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+
+const QStringList movieColumns{
+    QStringLiteral("id"), QStringLiteral("movie_product_id"), QStringLiteral("title"), QStringLiteral("artwork"),
+    QStringLiteral("fileName"), QStringLiteral("downloadUrl"), QStringLiteral("expires"), QStringLiteral("views"),
+    QStringLiteral("max_views"), QStringLiteral("purchaseType"), QStringLiteral("purchase_id"),
+    QStringLiteral("automatic_download"), QStringLiteral("totalBytesLoaded"), QStringLiteral("fileSize"),
+    QStringLiteral("isOldDownload"), QStringLiteral("isComplete")};
+const QStringList trailerColumns{
+    QStringLiteral("movie_product_id"), QStringLiteral("title"), QStringLiteral("artwork"),
+    QStringLiteral("fileName"), QStringLiteral("downloadUrl"), QStringLiteral("totalBytesLoaded"),
+    QStringLiteral("fileSize"), QStringLiteral("isComplete")};
+const QStringList musicColumns{
+    QStringLiteral("music_id"), QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("artwork"),
+    QStringLiteral("fileName"), QStringLiteral("downloadUrl"), QStringLiteral("totalBytesLoaded"),
+    QStringLiteral("fileSize"), QStringLiteral("isComplete")};
+const QStringList tamvorContentColumns{
+    QStringLiteral("music_id"), QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("views"),
+    QStringLiteral("artwork"), QStringLiteral("videoURL"), QStringLiteral("type"), QStringLiteral("category")};
+const QStringList countryColumns{QStringLiteral("country_id"), QStringLiteral("calling_code"),
+                                 QStringLiteral("short_name")};
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("norviDB-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+void logFailure(const char *operation, const QSqlError &error)
+{
+    qCWarning(lcDatabase).noquote() << operation << "Error message:" << error.driverText()
+                                    << "Details:" << error.databaseText();
+}
+
+} // namespace
+
+Database::Database(QString filePath)
+    : m_filePath(std::move(filePath))
+    , m_connection(nextConnectionName())
+{
+}
+
+Database::~Database()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool Database::DatabaseConnection()
+{
+    if (m_db.isOpen())
+        return true;
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(m_filePath);
+    if (m_db.open())
+        return true;
+    logFailure("DatabaseConnection", m_db.lastError());
+    return false;
+}
+
+QVariant Database::readBack(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::Double)
+        return value;
+    const double number = value.toDouble();
+    if (std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 9.0e15)
+        return QVariant(qlonglong(number));
+    return value;
+}
+
+bool Database::prepare(QSqlQuery &query, const QString &statement, const char *operation)
+{
+    if (query.prepare(statement))
+        return true;
+    logFailure(operation, query.lastError());
+    return false;
+}
+
+bool Database::run(QSqlQuery &query, const char *operation)
+{
+    if (query.exec())
+        return true;
+    logFailure(operation, query.lastError());
+    return false;
+}
+
+static void bindAll(QSqlQuery &query, const Database::Row &parameters)
+{
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+}
+
+bool Database::runStatement(const QString &statement, const char *operation, const Row &parameters)
+{
+    QSqlQuery query(m_db);
+    if (!prepare(query, statement, operation))
+        return false;
+    bindAll(query, parameters);
+    return run(query, operation);
+}
+
+int Database::count(const QString &statement, const char *operation, const Row &parameters)
+{
+    return int(select(statement, operation, parameters).size());
+}
+
+Database::Rows Database::select(const QString &statement, const char *operation, const Row &parameters)
+{
+    Rows rows;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!prepare(query, statement, operation))
+        return rows;
+    bindAll(query, parameters);
+    if (!run(query, operation))
+        return rows;
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        Row row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), readBack(record.value(i)));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The column names come from this file's own lists, never from outside.
+bool Database::insert(const QString &table, const QStringList &columns, const Row &values, const char *operation)
+{
+    QStringList placeholders;
+    Row parameters;
+    for (const QString &column : columns) {
+        placeholders.append(QLatin1Char(':') + column);
+        parameters.insert(column, values.value(column));
+    }
+    const QString statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    return runStatement(statement, operation, parameters);
+}
+
+// --- tables -------------------------------------------------------------------
+
+bool Database::CreateDownloadMoviesTable()
+{
+    return runStatement(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS moviedownloads (SN INTEGER PRIMARY KEY AUTOINCREMENT, id REAL, "
+        "movie_product_id TEXT, title TEXT, artwork TEXT, fileName TEXT, downloadUrl TEXT, expires TEXT, "
+        "views REAL, max_views REAL, purchaseType TEXT, purchase_id TEXT, automatic_download INTEGER, "
+        "totalBytesLoaded REAL, fileSize REAL, isOldDownload REAL, isComplete REAL)"), "CreateDownloadMoviesTable");
+}
+
+bool Database::CreateTrailersTable()
+{
+    return runStatement(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS trailerdownloads (id INTEGER PRIMARY KEY AUTOINCREMENT, movie_product_id TEXT, "
+        "title TEXT, artwork TEXT, fileName TEXT, downloadUrl TEXT, totalBytesLoaded REAL, fileSize REAL, "
+        "isComplete REAL)"), "CreateTrailersTable");
+}
+
+bool Database::CreateTamvorTable()
+{
+    return runStatement(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS tamvordownloads (id INTEGER PRIMARY KEY AUTOINCREMENT, music_id TEXT, "
+        "title TEXT, artist TEXT, artwork TEXT, fileName TEXT, downloadUrl TEXT, totalBytesLoaded REAL, "
+        "fileSize REAL, isComplete REAL)"), "CreateTamvorTable");
+}
+
+bool Database::CreateCountryTable()
+{
+    return runStatement(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS countries (id INTEGER PRIMARY KEY AUTOINCREMENT, country_id TEXT, "
+        "calling_code TEXT, short_name TEXT)"), "CreateCountryTable");
+}
+
+bool Database::CreateTamvorVideoTable()
+{
+    return runStatement(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS tamvorcontent (id INTEGER PRIMARY KEY AUTOINCREMENT, music_id TEXT, "
+        "title TEXT, artist TEXT, views REAL, artwork TEXT, videoURL TEXT, type REAL, category TEXT)"),
+        "CreateTamvorVideoTable");
+}
+
+bool Database::deleteTamvorContentTable()
+{
+    return runStatement(QStringLiteral("DROP TABLE IF EXISTS tamvorcontent"), "deleteTamvorContentTable");
+}
+
+// --- moviedownloads -------------------------------------------------------------
+
+bool Database::insertMovie(const Row &values)
+{
+    return insert(QStringLiteral("moviedownloads"), movieColumns, values, "insertMovie");
+}
+
+int Database::CheckIfMovieExist(const QString &movieProductId)
+{
+    return count(QStringLiteral("SELECT movie_product_id, title FROM moviedownloads WHERE movie_product_id=:movie_product_id"),
+                 "CheckIfMovieExist", {{QStringLiteral("movie_product_id"), movieProductId}});
+}
+
+int Database::countMovieRowsById(const QString &movieId)
+{
+    return count(QStringLiteral("SELECT movie_product_id, title FROM moviedownloads WHERE id=:id"),
+                 "countMovieRowsById", {{QStringLiteral("id"), movieId}});
+}
+
+int Database::GetMovieDownloadsNum()
+{
+    return count(QStringLiteral("SELECT * FROM moviedownloads"), "GetMovieDownloadsNum", {});
+}
+
+Database::Rows Database::listMovies()
+{
+    return select(QStringLiteral("SELECT * FROM moviedownloads ORDER BY SN desc"), "listMovies");
+}
+
+bool Database::MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize)
+{
+    return runStatement(QStringLiteral("UPDATE moviedownloads SET totalBytesLoaded=:totalBytesLoaded, fileSize=:fileSize, "
+                                       "isOldDownload=1 WHERE movie_product_id=:movie_product_id"),
+                        "MovieDownloadPaused",
+                        {{QStringLiteral("movie_product_id"), movieProductId},
+                         {QStringLiteral("totalBytesLoaded"), bytes}, {QStringLiteral("fileSize"), fileSize}});
+}
+
+bool Database::MovieDownloaded(const QString &movieProductId, qint64 bytes)
+{
+    return runStatement(QStringLiteral("UPDATE moviedownloads SET totalBytesLoaded=:totalBytesLoaded, isComplete=1, "
+                                       "isOldDownload=0 WHERE movie_product_id=:movie_product_id"),
+                        "MovieDownloaded",
+                        {{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("totalBytesLoaded"), bytes}});
+}
+
+bool Database::setMovieCompletedExpiry(const QString &movieProductId, const QString &expires)
+{
+    return runStatement(QStringLiteral("UPDATE moviedownloads SET isComplete=1, expires=:expires "
+                                       "WHERE movie_product_id=:movie_product_id"),
+                        "onMovieDownloaded",
+                        {{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires}});
+}
+
+qint64 Database::MovieViewed(const QString &movieProductId)
+{
+    const Rows rows = select(QStringLiteral("SELECT * FROM moviedownloads WHERE movie_product_id=:movie_product_id"),
+                             "MovieViewed", {{QStringLiteral("movie_product_id"), movieProductId}});
+    qint64 views = -1;
+    for (const Row &row : rows) {
+        const qint64 next = row.value(QStringLiteral("views")).toLongLong() + 1;
+        if (!runStatement(QStringLiteral("UPDATE moviedownloads SET views=:views WHERE movie_product_id=:movie_product"),
+                          "MovieViewed", {{QStringLiteral("views"), next}, {QStringLiteral("movie_product"), movieProductId}}))
+            return -1;
+        views = next;
+    }
+    return views;
+}
+
+bool Database::UpdateRenewedMovie(const QString &movieProductId, const QString &expires, const QString &views,
+                                  const QString &maxViews, const QString &purchaseId)
+{
+    return runStatement(QStringLiteral("UPDATE moviedownloads SET expires=:expires, views=:views, max_views=:max_views, "
+                                       "purchase_id=:purchase_id WHERE movie_product_id=:movie_product_id"),
+                        "UpdateRenewedMovie",
+                        {{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires},
+                         {QStringLiteral("views"), views}, {QStringLiteral("max_views"), maxViews},
+                         {QStringLiteral("purchase_id"), purchaseId}});
+}
+
+bool Database::DeleteExpiredMovie(const QString &movieProductId)
+{
+    return runStatement(QStringLiteral("DELETE FROM moviedownloads WHERE movie_product_id=:movie_product_id"),
+                        "DeleteExpiredMovie", {{QStringLiteral("movie_product_id"), movieProductId}});
+}
+
+// --- trailerdownloads -----------------------------------------------------------
+
+bool Database::insertTrailer(const Row &values)
+{
+    return insert(QStringLiteral("trailerdownloads"), trailerColumns, values, "insertTrailer");
+}
+
+int Database::CheckIfTrailerExist(const QString &movieId)
+{
+    return count(QStringLiteral("SELECT movie_product_id, fileName, title FROM trailerdownloads "
+                                "WHERE movie_product_id=:movie_product_id"),
+                 "CheckIfTrailerExist", {{QStringLiteral("movie_product_id"), movieId}});
+}
+
+Database::Rows Database::listTrailers()
+{
+    return select(QStringLiteral("SELECT * FROM trailerdownloads ORDER BY id desc"), "listTrailers");
+}
+
+bool Database::TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize)
+{
+    return runStatement(QStringLiteral("UPDATE trailerdownloads SET totalBytesLoaded=:totalBytesLoaded, fileSize=:fileSize "
+                                       "WHERE movie_product_id=:movie_product_id"),
+                        "TrailerDownloadPaused",
+                        {{QStringLiteral("movie_product_id"), movieId}, {QStringLiteral("totalBytesLoaded"), bytes},
+                         {QStringLiteral("fileSize"), fileSize}});
+}
+
+bool Database::TrailerDownloaded(const QString &movieId, qint64 bytes)
+{
+    return runStatement(QStringLiteral("UPDATE trailerdownloads SET totalBytesLoaded=:totalBytesLoaded, isComplete=1 "
+                                       "WHERE movie_product_id=:movie_product_id"),
+                        "TrailerDownloaded",
+                        {{QStringLiteral("movie_product_id"), movieId}, {QStringLiteral("totalBytesLoaded"), bytes}});
+}
+
+bool Database::DeleteTrailer(const QString &movieId)
+{
+    return runStatement(QStringLiteral("DELETE FROM trailerdownloads WHERE movie_product_id=:movie_product_id"),
+                        "DeleteTrailer", {{QStringLiteral("movie_product_id"), movieId}});
+}
+
+// --- tamvordownloads ------------------------------------------------------------
+
+bool Database::insertMusicVideo(const Row &values)
+{
+    return insert(QStringLiteral("tamvordownloads"), musicColumns, values, "insertMusicVideo");
+}
+
+int Database::CheckIfMusicVideoExist(const QString &musicId)
+{
+    return count(QStringLiteral("SELECT music_id, fileName, title FROM tamvordownloads WHERE music_id=:music_id"),
+                 "CheckIfMusicVideoExist", {{QStringLiteral("music_id"), musicId}});
+}
+
+Database::Rows Database::listMusicVideos()
+{
+    return select(QStringLiteral("SELECT * FROM tamvordownloads ORDER BY id desc"), "listMusicVideos");
+}
+
+bool Database::MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, qint64 fileSize)
+{
+    return runStatement(QStringLiteral("UPDATE tamvordownloads SET totalBytesLoaded=:totalBytesLoaded, fileSize=:fileSize "
+                                       "WHERE music_id=:music_id"),
+                        "MusicVideoDownloadPaused",
+                        {{QStringLiteral("music_id"), musicId}, {QStringLiteral("totalBytesLoaded"), bytes},
+                         {QStringLiteral("fileSize"), fileSize}});
+}
+
+bool Database::MusicVideoDownloaded(const QString &musicId, qint64 bytes)
+{
+    return runStatement(QStringLiteral("UPDATE tamvordownloads SET totalBytesLoaded=:totalBytesLoaded, isComplete=1 "
+                                       "WHERE music_id=:music_id"),
+                        "MusicVideoDownloaded",
+                        {{QStringLiteral("music_id"), musicId}, {QStringLiteral("totalBytesLoaded"), bytes}});
+}
+
+bool Database::DeleteMusicVideo(const QString &musicId)
+{
+    return runStatement(QStringLiteral("DELETE FROM tamvordownloads WHERE music_id=:music_id"), "DeleteMusicVideo",
+                        {{QStringLiteral("music_id"), musicId}});
+}
+
+// --- tamvorcontent --------------------------------------------------------------
+
+bool Database::insertTamvorContent(const Row &values)
+{
+    return insert(QStringLiteral("tamvorcontent"), tamvorContentColumns, values, "addMusicVideoToTable");
+}
+
+Database::Rows Database::getTamvorVideo(int musicNumber, bool first, const QString &category, bool forward,
+                                        qint64 lastIndex)
+{
+    Row parameters{{QStringLiteral("category"), category}, {QStringLiteral("musicNumber"), musicNumber}};
+    if (first)
+        return select(QStringLiteral("SELECT * FROM tamvorcontent WHERE category=:category ORDER by id ASC LIMIT :musicNumber"),
+                      "getTamvorVideo", parameters);
+    parameters.insert(QStringLiteral("lastIndex"), lastIndex);
+    if (forward)
+        return select(QStringLiteral("SELECT * FROM tamvorcontent WHERE category=:category AND id>:lastIndex "
+                                     "ORDER by id ASC LIMIT :musicNumber"), "getTamvorVideo", parameters);
+    return select(QStringLiteral("SELECT * FROM tamvorcontent WHERE category=:category AND id<:lastIndex "
+                                 "ORDER by id DESC LIMIT :musicNumber"), "getTamvorVideo", parameters);
+}
+
+// --- countries ------------------------------------------------------------------
+
+int Database::isCountryListSaved()
+{
+    return count(QStringLiteral("SELECT * FROM countries WHERE country_id= :country_id"), "isCountryListSaved",
+                 {{QStringLiteral("country_id"), QStringLiteral("160")}});
+}
+
+bool Database::insertCountry(const Row &values)
+{
+    return insert(QStringLiteral("countries"), countryColumns, values, "StoreCountryList");
+}

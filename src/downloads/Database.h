@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+class QSqlQuery;
+
+// The app's one SQLite database: the three download lists with their progress,
+// the cached music-video catalogue and the country list.
+//
+// Every statement runs with named parameters inside its own error guard: a
+// failure is written to the debug log ("Error message:", "Details:") and the
+// operation reports it by its result (false, 0 or no rows); nothing throws and
+// the user sees nothing.
+//
+// STRING columns are declared TEXT and NUMBER columns REAL: SQLite would give a
+// column declared STRING numeric affinity and turn a purchase id "00077" into
+// 77. Whole numbers read back as integers, so they show without a fraction.
+class Database
+{
+public:
+    using Row = QVariantMap;
+    using Rows = QList<Row>;
+
+    // filePath: the database file, created when missing.
+    explicit Database(QString filePath);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    bool DatabaseConnection();
+    bool isOpen() const { return m_db.isOpen(); }
+    QString filePath() const { return m_filePath; }
+
+    bool CreateDownloadMoviesTable();
+    bool CreateTrailersTable();
+    bool CreateTamvorTable();
+    bool CreateCountryTable();
+    bool CreateTamvorVideoTable();
+    bool deleteTamvorContentTable();
+
+    // --- moviedownloads ------------------------------------------------------
+    // values: every column but SN, by column name.
+    bool insertMovie(const Row &values);
+    int CheckIfMovieExist(const QString &movieProductId);
+    // The purchase pre-check: rows of the same movie, by its id.
+    int countMovieRowsById(const QString &movieId);
+    int GetMovieDownloadsNum();
+    Rows listMovies();
+    bool MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize);
+    bool MovieDownloaded(const QString &movieProductId, qint64 bytes);
+    bool setMovieCompletedExpiry(const QString &movieProductId, const QString &expires);
+    // Counts one viewing on every matching row; the new count, or -1 on failure.
+    qint64 MovieViewed(const QString &movieProductId);
+    bool UpdateRenewedMovie(const QString &movieProductId, const QString &expires, const QString &views,
+                            const QString &maxViews, const QString &purchaseId);
+    bool DeleteExpiredMovie(const QString &movieProductId);
+
+    // --- trailerdownloads ----------------------------------------------------
+    bool insertTrailer(const Row &values);
+    int CheckIfTrailerExist(const QString &movieId);
+    Rows listTrailers();
+    bool TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize);
+    bool TrailerDownloaded(const QString &movieId, qint64 bytes);
+    bool DeleteTrailer(const QString &movieId);
+
+    // --- tamvordownloads -----------------------------------------------------
+    bool insertMusicVideo(const Row &values);
+    int CheckIfMusicVideoExist(const QString &musicId);
+    Rows listMusicVideos();
+    bool MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, qint64 fileSize);
+    bool MusicVideoDownloaded(const QString &musicId, qint64 bytes);
+    bool DeleteMusicVideo(const QString &musicId);
+
+    // --- tamvorcontent -------------------------------------------------------
+    bool insertTamvorContent(const Row &values);
+    // first: the first page; otherwise forward chooses the rows after lastIndex
+    // (lowest id first) or before it (highest id first).
+    Rows getTamvorVideo(int musicNumber, bool first, const QString &category, bool forward, qint64 lastIndex);
+
+    // --- countries -----------------------------------------------------------
+    int isCountryListSaved();
+    bool insertCountry(const Row &values);
+
+    // A whole REAL as an integer, anything else as it is.
+    static QVariant readBack(const QVariant &value);
+
+private:
+    bool prepare(QSqlQuery &query, const QString &statement, const char *operation);
+    bool run(QSqlQuery &query, const char *operation);
+    bool runStatement(const QString &statement, const char *operation, const Row &parameters = {});
+    int count(const QString &statement, const char *operation, const Row &parameters);
+    Rows select(const QString &statement, const char *operation, const Row &parameters = {});
+    bool insert(const QString &table, const QStringList &columns, const Row &values, const char *operation);
+
+    QString m_filePath;
+    QString m_connection;
+    QSqlDatabase m_db;
+};

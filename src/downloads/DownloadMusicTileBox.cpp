@@ -1,0 +1,68 @@
+#include "DownloadMusicTileBox.h"
+
+#include "Downloads.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+
+DownloadMusicTileBox::DownloadMusicTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row)
+    : DownloadTile(root, downloads, row, QStringLiteral("DownloadMusicTileBox.qml"))
+{
+    id = row.value(QStringLiteral("music_id")).toString();
+    movie_product_id = id;
+    artist = row.value(QStringLiteral("artist")).toString();
+    purchaseType = QStringLiteral("Rent");
+    url = root.addresses.IMAGE_MUSIC;
+    w = QStringLiteral("210");
+    h = QStringLiteral("140");
+}
+
+void DownloadMusicTileBox::firstDisplay()
+{
+    onTap(QStringLiteral("playMusicVideo"), [this] { StartPlayingMusic(); });
+    onTap(QStringLiteral("DeleteMusicVideo"), [this] { DeleteMusic(); });
+    showTitle();
+    Elements::setText(m_item, QStringLiteral("music_artist"), artist);
+    addThumbnail();
+    Elements::setVisible(m_item, QStringLiteral("Type"), false);
+    decideDownload();
+}
+
+void DownloadMusicTileBox::StartPlayingMusic()
+{
+    if (m_engine.isComplete) {
+        setShareParameters();
+        playLocalFile();
+    } else if (m_engine.isDownloading) {
+        PauseDownload();
+    } else if (m_engine.totalBytesLoaded < m_engine.fileSize) {
+        ResumeDownload();
+    }
+}
+
+void DownloadMusicTileBox::setShareParameters()
+{
+    setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" music video on Tamvor"), QString(),
+                     m_root.config().publicWebBase() + QStringLiteral("tamvor/watch/") + id,
+                     m_root.addresses.IMAGE_MUSIC + artwork});
+}
+
+void DownloadMusicTileBox::DeleteMusic()
+{
+    disconnectTap(QStringLiteral("DeleteMusicVideo"));
+    DoPauseDownload();
+    DeleteCache();
+    m_downloads.DeleteMusicVideo(movie_product_id);
+    m_downloads.RefreshDownloadBox();
+    m_downloads.ShowDownloadMusicContainer();
+    m_downloads.ShowDownloadBox();
+}
+
+void DownloadMusicTileBox::storeProgress(qint64 bytes, qint64 fileSize)
+{
+    m_downloads.MusicVideoDownloadPaused(movie_product_id, bytes, fileSize);
+}
+
+void DownloadMusicTileBox::markComplete(qint64 bytes)
+{
+    m_downloads.MusicVideoDownloaded(movie_product_id, bytes);
+}

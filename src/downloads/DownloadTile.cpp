@@ -1,0 +1,225 @@
+#include "DownloadTile.h"
+
+#include "Downloads.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "app/TapButton.h"
+#include "player/Player.h"
+
+#include <QQmlComponent>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    bool ok = false;
+    value.toDouble(&ok);
+    return !value.isNull() && ok;
+}
+
+QQuickItem *createLayout(AppRoot &root, const QString &layout)
+{
+    QQmlComponent component(&root.engine(), QUrl(QStringLiteral("qrc:/Norvi/") + layout));
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item)
+        qCCritical(lcDownloads) << "tile layout failed to load:" << component.errorString();
+    return item;
+}
+
+} // namespace
+
+DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::Row &row, const QString &layout)
+    : m_root(root)
+    , m_downloads(downloads)
+    , m_item(createLayout(root, layout))
+    , m_engine(root.network(), this)
+{
+    if (m_item)
+        setParent(m_item);
+    title = row.value(QStringLiteral("title")).toString();
+    artwork = row.value(QStringLiteral("artwork")).toString();
+    fileName = row.value(QStringLiteral("fileName")).toString();
+    downloadUrl = row.value(QStringLiteral("downloadUrl")).toString();
+    const QVariant loaded = row.value(QStringLiteral("totalBytesLoaded"));
+    const QVariant size = row.value(QStringLiteral("fileSize"));
+    m_sizesKnown = isNumber(loaded) && isNumber(size);
+    m_engine.totalBytesLoaded = m_sizesKnown ? qint64(std::llround(loaded.toDouble())) : 0;
+    m_engine.fileSize = m_sizesKnown ? qint64(std::llround(size.toDouble())) : 0;
+    m_engine.isComplete = row.value(QStringLiteral("isComplete")).toInt() == 1;
+    if (!fileName.isEmpty())
+        m_engine.setSource(QUrl(downloadUrl), DownloadEngine::localFilePath(root.storageDir(), fileName));
+    m_engine.setProgressStore([this](qint64 bytes, qint64 fileSize) { storeProgress(bytes, fileSize); });
+    connect(&m_engine, &DownloadEngine::requested, this, &DownloadTile::onRequested);
+    connect(&m_engine, &DownloadEngine::progressed, this, &DownloadTile::onProgressed);
+    connect(&m_engine, &DownloadEngine::failed, this, &DownloadTile::StatusIO);
+    connect(&m_engine, &DownloadEngine::completed, this, &DownloadTile::SaveVideo);
+    wireLifecycle();
+}
+
+DownloadTile::~DownloadTile() = default;
+
+void DownloadTile::wireLifecycle()
+{
+    AppLifecycle *lifecycle = m_root.platform().lifecycle.get();
+    connect(lifecycle, &AppLifecycle::foregroundLost, this, &DownloadTile::ApplicationExitHandler);
+    connect(lifecycle, &AppLifecycle::exiting, this, &DownloadTile::ApplicationExitHandler);
+}
+
+bool DownloadTile::resumeAtBuild() const
+{
+    return !m_engine.isComplete || m_engine.totalBytesLoaded < m_engine.fileSize;
+}
+
+// What the download does when the tile is built: start, resume, or show it
+// complete. A name from the service that is not a plain file name never
+// reaches the disk; the tile shows the failure look instead.
+void DownloadTile::decideDownload()
+{
+    if (fileName.isEmpty())
+        return;
+    if (m_engine.filePath().isEmpty()) {
+        Elements::setVisible(m_item, QStringLiteral("Progress"), true);
+        StatusIO();
+        return;
+    }
+    if ((!m_sizesKnown || m_engine.fileSize == 0) && !m_engine.isComplete) {
+        m_engine.DeleteCache();
+        StartDownload();
+    } else if (!m_engine.hasFile()) {
+        Elements::setVisible(m_item, QStringLiteral("Progress"), true);
+        if (restartWhenFileGone())
+            StartDownload();
+        else
+            StatusIO();
+    } else if (resumeAtBuild()) {
+        ResumeDownload();
+    } else {
+        m_engine.isComplete = true;
+        showBadge(lookAtBuild());
+    }
+}
+
+void DownloadTile::StartDownload()
+{
+    m_engine.StartDownload();
+}
+
+void DownloadTile::ResumeDownload()
+{
+    m_engine.ResumeDownload();
+}
+
+// The pause's last write moves the percentage, so the text comes after it.
+void DownloadTile::PauseDownload()
+{
+    DoPauseDownload();
+    setStatus(QStringLiteral("PAUSED"));
+}
+
+void DownloadTile::DoPauseDownload()
+{
+    m_engine.DoPauseDownload();
+}
+
+void DownloadTile::StatusIO()
+{
+    PauseDownload();
+    alertOnFailure();
+    Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("error"));
+    setStatus(QStringLiteral("INTERNET CONNECTIVITY LOST"));
+}
+
+void DownloadTile::SaveVideo(qint64 bytes)
+{
+    Elements::setVisible(m_item, QStringLiteral("Progress"), false);
+    if (QQuickItem *art = Elements::find(m_item, QStringLiteral("artwork")))
+        art->setOpacity(1);
+    showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
+    markComplete(bytes);
+    m_engine.totalBytesLoaded = 0;
+    m_root.platform().lifecycle->setKeepAwake(false);
+}
+
+void DownloadTile::DeleteCache()
+{
+    m_engine.DeleteCache();
+}
+
+void DownloadTile::ApplicationExitHandler()
+{
+    if (m_engine.isDownloading && !m_engine.isPaused && !m_engine.isComplete)
+        PauseDownload();
+}
+
+void DownloadTile::onRequested()
+{
+    m_root.platform().lifecycle->setKeepAwake(true);
+    m_root.platform().lifecycle->keepRunningInBackground();
+    Elements::setVisible(m_item, QStringLiteral("Progress"), true);
+    Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("running"));
+    if (QQuickItem *bar = Elements::find(m_item, QStringLiteral("bar")))
+        bar->setProperty("fraction", m_engine.fraction());
+    setStatus(QStringLiteral("DOWNLOADING"));
+}
+
+void DownloadTile::onProgressed(qreal fraction)
+{
+    if (QQuickItem *bar = Elements::find(m_item, QStringLiteral("bar")))
+        bar->setProperty("fraction", fraction);
+    // Without a known size there is no share to show; the status stays.
+    if (m_engine.fileSize > 0)
+        setStatus(QString::number(qint64(std::floor(fraction * 100 + 0.5))) + QLatin1Char('%'));
+}
+
+void DownloadTile::showBadge(int look)
+{
+    Elements::setVisible(m_item, QStringLiteral("Complete"), true);
+    Elements::setLook(m_item, QStringLiteral("Complete"), QStringLiteral("look %1").arg(look));
+}
+
+void DownloadTile::setStatus(const QString &text)
+{
+    Elements::setText(m_item, QStringLiteral("Status"), text);
+}
+
+void DownloadTile::showTitle()
+{
+    Elements::setText(m_item, QStringLiteral("Title"), title);
+}
+
+void DownloadTile::onTap(const QString &name, std::function<void()> handler)
+{
+    if (auto *button = Elements::find<TapButton>(m_item, name))
+        connect(button, &TapButton::tapped, this, std::move(handler));
+}
+
+void DownloadTile::disconnectTap(const QString &name)
+{
+    if (auto *button = Elements::find<TapButton>(m_item, name))
+        disconnect(button, &TapButton::tapped, this, nullptr);
+}
+
+void DownloadTile::setShareVisible(const ShareMessage &message)
+{
+    share = message;
+    m_root.isShareVisible = true;
+}
+
+void DownloadTile::playLocalFile()
+{
+    m_root.player().PlayVideo(fileName, QString());
+    Elements::setText(m_root.element(QStringLiteral("MovieStatus")), QStringLiteral("Title"), title);
+}
+
+void DownloadTile::addThumbnail()
+{
+    QQuickItem *art = Elements::find(m_item, QStringLiteral("artwork"));
+    if (!art)
+        return;
+    // A plain picture of the address for now; the layout hides the spinner
+    // "ring" once it shows.
+    art->setProperty("source", QUrl(url + artwork));
+}

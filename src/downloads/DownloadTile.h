@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Database.h"
+#include "DownloadEngine.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+
+class AppRoot;
+class Downloads;
+
+// What a tile hands to the player's share action.
+struct ShareMessage
+{
+    QString caption;
+    QString description;
+    QString url;
+    QString image;
+};
+
+// The part that the movie, trailer and music-video tiles of the downloads box
+// share: the layout item, the download with its progress element and badge,
+// the build-time decision and the app's lifecycle. A tile lives from one build
+// of the box to the next; its item owns it.
+class DownloadTile : public QObject
+{
+    Q_OBJECT
+public:
+    ~DownloadTile() override;
+
+    QQuickItem *item() const { return m_item; }
+    DownloadEngine &engine() { return m_engine; }
+    const DownloadEngine &engine() const { return m_engine; }
+
+    // Called by the box once the tile is placed: fills the layout, wires the
+    // buttons and decides what the download does.
+    virtual void firstDisplay() = 0;
+
+    void StartDownload();
+    void ResumeDownload();
+    void PauseDownload();
+    void DoPauseDownload();
+    void StatusIO();
+    void SaveVideo(qint64 bytes);
+    void DeleteCache();
+    void ApplicationExitHandler();
+    // A tap passed on by the scroll widget does nothing on a tile.
+    void DoAction() {}
+
+    QString id;
+    QString movie_product_id;   // the row key, kept as the row's text
+    QString title;
+    QString artwork;
+    QString fileName;
+    QString downloadUrl;
+    QString purchaseType;
+    QString url;
+    QString w;
+    QString h;
+    bool isDownload = true;
+    ShareMessage share;
+
+protected:
+    DownloadTile(AppRoot &root, Downloads &downloads, const Database::Row &row, const QString &layout);
+
+    // The movie rules differ from the trailer and music-video ones here.
+    virtual bool restartWhenFileGone() const { return !m_engine.isComplete; }
+    virtual bool resumeAtBuild() const;
+    virtual int lookAtBuild() const { return 2; }
+    virtual void alertOnFailure() {}
+    virtual void storeProgress(qint64 bytes, qint64 fileSize) = 0;
+    virtual void markComplete(qint64 bytes) = 0;
+
+    void decideDownload();
+    void showBadge(int look);
+    void setStatus(const QString &text);
+    void showTitle();
+    void onTap(const QString &name, std::function<void()> handler);
+    void disconnectTap(const QString &name);
+    void setShareVisible(const ShareMessage &message);
+    void playLocalFile();
+    // The artwork under the tile's other elements; the image cache takes over
+    // here once it is available.
+    void addThumbnail();
+
+    AppRoot &m_root;
+    Downloads &m_downloads;
+    QPointer<QQuickItem> m_item;
+    DownloadEngine m_engine;
+    bool m_sizesKnown = true;
+
+private:
+    void onRequested();
+    void onProgressed(qreal fraction);
+    void wireLifecycle();
+};

@@ -1,0 +1,240 @@
+#include "DownloadTileBox.h"
+
+#include "Downloads.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "app/Overlays.h"
+#include "app/StoreKeys.h"
+#include "app/TapButton.h"
+#include "app/Texts.h"
+#include "player/Player.h"
+
+#include <QRegularExpression>
+
+DownloadTileBox::DownloadTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row)
+    : DownloadTile(root, downloads, row, QStringLiteral("DownloadTileBox.qml"))
+{
+    id = row.value(QStringLiteral("id")).toString();
+    movie_product_id = row.value(QStringLiteral("movie_product_id")).toString();
+    expires = row.value(QStringLiteral("expires")).toString();
+    views = row.value(QStringLiteral("views")).toString();
+    max_views = row.value(QStringLiteral("max_views")).toString();
+    purchaseType = row.value(QStringLiteral("purchaseType")).toString();
+    purchase_id = row.value(QStringLiteral("purchase_id")).toString();
+    automatic_download = row.value(QStringLiteral("automatic_download")).toInt();
+    isOldDownload = row.value(QStringLiteral("isOldDownload")).toInt() == 1;
+    isDownload = purchaseType != QLatin1String("Stream");
+    url = root.addresses.IMAGE;
+    w = QStringLiteral("160");
+    h = QStringLiteral("240");
+}
+
+QDateTime DownloadTileBox::parseDatetime(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+)-(\\d+)-(\\d+) (\\d+):(\\d+):(\\d+)$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return {};
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::LocalTime) : QDateTime();
+}
+
+void DownloadTileBox::firstDisplay()
+{
+    showTitle();
+    onTap(QStringLiteral("movieActionButton"), [this] { StartPlayingMovie(); });
+    checkExpiredMovie();
+    const bool bought = purchaseType == QLatin1String("Buy");
+    Elements::setVisible(m_item, QStringLiteral("Expiry"), !bought);
+    Elements::setVisible(m_item, QStringLiteral("Views"), !bought);
+    if (!bought)
+        Elements::setText(m_item, QStringLiteral("Expiry"), QStringLiteral("Expires: ") + expires);
+    SetViews(views);
+    addThumbnail();
+    Elements::setVisible(m_item, QStringLiteral("Type"), !isDownload);
+    if (isDownload && automatic_download == 1)
+        decideDownload();
+    if (purchaseType == QLatin1String("Stream")) {
+        Elements::setVisible(m_item, QStringLiteral("Progress"), false);
+        m_engine.isComplete = true;
+        showBadge(3);
+    }
+}
+
+bool DownloadTileBox::resumeAtBuild() const
+{
+    return (!engine().isComplete && isOldDownload) || engine().totalBytesLoaded < engine().fileSize;
+}
+
+int DownloadTileBox::lookAtBuild() const
+{
+    if (purchaseType == QLatin1String("Rent"))
+        return 2;
+    return purchaseType == QLatin1String("Stream") ? 3 : 1;
+}
+
+void DownloadTileBox::alertOnFailure()
+{
+    if (isOldDownload)
+        return;
+    m_root.overlays().ShowAlert(QStringLiteral("Download Failed."),
+                                QStringLiteral("Couldn't download <b>") + title.toHtmlEscaped()
+                                    + QStringLiteral("</b> at this time. Check your Internet connectivity and tap the "
+                                                     "movie icon to try again."));
+}
+
+void DownloadTileBox::storeProgress(qint64 bytes, qint64 fileSize)
+{
+    m_downloads.MovieDownloadPaused(movie_product_id, bytes, fileSize);
+}
+
+void DownloadTileBox::markComplete(qint64 bytes)
+{
+    m_downloads.MovieDownloaded(movie_product_id, bytes);
+}
+
+void DownloadTileBox::SetViews(const QString &count)
+{
+    const bool stream = purchaseType == QLatin1String("Stream");
+    Elements::setVisible(m_item, QStringLiteral("Views"), stream);
+    if (stream)
+        Elements::setText(m_item, QStringLiteral("Views"),
+                          QStringLiteral("Views: (") + count + QLatin1Char('/') + max_views + QLatin1Char(')'));
+}
+
+// A right to watch that cannot be read (no expiry, or not of the stored form)
+// is not judged by its date; a stream is still judged by its views.
+void DownloadTileBox::checkExpiredMovie()
+{
+    if (purchaseType != QLatin1String("Stream") && purchaseType != QLatin1String("Rent"))
+        return;
+    const QDateTime end = parseDatetime(expires);
+    if (!end.isValid())
+        qCWarning(lcDownloads) << "movie row without a readable expiry";
+    bool expired = end.isValid() && QDateTime::currentDateTime() >= end;
+    if (!expired && purchaseType == QLatin1String("Stream"))
+        expired = views.toDouble() >= max_views.toDouble();
+    setExpiryButtons(expired);
+}
+
+void DownloadTileBox::setExpiryButtons(bool expired)
+{
+    movie_has_expired = expired;
+    disconnectTap(QStringLiteral("DeleteMovieBtn"));
+    disconnectTap(QStringLiteral("renewButton"));
+    Elements::setLook(m_item, QStringLiteral("DeleteMovieBtn"), expired ? QStringLiteral("look 1") : QStringLiteral("look 3"));
+    Elements::setLook(m_item, QStringLiteral("renewButton"), expired ? QStringLiteral("look 3") : QStringLiteral("look 1"));
+    if (!expired)
+        return;
+    onTap(QStringLiteral("DeleteMovieBtn"), [this] { delete_expired_movie(); });
+    onTap(QStringLiteral("renewButton"), [this] { renew_subscription(); });
+}
+
+void DownloadTileBox::showExpiredAlert()
+{
+    m_root.overlays().ShowAlert(QStringLiteral("Movie Expired."),
+                                QStringLiteral("You cannot view this movie because it has expired. Please click on the "
+                                               "renew button to renew your current subscription."));
+}
+
+void DownloadTileBox::StartPlayingMovie()
+{
+    if (movie_has_expired) {
+        showExpiredAlert();
+    } else if (purchaseType == QLatin1String("Stream")) {
+        setShareParameters();
+        m_root.player().PlayVideo(downloadUrl, movie_product_id);
+    } else if (m_engine.isComplete) {
+        setShareParameters();
+        checkExpiredMovie();
+        if (movie_has_expired) {
+            showExpiredAlert();
+            return;
+        }
+        m_downloads.MovieViewed(movie_product_id);
+        playLocalFile();
+    } else if (m_engine.isDownloading) {
+        PauseDownload();
+    } else if (m_engine.totalBytesLoaded < m_engine.fileSize) {
+        ResumeDownload();
+    }
+}
+
+void DownloadTileBox::setShareParameters()
+{
+    setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" on zarnel."), QString(),
+                     m_root.config().publicWebBase() + QStringLiteral("zarnel/view/") + id + QStringLiteral("/Movie"),
+                     m_root.addresses.IMAGE + artwork});
+}
+
+void DownloadTileBox::renew_subscription()
+{
+    if (!m_root.isLoggedIn()) {
+        m_root.overlays().ShowLoginModal();
+        return;
+    }
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_root.service().send(Endpoint::ZarnelConfirmRenewal, {movie_product_id}, m_root.commonVariables(), this,
+                          [this](const ServiceAnswer &answer) { confirmSubscriptionRenewal(answer); },
+                          [this] { m_root.onIOError(); });
+}
+
+void DownloadTileBox::confirmSubscriptionRenewal(const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    if (answer.isSuccess())
+        m_root.overlays().ShowPrompt(answer.caption(), answer.statusMessage(), [this] { onRenewalConfirmation(); });
+    else
+        m_root.showRefusal(answer);
+}
+
+void DownloadTileBox::onRenewalConfirmation()
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_root.service().send(Endpoint::ZarnelRenewPurchase, {purchase_id, m_root.store().text(StoreKey::uid)},
+                          m_root.commonVariables(), this,
+                          [this](const ServiceAnswer &answer) { completeRenewalProcess(answer); },
+                          [this] { m_root.onIOError(); });
+}
+
+void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    if (answer.status() == StatusWord::Error) {
+        m_root.showRefusal(answer);
+        return;
+    }
+    if (!answer.isSuccess())
+        return;
+    m_downloads.UpdateRenewedMovie(answer);
+    movie_product_id = answer.text(QStringLiteral("movie/ActivePurchase/movie_product_id"));
+    expires = answer.text(QStringLiteral("movie/ActivePurchase/expires"));
+    views = answer.text(QStringLiteral("movie/ActivePurchase/views"));
+    max_views = answer.text(QStringLiteral("movie/MovieProduct/max_views"));
+    purchase_id = answer.text(QStringLiteral("movie/ActivePurchase/purchase_id"));
+    checkExpiredMovie();
+    m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
+    m_root.store().flush();
+    m_root.overlays().ShowAlert(QStringLiteral("Subscription Renewal"),
+                                QStringLiteral("Congratulations! Your movie subscription has been renewed"));
+}
+
+void DownloadTileBox::delete_expired_movie()
+{
+    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
+                                 QStringLiteral("Are you sure you want to delete this expired movie?"),
+                                 [this] { completeMovieDelete(); });
+}
+
+void DownloadTileBox::completeMovieDelete()
+{
+    DoPauseDownload();
+    DeleteCache();
+    m_downloads.DeleteExpiredMovie(movie_product_id);
+    m_downloads.RefreshDownloadBox();
+    m_downloads.ShowDownloadMovieContainer();
+    m_downloads.ShowDownloadBox();
+}

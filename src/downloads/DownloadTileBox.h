@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DownloadTile.h"
+
+#include <QDateTime>
+
+class ServiceAnswer;
+
+// The tile of one moviedownloads row: artwork, title, expiry and views, the
+// download, play / pause / resume on its main button, and once the right to
+// watch has ended, renewal against the wallet or deletion.
+class DownloadTileBox : public DownloadTile
+{
+    Q_OBJECT
+public:
+    DownloadTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row);
+
+    // "year-month-day hours:minutes:seconds" in local time; invalid when the
+    // text is not of that form.
+    static QDateTime parseDatetime(const QString &text);
+
+    void firstDisplay() override;
+    void StartPlayingMovie();
+    void checkExpiredMovie();
+    void SetViews(const QString &count);
+    void setShareParameters();
+    void renew_subscription();
+    void delete_expired_movie();
+
+    QString expires;
+    QString views;
+    QString max_views;
+    QString purchase_id;
+    int automatic_download = 0;
+    bool isOldDownload = false;
+    bool movie_has_expired = false;
+
+protected:
+    bool restartWhenFileGone() const override { return !engine().isComplete && !isOldDownload; }
+    bool resumeAtBuild() const override;
+    int lookAtBuild() const override;
+    void alertOnFailure() override;
+    void storeProgress(qint64 bytes, qint64 fileSize) override;
+    void markComplete(qint64 bytes) override;
+
+private:
+    void confirmSubscriptionRenewal(const ServiceAnswer &answer);
+    void onRenewalConfirmation();
+    void completeRenewalProcess(const ServiceAnswer &answer);
+    void completeMovieDelete();
+    void showExpiredAlert();
+    void setExpiryButtons(bool expired);
+};

@@ -1,0 +1,83 @@
+#include "DownloadTileBoxTrailer.h"
+
+#include "Downloads.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Overlays.h"
+
+DownloadTileBoxTrailer::DownloadTileBoxTrailer(AppRoot &root, Downloads &downloads, const Database::Row &row)
+    : DownloadTile(root, downloads, row, QStringLiteral("DownloadTileBoxTrailer.qml"))
+{
+    id = row.value(QStringLiteral("movie_product_id")).toString();
+    movie_product_id = id;
+    purchaseType = QStringLiteral("Rent");
+    url = root.addresses.IMAGE;
+    w = QStringLiteral("160");
+    h = QStringLiteral("240");
+}
+
+void DownloadTileBoxTrailer::firstDisplay()
+{
+    onTap(QStringLiteral("StartPlayer"), [this] { StartPlayingTrailer(); });
+    onTap(QStringLiteral("DeleteTrailer"), [this] { confirmDeleteTrailer(); });
+    showTitle();
+    addThumbnail();
+    Elements::setVisible(m_item, QStringLiteral("Type"), false);
+    decideDownload();
+}
+
+void DownloadTileBoxTrailer::StartPlayingTrailer()
+{
+    if (m_engine.isComplete) {
+        setShareParameters();
+        update_view();
+        playLocalFile();
+    } else if (m_engine.isDownloading) {
+        PauseDownload();
+    } else if (m_engine.totalBytesLoaded < m_engine.fileSize) {
+        ResumeDownload();
+    }
+}
+
+void DownloadTileBoxTrailer::setShareParameters()
+{
+    setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" on kelvat."), QString(),
+                     m_root.config().publicWebBase() + QStringLiteral("kelvat/view/") + id + QStringLiteral("/Movie"),
+                     m_root.addresses.IMAGE + artwork});
+}
+
+// The view report; its answer and any failure are of no interest.
+void DownloadTileBoxTrailer::update_view()
+{
+    m_root.service().send(Endpoint::MovieViewedPlain, {id}, m_root.commonVariables(), this,
+                          [](const ServiceAnswer &) {}, {});
+}
+
+void DownloadTileBoxTrailer::confirmDeleteTrailer()
+{
+    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
+                                 QStringLiteral("Are you sure you want to delete ") + title.toHtmlEscaped()
+                                     + QStringLiteral(" trailer?"),
+                                 [this] { onConfirmDeleteTrailer(); });
+}
+
+void DownloadTileBoxTrailer::onConfirmDeleteTrailer()
+{
+    DoPauseDownload();
+    DeleteCache();
+    m_downloads.DeleteTrailer(movie_product_id);
+    m_downloads.RefreshDownloadBox();
+    m_downloads.HideDownloadMovieContainer();
+    m_downloads.ShowDownloadBox();
+}
+
+void DownloadTileBoxTrailer::storeProgress(qint64 bytes, qint64 fileSize)
+{
+    m_downloads.TrailerDownloadPaused(movie_product_id, bytes, fileSize);
+}
+
+void DownloadTileBoxTrailer::markComplete(qint64 bytes)
+{
+    m_downloads.TrailerDownloaded(movie_product_id, bytes);
+}

@@ -1,0 +1,240 @@
+#include "AppHarness.h"
+#include "DevService.h"
+#include "MediaPattern.h"
+#include "app/Elements.h"
+#include "app/Overlays.h"
+#include "app/TapButton.h"
+#include "downloads/DownloadTileBox.h"
+#include "downloads/Downloads.h"
+#include "platform/AppLifecycle.h"
+
+#include <QtTest>
+
+// The downloads box in a whole app against the development service.
+class BoxTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+
+    using List = DownloadsBox::List;
+
+    // Rows written before the app starts, as a previous run left them.
+    void seed(const std::function<void(Database &)> &fill)
+    {
+        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+        QVERIFY(db.DatabaseConnection());
+        db.CreateDownloadMoviesTable();
+        db.CreateTrailersTable();
+        db.CreateTamvorTable();
+        fill(db);
+    }
+    static Database::Row movie(int n, const QString &type, int automatic, const QString &url = {})
+    {
+        return {{"id", n}, {"movie_product_id", QString::number(n)}, {"title", QStringLiteral("Movie %1").arg(n)},
+                {"fileName", QStringLiteral("movie-%1.mp4").arg(n)}, {"downloadUrl", url},
+                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5}, {"purchaseType", type},
+                {"purchase_id", "1"}, {"automatic_download", automatic}, {"totalBytesLoaded", 0},
+                {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
+    }
+    Downloads &downloads() { return m_app->root().downloads(); }
+    QList<DownloadTile *> tiles(List list) { return downloads().box().tiles(list); }
+    QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+    void init()
+    {
+        m_service->clearFaults();
+        m_app = std::make_unique<AppHarness>(m_service->base());
+    }
+    void cleanup() { m_app.reset(); }
+
+    void freshInstallShowsEmptyMarkers()
+    {
+        m_app->start();
+        downloads().ShowDownloadBox();
+        QVERIFY(downloads().isDownloadBoxOpen());
+        QQuickItem *box = downloads().box().item();
+        QVERIFY(Elements::isVisible(box, QStringLiteral("Blank")));
+        for (List list : {List::Movies, List::Trailers, List::Music})
+            QVERIFY(Elements::find(downloads().box().container(list), QStringLiteral("Empty")));
+    }
+
+    void gridsAndTabs()
+    {
+        seed([](Database &db) {
+            for (int n = 1; n <= 9; ++n)
+                db.insertMovie(movie(n, "Buy", 0));
+            for (int n = 1; n <= 4; ++n)
+                db.insertMusicVideo({{"music_id", QString::number(n)}, {"title", "M"}, {"fileName", ""}});
+        });
+        m_app->start();
+        const QList<DownloadTile *> movies = tiles(List::Movies);
+        QCOMPARE(movies.size(), 9);
+        // Newest first, four to a row of 660.
+        QCOMPARE(movies.first()->title, QStringLiteral("Movie 9"));
+        QCOMPARE(movies.at(3)->item()->position(), QPointF(495, 0));
+        QCOMPARE(movies.at(4)->item()->position(), QPointF(0, 350));
+        QCOMPARE(movies.at(8)->item()->position(), QPointF(0, 700));
+        QCOMPARE(tiles(List::Music).at(3)->item()->position(), QPointF(0, 240));
+
+        downloads().ShowDownloadBox();
+        QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
+        QQuickItem *tabs = Elements::find(downloads().box().item(), QStringLiteral("DownloadTabs"));
+        auto *trailersButton = Elements::find<TapButton>(tabs, QStringLiteral("my_trailers"));
+        QVERIFY(trailersButton);
+        emit trailersButton->tapped();
+        QVERIFY(downloads().box().container(List::Trailers)->isVisible());
+        QVERIFY(!downloads().box().container(List::Movies)->isVisible());
+        QVERIFY(!trailersButton->isEnabled());
+        QVERIFY(Elements::find(tabs, QStringLiteral("my_movies"))->isEnabled());
+        QCOMPARE(Elements::find(tabs, QStringLiteral("positionBar"))->state(), QStringLiteral("look 2"));
+    }
+
+    void grantedMovieDownloadsByItselfAndCompletes()
+    {
+        const qint64 size = 1200000;
+        seed([&](Database &db) {
+            db.insertMovie(movie(1, "Rent", 1, media(size)));
+            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8.mp4"},
+                              {"downloadUrl", media(900)}, {"totalBytesLoaded", "x"}, {"fileSize", QVariant()}});
+        });
+        m_app->start();
+        DownloadTile *tile = tiles(List::Movies).value(0);
+        DownloadTile *trailer = tiles(List::Trailers).value(0);
+        QVERIFY(tile && trailer);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isComplete && trailer->engine().isComplete; }, 30000));
+        downloads().ShowDownloadBox();
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size));
+        QVERIFY(fileBytes(m_app->dataDir() + "/trailer-8.mp4") == generatedMedia(900));
+        const Database::Row row = downloads().database().listMovies().value(0);
+        QCOMPARE(row.value("isComplete").toInt(), 1);
+        QCOMPARE(row.value("totalBytesLoaded").toLongLong(), size);
+        QVERIFY(!Elements::isVisible(tile->item(), QStringLiteral("Progress")));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
+        QCOMPARE(Elements::find(trailer->item(), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
+    }
+
+    void leavingTheForegroundPausesAndARebuildResumes()
+    {
+        const qint64 size = 60000000;
+        seed([&](Database &db) {
+            db.insertMovie(movie(1, "Buy", 1, media(size)));
+            db.insertMusicVideo({{"music_id", "3"}, {"title", "M"}, {"fileName", "music-3.mp4"},
+                                 {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0}});
+        });
+        m_app->start();
+        const QList<DownloadTile *> running{tiles(List::Movies).value(0), tiles(List::Music).value(0)};
+        QVERIFY(QTest::qWaitFor([&] { return running[0]->engine().totalBytesLoaded > 0; }, 30000));
+        emit m_app->lifecycle().foregroundLost();
+        for (DownloadTile *tile : running) {
+            QVERIFY(tile->engine().isPaused);
+            QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("PAUSED"));
+        }
+        const qint64 stored = downloads().database().listMovies().value(0).value("totalBytesLoaded").toLongLong();
+        QCOMPARE(QFileInfo(m_app->dataDir() + "/movie-1.mp4").size(), stored);
+
+        downloads().RefreshDownloadBox();
+        DownloadTile *again = tiles(List::Movies).value(0);
+        QVERIFY(again->engine().isDownloading);
+        QCOMPARE(again->engine().totalBytesLoaded, stored);
+        QVERIFY(QTest::qWaitFor([&] { return again->engine().isComplete; }, 60000));
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size));
+    }
+
+    void failureAlertsOnlyForAMovieTheTileStarted()
+    {
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("100"));
+        seed([&](Database &db) {
+            db.insertMovie(movie(1, "Rent", 1, media(900)));
+            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8.mp4"},
+                              {"downloadUrl", media(900)}, {"totalBytesLoaded", 0}, {"fileSize", 0}});
+        });
+        m_app->start();
+        DownloadTile *movieTile = tiles(List::Movies).value(0);
+        DownloadTile *trailer = tiles(List::Trailers).value(0);
+        QVERIFY(QTest::qWaitFor([&] { return movieTile->engine().isPaused && trailer->engine().isPaused; }, 30000));
+        for (DownloadTile *tile : {movieTile, trailer}) {
+            QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+            QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        }
+        QQuickItem *alert = m_app->root().element(Box::AlertBox);
+        QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
+        QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("<b>Movie 1</b>")));
+    }
+
+    void refusedFileNameWritesNothing()
+    {
+        seed([&](Database &db) {
+            Database::Row row = movie(1, "Rent", 1, media(900));
+            row.insert("fileName", "../escaped.mp4");
+            db.insertMovie(row);
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a media file name")));
+        m_app->start();
+        DownloadTile *tile = tiles(List::Movies).value(0);
+        QVERIFY(!tile->engine().isDownloading);
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        QVERIFY(!QFile::exists(m_app->dataDir() + "/../escaped.mp4"));
+    }
+
+    void expiryByPurchaseType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("expiresInSeconds");
+        QTest::addColumn<int>("views");
+        QTest::addColumn<int>("maxViews");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("bought, long past") << "Buy" << -86400 << 0 << 5 << false;
+        QTest::newRow("rented, future") << "Rent" << 3600 << 99 << 5 << false;
+        QTest::newRow("rented, past") << "Rent" << -60 << 0 << 5 << true;
+        QTest::newRow("rented, this second") << "Rent" << 0 << 0 << 5 << true;
+        QTest::newRow("stream, 2 of 5") << "Stream" << 3600 << 2 << 5 << false;
+        QTest::newRow("stream, 10 of 9") << "Stream" << 3600 << 10 << 9 << true;
+        QTest::newRow("stream, 5 of 5") << "Stream" << 3600 << 5 << 5 << true;
+        QTest::newRow("stream, past") << "Stream" << -60 << 0 << 5 << true;
+    }
+    void expiryByPurchaseType()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, expiresInSeconds);
+        QFETCH(int, views);
+        QFETCH(int, maxViews);
+        QFETCH(bool, expired);
+        const QString expires = QDateTime::currentDateTime().addSecs(expiresInSeconds).toString("yyyy-M-d H:mm:ss");
+        seed([&](Database &db) {
+            Database::Row row = movie(1, type, 0);
+            row.insert("expires", expires);
+            row.insert("views", views);
+            row.insert("max_views", maxViews);
+            db.insertMovie(row);
+        });
+        m_app->start();
+        downloads().ShowDownloadBox();
+        auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
+        QCOMPARE(tile->movie_has_expired, expired);
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("renewButton"))->state(),
+                 expired ? QStringLiteral("look 3") : QStringLiteral("look 1"));
+        QCOMPARE(Elements::isVisible(tile->item(), QStringLiteral("Expiry")), type != QLatin1String("Buy"));
+        if (type == QLatin1String("Stream"))
+            QCOMPARE(Elements::text(tile->item(), QStringLiteral("Views")),
+                     QStringLiteral("Views: (%1/%2)").arg(views).arg(maxViews));
+    }
+
+    void parseDatetimeReadsLocalTime()
+    {
+        QCOMPARE(DownloadTileBox::parseDatetime("2024-3-9 7:05:01"),
+                 QDateTime(QDate(2024, 3, 9), QTime(7, 5, 1), Qt::LocalTime));
+        QVERIFY(!DownloadTileBox::parseDatetime("").isValid());
+        QVERIFY(!DownloadTileBox::parseDatetime("2024-13-40 00:00:00").isValid());
+    }
+};
+
+QTEST_MAIN(BoxTest)
+#include "tst_box.moc"

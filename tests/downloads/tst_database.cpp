@@ -1,0 +1,174 @@
+#include "TestEnv.h"
+#include "downloads/Database.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+class DatabaseTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<Database> m_db;
+
+    Database &open()
+    {
+        m_db = std::make_unique<Database>(m_env->file(QStringLiteral("norviDB.db")));
+        if (!m_db->DatabaseConnection())
+            qFatal("the database does not open");
+        m_db->CreateDownloadMoviesTable();
+        m_db->CreateTrailersTable();
+        m_db->CreateTamvorTable();
+        m_db->CreateCountryTable();
+        m_db->CreateTamvorVideoTable();
+        return *m_db;
+    }
+    static Database::Row movie(const QString &productId, const QString &movieId = QStringLiteral("5"))
+    {
+        return {{"id", movieId}, {"movie_product_id", productId}, {"title", "Dune"}, {"artwork", "dune.jpg"},
+                {"fileName", "dune.mp4"}, {"downloadUrl", "http://127.0.0.1/media/x"},
+                {"expires", "2031-02-03 04:05:06"}, {"views", "3"}, {"max_views", "9"}, {"purchaseType", "Rent"},
+                {"purchase_id", "00077"}, {"automatic_download", 1}, {"totalBytesLoaded", 0}, {"fileSize", 0},
+                {"isOldDownload", 0}, {"isComplete", 0}};
+    }
+
+private slots:
+    void init() { m_env = std::make_unique<TestEnv>(); }
+    void cleanup() { m_db.reset(); m_env.reset(); }
+
+    void createTwiceKeepsRows()
+    {
+        open().insertMovie(movie("11"));
+        m_db.reset();
+        Database &again = open();
+        QCOMPARE(again.GetMovieDownloadsNum(), 1);
+        QVERIFY(QFile::exists(m_env->file("norviDB.db")));
+    }
+
+    void textStaysTextAndWholeNumbersStayWhole()
+    {
+        Database &db = open();
+        QVERIFY(db.insertMovie(movie("0042")));
+        const Database::Row row = db.listMovies().value(0);
+        QCOMPARE(row.value("purchase_id").toString(), QStringLiteral("00077"));
+        QCOMPARE(row.value("movie_product_id").toString(), QStringLiteral("0042"));
+        QCOMPARE(row.value("expires").toString(), QStringLiteral("2031-02-03 04:05:06"));
+        QCOMPARE(row.value("views").toString(), QStringLiteral("3"));
+        QCOMPARE(row.value("id").toString(), QStringLiteral("5"));
+        QCOMPARE(row.value("views").typeId(), QMetaType::LongLong);
+    }
+
+    void movieStatements()
+    {
+        Database &db = open();
+        db.insertMovie(movie("11", "5"));
+        db.insertMovie(movie("12", "6"));
+        QCOMPARE(db.CheckIfMovieExist("11"), 1);
+        QCOMPARE(db.CheckIfMovieExist("13"), 0);
+        QCOMPARE(db.countMovieRowsById("6"), 1);
+        QCOMPARE(db.GetMovieDownloadsNum(), 2);
+        QCOMPARE(db.listMovies().value(0).value("movie_product_id").toString(), QStringLiteral("12"));
+
+        QVERIFY(db.MovieDownloadPaused("11", 120, 900));
+        Database::Row row = db.listMovies().value(1);
+        QCOMPARE(row.value("totalBytesLoaded").toLongLong(), 120);
+        QCOMPARE(row.value("fileSize").toLongLong(), 900);
+        QCOMPARE(row.value("isOldDownload").toInt(), 1);
+
+        QVERIFY(db.MovieDownloaded("11", 900));
+        row = db.listMovies().value(1);
+        QCOMPARE(row.value("isComplete").toInt(), 1);
+        QCOMPARE(row.value("isOldDownload").toInt(), 0);
+        QCOMPARE(row.value("totalBytesLoaded").toLongLong(), 900);
+
+        QVERIFY(db.setMovieCompletedExpiry("11", "2032-01-01 00:00:00"));
+        QCOMPARE(db.listMovies().value(1).value("expires").toString(), QStringLiteral("2032-01-01 00:00:00"));
+        QCOMPARE(db.MovieViewed("11"), 4);
+        QCOMPARE(db.MovieViewed("11"), 5);
+        QCOMPARE(db.MovieViewed("99"), -1);
+        QVERIFY(db.UpdateRenewedMovie("11", "2033-01-01 00:00:00", "0", "7", "00099"));
+        row = db.listMovies().value(1);
+        QCOMPARE(row.value("purchase_id").toString(), QStringLiteral("00099"));
+        QCOMPARE(row.value("max_views").toString(), QStringLiteral("7"));
+        QCOMPARE(row.value("views").toString(), QStringLiteral("0"));
+        QVERIFY(db.DeleteExpiredMovie("11"));
+        QCOMPARE(db.GetMovieDownloadsNum(), 1);
+        QCOMPARE(db.CheckIfMovieExist("12"), 1);
+    }
+
+    void trailerAndMusicStatements()
+    {
+        Database &db = open();
+        QVERIFY(db.insertTrailer({{"movie_product_id", "5"}, {"title", "T"}, {"artwork", "a"}, {"fileName", "t.mp4"},
+                                  {"downloadUrl", "u"}, {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}}));
+        QVERIFY(db.insertTrailer({{"movie_product_id", "6"}, {"fileName", "t6.mp4"}}));
+        QCOMPARE(db.CheckIfTrailerExist("5"), 1);
+        QCOMPARE(db.listTrailers().value(0).value("movie_product_id").toString(), QStringLiteral("6"));
+        QVERIFY(db.TrailerDownloadPaused("5", 10, 20));
+        QVERIFY(db.TrailerDownloaded("5", 20));
+        Database::Row row = db.listTrailers().value(1);
+        QCOMPARE(row.value("totalBytesLoaded").toLongLong(), 20);
+        QCOMPARE(row.value("fileSize").toLongLong(), 20);
+        QCOMPARE(row.value("isComplete").toInt(), 1);
+        QVERIFY(db.DeleteTrailer("5"));
+        QCOMPARE(db.CheckIfTrailerExist("5"), 0);
+
+        QVERIFY(db.insertMusicVideo({{"music_id", "007"}, {"title", "S"}, {"artist", "A"}, {"fileName", "m.mp4"},
+                                     {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}}));
+        QCOMPARE(db.CheckIfMusicVideoExist("007"), 1);
+        QCOMPARE(db.CheckIfMusicVideoExist("7"), 0);
+        QVERIFY(db.MusicVideoDownloadPaused("007", 3, 30));
+        QVERIFY(db.MusicVideoDownloaded("007", 30));
+        row = db.listMusicVideos().value(0);
+        QCOMPARE(row.value("music_id").toString(), QStringLiteral("007"));
+        QCOMPARE(row.value("isComplete").toInt(), 1);
+        QVERIFY(db.DeleteMusicVideo("007"));
+        QCOMPARE(db.listMusicVideos().size(), 0);
+    }
+
+    void catalogueReloadAndPaging()
+    {
+        Database &db = open();
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(db.deleteTamvorContentTable());
+            QVERIFY(db.CreateTamvorVideoTable());
+            for (int i = 1; i <= 5; ++i)
+                QVERIFY(db.insertTamvorContent({{"music_id", QString::number(100 + i)}, {"title", "t"}, {"views", i},
+                                                {"type", 2}, {"category", i <= 3 ? "hotBox" : "general"}}));
+        }
+        const Database::Rows first = db.getTamvorVideo(2, true, "hotBox", true, 0);
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(first.value(0).value("id").toLongLong(), 1);
+        const Database::Rows next = db.getTamvorVideo(2, false, "hotBox", true, 2);
+        QCOMPARE(next.size(), 1);
+        QCOMPARE(next.value(0).value("id").toLongLong(), 3);
+        const Database::Rows previous = db.getTamvorVideo(2, false, "general", false, 5);
+        QCOMPARE(previous.value(0).value("id").toLongLong(), 4);
+        QCOMPARE(db.getTamvorVideo(2, true, "inBox", true, 0).size(), 0);
+    }
+
+    void countries()
+    {
+        Database &db = open();
+        QCOMPARE(db.isCountryListSaved(), 0);
+        QVERIFY(db.insertCountry({{"country_id", "160"}, {"calling_code", "234"}, {"short_name", "Nigeria"}}));
+        QCOMPARE(db.isCountryListSaved(), 1);
+    }
+
+    void failuresAreLoggedAndCountZero()
+    {
+        Database db(m_env->file(QStringLiteral("missing/folder/norviDB.db")));
+        const QRegularExpression logged(QStringLiteral("Error message:.*Details:"));
+        QTest::ignoreMessage(QtWarningMsg, logged);
+        QVERIFY(!db.DatabaseConnection());
+        QTest::ignoreMessage(QtWarningMsg, logged);
+        QCOMPARE(db.CheckIfMovieExist("1"), 0);
+        QTest::ignoreMessage(QtWarningMsg, logged);
+        QVERIFY(!db.insertMovie(movie("1")));
+        QTest::ignoreMessage(QtWarningMsg, logged);
+        QCOMPARE(db.listMovies().size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "tst_database.moc"

@@ -1,0 +1,252 @@
+#include "DevService.h"
+#include "MediaPattern.h"
+#include "TestEnv.h"
+#include "downloads/Database.h"
+#include "downloads/DownloadEngine.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The engine against the development service, its progress kept in a real
+// database row.
+class EngineTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<Database> m_db;
+    QNetworkAccessManager m_network;
+    qint64 m_maxBuffered = 0;
+
+    struct Run
+    {
+        std::unique_ptr<DownloadEngine> engine;
+        std::unique_ptr<QSignalSpy> failed;
+        std::unique_ptr<QSignalSpy> completed;
+    };
+
+    QString path() const { return m_env->file(QStringLiteral("movie.mp4")); }
+    QString url(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
+
+    Run engineFor(qint64 size)
+    {
+        Run run;
+        run.engine = std::make_unique<DownloadEngine>(m_network);
+        DownloadEngine *engine = run.engine.get();
+        const Database::Row row = m_db->listMovies().value(0);
+        engine->totalBytesLoaded = row.value("totalBytesLoaded").toLongLong();
+        engine->fileSize = row.value("fileSize").toLongLong();
+        engine->setSource(QUrl(url(size)), path());
+        engine->setProgressStore([this, engine](qint64 bytes, qint64 fileSize) {
+            m_maxBuffered = qMax(m_maxBuffered, engine->bufferedBytes());
+            m_db->MovieDownloadPaused(QStringLiteral("1"), bytes, fileSize);
+        });
+        run.failed = std::make_unique<QSignalSpy>(engine, &DownloadEngine::failed);
+        run.completed = std::make_unique<QSignalSpy>(engine, &DownloadEngine::completed);
+        return run;
+    }
+    bool waitForEnd(Run &run)
+    {
+        return QTest::qWaitFor([&] { return run.failed->size() + run.completed->size() > 0; }, 60000);
+    }
+    qint64 stored(const char *column) { return m_db->listMovies().value(0).value(column).toLongLong(); }
+    void storeRow(qint64 bytes, qint64 size) { m_db->MovieDownloadPaused(QStringLiteral("1"), bytes, size); }
+    void expectStoredMatchesFile()
+    {
+        QCOMPARE(QFileInfo(path()).size(), stored("totalBytesLoaded"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+    void init()
+    {
+        m_service->clearFaults();
+        m_env = std::make_unique<TestEnv>();
+        m_db = std::make_unique<Database>(m_env->file(QStringLiteral("norviDB.db")));
+        QVERIFY(m_db->DatabaseConnection());
+        m_db->CreateDownloadMoviesTable();
+        m_db->insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"totalBytesLoaded", 0}, {"fileSize", 0}});
+        m_maxBuffered = 0;
+    }
+    void cleanup() { m_db.reset(); m_env.reset(); }
+
+    void freshDownloadIsByteIdentical_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("900 bytes") << qint64(900);
+        QTest::newRow("exactly the buffer") << qint64(500000);
+        QTest::newRow("several writes") << qint64(3000001);
+    }
+    void freshDownloadIsByteIdentical()
+    {
+        QFETCH(qint64, size);
+        Run run = engineFor(size);
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 0);
+        QCOMPARE(run.completed->value(0).value(0).toLongLong(), size);
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
+        QCOMPARE(stored("fileSize"), size);
+        expectStoredMatchesFile();
+        QVERIFY(m_maxBuffered <= DownloadEngine::flushThreshold + DownloadEngine::readBufferSize);
+        // About one store per half megabyte, never one per arrival.
+        QVERIFY(run.engine->progressStores() <= size / DownloadEngine::flushThreshold + 2);
+    }
+
+    void mediaRequestAsksForTheRestUncompressed()
+    {
+        const QNetworkRequest resume = DownloadEngine::mediaRequest(QUrl(url(900)), 120, 900);
+        QCOMPARE(resume.rawHeader("range"), QByteArray("bytes=120-900"));
+        QCOMPARE(resume.rawHeader("Accept-Encoding"), QByteArray("identity"));
+        QVERIFY(!DownloadEngine::mediaRequest(QUrl(url(900)), 0, 0).hasRawHeader("range"));
+    }
+
+    void droppedConnectionKeepsBytesAndResumes()
+    {
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("120"));
+        Run run = engineFor(900);
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 1);
+        QVERIFY(run.engine->isPaused);
+        QCOMPARE(QFileInfo(path()).size(), qint64(120));
+        QCOMPARE(stored("totalBytesLoaded"), qint64(120));
+        QCOMPARE(stored("fileSize"), qint64(900));
+
+        m_service->clearFaults();
+        Run resumed = engineFor(900);
+        resumed.engine->ResumeDownload();
+        QVERIFY(waitForEnd(resumed));
+        QCOMPARE(resumed.completed->size(), 1);
+        QVERIFY(fileBytes(path()) == generatedMedia(900));
+    }
+
+    void pauseWritesWhatIsBuffered()
+    {
+        const qint64 size = 40000000;
+        Run run = engineFor(size);
+        run.engine->StartDownload();
+        QVERIFY(QTest::qWaitFor([&] {
+            QCoreApplication::processEvents();
+            return run.engine->bufferedBytes() > 0 && run.engine->totalBytesLoaded > 0;
+        }, 30000));
+        const qint64 buffered = run.engine->bufferedBytes();
+        QVERIFY(buffered <= DownloadEngine::flushThreshold);
+        const qint64 before = run.engine->totalBytesLoaded;
+        run.engine->DoPauseDownload();
+        QVERIFY(run.engine->isPaused);
+        QCOMPARE(run.engine->totalBytesLoaded, before + buffered);
+        expectStoredMatchesFile();
+        QCOMPARE(run.completed->size() + run.failed->size(), 0);
+
+        Run resumed = engineFor(size);
+        resumed.engine->ResumeDownload();
+        QVERIFY(waitForEnd(resumed));
+        QCOMPARE(resumed.completed->size(), 1);
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
+    }
+
+    void serverIgnoringTheRangeRestartsFromZero()
+    {
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("700000"));
+        Run run = engineFor(2000000);
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QVERIFY(stored("totalBytesLoaded") > 0);
+        m_service->clearFaults();
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("ignore-range"));
+        Run resumed = engineFor(2000000);
+        resumed.engine->ResumeDownload();
+        QVERIFY(waitForEnd(resumed));
+        QCOMPARE(resumed.completed->size(), 1);
+        QVERIFY(fileBytes(path()) == generatedMedia(2000000));
+        expectStoredMatchesFile();
+    }
+
+    // After a crash the file may hold bytes the row never counted, or fewer
+    // than it counts; the resume makes them agree first.
+    void resumeReconcilesFileAndRow_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<qint64>("storedCount");
+        const QByteArray media = generatedMedia(900);
+        QTest::newRow("uncounted tail") << media.left(120) + QByteArray(300, 'x') << qint64(120);
+        QTest::newRow("file shorter than its count") << media.left(50) << qint64(120);
+        QTest::newRow("file gone") << QByteArray() << qint64(120);
+        QTest::newRow("count beyond the size") << media.left(120) << qint64(5000);
+        QTest::newRow("all written, completion missing") << media << qint64(900);
+    }
+    void resumeReconcilesFileAndRow()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(qint64, storedCount);
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(onDisk);
+        file.close();
+        storeRow(storedCount, 900);
+        Run run = engineFor(900);
+        run.engine->ResumeDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.completed->size(), 1);
+        QVERIFY(fileBytes(path()) == generatedMedia(900));
+    }
+
+    void fullDiskIsAFailureNotACompletion()
+    {
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), path()));
+        Run run = engineFor(1500000);
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.completed->size(), 0);
+        QCOMPARE(run.failed->size(), 1);
+        QVERIFY(run.engine->isPaused);
+        QVERIFY(!run.engine->isComplete);
+        QCOMPARE(stored("totalBytesLoaded"), qint64(0));
+    }
+
+    void httpErrorIsAFailure()
+    {
+        Run run = engineFor(900);
+        run.engine->setSource(QUrl(m_service->base() + QStringLiteral("media/no-such-file.bin")), path());
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 1);
+        QCOMPARE(QFileInfo(path()).size(), qint64(0));
+    }
+
+    void fileNamesMustBePlain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "zarnel-5-77.mp4" << true;
+        QTest::newRow("dots inside") << "a..b.mp4" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("climbs out") << "../norvi.store" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("subfolder") << "media/x.mp4" << false;
+        QTest::newRow("backslash") << "..\\x.mp4" << false;
+    }
+    void fileNamesMustBePlain()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        if (!accepted)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a media file name")));
+        const QString local = DownloadEngine::localFilePath(m_env->dataDir(), name);
+        QCOMPARE(!local.isEmpty(), accepted);
+        if (accepted)
+            QCOMPARE(QFileInfo(local).absolutePath(), QFileInfo(m_env->dataDir()).absoluteFilePath());
+    }
+};
+
+QTEST_GUILESS_MAIN(EngineTest)
+#include "tst_engine.moc"

@@ -1,0 +1,81 @@
+#include "DevService.h"
+#include "MediaPattern.h"
+#include "TestEnv.h"
+#include "downloads/Database.h"
+#include "downloads/DownloadEngine.h"
+
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+// A download killed with SIGKILL in the middle, in a process of its own, and
+// finished after a restart: the file ends byte for byte the server's.
+class KillTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sigkillMidDownloadThenRestart_data()
+    {
+        QTest::addColumn<int>("storesBeforeKill");
+        QTest::newRow("after the first write") << 1;
+        QTest::newRow("after several writes") << 4;
+    }
+    void sigkillMidDownloadThenRestart()
+    {
+        QFETCH(int, storesBeforeKill);
+        DevService service;
+        QVERIFY(service.isRunning());
+        TestEnv env;
+        const qint64 size = 12000000;
+        const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
+        const QString media = env.file(QStringLiteral("movie.mp4"));
+        const QString dbPath = env.file(QStringLiteral("norviDB.db"));
+        {
+            Database db(dbPath);
+            QVERIFY(db.DatabaseConnection());
+            db.CreateDownloadMoviesTable();
+            db.insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"downloadUrl", url},
+                            {"totalBytesLoaded", 0}, {"fileSize", 0}});
+        }
+
+        QProcess victim;
+        victim.start(QStringLiteral(NORVI_DOWNLOAD_VICTIM), {dbPath, url, media});
+        QVERIFY(victim.waitForStarted());
+        int stores = 0;
+        while (stores < storesBeforeKill && victim.state() == QProcess::Running) {
+            victim.waitForReadyRead(10000);
+            while (victim.canReadLine())
+                if (victim.readLine().startsWith("stored "))
+                    ++stores;
+        }
+        QCOMPARE(victim.state(), QProcess::Running);
+        victim.kill();   // SIGKILL
+        QVERIFY(victim.waitForFinished());
+
+        Database db(dbPath);
+        QVERIFY(db.DatabaseConnection());
+        const Database::Row row = db.listMovies().value(0);
+        const qint64 storedCount = row.value("totalBytesLoaded").toLongLong();
+        QVERIFY(storedCount > 0);
+        QVERIFY(storedCount < size);
+        QVERIFY(QFileInfo(media).size() >= storedCount);
+
+        QNetworkAccessManager network;
+        DownloadEngine engine(network);
+        engine.totalBytesLoaded = storedCount;
+        engine.fileSize = row.value("fileSize").toLongLong();
+        engine.setSource(QUrl(url), media);
+        engine.setProgressStore([&](qint64 bytes, qint64 fileSize) { db.MovieDownloadPaused("1", bytes, fileSize); });
+        QSignalSpy completed(&engine, &DownloadEngine::completed);
+        QSignalSpy failed(&engine, &DownloadEngine::failed);
+        engine.ResumeDownload();
+        QVERIFY(QTest::qWaitFor([&] { return completed.size() + failed.size() > 0; }, 60000));
+        QCOMPARE(completed.size(), 1);
+        QVERIFY(fileBytes(media) == generatedMedia(size));
+    }
+};
+
+QTEST_GUILESS_MAIN(KillTest)
+#include "tst_kill.moc"
