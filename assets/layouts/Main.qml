@@ -14,10 +14,11 @@ Item {
     AccountScreen { objectName: "Rg" }
     AccountScreen { objectName: "AcM" }
     AccountScreen { objectName: "Fgp" }
-    SectionScreen { objectName: "View" }
-    SectionScreen { objectName: "Thumbs" }
+    SectionScreen { objectName: "View"; ViewContent { } }
+    SectionScreen { objectName: "Thumbs"; ThumbsContent { } }
     SectionScreen {
         objectName: "Info"
+        DetailsPage { }
         TapButton {
             objectName: "BackBtn"
             x: 658; y: -80; width: 1; height: 1

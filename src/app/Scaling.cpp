@@ -4,7 +4,10 @@
 #include "Elements.h"
 #include "Navigation.h"
 #include "Overlays.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/Info_131.h"
 #include "downloads/Downloads.h"
+#include "widgets/ScrollUI.h"
 
 #include <QQuickItem>
 #include <cmath>
@@ -100,6 +103,27 @@ void Scaling::placeScreen()
         pane->setVisible(sidePanel);
         pane->setHeight(SH);
     }
+    placeCatalogue();
     if (QQuickItem *back = Elements::find(screen, QStringLiteral("BackBtn")))
         back->setX(SW);
+}
+
+// The details page and its status bar, or the grid's window down to the
+// display's bottom.
+void Scaling::placeCatalogue()
+{
+    const Screen current = m_root.navigation().current();
+    Catalogue &catalogue = m_root.catalogue();
+    if (current == Screen::Info && catalogue.MOVIE_INFO) {
+        if (Info_131 *page = catalogue.details())
+            page->layOut();
+        if (QQuickItem *status = m_root.element(QStringLiteral("MovieStatus"))) {
+            status->setWidth(SW);
+            status->setY(SH);
+        }
+    }
+    if ((current == Screen::View || current == Screen::Thumbs) && catalogue.hasTiles(current)) {
+        ScrollUI *grid = catalogue.grid(current);
+        grid->reDraw(SH - grid->initY());
+    }
 }
