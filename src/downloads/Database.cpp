@@ -63,10 +63,15 @@ bool Database::DatabaseConnection()
         return true;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(m_filePath);
-    if (m_db.open())
-        return true;
-    logFailure("DatabaseConnection", m_db.lastError());
-    return false;
+    if (!m_db.open()) {
+        logFailure("DatabaseConnection", m_db.lastError());
+        return false;
+    }
+    // A write-ahead log syncs once per statement where the rollback journal
+    // needs several; every statement is still on disk when it returns.
+    runStatement(QStringLiteral("PRAGMA journal_mode=WAL"), "DatabaseConnection");
+    runStatement(QStringLiteral("PRAGMA synchronous=FULL"), "DatabaseConnection");
+    return true;
 }
 
 QVariant Database::readBack(const QVariant &value)
