@@ -216,7 +216,7 @@ void Catalogue::showOnView(const ServiceAnswer &answer)
     QQuickItem *area = contentArea(m_root, Screen::View);
     Elements::setText(Elements::find(area, QStringLiteral("TitleBar")), QStringLiteral("Title"), answer.caption());
     slides.clear();
-    for (const XmlNode &banner : answer.children(QStringLiteral("banners"))) {
+    for (const XmlNode &banner : answer.childrenNamed(QString(), QStringLiteral("banners"))) {
         BannerSlide slide;
         slide.id = banner.text(QStringLiteral("Movie/movie_id"));
         slide.type = slide.id;
@@ -262,7 +262,8 @@ int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool 
     qreal x = 0;
     qreal y = 0;
     int count = 0;
-    for (const XmlNode &entry : answer.children(QStringLiteral("movies"))) {
+    // One "movies" element per tile, each holding a Movie or an Ombrel.
+    for (const XmlNode &entry : answer.childrenNamed(QString(), QStringLiteral("movies"))) {
         TileBox *tile = clips ? createTile<Ombrel>(clipTileLayout, tiles) : createTile<TileBox>(movieTileLayout, tiles);
         if (!tile)
             break;

@@ -43,9 +43,16 @@ bool PhotoCacher::isPlainFileName(const QString &name)
     return QFileInfo(name).fileName() == name;
 }
 
+bool PhotoCacher::isCacheableName(const QString &name)
+{
+    static const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                      QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("bmp")};
+    return isPlainFileName(name) && pictures.contains(QFileInfo(name).suffix().toLower());
+}
+
 QString PhotoCacher::file() const
 {
-    if (!isPlainFileName(image) || m_storageDir.isEmpty())
+    if (!isCacheableName(image) || m_storageDir.isEmpty())
         return {};
     return QDir(m_storageDir).filePath(image);
 }
@@ -98,7 +105,7 @@ void PhotoCacher::StatusIO()
 
 bool PhotoCacher::SaveCache(const QString &name, const QByteArray &bytes) const
 {
-    if (!isPlainFileName(name) || m_storageDir.isEmpty())
+    if (!isCacheableName(name) || m_storageDir.isEmpty())
         return false;
     QSaveFile out(QDir(m_storageDir).filePath(name));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {

@@ -24,7 +24,8 @@ class QQuickItem;
 // opacity.
 //
 // A picture name that is not one plain file name (empty, ".", "..", a path)
-// is never read from or written to the storage directory: its picture is
+// or lacks a picture's extension is never read from or written to the
+// storage directory: its picture is
 // fetched and shown from the fetched bytes. Bytes that are not a picture are
 // never cached, so a bad answer is tried again by the next tile.
 class PhotoCacher : public QObject
@@ -45,9 +46,13 @@ public:
     QString h;
 
     QString size() const { return QStringLiteral("&w=") + w + QStringLiteral("&h=") + h; }
-    // The cache file of image; empty when image is not a plain file name.
+    // The cache file of image; empty when image may not be cached.
     QString file() const;
     static bool isPlainFileName(const QString &name);
+    // A plain file name with a picture's extension: the storage directory
+    // also holds the store, the settings, the database and the downloaded
+    // media, and a picture must never take the place of any of them.
+    static bool isCacheableName(const QString &name);
 
     // First show: looks the picture up and shows it, or fetches it.
     void start();

@@ -1,0 +1,261 @@
+#include "AppHarness.h"
+#include "DevService.h"
+
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/TapButton.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/Info_131.h"
+#include "catalogue/Ombrel.h"
+#include "catalogue/PhotoCacher.h"
+#include "widgets/ScrollUI.h"
+
+#include <QNetworkReply>
+#include <QtTest>
+
+// Browsing against the development service: sections, paging, search, the
+// details page, trailers and the picture cache.
+class BrowsingTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+    QStringList m_pictureFetches;
+
+    AppRoot &startApp()
+    {
+        if (!m_app)
+            m_app = std::make_unique<AppHarness>(m_service->base());
+        AppRoot &root = m_app->start();
+        m_pictureFetches.clear();
+        connect(&root.network(), &QNetworkAccessManager::finished, this, [this](QNetworkReply *reply) {
+            if (reply->url().path().endsWith(QLatin1String("image.php")))
+                m_pictureFetches.append(reply->url().toString());
+        });
+        m_app->waitForHome();
+        return root;
+    }
+    QList<TileBox *> tilesOf(Screen screen)
+    {
+        QList<TileBox *> tiles;
+        for (QQuickItem *child : m_app->root().catalogue().grid(screen)->container()->childItems())
+            if (auto *tile = qobject_cast<TileBox *>(child))
+                tiles.append(tile);
+        return tiles;
+    }
+    bool showList(const std::function<void()> &action)
+    {
+        QSignalSpy shown(&m_app->root().catalogue(), &Catalogue::listShown);
+        action();
+        return !shown.isEmpty() || shown.wait(10000);
+    }
+    // Every tile's picture has been settled (shown, or failed).
+    bool waitForPictures(const QList<TileBox *> &tiles)
+    {
+        return QTest::qWaitFor([&] {
+            for (TileBox *tile : tiles)
+                if (Elements::isVisible(tile, QStringLiteral("ring")))
+                    return false;
+            return true;
+        }, 15000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        m_service->clearFaults();
+    }
+
+    void sectionPagesAndPaging()
+    {
+        AppRoot &root = startApp();
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("movies")); }));
+        QCOMPARE(root.navigation().current(), Screen::Thumbs);
+        QCOMPARE(tilesOf(Screen::Thumbs).size(), 12);
+        QCOMPARE(tilesOf(Screen::Thumbs).first()->artwork, QStringLiteral("zarnel-1.jpg"));
+        QQuickItem *thumbs = root.element(QStringLiteral("Thumbs"));
+        QCOMPARE(Elements::text(Elements::find(thumbs, QStringLiteral("Header")), QStringLiteral("Title")), QStringLiteral("Zarnel"));
+        QCOMPARE(Elements::text(Elements::find(thumbs, QStringLiteral("Header")), QStringLiteral("Caption")), QStringLiteral("Page 1 of 5"));
+        QQuickItem *grid = root.catalogue().grid(Screen::Thumbs)->container();
+        QVERIFY(!Elements::isVisible(grid, QStringLiteral("PREV")));
+        QVERIFY(showList([&] { emit Elements::find<TapButton>(grid, QStringLiteral("NEXT"))->tapped(); }));
+        QCOMPARE(root.page, 2);
+        QCOMPARE(tilesOf(Screen::Thumbs).first()->artwork, QStringLiteral("zarnel-13.jpg"));
+        QVERIFY(Elements::isVisible(root.catalogue().grid(Screen::Thumbs)->container(), QStringLiteral("PREV")));
+        QVERIFY(root.catalogue().searchBox()->isVisible());
+
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("ombrel")); }));
+        QCOMPARE(root.page, 1);
+        QVERIFY(qobject_cast<Ombrel *>(tilesOf(Screen::Thumbs).first()));
+        QVERIFY(!root.catalogue().searchBox()->isVisible());
+    }
+
+    void searchKeepsTheKeywordWhole()
+    {
+        AppRoot &root = startApp();
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("movies")); }));
+        SearchBox *box = root.catalogue().searchBox();
+        box->setText(QStringLiteral("Harbour & 100% rise"));
+        QVERIFY(showList([&] { box->submit(); }));
+        QVERIFY(root.searchNow);
+        const QString caption = Elements::text(Elements::find(root.element(QStringLiteral("Thumbs")), QStringLiteral("Header")),
+                                               QStringLiteral("Caption"));
+        QVERIFY2(caption.endsWith(QStringLiteral("\"Harbour & 100% rise\"")), qPrintable(caption));
+        QVERIFY(!Elements::find(root.catalogue().grid(Screen::Thumbs)->container(), QStringLiteral("NEXT")));
+
+        box->setText(QStringLiteral("Harbour"));
+        QVERIFY(showList([&] { box->submit(); }));
+        QVERIFY(!tilesOf(Screen::Thumbs).isEmpty());
+        for (TileBox *tile : tilesOf(Screen::Thumbs))
+            QVERIFY2(tile->title.contains(QStringLiteral("Harbour")), qPrintable(tile->title));
+    }
+
+    void tapThroughTheGridOpensTheDetails()
+    {
+        AppRoot &root = startApp();
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("movies")); }));
+        ScrollUI *list = root.catalogue().grid(Screen::Thumbs);
+        TileBox *tile = tilesOf(Screen::Thumbs).at(5);
+        const QPointF centre = tile->mapToItem(list->stage(), QPointF(tile->width() / 2, 60));
+        QSignalSpy opened(&root.catalogue(), &Catalogue::productShown);
+        list->obj()->on_mouse_down(centre);
+        list->obj()->on_mouse_move(centre + QPointF(0, 6));
+        QVERIFY(list->obj()->on_mouse_up(centre + QPointF(0, 6)));
+        QVERIFY(opened.wait(10000));
+        QCOMPARE(root.navigation().current(), Screen::Info);
+        QCOMPARE(root.catalogue().MOVIE_INFO->text(QStringLiteral("movie/Movie/movie_id")), QString::number(tile->id));
+        Info_131 *page = root.catalogue().details();
+        QCOMPARE(page->id, 6);
+        // Movie 6 has no stream offer.
+        QCOMPARE(Elements::text(Elements::find(page, QStringLiteral("watchNow")), QStringLiteral("Price")), QStringLiteral("N/A"));
+        QVERIFY(Elements::find(page, QStringLiteral("buy"))->isEnabled());
+        QVERIFY(!page->related()->container()->childItems().isEmpty());
+
+        // Back shows the same page of the list without a request.
+        QVERIFY(showList([&] { root.navigation().GoBack(); }));
+        QCOMPARE(root.navigation().current(), Screen::Thumbs);
+        QCOMPARE(tilesOf(Screen::Thumbs).size(), 12);
+    }
+
+    void trailerPlayback_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("granted") << false;
+        QTest::newRow("refused") << true;
+    }
+    void trailerPlayback()
+    {
+        QFETCH(bool, refused);
+        AppRoot &root = startApp();
+        QSignalSpy opened(&root.catalogue(), &Catalogue::productShown);
+        root.catalogue().LoadProduct(QStringLiteral("101"));
+        QVERIFY(opened.wait(10000));
+        Info_131 *page = root.catalogue().details();
+        QVERIFY(!Elements::find(page, QStringLiteral("buy"))->isVisible());
+        QVERIFY(Elements::find(page, QStringLiteral("downloadTrailer"))->isVisible());
+        if (refused)
+            m_service->setFault(QStringLiteral("api/kelvat/watch"), QStringLiteral("status"), QStringLiteral("ERROR"));
+        QSignalSpy played(&root.catalogue(), &Catalogue::videoRequested);
+        emit Elements::find<TapButton>(page, QStringLiteral("trailer"))->tapped();
+        QVERIFY(QTest::qWaitFor([&] { return !played.isEmpty() || root.overlays().isShown(Box::AlertBox); }, 10000));
+        QCOMPARE(played.isEmpty(), refused);
+        if (!refused)
+            QVERIFY(played[0][0].toString().startsWith(m_service->base()));
+    }
+
+    void picturesAreFetchedOnceAndThenComeFromTheCache()
+    {
+        AppRoot &root = startApp();
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("trailers")); }));
+        QList<TileBox *> tiles = tilesOf(Screen::Thumbs);
+        QVERIFY(waitForPictures(tiles));
+        QStringList names;
+        for (TileBox *tile : tiles) {
+            names.append(tile->artwork);
+            QVERIFY(tile->thumb()->picture());
+            QVERIFY(QFile::exists(m_app->dataDir() + QLatin1Char('/') + tile->artwork));
+        }
+        // The home list showed some of them already: still one fetch each.
+        for (const QString &name : names)
+            QCOMPARE(m_pictureFetches.filter(name + QLatin1Char('&')).size(), 1);
+
+        // The next start, with the image script refusing everything.
+        m_app->stop();
+        m_service->setFault(QStringLiteral("image.php"), QStringLiteral("http-status"), QStringLiteral("500"));
+        AppRoot &again = startApp();
+        QVERIFY(showList([&] { again.navigation().DoNavigateTo(QStringLiteral("trailers")); }));
+        tiles = tilesOf(Screen::Thumbs);
+        QVERIFY(waitForPictures(tiles));
+        for (TileBox *tile : tiles) {
+            QVERIFY(tile->thumb()->fromCache());
+            QVERIFY(tile->thumb()->picture()->hasImage());
+            QCOMPARE(tile->thumb()->picture()->opacity(), 1.0);
+        }
+        for (const QString &name : names)
+            QVERIFY(m_pictureFetches.filter(name).isEmpty());
+    }
+
+    void badPicturesLeaveTheRingAndAreTriedAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("HTTP error") << "http-status" << "500";
+        QTest::newRow("not a picture") << "malformed" << "";
+    }
+    void badPicturesLeaveTheRingAndAreTriedAgain()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        m_service->setFault(QStringLiteral("image.php"), kind, value);
+        AppRoot &root = startApp();
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("datetime")); }));
+        TileBox *tile = tilesOf(Screen::Thumbs).first();
+        QSignalSpy failed(tile->thumb(), &PhotoCacher::failed);
+        QVERIFY(failed.wait(10000) || QTest::qWaitFor([&] { return !m_pictureFetches.isEmpty(); }, 5000));
+        QTest::qWait(200);
+        QVERIFY(Elements::isVisible(tile, QStringLiteral("ring")));
+        QVERIFY(!tile->thumb()->picture());
+        QVERIFY(!QFile::exists(m_app->dataDir() + QLatin1Char('/') + tile->artwork));
+
+        m_service->clearFaults();
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("datetime")); }));
+        tile = tilesOf(Screen::Thumbs).first();
+        QVERIFY(waitForPictures({tile}));
+        QVERIFY(tile->thumb()->picture());
+        QVERIFY(QFile::exists(m_app->dataDir() + QLatin1Char('/') + tile->artwork));
+    }
+
+    void dimmedWhenDownloadingFromTheCache()
+    {
+        AppRoot &root = startApp();
+        QQuickItem tile;
+        tile.setSize(QSizeF(160, 240));
+        tile.setProperty("isDownloading", true);
+        tile.setParentItem(root.rootItem());
+        PhotoCacher *fetched = PhotoCacher::show(root, &tile, root.addresses.IMAGE, QStringLiteral("zarnel-9.jpg"),
+                                                 QStringLiteral("160"), QStringLiteral("240"));
+        QVERIFY(QSignalSpy(fetched, &PhotoCacher::shown).wait(10000));
+        QCOMPARE(fetched->picture()->opacity(), 1.0);
+        QQuickItem second;
+        second.setProperty("isDownloading", true);
+        second.setParentItem(root.rootItem());
+        // Cached at 160 x 240, asked for at 200: shown from the file, dimmed.
+        PhotoCacher *cached = PhotoCacher::show(root, &second, root.addresses.IMAGE, QStringLiteral("zarnel-9.jpg"),
+                                                QStringLiteral("200"), QStringLiteral("240"));
+        QVERIFY(cached->fromCache());
+        QCOMPARE(cached->picture()->opacity(), 0.3);
+        QCOMPARE(cached->picture()->image().size(), QSize(160, 240));
+        QCOMPARE(second.childItems().first(), cached->picture());
+    }
+};
+
+QTEST_MAIN(BrowsingTest)
+#include "tst_browsing.moc"
