@@ -1,27 +1,13 @@
 import QtQuick
 import Norvi
 
-// The artwork of a download tile, clipped by its Mask, with a spinner "ring"
-// until the picture shows.
+// Where a download tile's artwork goes: the image cache puts the picture
+// beneath the tile's other elements, fitted into "Mask", and hides the
+// spinner "ring" once it shows.
 Item {
-    id: frame
-    property alias source: picture.source
-    Item {
-        objectName: "Mask"
-        anchors.fill: parent
-        clip: true
-        Rectangle { anchors.fill: parent; color: Theme.surfaceRaised; radius: 8 }
-        Image {
-            id: picture
-            objectName: "artwork"
-            anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-        }
-    }
+    Item { objectName: "Mask"; anchors.fill: parent; clip: true }
     Rectangle {
         objectName: "ring"
-        visible: picture.status !== Image.Ready
         width: 48; height: 48; radius: 24
         anchors.centerIn: parent
         color: "transparent"

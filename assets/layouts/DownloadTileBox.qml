@@ -4,6 +4,8 @@ import Norvi
 // A movie of the downloads box: artwork with the download's progress and
 // badges, title, expiry and views, and the renew and delete buttons.
 Item {
+    // Read by the image cache, which dims the artwork while downloading.
+    property bool isDownloading: false
     width: 160
     height: 340
 

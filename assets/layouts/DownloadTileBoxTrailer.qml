@@ -3,6 +3,8 @@ import Norvi
 
 // A trailer of the downloads box.
 Item {
+    // Read by the image cache, which dims the artwork while downloading.
+    property bool isDownloading: false
     width: 160
     height: 300
 

@@ -5,6 +5,7 @@
 #include "app/Elements.h"
 #include "app/Logging.h"
 #include "app/TapButton.h"
+#include "catalogue/PhotoCacher.h"
 #include "player/Player.h"
 
 #include <QQmlComponent>
@@ -116,6 +117,7 @@ void DownloadTile::ResumeDownload()
 void DownloadTile::PauseDownload()
 {
     DoPauseDownload();
+    markDownloading();
     setStatus(QStringLiteral("PAUSED"));
 }
 
@@ -135,8 +137,9 @@ void DownloadTile::StatusIO()
 void DownloadTile::SaveVideo(qint64 bytes)
 {
     Elements::setVisible(m_item, QStringLiteral("Progress"), false);
-    if (QQuickItem *art = Elements::find(m_item, QStringLiteral("artwork")))
-        art->setOpacity(1);
+    markDownloading();
+    if (QQuickItem *artwork = m_item ? m_item->childItems().value(0) : nullptr)
+        artwork->setOpacity(1);
     showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
     markComplete(bytes);
     m_engine.totalBytesLoaded = 0;
@@ -158,6 +161,7 @@ void DownloadTile::onRequested()
 {
     m_root.platform().lifecycle->setKeepAwake(true);
     m_root.platform().lifecycle->keepRunningInBackground();
+    markDownloading();
     Elements::setVisible(m_item, QStringLiteral("Progress"), true);
     Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("running"));
     if (QQuickItem *bar = Elements::find(m_item, QStringLiteral("bar")))
@@ -216,10 +220,13 @@ void DownloadTile::playLocalFile()
 
 void DownloadTile::addThumbnail()
 {
-    QQuickItem *art = Elements::find(m_item, QStringLiteral("artwork"));
-    if (!art)
-        return;
-    // A plain picture of the address for now; the layout hides the spinner
-    // "ring" once it shows.
-    art->setProperty("source", QUrl(url + artwork));
+    if (m_item)
+        PhotoCacher::show(m_root, m_item, url, artwork, w, h);
+}
+
+// The image cache dims a cached artwork while its tile is downloading.
+void DownloadTile::markDownloading()
+{
+    if (m_item)
+        m_item->setProperty("isDownloading", m_engine.isDownloading);
 }

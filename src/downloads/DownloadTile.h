@@ -80,9 +80,9 @@ protected:
     void disconnectTap(const QString &name);
     void setShareVisible(const ShareMessage &message);
     void playLocalFile();
-    // The artwork under the tile's other elements; the image cache takes over
-    // here once it is available.
+    // The artwork under the tile's other elements, from the image cache.
     void addThumbnail();
+    void markDownloading();
 
     AppRoot &m_root;
     Downloads &m_downloads;
