@@ -2,6 +2,7 @@
 #include "DevService.h"
 #include "MediaPattern.h"
 #include "app/Elements.h"
+#include "api/ServiceAnswer.h"
 #include "app/Overlays.h"
 #include "app/TapButton.h"
 #include "downloads/DownloadTileBox.h"
@@ -225,6 +226,65 @@ private slots:
         if (type == QLatin1String("Stream"))
             QCOMPARE(Elements::text(tile->item(), QStringLiteral("Views")),
                      QStringLiteral("Views: (%1/%2)").arg(views).arg(maxViews));
+    }
+
+    void homeFeedCopiesOnlyNewMovies()
+    {
+        seed([](Database &db) {
+            db.insertMovie(movie(2, "Buy", 0));
+            db.insertMovie(movie(3, "Buy", 0));
+        });
+        m_app->start();
+        QString xml = QStringLiteral("<answer><movieProducts>");
+        for (int n : {1, 2, 3, 1})
+            xml += QStringLiteral("<movie><Movie><movie_id>%1</movie_id><movie_title>Feed %1</movie_title>"
+                                  "<download_filename>feed-%1.mp4</download_filename></Movie>"
+                                  "<MovieProduct><id>%1</id><max_views>4</max_views></MovieProduct>"
+                                  "<ActivePurchase><purchase_id>00%1</purchase_id><views>0</views>"
+                                  "<expires>2099-01-01 00:00:00</expires></ActivePurchase>"
+                                  "<PurchaseType><name>Rent</name></PurchaseType></movie>").arg(n);
+        xml += QStringLiteral("</movieProducts></answer>");
+        const auto answer = ServiceAnswer::parse(xml.toUtf8());
+        QVERIFY(answer);
+        const QList<XmlNode> movies = answer->childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie"));
+
+        QPointer<QQuickItem> before = downloads().box().container(List::Movies);
+        downloads().SyncPrevDownloads(movies);
+        QCOMPARE(downloads().database().GetMovieDownloadsNum(), 3);
+        QVERIFY(downloads().box().container(List::Movies) != before);
+        const Database::Row added = downloads().database().listMovies().value(0);
+        QCOMPARE(added.value("purchase_id").toString(), QStringLiteral("001"));
+        QCOMPARE(added.value("automatic_download").toInt(), 0);
+        // A listed row that was never downloaded here stays idle.
+        QVERIFY(!tiles(List::Movies).value(0)->engine().isDownloading);
+
+        before = downloads().box().container(List::Movies);
+        downloads().SyncPrevDownloads(movies);
+        QCOMPARE(downloads().database().GetMovieDownloadsNum(), 3);
+        QCOMPARE(downloads().box().container(List::Movies), before.data());
+    }
+
+    void deletingATrailerWhileItDownloads()
+    {
+        seed([&](Database &db) {
+            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8.mp4"},
+                              {"downloadUrl", media(60000000)}, {"totalBytesLoaded", 0}, {"fileSize", 0}});
+        });
+        m_app->start();
+        DownloadTile *trailer = tiles(List::Trailers).value(0);
+        QVERIFY(QTest::qWaitFor([&] { return trailer->engine().totalBytesLoaded > 0; }, 30000));
+        auto *button = Elements::find<TapButton>(trailer->item(), QStringLiteral("DeleteTrailer"));
+        emit button->tapped();
+        QQuickItem *prompt = m_app->root().element(Box::PromptBox);
+        QCOMPARE(Elements::text(prompt, QStringLiteral("message")), QStringLiteral("Are you sure you want to delete T trailer?"));
+        emit Elements::find<TapButton>(prompt, QStringLiteral("confirm"))->tapped();
+        QVERIFY(!QFile::exists(m_app->dataDir() + "/trailer-8.mp4"));
+        QCOMPARE(downloads().database().CheckIfTrailerExist("8"), 0);
+        QCOMPARE(tiles(List::Trailers).size(), 0);
+        QVERIFY(downloads().box().container(List::Trailers)->isVisible());
+        QCOMPARE(downloads().box().selectedTab(), List::Trailers);
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(m_app->dataDir() + "/trailer-8.mp4"));
     }
 
     void parseDatetimeReadsLocalTime()
