@@ -48,4 +48,6 @@ Item {
     UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }
     AlertBox { objectName: "AlertBox"; y: -400 }
     Busy { objectName: "Busy"; y: -400 }
+    // Holds the video player while a video plays full screen.
+    Item { objectName: "Player" }
 }

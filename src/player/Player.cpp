@@ -1,12 +1,134 @@
 #include "Player.h"
 
+#include "MediaBackend.h"
+#include "RTMPPlayer.h"
+#include "VideoPlayer.h"
 #include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "downloads/Downloads.h"
+
+#include <QQuickWindow>
+
+const QStringList Player::stageElements{
+    QStringLiteral("DownloadBox"), QStringLiteral("BackBtn"),    QStringLiteral("BG"),
+    QStringLiteral("BGShadow"),    QStringLiteral("Navigator"),  QStringLiteral("Container"),
+    QStringLiteral("NavButtons"),  QStringLiteral("NavPane"),    QStringLiteral("navText"),
+};
+
+namespace {
+
+// Destroying a player inside its own close handler (a tap of its own button)
+// would pull the object out from under the running signal.
+template <typename T>
+void dropLater(std::unique_ptr<T> &player)
+{
+    if (player)
+        player.release()->deleteLater();
+}
+
+} // namespace
 
 Player::Player(AppRoot &root)
     : QObject(&root)
     , m_root(root)
 {
+    MediaBackend::choose();
 }
 
-void Player::PlayVideo(const QString &, const QString &) {}
-void Player::viewDispose() {}
+Player::~Player() = default;
+
+void Player::wire()
+{
+    Elements::onTap(m_root.element(QStringLiteral("MovieStatus")), QStringLiteral("CloseBtn"), this,
+                    [this] { viewDispose(); });
+}
+
+QQuickItem *Player::container() const
+{
+    return m_root.element(QStringLiteral("Player"));
+}
+
+void Player::enterPlayback()
+{
+    dropPlayers();
+    m_root.isPlayback = true;
+    if (QQuickWindow *window = m_root.window())
+        window->reportContentOrientationChange(Qt::LandscapeOrientation);
+}
+
+void Player::PlayVideo(const QString &address, const QString &productId)
+{
+    enterPlayback();
+    ShowStage(false);
+    m_video = std::make_unique<VideoPlayer>(m_root, container(), address, productId, m_root.isShareVisible);
+    connect(m_video.get(), &VideoPlayer::closed, this, [this] { dropLater(m_video); });
+    if (QQuickItem *stage = container())
+        m_root.overlays().raise(stage);
+    m_video->start();
+}
+
+void Player::LoadPazmur()
+{
+    enterPlayback();
+    m_live = std::make_unique<RTMPPlayer>(m_root, container(), m_root.config().liveServerUrl);
+    connect(m_live.get(), &RTMPPlayer::closed, this, [this] { dropLater(m_live); });
+    if (QQuickItem *stage = container())
+        m_root.overlays().raise(stage);
+    ShowStage(false);
+    m_live->start();
+}
+
+// A second PlayVideo while one plays (a notification opened from the player,
+// say) replaces it: the old one is closed as if by its close control, minus
+// the way back to the stage.
+void Player::dropPlayers()
+{
+    if (m_video && !m_video->isClosed())
+        m_video->shutDown();
+    if (m_live && !m_live->isClosed())
+        m_live->shutDown();
+    dropLater(m_video);
+    dropLater(m_live);
+}
+
+void Player::ShowStage(bool visible)
+{
+    QQuickItem *screen = m_root.element(Navigation::label(m_root.navigation().current()));
+    QQuickItem *root = m_root.rootItem();
+    for (const QString &name : stageElements) {
+        QQuickItem *item = Elements::find(screen, name);
+        if (!item && root) {
+            // The downloads box is the root's own child, not the screen's.
+            for (QQuickItem *child : root->childItems())
+                if (child->objectName() == name)
+                    item = child;
+        }
+        if (item)
+            item->setVisible(visible);
+    }
+    m_root.downloads().HideDownloadBox();
+}
+
+void Player::RestoreStage()
+{
+    m_root.isPlayback = false;
+    if (QQuickWindow *window = m_root.window())
+        window->reportContentOrientationChange(Qt::PortraitOrientation);
+    ShowStage(true);
+    m_root.scaling().Resize();
+}
+
+void Player::viewDispose()
+{
+    Elements::setVisible(m_root.rootItem(), QStringLiteral("MovieStatus"), false);
+    m_root.isShowing = false;
+}
+
+void Player::requestFullscreenAds()
+{
+    m_root.showFullscreenAds = true;
+    emit fullscreenAdsRequested();
+}

@@ -1,20 +1,60 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
+#include <memory>
 
 class AppRoot;
+class QQuickItem;
+class RTMPPlayer;
+class VideoPlayer;
 
-// Playback: the full-screen video player with the playback mode of the app,
-// and the live stream player.
+// Playback: the playback mode of the app (landscape, the normal screen
+// elements hidden) with the full-screen video player, and the live stream
+// player. One player at a time lives in the root's "Player" element.
 class Player : public QObject
 {
     Q_OBJECT
 public:
     explicit Player(AppRoot &root);
+    ~Player() override;
 
-    void PlayVideo(const QString &address, const QString &productId);
+    // The MovieStatus close control; called once, when the scene is built.
+    void wire();
+
+    // Plays an address or the file name of a download full screen. A product
+    // id marks a streamed purchase, which counts a viewing when watched.
+    void PlayVideo(const QString &address, const QString &productId = {});
+    // Plays the live channel inside the app.
+    void LoadPazmur();
+
+    // Shows or hides the normal screen elements; the downloads box ends up
+    // closed either way.
+    void ShowStage(bool visible);
+    // Leaves playback mode: portrait, the stage back, Resize.
+    void RestoreStage();
+    // Releases the in-app web view and hides the MovieStatus bar.
     void viewDispose();
+    // Sets showFullscreenAds and asks for the full-screen advert.
+    void requestFullscreenAds();
+
+    VideoPlayer *videoPlayer() const { return m_video.get(); }
+    RTMPPlayer *livePlayer() const { return m_live.get(); }
+    QQuickItem *container() const;
+
+    // The elements ShowStage hides, by name.
+    static const QStringList stageElements;
+
+signals:
+    // Emitted after the player closed with showFullscreenAds set: the adverts
+    // code connects its toggleFullscreenAds here.
+    void fullscreenAdsRequested();
 
 private:
+    void enterPlayback();
+    void dropPlayers();
+
     AppRoot &m_root;
+    std::unique_ptr<VideoPlayer> m_video;
+    std::unique_ptr<RTMPPlayer> m_live;
 };

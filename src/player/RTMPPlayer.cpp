@@ -1,0 +1,191 @@
+#include "RTMPPlayer.h"
+
+#include "Player.h"
+#include "PlayerSurface.h"
+#include "StreamReporter.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "app/Scaling.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QMediaMetaData>
+#include <QQmlComponent>
+#include <QQuickWindow>
+
+RTMPPlayer::RTMPPlayer(AppRoot &root, QQuickItem *container, const QString &serverUrl)
+    : QObject(nullptr)
+    , serverUrl(serverUrl)
+    , m_root(root)
+{
+    QQmlComponent component(&root.engine(), QUrl(QStringLiteral("qrc:/Norvi/LivePlayer.qml")));
+    m_item = qobject_cast<QQuickItem *>(component.create());
+    if (!m_item) {
+        qCCritical(lcPlayer) << "live player layout failed to load:" << component.errorString();
+        return;
+    }
+    m_item->setParent(container);
+    m_item->setParentItem(container);
+}
+
+RTMPPlayer::~RTMPPlayer()
+{
+    if (m_item)
+        m_item->deleteLater();
+}
+
+QQuickItem *RTMPPlayer::part(const QString &name) const
+{
+    return Elements::find(m_item, name);
+}
+
+QUrl RTMPPlayer::streamAddress(const QString &serverUrl)
+{
+    QString base = serverUrl;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QLatin1Char('/') + streamPath);
+}
+
+void RTMPPlayer::start()
+{
+    if (!m_item)
+        return;
+    const Scaling &scaling = m_root.scaling();
+    if (QQuickItem *bg = part(QStringLiteral("BG")))
+        bg->setSize(QSizeF(scaling.SW, scaling.SH));
+    bufferTime = loBuffer;
+
+    stageVideoAvail = m_root.platformName == QLatin1String("iOS");
+    m_surface = new PlayerSurface(m_root.window(), m_item, this);
+    connect(m_surface, &PlayerSurface::availabilityChanged, this, &RTMPPlayer::onAvail);
+    connect(m_surface, &PlayerSurface::renderStateChanged, this, &RTMPPlayer::ResizePlayer);
+    if (!stageVideoAvail)
+        m_surface->attach(m_stream, false);
+    if (QQuickWindow *window = m_root.window()) {
+        connect(window, &QWindow::widthChanged, this, &RTMPPlayer::ResizePlayer);
+        connect(window, &QWindow::heightChanged, this, &RTMPPlayer::ResizePlayer);
+    }
+    ResizePlayer();
+
+    // A refused connection or an unplayable stream must not leave the user
+    // in a full-screen player without a way out, so the close controls work
+    // from the start rather than only once the stream exists.
+    Elements::onTap(part(QStringLiteral("PlayBack")), QStringLiteral("closeBtn"), this, [this] { ClosePlayer(); });
+    Elements::onTap(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"), this, [this] { ClosePlayer(); });
+
+    m_reports = new StreamReporter(m_stream, this);
+    connect(m_reports, &StreamReporter::report, this, &RTMPPlayer::_onStatus);
+    connect(&m_stream, &QMediaPlayer::metaDataChanged, this, &RTMPPlayer::logMetadata);
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        m_audio = new QAudioOutput(this);
+        m_stream.setAudioOutput(m_audio);
+    }
+    qCDebug(lcPlayer) << "connecting to the live channel";
+    m_stream.setSource(streamAddress(serverUrl));
+    m_stream.play();
+}
+
+void RTMPPlayer::_onStatus(StreamReport report)
+{
+    qCDebug(lcPlayer) << "live stream report" << int(report);
+    switch (report) {
+    case StreamReport::Connected: _loadStream(); break;
+    case StreamReport::BufferEmpty: bufferTime = loBuffer; break;
+    case StreamReport::BufferFull: bufferTime = hiBuffer; break;
+    case StreamReport::NotFound: showError(); break;
+    default: break;
+    }
+}
+
+void RTMPPlayer::_loadStream()
+{
+    m_connected = true;
+    bufferTime = loBuffer;
+    // Without a surface yet (iOS at start) the stream goes to the hardware
+    // surface when one is offered now, to the software view otherwise.
+    if (stageVideoAvail && m_surface && !m_surface->usesHardware()) {
+        m_surface->attach(m_stream, true);
+        ResizePlayer();
+    }
+    m_root.platform().lifecycle->setKeepAwake(true);
+}
+
+void RTMPPlayer::onAvail(bool available)
+{
+    // Only a report before the connection succeeds decides the output.
+    if (!m_connected)
+        stageVideoAvail = available;
+}
+
+void RTMPPlayer::showError()
+{
+    m_failed = true;
+    QQuickItem *error = part(QStringLiteral("ERROR"));
+    if (!error)
+        return;
+    const Scaling &scaling = m_root.scaling();
+    error->setPosition({(scaling.SW - error->width()) / 2, scaling.SH / 2.0});
+    error->setVisible(true);
+}
+
+void RTMPPlayer::ResizePlayer()
+{
+    if (!m_item || m_closed)
+        return;
+    const int sw = m_root.scaling().SW;
+    const int sh = m_root.scaling().SH;
+    m_item->setSize(QSizeF(sw, sh));
+    if (m_surface)
+        m_surface->layout(sw, sh);
+    QQuickItem *bar = part(QStringLiteral("PlayBack"));
+    if (!bar)
+        return;
+    bar->setPosition({0, qreal(sh - 50)});
+    bar->setWidth(sw);
+    for (const char *name : {"BG", "Progress"})
+        if (QQuickItem *item = Elements::find(bar, QString::fromLatin1(name)))
+            item->setWidth(sw);
+    if (QQuickItem *close = Elements::find(bar, QStringLiteral("closeBtn")))
+        close->setX(sw - close->width());
+    if (QQuickItem *error = part(QStringLiteral("ERROR")); error && error->isVisible())
+        showError();
+}
+
+void RTMPPlayer::logMetadata()
+{
+    const QMediaMetaData data = m_stream.metaData();
+    for (QMediaMetaData::Key key : data.keys())
+        qCDebug(lcPlayer) << "live stream metadata" << QMediaMetaData::metaDataKeyToString(key)
+                          << data.stringValue(key);
+}
+
+void RTMPPlayer::ClosePlayer()
+{
+    if (m_closed)
+        return;
+    shutDown();
+    m_root.player().RestoreStage();
+    emit closed();
+}
+
+void RTMPPlayer::shutDown()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_reports)
+        m_reports->stop();
+    disconnect(&m_stream, nullptr, this, nullptr);
+    m_stream.stop();
+    m_stream.setSource(QUrl());
+    if (QQuickWindow *window = m_root.window())
+        disconnect(window, nullptr, this, nullptr);
+    if (m_surface)
+        m_surface->detach(m_stream);
+    m_root.platform().lifecycle->setKeepAwake(false);
+    if (m_item)
+        m_item->setVisible(false);
+}

@@ -1,0 +1,467 @@
+#include "VideoPlayer.h"
+
+#include "Player.h"
+#include "PlayerSurface.h"
+#include "PressPad.h"
+#include "StreamReporter.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "app/TapButton.h"
+#include "downloads/Downloads.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QDir>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <cmath>
+
+namespace {
+
+const QString bufferingText = QStringLiteral("BUFFERING VIDEO");
+const QString pausedText = QStringLiteral("VIDEO PAUSED");
+// Where the end panel waits until the video ends.
+constexpr qreal outOfSight = -1000;
+
+QString twoDigits(qint64 value)
+{
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+VideoPlayer::VideoPlayer(AppRoot &root, QQuickItem *container, const QString &fileName,
+                         const QString &movieProductId, bool isShareVisible)
+    : QObject(nullptr)
+    , fileName(fileName)
+    , movie_product_id(movieProductId)
+    , isShareVisible(isShareVisible)
+    , m_root(root)
+{
+    QQmlComponent component(&root.engine(), QUrl(QStringLiteral("qrc:/Norvi/PlayerView.qml")));
+    m_item = qobject_cast<QQuickItem *>(component.create());
+    if (!m_item) {
+        qCCritical(lcPlayer) << "player layout failed to load:" << component.errorString();
+        return;
+    }
+    m_item->setParent(container);
+    m_item->setParentItem(container);
+    m_updates.setInterval(TIMER_UPDATE_DELAY);
+    connect(&m_updates, &QTimer::timeout, this, &VideoPlayer::UpdatePlayBack);
+}
+
+VideoPlayer::~VideoPlayer()
+{
+    if (m_item)
+        m_item->deleteLater();
+}
+
+QQuickItem *VideoPlayer::part(const QString &name) const
+{
+    return Elements::find(m_item, name);
+}
+
+void VideoPlayer::start()
+{
+    if (!m_item)
+        return;
+    const Scaling &scaling = m_root.scaling();
+    if (QQuickItem *bg = part(QStringLiteral("BG")))
+        bg->setSize(QSizeF(scaling.SW, scaling.SH));
+    videoIsPlaying = false;
+    isScrubbing = false;
+
+    if (auto *share = Elements::find<TapButton>(m_item, QStringLiteral("shareBtn"))) {
+        share->setVisible(isShareVisible);
+        share->setEnabled(isShareVisible);
+    }
+
+    const QString platform = m_root.platformName;
+    stageVideoAvail = platform == QLatin1String("iOS") || platform == QLatin1String("Desktop")
+                      || platform == QLatin1String("Android");
+    m_surface = new PlayerSurface(m_root.window(), m_item, this);
+    connect(m_surface, &PlayerSurface::availabilityChanged, this, &VideoPlayer::onAvail);
+    Process();
+}
+
+void VideoPlayer::Process()
+{
+    const QString name = fileName.section(QLatin1Char('/'), -1);
+    const QString local = QDir(m_root.storageDir()).filePath(name);
+    if (!name.isEmpty() && QFileInfo(local).isFile()) {
+        StartVideo(QUrl::fromLocalFile(local));
+        return;
+    }
+    // A bare file name without its download is looked for in the storage
+    // directory all the same, so that it ends in the Error panel and not in
+    // a relative path the backend resolves on its own.
+    const QUrl address(fileName);
+    StartVideo(address.isRelative() ? QUrl::fromLocalFile(local) : address);
+}
+
+void VideoPlayer::StartVideo(const QUrl &address)
+{
+    Elements::setVisible(m_item, QStringLiteral("BG"), false);
+    bufferTime = BUFFER_TIME;
+    m_streamOpened = true;
+    m_reports = new StreamReporter(m_stream, this);
+    connect(m_reports, &StreamReporter::report, this, &VideoPlayer::NetStatus);
+    connect(&m_stream, &QMediaPlayer::durationChanged, this, &VideoPlayer::onMetadata);
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        m_audio = new QAudioOutput(this);
+        m_stream.setAudioOutput(m_audio);
+    }
+
+    m_surface->attach(m_stream, stageVideoAvail);
+    connect(m_surface, &PlayerSurface::renderStateChanged, this, &VideoPlayer::ResizePlayer);
+    if (QQuickWindow *window = m_root.window()) {
+        connect(window, &QWindow::widthChanged, this, &VideoPlayer::ResizePlayer);
+        connect(window, &QWindow::heightChanged, this, &VideoPlayer::ResizePlayer);
+    }
+    ResizePlayer();
+
+    qCDebug(lcPlayer) << "playing" << (address.isLocalFile() ? QStringLiteral("a local file") : address.scheme());
+    m_stream.setSource(address);
+    videoIsPlaying = true;
+    m_state = State::Playing;
+    showBuffer(true);
+    m_stream.play();
+
+    bind();
+    m_root.platform().lifecycle->setKeepAwake(true);
+}
+
+void VideoPlayer::bind()
+{
+    QQuickItem *bar = part(QStringLiteral("PlayBack"));
+    Elements::onTap(bar, QStringLiteral("closeBtn"), this, [this] { ClosePlayer(); });
+    if (isShareVisible)
+        Elements::onTap(bar, QStringLiteral("shareBtn"), this, [this] { ShareMusicVideo(); });
+    QQuickItem *end = part(QStringLiteral("VideoComplete"));
+    Elements::onTap(end, QStringLiteral("replayBtn"), this, [this] { ReplayVideo(); });
+    Elements::onTap(end, QStringLiteral("backBtn"), this, [this] { ClosePlayer(); });
+
+    if (auto *screen = Elements::find<PressPad>(m_item, QStringLiteral("screen")))
+        connect(screen, &PressPad::pressed, this, &VideoPlayer::PlayPause);
+    if (auto *pause = Elements::find<PressPad>(bar, QStringLiteral("PauseBtn")))
+        connect(pause, &PressPad::pressed, this, &VideoPlayer::PauseVideo);
+    if (auto *play = Elements::find<PressPad>(bar, QStringLiteral("PlayBtn")))
+        connect(play, &PressPad::pressed, this, &VideoPlayer::ResumeVideo);
+    if (auto *scrubber = Elements::find<PressPad>(bar, QStringLiteral("Scrubber"))) {
+        connect(scrubber, &PressPad::pressed, this, &VideoPlayer::Scrub);
+        connect(scrubber, &PressPad::moved, this,
+                [this, bar](QPointF at) { if (isScrubbing) dragScrubberTo(bar->mapFromScene(at).x()); });
+        // The pad keeps the finger, so its release is the release anywhere on
+        // the display.
+        connect(scrubber, &PressPad::released, this, &VideoPlayer::FeedBack);
+    }
+}
+
+// --- states ------------------------------------------------------------------------
+
+void VideoPlayer::PauseVideo()
+{
+    if (m_state == State::Finished || m_state == State::Error)
+        return;
+    videoIsPlaying = false;
+    m_state = State::Paused;
+    QQuickItem *bar = part(QStringLiteral("PlayBack"));
+    Elements::setVisible(bar, QStringLiteral("PauseBtn"), false);
+    Elements::setText(bar, QStringLiteral("Buffer"), pausedText);
+    showBuffer(true);
+    m_stream.pause();
+    Elements::setVisible(bar, QStringLiteral("PlayBtn"), true);
+}
+
+void VideoPlayer::ResumeVideo()
+{
+    if (m_state == State::Error)
+        return;
+    videoIsPlaying = true;
+    m_state = State::Playing;
+    QQuickItem *bar = part(QStringLiteral("PlayBack"));
+    Elements::setVisible(bar, QStringLiteral("PauseBtn"), true);
+    showBuffer(false);
+    Elements::setText(bar, QStringLiteral("Buffer"), bufferingText);
+    m_stream.play();
+    Elements::setVisible(bar, QStringLiteral("PlayBtn"), false);
+}
+
+void VideoPlayer::PlayPause()
+{
+    if (videoIsPlaying)
+        PauseVideo();
+    else if (m_state == State::Paused)
+        ResumeVideo();
+}
+
+void VideoPlayer::StopVideo()
+{
+    videoIsPlaying = false;
+    m_state = State::Finished;
+    showBuffer(false);
+    hidePanel(QStringLiteral("ERROR"));
+    placePanel(QStringLiteral("VideoComplete"));
+}
+
+void VideoPlayer::ReplayVideo()
+{
+    videoIsPlaying = true;
+    hidePanel(QStringLiteral("VideoComplete"));
+    if (m_reports)
+        m_reports->seek(0);
+    ResumeVideo();
+}
+
+void VideoPlayer::onIOError()
+{
+    m_state = State::Error;
+    showBuffer(false);
+    hidePanel(QStringLiteral("VideoComplete"));
+    placePanel(QStringLiteral("ERROR"));
+}
+
+void VideoPlayer::showBuffer(bool visible)
+{
+    Elements::setVisible(part(QStringLiteral("PlayBack")), QStringLiteral("Buffer"), visible);
+}
+
+// Centred horizontally, its top at half the screen height.
+void VideoPlayer::placePanel(const QString &name)
+{
+    QQuickItem *panel = part(name);
+    if (!panel)
+        return;
+    const Scaling &scaling = m_root.scaling();
+    panel->setPosition({(scaling.SW - panel->width()) / 2, scaling.SH / 2.0});
+    panel->setVisible(true);
+}
+
+void VideoPlayer::hidePanel(const QString &name)
+{
+    if (QQuickItem *panel = part(name)) {
+        panel->setVisible(false);
+        panel->setY(outOfSight);
+    }
+}
+
+// --- stream reports ------------------------------------------------------------------
+
+void VideoPlayer::NetStatus(StreamReport report)
+{
+    emit reported(report);
+    switch (report) {
+    case StreamReport::End: StopVideo(); break;
+    case StreamReport::Paused:
+        if (videoIsPlaying)
+            PauseVideo();
+        break;
+    case StreamReport::Resumed:
+        if (!videoIsPlaying && m_state == State::Paused)
+            ResumeVideo();
+        break;
+    case StreamReport::NotFound: onIOError(); break;
+    case StreamReport::BufferEmpty:
+        bufferTime = BUFFER_TIME_AFTER_EMPTY;
+        if (videoIsPlaying)
+            showBuffer(true);
+        break;
+    case StreamReport::Seek:
+        if (videoIsPlaying)
+            showBuffer(true);
+        break;
+    case StreamReport::BufferFull:
+        bufferTime = BUFFER_TIME;
+        if (m_state == State::Playing)
+            showBuffer(false);
+        break;
+    case StreamReport::Connected: break;
+    }
+}
+
+// --- position and time ---------------------------------------------------------------
+
+void VideoPlayer::onMetadata(qint64 durationMs)
+{
+    if (durationMs <= 0 || !std::isnan(vDuration))
+        return;
+    vDuration = durationMs / 1000.0;
+    Elements::setText(part(QStringLiteral("PlayBack")), QStringLiteral("Duration"), formatTime(vDuration));
+    m_updates.start();
+}
+
+// A backend may rewind its position when it stops at the end; the end is
+// the end all the same.
+double VideoPlayer::streamTime() const
+{
+    if (m_state == State::Finished && !std::isnan(vDuration))
+        return vDuration;
+    return m_stream.position() / 1000.0;
+}
+
+void VideoPlayer::Scrub()
+{
+    isScrubbing = true;
+    m_lastScrubSeek = -1;
+}
+
+void VideoPlayer::FeedBack()
+{
+    isScrubbing = false;
+}
+
+void VideoPlayer::dragScrubberTo(qreal x)
+{
+    QQuickItem *scrubber = Elements::find(part(QStringLiteral("PlayBack")), QStringLiteral("Scrubber"));
+    if (!scrubber)
+        return;
+    const qreal held = std::clamp(x, 0.0, qreal(m_root.scaling().SW));
+    scrubber->setX(held - scrubber->width() / 2);
+}
+
+qreal VideoPlayer::scrubberX() const
+{
+    QQuickItem *scrubber = Elements::find(part(QStringLiteral("PlayBack")), QStringLiteral("Scrubber"));
+    return scrubber ? scrubber->x() + scrubber->width() / 2 : 0;
+}
+
+void VideoPlayer::UpdatePlayBack()
+{
+    if (std::isnan(vDuration) || vDuration <= 0)
+        return;
+    const int sw = m_root.scaling().SW;
+    if (isScrubbing) {
+        const qint64 target = std::llround(scrubberX() * vDuration / sw);
+        // A seek per tick to the second already asked for would only make
+        // the backend flush its buffers again.
+        if (target != m_lastScrubSeek && m_reports) {
+            m_lastScrubSeek = target;
+            m_reports->seek(target * 1000);
+        }
+    } else {
+        dragScrubberTo(streamTime() * sw / vDuration);
+    }
+    Elements::setText(part(QStringLiteral("PlayBack")), QStringLiteral("PlayTime"), formatTime(streamTime()));
+}
+
+QString VideoPlayer::formatTime(double seconds)
+{
+    if (std::isnan(seconds) || seconds < 1)
+        return QStringLiteral("00:00");
+    const qint64 whole = qint64(seconds);
+    return twoDigits(whole / 60) + QLatin1Char(':') + twoDigits(whole % 60);
+}
+
+// --- layout --------------------------------------------------------------------------
+
+void VideoPlayer::ResizePlayer()
+{
+    if (!m_item || m_closed)
+        return;
+    const Scaling &scaling = m_root.scaling();
+    const int sw = scaling.SW;
+    const int sh = scaling.SH;
+    m_item->setSize(QSizeF(sw, sh));
+    if (m_surface)
+        m_surface->layout(sw, sh);
+    placeBar(sw, sh);
+    if (QQuickItem *error = part(QStringLiteral("ERROR")); error && error->isVisible())
+        placePanel(QStringLiteral("ERROR"));
+    if (m_state == State::Finished)
+        placePanel(QStringLiteral("VideoComplete"));
+}
+
+void VideoPlayer::placeBar(int sw, int sh)
+{
+    QQuickItem *bar = part(QStringLiteral("PlayBack"));
+    if (!bar)
+        return;
+    bar->setPosition({0, qreal(sh - 50)});
+    bar->setWidth(sw);
+    for (const char *name : {"BG", "Progress"})
+        if (QQuickItem *item = Elements::find(bar, QString::fromLatin1(name)))
+            item->setWidth(sw);
+    if (QQuickItem *bg = part(QStringLiteral("BG")))
+        bg->setSize(QSizeF(sw, sh - 50));
+    QQuickItem *close = Elements::find(bar, QStringLiteral("closeBtn"));
+    const qreal closeLeft = close ? sw - close->width() : sw;
+    if (close)
+        close->setX(closeLeft);
+    if (QQuickItem *timers = Elements::find(bar, QStringLiteral("Timers")))
+        timers->setX(closeLeft - timers->width());
+    for (const char *name : {"PauseBtn", "PlayBtn"})
+        if (QQuickItem *item = Elements::find(bar, QString::fromLatin1(name)))
+            item->setX(sw / 2.0 - item->width() / 2);
+    QQuickItem *buffer = Elements::find(bar, QStringLiteral("Buffer"));
+    const qreal bufferWidth = buffer ? buffer->width() : 0;
+    if (buffer)
+        buffer->setX((sw - bufferWidth) / 2);
+    if (QQuickItem *share = Elements::find(bar, QStringLiteral("shareBtn")))
+        share->setX(sw / 2.0 - bufferWidth + bufferWidth / 5);
+    if (!std::isnan(vDuration) && vDuration > 0 && !isScrubbing)
+        dragScrubberTo(streamTime() * sw / vDuration);
+}
+
+void VideoPlayer::onAvail(bool available)
+{
+    stageVideoAvail = available;
+}
+
+// --- sharing and closing -------------------------------------------------------------
+
+void VideoPlayer::ShareMusicVideo()
+{
+    if (!isShareVisible)
+        return;
+    if (videoIsPlaying)
+        PauseVideo();
+    m_root.overlays().ShowShareAlert();
+}
+
+void VideoPlayer::ClosePlayer()
+{
+    if (m_closed)
+        return;
+    shutDown();
+    m_root.player().RestoreStage();
+    m_root.player().requestFullscreenAds();
+    emit closed();
+}
+
+void VideoPlayer::shutDown()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_streamOpened) {
+        MarkStreamViews();
+        m_updates.stop();
+        if (m_reports)
+            m_reports->stop();
+        disconnect(&m_stream, nullptr, this, nullptr);
+        m_stream.stop();
+        m_stream.setSource(QUrl());
+    }
+    if (QQuickWindow *window = m_root.window())
+        disconnect(window, nullptr, this, nullptr);
+    if (m_surface)
+        m_surface->detach(m_stream);
+    m_root.platform().lifecycle->setKeepAwake(false);
+    if (m_item)
+        m_item->setVisible(false);
+}
+
+void VideoPlayer::MarkStreamViews()
+{
+    if (std::isnan(vDuration) || vDuration <= 0 || movie_product_id.isEmpty())
+        return;
+    const qint64 percent = qint64(streamTime() * 100 / vDuration);
+    qCDebug(lcPlayer) << "closed at" << percent << "percent";
+    if (percent >= STREAM_VIEWED_PERCENTAGE)
+        m_root.downloads().MovieViewed(movie_product_id);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "StreamReport.h"
+
+#include <QMediaPlayer>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTimer>
+#include <QUrl>
+#include <limits>
+
+class AppRoot;
+class QAudioOutput;
+class StreamReporter;
+class PlayerSurface;
+
+// The full-screen player of every video of the app: a downloaded file, a
+// streamed purchase, a trailer, a clip, a music video. One exists from
+// PlayVideo until ClosePlayer; it lives inside the root's "Player" element.
+//
+// The stream is a QMediaPlayer; its status and error signals become the
+// stream reports of StreamReporter, which NetStatus handles. The picture goes
+// to the layout's VideoOutput (see PlayerSurface for the hardware surface).
+class VideoPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    // Seconds of media buffered before playing; after the buffer ran empty.
+    static constexpr int BUFFER_TIME = 5;
+    static constexpr int BUFFER_TIME_AFTER_EMPTY = 2;
+    static constexpr int TIMER_UPDATE_DELAY = 10;          // ms
+    static constexpr int STREAM_VIEWED_PERCENTAGE = 95;
+
+    enum class State { Playing, Paused, Finished, Error };
+
+    VideoPlayer(AppRoot &root, QQuickItem *container, const QString &fileName,
+                const QString &movieProductId, bool isShareVisible);
+    ~VideoPlayer() override;
+
+    // Player start: sizes, sharing, the surface choice, then Process.
+    void start();
+
+    void Process();
+    void StartVideo(const QUrl &address);
+    void PauseVideo();
+    void ResumeVideo();
+    void PlayPause();
+    void Scrub();
+    void FeedBack();
+    void UpdatePlayBack();
+    void NetStatus(StreamReport report);
+    void StopVideo();
+    void ReplayVideo();
+    void onIOError();
+    void ResizePlayer();
+    void onAvail(bool available);
+    void ShareMusicVideo();
+    void ClosePlayer();
+    // The player's own part of closing: count the viewing, end the stream,
+    // let the device sleep. ClosePlayer then restores the stage.
+    void shutDown();
+    void MarkStreamViews();
+    // Whole seconds as minutes:seconds, each at least two digits; minutes are
+    // not split into hours. 0 or less (or not a number) reads "00:00".
+    static QString formatTime(double seconds);
+
+    // Moves the position marker (its centre) to x, held between 0 and SW.
+    void dragScrubberTo(qreal x);
+    qreal scrubberX() const;
+
+    QQuickItem *item() const { return m_item; }
+    QMediaPlayer &stream() { return m_stream; }
+    QUrl source() const { return m_stream.source(); }
+    State state() const { return m_state; }
+    // The stream's time in seconds; the whole length once it has ended.
+    double streamTime() const;
+    bool isClosed() const { return m_closed; }
+
+    QString fileName;
+    QString movie_product_id;
+    bool isShareVisible = false;
+    double vDuration = std::numeric_limits<double>::quiet_NaN();
+    bool videoIsPlaying = false;
+    bool isScrubbing = false;
+    bool stageVideoAvail = false;
+    int bufferTime = BUFFER_TIME;
+
+signals:
+    // After ClosePlayer has restored the stage; the controller drops the player.
+    void closed();
+    // A report handled by NetStatus (for the debug log and tests).
+    void reported(StreamReport report);
+
+private:
+    QQuickItem *part(const QString &name) const;
+    void bind();
+    void onMetadata(qint64 durationMs);
+    void showBuffer(bool visible);
+    void placePanel(const QString &name);
+    void hidePanel(const QString &name);
+    void placeBar(int sw, int sh);
+
+    AppRoot &m_root;
+    QPointer<QQuickItem> m_item;
+    QMediaPlayer m_stream;
+    QAudioOutput *m_audio = nullptr;
+    StreamReporter *m_reports = nullptr;
+    PlayerSurface *m_surface = nullptr;
+    QTimer m_updates;
+    State m_state = State::Playing;
+    qint64 m_lastScrubSeek = -1;
+    bool m_streamOpened = false;
+    bool m_closed = false;
+};
