@@ -287,6 +287,67 @@ private slots:
         QVERIFY(!QFile::exists(m_app->dataDir() + "/trailer-8.mp4"));
     }
 
+    void expiredMovieButtons()
+    {
+        seed([](Database &db) {
+            Database::Row expired = movie(1, "Rent", 0);
+            expired.insert("expires", "2001-01-01 00:00:00");
+            db.insertMovie(expired);
+            Database::Row bought = movie(2, "Buy", 0);
+            bought.insert("expires", "2001-01-01 00:00:00");
+            db.insertMovie(bought);
+        });
+        m_app->start();
+        Overlays &overlays = m_app->root().overlays();
+        DownloadTile *boughtTile = tiles(List::Movies).value(0);
+        DownloadTile *rentedTile = tiles(List::Movies).value(1);
+
+        emit Elements::find<TapButton>(boughtTile->item(), QStringLiteral("DeleteMovieBtn"))->tapped();
+        emit Elements::find<TapButton>(boughtTile->item(), QStringLiteral("renewButton"))->tapped();
+        QVERIFY(!overlays.isShown(Box::PromptBox));
+        QVERIFY(!overlays.isShown(Box::loginModal));
+
+        emit Elements::find<TapButton>(rentedTile->item(), QStringLiteral("movieActionButton"))->tapped();
+        QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Movie Expired."));
+        overlays.HideAlert();
+
+        // Without a login token the renewal opens the login form and asks nothing.
+        m_app->root().token.reset();
+        emit Elements::find<TapButton>(rentedTile->item(), QStringLiteral("renewButton"))->tapped();
+        QVERIFY(overlays.isShown(Box::loginModal));
+        overlays.HideLoginModal();
+
+        emit Elements::find<TapButton>(rentedTile->item(), QStringLiteral("DeleteMovieBtn"))->tapped();
+        QCOMPARE(Elements::text(m_app->root().element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Delete"));
+        emit Elements::find<TapButton>(m_app->root().element(Box::PromptBox), QStringLiteral("confirm"))->tapped();
+        QCOMPARE(downloads().database().CheckIfMovieExist("1"), 0);
+        QCOMPARE(tiles(List::Movies).size(), 1);
+        QVERIFY(downloads().isDownloadBoxOpen());
+    }
+
+    void playingACompleteStreamCountsNothingButARentalCountsAView()
+    {
+        seed([](Database &db) {
+            Database::Row rented = movie(1, "Rent", 1);
+            rented.insert("isComplete", 1);
+            rented.insert("totalBytesLoaded", 900);
+            rented.insert("fileSize", 900);
+            db.insertMovie(rented);
+        });
+        QFile file(m_app->dataDir() + "/movie-1.mp4");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(generatedMedia(900));
+        file.close();
+        m_app->start();
+        DownloadTile *tile = tiles(List::Movies).value(0);
+        QVERIFY(tile->engine().isComplete);
+        QVERIFY(!tile->engine().isDownloading);
+        emit Elements::find<TapButton>(tile->item(), QStringLiteral("movieActionButton"))->tapped();
+        QCOMPARE(downloads().database().listMovies().value(0).value("views").toLongLong(), 1);
+        QCOMPARE(tile->share.caption, QStringLiteral("Check out Movie 1 on zarnel."));
+        QVERIFY(m_app->root().isShareVisible);
+    }
+
     void parseDatetimeReadsLocalTime()
     {
         QCOMPARE(DownloadTileBox::parseDatetime("2024-3-9 7:05:01"),
