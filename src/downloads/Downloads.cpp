@@ -136,6 +136,74 @@ bool Downloads::addPurchasedMovie(const XmlNode &movie)
     return true;
 }
 
+void Downloads::DownloadTrailer(const XmlNode &movie, const QString &trailerFileName, const ServiceAnswer &grant)
+{
+    m_root.overlays().DoneBusy();
+    if (!m_database)
+        return;
+    const QString movieId = movie.text(QStringLiteral("Movie/movie_id"));
+    if (m_database->CheckIfTrailerExist(movieId) > 0) {
+        sendCompletionReport(Endpoint::KelvatDownloadCompleted, movieId, false);
+        m_root.overlays().ShowAlert(QStringLiteral("Trailer Download"),
+                                    QStringLiteral("This Trailer already exist in your Download Box"));
+        return;
+    }
+    const bool added = m_database->insertTrailer(
+        {{QStringLiteral("movie_product_id"), movieId},
+         {QStringLiteral("title"), movie.text(QStringLiteral("Movie/movie_title"))},
+         {QStringLiteral("artwork"), movie.text(QStringLiteral("Movie/movie_artwork"))},
+         {QStringLiteral("fileName"), trailerFileName},
+         {QStringLiteral("downloadUrl"), movie.text(QStringLiteral("Movie/trailer_url"))},
+         {QStringLiteral("totalBytesLoaded"), 0}, {QStringLiteral("fileSize"), 0}, {QStringLiteral("isComplete"), 0}});
+    if (!added)
+        return;
+    RefreshDownloadBox();
+    HideDownloadMovieContainer();
+    ShowDownloadBox();
+    adoptGrantUser(grant);
+}
+
+void Downloads::DownloadMusicVideos(const XmlNode &tamvor, const ServiceAnswer &grant)
+{
+    m_root.overlays().DoneBusy();
+    if (!m_database)
+        return;
+    const QString musicId = tamvor.text(QStringLiteral("Tamvor/music_id"));
+    if (m_database->CheckIfMusicVideoExist(musicId) > 0) {
+        sendCompletionReport(Endpoint::TamvorDownloadCompleted, musicId, false);
+        m_root.overlays().ShowAlert(QStringLiteral("Tamvor Download"),
+                                    QStringLiteral("This music video already exist in your Download Box"));
+        return;
+    }
+    const bool added = m_database->insertMusicVideo(
+        {{QStringLiteral("music_id"), musicId},
+         {QStringLiteral("title"), tamvor.text(QStringLiteral("Tamvor/music_title"))},
+         {QStringLiteral("artist"), tamvor.text(QStringLiteral("Tamvor/music_artiste"))},
+         {QStringLiteral("artwork"), tamvor.text(QStringLiteral("Tamvor/music_album_art"))},
+         {QStringLiteral("fileName"), tamvor.text(QStringLiteral("Video/filename"))},
+         {QStringLiteral("downloadUrl"), tamvor.text(QStringLiteral("Tamvor/video_download_url"))},
+         {QStringLiteral("totalBytesLoaded"), 0}, {QStringLiteral("fileSize"), 0}, {QStringLiteral("isComplete"), 0}});
+    if (!added)
+        return;
+    RefreshDownloadBox();
+    ShowDownloadMusicContainer();
+    ShowDownloadBox();
+    adoptGrantUser(grant);
+}
+
+void Downloads::adoptGrantUser(const ServiceAnswer &grant)
+{
+    if (m_root.isLoggedIn())
+        return;
+    m_root.storeUserRecord(grant);
+    const bool forceUpdate = grant.has(QStringLiteral("user/User/force_update"))
+                             && grant.text(QStringLiteral("user/User/force_update")) != QLatin1String("0");
+    m_root.store().setBoolean(StoreKey::force_update, forceUpdate);
+    m_root.store().flush();
+    if (forceUpdate)
+        m_root.overlays().ShowUpdateProfileModal();
+}
+
 // --- what the tiles store -----------------------------------------------------------
 
 void Downloads::MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize)

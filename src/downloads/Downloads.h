@@ -42,6 +42,12 @@ public:
     // A movie bought in this app (the purchase answer's movie element): its row
     // downloads by itself; the box opens on its movies.
     bool addPurchasedMovie(const XmlNode &movie);
+    // A granted trailer (the grant's movie element and the trailer's file name
+    // from the details page), and a granted music video (the grant's tamvor
+    // element); grant is the whole answer, whose user is adopted when nobody
+    // is logged in.
+    void DownloadTrailer(const XmlNode &movie, const QString &trailerFileName, const ServiceAnswer &grant);
+    void DownloadMusicVideos(const XmlNode &tamvor, const ServiceAnswer &grant);
 
     // --- what the tiles store ---------------------------------------------------
     void MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize);
@@ -61,6 +67,7 @@ public:
 
 private:
     static Database::Row movieRow(const XmlNode &movie, const QString &purchaseIdPath, int automaticDownload);
+    void adoptGrantUser(const ServiceAnswer &grant);
     void sendCompletionReport(Endpoint endpoint, const QString &id, bool readAnswer);
 
     AppRoot &m_root;

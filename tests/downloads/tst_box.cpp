@@ -4,6 +4,7 @@
 #include "app/Elements.h"
 #include "api/ServiceAnswer.h"
 #include "app/Overlays.h"
+#include "app/StoreKeys.h"
 #include "app/TapButton.h"
 #include "downloads/DownloadTileBox.h"
 #include "downloads/Downloads.h"
@@ -346,6 +347,32 @@ private slots:
         QCOMPARE(downloads().database().listMovies().value(0).value("views").toLongLong(), 1);
         QCOMPARE(tile->share.caption, QStringLiteral("Check out Movie 1 on zarnel."));
         QVERIFY(m_app->root().isShareVisible);
+    }
+
+    void trailerGrantAddsOnceAndAdoptsItsUser()
+    {
+        m_app->start();
+        const QString xml = QStringLiteral(
+            "<answer><status>SUCCESS</status><movie><Movie><movie_id>8</movie_id><movie_title>T</movie_title>"
+            "<movie_artwork>t.jpg</movie_artwork><trailer_url>%1</trailer_url></Movie></movie>"
+            "<user><User><token>tok</token><user_id>42</user_id><name>N</name><phone>1</phone>"
+            "<force_update>0</force_update></User><Store><name>S</name><symbol>$</symbol></Store>"
+            "<Wallet><user_balance>5</user_balance></Wallet></user></answer>").arg(media(900));
+        const auto grant = ServiceAnswer::parse(xml.toUtf8());
+        QVERIFY(grant);
+        downloads().DownloadTrailer(grant->node(QStringLiteral("movie")), QStringLiteral("trailer-8.mp4"), *grant);
+        QCOMPARE(downloads().database().CheckIfTrailerExist("8"), 1);
+        QCOMPARE(downloads().box().selectedTab(), List::Trailers);
+        QVERIFY(downloads().isDownloadBoxOpen());
+        QCOMPARE(m_app->root().token.value_or(QString()), QStringLiteral("tok"));
+        QCOMPARE(m_app->root().store().text(StoreKey::balance), QStringLiteral("$5"));
+        DownloadTile *trailer = tiles(List::Trailers).value(0);
+        QVERIFY(QTest::qWaitFor([&] { return trailer->engine().isComplete; }, 30000));
+        QVERIFY(fileBytes(m_app->dataDir() + "/trailer-8.mp4") == generatedMedia(900));
+
+        downloads().DownloadTrailer(grant->node(QStringLiteral("movie")), QStringLiteral("trailer-8.mp4"), *grant);
+        QCOMPARE(downloads().database().listTrailers().size(), 1);
+        QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Trailer Download"));
     }
 
     void parseDatetimeReadsLocalTime()
