@@ -9,7 +9,7 @@ Item {
         objectName: "navTextMobileHover"
         anchors.fill: parent
         Repeater {
-            model: [["navTextMobileDefault", "Home"], ["navTextMobileZarnelHover", "Zarnel · Movies"],
+            model: [["navTextMobileDefault", "norvi"], ["navTextMobileZarnelHover", "Zarnel · Movies"],
                     ["navTextMobileOmbrelHover", "Ombrel · Clips"], ["navTextMobileTamvorHover", "Tamvor · Music"],
                     ["navTextMobileSettingsHover", "Settings"], ["navTextMobileTrailerHover", "Kelvat · Trailers"],
                     ["navTextMobileDateTimeHover", "Date & Time"]]

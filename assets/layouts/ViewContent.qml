@@ -20,10 +20,11 @@ Item {
         y: 44; width: 658
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
     }
-    Item {
+    Rectangle { y: 80; width: 652; height: 296; radius: Theme.radius; color: Theme.surface }
+    AdvertRotator {
         objectName: "Slides"
         y: 80; width: 652; height: 296
-        Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface }
+        clip: true
     }
     TileGrid { x: 5; y: 390 }
 }

@@ -121,13 +121,17 @@ void PhotoCacher::put(const QImage &picture, bool dimmed)
         return;
     if (!picture.isNull()) {
         auto *shown = new TilePicture(m_tile);
-        const QList<QQuickItem *> siblings = m_tile->childItems();
-        if (siblings.first() != shown)
-            shown->stackBefore(siblings.first());
+        // The picture lies in the tile's Mask: above the tile's background,
+        // below its badges and texts.
         if (QQuickItem *mask = Elements::find(m_tile, QStringLiteral("Mask"))) {
+            if (mask->parentItem() == m_tile)
+                shown->stackAfter(mask);
             shown->setPosition(mask->mapToItem(m_tile, QPointF(0, 0)));
             shown->setSize(mask->size());
         } else {
+            const QList<QQuickItem *> siblings = m_tile->childItems();
+            if (siblings.first() != shown)
+                shown->stackBefore(siblings.first());
             shown->setSize(m_tile->size());
         }
         shown->setOpacity(dimmed ? 0.3 : 1.0);

@@ -1,11 +1,37 @@
 #include "Social.h"
 
+#include "Advert_61.h"
+#include "Banner.h"
 #include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "catalogue/Catalogue.h"
 
 Social::Social(AppRoot &root)
     : QObject(&root)
     , m_root(root)
 {
+    connect(&root.catalogue(), &Catalogue::slidesChanged, this, &Social::showHomeBanners);
+}
+
+void Social::showHomeBanners()
+{
+    auto *slides = Elements::find<Advert_61>(m_root.element(Navigation::label(Screen::View)), QStringLiteral("Slides"));
+    if (!slides)
+        return;
+    slides->clear();
+    for (const BannerSlide &slide : m_root.catalogue().slides) {
+        auto *banner = qobject_cast<Banner *>(m_root.catalogue().createItem(QStringLiteral("HomeBanner.qml"), slides));
+        if (!banner)
+            continue;
+        banner->id = slide.id;
+        banner->type = slide.type;
+        banner->artwork = slide.artwork;
+        banner->is_advert = slide.isAdvert;
+        banner->click_url = slide.click_url;
+        banner->advert_banner_url = slide.advert_banner_url;
+        banner->show(m_root);
+    }
 }
 
 void Social::startSocialMediaPlugin()

@@ -15,6 +15,9 @@ public:
     void startSocialMediaPlugin();
     void StartPushNotificationService();
 
+    // Fills the home banner area from the banners of the list just shown.
+    void showHomeBanners();
+
 private:
     AppRoot &m_root;
 };

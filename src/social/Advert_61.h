@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+// A rotator: its children lie at one place and take turns on top, every
+// 5000 ms from when it is first shown. The home banner area and the advert
+// slides use it.
+class Advert_61 : public QQuickItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AdvertRotator)
+public:
+    explicit Advert_61(QQuickItem *parent = nullptr);
+    static constexpr int turnMs = 5000;
+
+    // Moves the child at the bottom of the stack to the top.
+    void turn();
+    // Removes and deletes every child.
+    void clear();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    QTimer m_timer;
+};

@@ -1,0 +1,106 @@
+#include "AppHarness.h"
+#include "DevService.h"
+
+#include "api/HomeFeed.h"
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "catalogue/Catalogue.h"
+#include "social/Advert_61.h"
+#include "social/Banner.h"
+
+#include <QtTest>
+
+class BannersTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rotatorBringsTheBottomChildToTheTop()
+    {
+        Advert_61 rotator;
+        QQuickItem a(&rotator), b(&rotator), c(&rotator);
+        QCOMPARE(rotator.childItems(), (QList<QQuickItem *>{&a, &b, &c}));
+        rotator.turn();
+        QCOMPARE(rotator.childItems(), (QList<QQuickItem *>{&b, &c, &a}));
+        rotator.turn();
+        rotator.turn();
+        QCOMPARE(rotator.childItems(), (QList<QQuickItem *>{&a, &b, &c}));
+    }
+
+    void rotatorTurnsOnlyOnceShown()
+    {
+        QQuickItem parent;
+        parent.setVisible(false);
+        auto *rotator = new Advert_61(&parent);
+        QQuickItem a(rotator), b(rotator);
+        QTest::qWait(50);
+        QCOMPARE(rotator->childItems().first(), &a);
+        parent.setVisible(true);
+        QTRY_COMPARE_WITH_TIMEOUT(rotator->childItems().first(), &b, Advert_61::turnMs + 2000);
+    }
+
+    void homeBannersFromTheService()
+    {
+        DevService service;
+        AppHarness app(service.base());
+        AppRoot &root = app.start();
+        QVERIFY(app.waitForHome());
+        QCOMPARE(root.navigation().current(), Screen::View);
+        auto *slides = Elements::find<Advert_61>(root.element(QStringLiteral("View")), QStringLiteral("Slides"));
+        QVERIFY(slides);
+        const auto banners = Elements::findAll<Banner>(slides);
+        QCOMPARE(banners.size(), root.catalogue().slides.size());
+        QVERIFY(!banners.isEmpty());
+
+        for (Banner *banner : banners) {
+            const QString url = banner->pictureUrl(root);
+            if (banner->is_advert)
+                QCOMPARE(url, banner->advert_banner_url);
+            else
+                QCOMPARE(url, root.addresses.BANNER + banner->artwork + QStringLiteral("&w=660&h=300"));
+        }
+        // Showing the home feed again replaces the banners rather than adding to them.
+        root.navigation().RefreshHomeView();
+        QVERIFY(app.waitForHome());
+        QTRY_COMPARE(Elements::findAll<Banner>(slides).size(), root.catalogue().slides.size());
+    }
+
+    void tappingABanner_data()
+    {
+        QTest::addColumn<bool>("advert");
+        QTest::addColumn<QString>("clickUrl");
+        QTest::addColumn<bool>("opensBrowser");
+        QTest::newRow("advert with an address") << true << "http://ads.norvi.test/offer" << true;
+        QTest::newRow("advert without an address") << true << "" << false;
+    }
+    void tappingABanner()
+    {
+        QFETCH(bool, advert);
+        QFETCH(QString, clickUrl);
+        QFETCH(bool, opensBrowser);
+        AppHarness app(deadServerBase());
+        AppRoot &root = app.start();
+        Banner banner;
+        banner.is_advert = advert;
+        banner.click_url = clickUrl;
+        banner.open(root);
+        QCOMPARE(app.browser().opened.size(), opensBrowser ? 1 : 0);
+        if (opensBrowser)
+            QCOMPARE(app.browser().opened.first(), QUrl(clickUrl));
+    }
+
+    void aMovieBannerOpensItsDetails()
+    {
+        DevService service;
+        AppHarness app(service.base());
+        AppRoot &root = app.start();
+        QVERIFY(app.waitForHome());
+        Banner banner;
+        banner.type = QStringLiteral("1");
+        banner.open(root);
+        QTRY_COMPARE_WITH_TIMEOUT(root.navigation().current(), Screen::Info, 10000);
+        QVERIFY(root.catalogue().MOVIE_INFO);
+    }
+};
+
+QTEST_MAIN(BannersTest)
+#include "tst_banners.moc"
