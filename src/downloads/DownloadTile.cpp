@@ -206,7 +206,7 @@ void DownloadTile::disconnectTap(const QString &name)
         disconnect(button, &TapButton::tapped, this, nullptr);
 }
 
-void DownloadTile::setShareVisible(const ShareMessage &message)
+void DownloadTile::setShareVisible(const ShareParameters &message)
 {
     share = message;
     m_root.isShareVisible = true;

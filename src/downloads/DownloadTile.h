@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DownloadEngine.h"
+#include "catalogue/ShareParameters.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,15 +10,6 @@
 
 class AppRoot;
 class Downloads;
-
-// What a tile hands to the player's share action.
-struct ShareMessage
-{
-    QString caption;
-    QString description;
-    QString url;
-    QString image;
-};
 
 // The part that the movie, trailer and music-video tiles of the downloads box
 // share: the layout item, the download with its progress element and badge,
@@ -59,7 +51,8 @@ public:
     QString w;
     QString h;
     bool isDownload = true;
-    ShareMessage share;
+    // What the player's share action shares, set before playing.
+    ShareParameters share;
 
 protected:
     DownloadTile(AppRoot &root, Downloads &downloads, const Database::Row &row, const QString &layout);
@@ -78,7 +71,7 @@ protected:
     void showTitle();
     void onTap(const QString &name, std::function<void()> handler);
     void disconnectTap(const QString &name);
-    void setShareVisible(const ShareMessage &message);
+    void setShareVisible(const ShareParameters &message);
     void playLocalFile();
     // The artwork under the tile's other elements, from the image cache.
     void addThumbnail();
