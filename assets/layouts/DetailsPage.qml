@@ -11,7 +11,7 @@ Info_131 {
     Item { objectName: "thumb"; width: 200; height: 300 }
 
     Column {
-        x: 220; width: 438; spacing: 6
+        x: 220; width: 414; spacing: 6
         Text {
             objectName: "Title"; width: parent.width
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true

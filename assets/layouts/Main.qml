@@ -18,16 +18,8 @@ Item {
     SectionScreen { objectName: "Thumbs"; ThumbsContent { } }
     SectionScreen {
         objectName: "Info"
+        hasBackButton: true
         DetailsPage { }
-        TapButton {
-            objectName: "BackBtn"
-            x: 658; y: -80; width: 1; height: 1
-            Item {
-                x: -150; y: 0; width: 140; height: 64
-                Rectangle { anchors.fill: parent; radius: 32; color: Theme.surfaceRaised }
-                Text { anchors.centerIn: parent; text: "‹ Back"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize }
-            }
-        }
     }
     OfflineScreen { objectName: "Offline" }
 

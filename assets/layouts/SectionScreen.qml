@@ -6,6 +6,7 @@ import Norvi
 Item {
     id: screen
     default property alias content: container.data
+    property bool hasBackButton: false
     width: parent ? parent.width : 768
     height: parent ? parent.height : 1024
     visible: false
@@ -32,4 +33,16 @@ Item {
     }
     Navigator { objectName: "Navigator"; x: 20 + 110; y: 10 }
     NavButtons { objectName: "NavButtons"; x: 0; y: 90 }
+    // Resize puts the back button's anchor at the right edge; the button
+    // hangs to the left of it.
+    Item {
+        objectName: "BackBtn"
+        visible: screen.hasBackButton
+        x: 768; y: 12
+        TapButton {
+            x: -156; width: 140; height: 64
+            Rectangle { anchors.fill: parent; radius: 32; color: parent.pressed ? Theme.line : Theme.surfaceRaised }
+            Text { anchors.centerIn: parent; text: "‹ Back"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize }
+        }
+    }
 }

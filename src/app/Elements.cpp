@@ -48,7 +48,15 @@ void setLook(QQuickItem *scope, const QString &name, const QString &look)
 
 void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler)
 {
-    if (auto *button = find<TapButton>(scope, name))
+    // A named element may be a button, or hold its button (a back button
+    // hanging to the left of its anchor, for example).
+    QQuickItem *item = find(scope, name);
+    auto *button = qobject_cast<TapButton *>(item);
+    if (!button && item) {
+        const auto inside = findAll<TapButton>(item);
+        button = inside.isEmpty() ? nullptr : inside.first();
+    }
+    if (button)
         QObject::connect(button, &TapButton::tapped, context, std::move(handler));
 }
 

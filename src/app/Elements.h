@@ -33,7 +33,8 @@ bool isVisible(QQuickItem *scope, const QString &name);
 // A look of an element is one of its QML states ("look 1", "state 2").
 void setLook(QQuickItem *scope, const QString &name, const QString &look);
 
-// Runs handler (in context) on every tap of the TapButton named name.
+// Runs handler (in context) on every tap of the TapButton named name, or of
+// the first TapButton inside the element of that name.
 void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler);
 
 // Places item so that its centre is at (cx, cy).

@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
+#include "catalogue/Catalogue.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -279,6 +280,27 @@ private slots:
                      exitShown);
             QVERIFY(!onScreen(root, screen, QStringLiteral("Navigator"))->isEnabled());
         }
+    }
+
+    void backButtonOfTheDetailsPageReturnsToTheList()
+    {
+        AppRoot &root = startApp();
+        root.window()->resize(720, 1280);
+        root.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
+        const auto answer = ServiceAnswer::parse("<r><status>SUCCESS</status><caption>Zarnel</caption>"
+                                                 "<movies><Movie><movie_id>1</movie_id></Movie></movies></r>");
+        root.catalogue().DisplayContent(*answer);
+        QCOMPARE(root.navigation().current(), Screen::Thumbs);
+        root.navigation().gotoScreen(Screen::Info);
+
+        QQuickItem *anchor = onScreen(root, Screen::Info, QStringLiteral("BackBtn"));
+        QCOMPARE(anchor->x(), qreal(root.scaling().SW));
+        QQuickItem *button = anchor->childItems().first();
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QVERIFY(centre.x() > 0 && centre.x() < root.window()->width());
+        QTest::mouseClick(root.window(), Qt::LeftButton, {}, centre.toPoint());
+        QCOMPARE(root.navigation().current(), Screen::Thumbs);
     }
 
     void offlineScreenKeepsTheBackKeyAsItWas()
