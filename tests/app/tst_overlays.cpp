@@ -68,6 +68,17 @@ private slots:
         QVERIFY(box(Box::AlertBox)->z() > box(Box::Overlay)->z());
     }
 
+    void connectionFailureAlert()
+    {
+        m_overlays->GetBusy(QStringLiteral("Please wait..."));
+        m_app->root().onIOError();
+        QVERIFY(!shown(Box::Busy));
+        QCOMPARE(Elements::text(box(Box::AlertBox), QStringLiteral("title")), QStringLiteral("You're offline."));
+        QCOMPARE(Elements::text(box(Box::AlertBox), QStringLiteral("message")),
+                 QStringLiteral("Failed to connect to the norvi media network at this time. "
+                                "Check your internet connection and try again."));
+    }
+
     void dismissingAnAlertOverAModal_data()
     {
         QTest::addColumn<QString>("modal");
