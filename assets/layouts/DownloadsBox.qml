@@ -22,14 +22,14 @@ Item {
     }
     ActionButton { objectName: "Clear"; x: 24; y: 22; width: 140; height: 64; label: "Refresh"; primary: false }
     ActionButton { objectName: "Hide"; x: 678; y: 22; width: 80; height: 64; label: "✕"; primary: false }
-    Rectangle { objectName: "ButtonUnderLay"; width: 660; height: 72; y: 116; radius: 36; color: Theme.surface }
+    Rectangle { objectName: "ButtonUnderLay"; width: 660; height: 72; y: 116; radius: 30; color: Theme.surface }
     Item {
         objectName: "DownloadTabs"
         width: 660; height: 72; y: 116
         Rectangle {
             id: indicator
             objectName: "positionBar"
-            width: 220; height: 72; radius: 36
+            width: 220; height: 72; radius: 30
             color: Theme.accent
             states: [
                 State { name: "look 1"; PropertyChanges { target: indicator; x: 0 } },
@@ -53,12 +53,9 @@ Item {
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
     }
-    // The seam for the kinetic scroller: a Flickable until it is available.
-    Flickable {
+    ScrollUI {
         objectName: "ScrollUI"
         x: 54; y: 210; width: 660; height: 800
-        clip: true
-        contentWidth: width
         Item { objectName: "Container"; width: 660 }
     }
 }

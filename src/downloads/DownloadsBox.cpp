@@ -1,5 +1,7 @@
 #include "DownloadsBox.h"
 
+#include "widgets/ScrollUI.h"
+
 #include "DownloadTile.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
@@ -166,10 +168,16 @@ void DownloadsBox::addEmptyMarker(QQuickItem *container)
     container->setHeight(marker->height());
 }
 
+// The scroller is started on the first build only; later builds reuse it.
 void DownloadsBox::scrollToTop()
 {
-    if (QQuickItem *scroll = Elements::find(item(), QStringLiteral("ScrollUI")))
-        scroll->setProperty("contentY", 0);
+    auto *scroll = Elements::find<ScrollUI>(item(), QStringLiteral("ScrollUI"));
+    if (!scroll)
+        return;
+    if (scroll->isRendered())
+        scroll->scrollToTop();
+    else
+        scroll->render();
 }
 
 void DownloadsBox::updateScrollHeight()
@@ -179,8 +187,8 @@ void DownloadsBox::updateScrollHeight()
     for (List list : allLists)
         if (QQuickItem *c = container(list); c && c->isVisible())
             height = c->height();
-    if (scroll)
-        scroll->setProperty("contentHeight", height);
+    if (QQuickItem *content = scroll ? Elements::find(scroll, QStringLiteral("Container")) : nullptr)
+        content->setHeight(height);
 }
 
 QQuickItem *DownloadsBox::container(List list) const
@@ -241,11 +249,13 @@ void DownloadsBox::layout(int sw, int sh)
     box->setSize(QSizeF(sw, sh));
     if (QQuickItem *bg = Elements::find(box, QStringLiteral("BG")))
         bg->setSize(QSizeF(sw, sh));
-    if (QQuickItem *scroll = Elements::find(box, QStringLiteral("ScrollUI"))) {
+    if (auto *scroll = Elements::find<ScrollUI>(box, QStringLiteral("ScrollUI"))) {
         scroll->setX((sw - listWidth) / 2);
         scroll->setWidth(listWidth);
-        if (!m_tiles[0].isEmpty() || !m_tiles[1].isEmpty() || !m_tiles[2].isEmpty())
+        if (!m_tiles[0].isEmpty() || !m_tiles[1].isEmpty() || !m_tiles[2].isEmpty()) {
             scroll->setHeight(sh - scroll->y());
+            scroll->reDraw(sh - scroll->y());
+        }
     }
     if (QQuickItem *bar = Elements::find(box, QStringLiteral("topBar")))
         bar->setWidth(sw - 20);

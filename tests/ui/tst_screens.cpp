@@ -1,7 +1,10 @@
 #include "AppHarness.h"
 #include "DevService.h"
 
+#include "app/LocalStore.h"
 #include "app/Navigation.h"
+#include "app/StoreKeys.h"
+#include "downloads/Downloads.h"
 #include "app/Scaling.h"
 #include "catalogue/Catalogue.h"
 
@@ -38,12 +41,33 @@ class ScreensTest : public QObject
         return seen.size();
     }
 
+    // The test user logs in and rents a movie through the service itself, so
+    // that the home feed hands the app a purchased movie for its downloads box.
+    void logInWithARentedMovie()
+    {
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
+             {"platform", "Android"}, {"imei", ""}}).body);
+        QVERIFY(login && login->isSuccess());
+        const QString token = login->text(QStringLiteral("user/User/token"));
+        const QString uid = login->text(QStringLiteral("user/User/user_id"));
+        const auto rent = ServiceAnswer::parse(m_service->post(QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(uid),
+            {{"token", token}, {"id", "1"}, {"type", "0"}, {"version", "1.1.58"}, {"platform", "Android"},
+             {"fileType", "mp4"}, {"spaceAvailable", "100000000000"}}).body);
+        QVERIFY(rent && rent->isSuccess());
+        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+        store.setText(StoreKey::token, token);
+        store.setText(StoreKey::uid, uid);
+        store.flush();
+    }
+
 private slots:
     void initTestCase()
     {
         m_service = std::make_unique<DevService>();
         QVERIFY(m_service->isRunning());
         m_app = std::make_unique<AppHarness>(m_service->base());
+        logInWithARentedMovie();
         AppRoot &root = m_app->start();
         root.window()->resize(432, 768);
         root.window()->show();
@@ -92,6 +116,16 @@ private slots:
         QCOMPARE(root.navigation().current(), Screen::Info);
         QTest::qWait(1000);
         QVERIFY(colours(grab(QStringLiteral("details"))) > 100);
+    }
+
+    void downloadsBox()
+    {
+        AppRoot &root = m_app->root();
+        root.navigation().DoNavigateTo(QStringLiteral("mybox"));
+        QVERIFY(root.downloads().isDownloadBoxOpen());
+        QTest::qWait(2500);   // the rented movie downloads by itself
+        QVERIFY(colours(grab(QStringLiteral("downloads-box"))) > 50);
+        root.downloads().HideDownloadBox();
     }
 
     void offline()
