@@ -2,6 +2,7 @@
 
 #include "AppConfig.h"
 #include "LocalStore.h"
+#include "ShareParameters.h"
 #include "platform/Platform.h"
 
 #include <QNetworkAccessManager>
@@ -117,6 +118,7 @@ public:
     bool isChangeMobile = false;
     QString confirmationMethod = QStringLiteral("unset");
     bool isShareVisible = false;
+    ShareParameters share;
     bool showFullscreenAds = false;
     bool isShowing = false;
     bool isPlayback = false;

@@ -445,11 +445,11 @@ void Catalogue::shareProduct(const ServiceAnswer &answer)
     const QString title = answer.text(QStringLiteral("movie/Movie/movie_title"));
     const bool movies = m_root.module == QLatin1String("movies");
     const QString store = movies ? QStringLiteral("zarnel") : QStringLiteral("kelvat");
-    share.messageCaption = QStringLiteral("Check out ") + title + QStringLiteral(" on ") + store;
-    share.messageURL = m_root.config().publicWebBase() + store + QStringLiteral("/view/")
+    m_root.share.messageCaption = QStringLiteral("Check out ") + title + QStringLiteral(" on ") + store;
+    m_root.share.messageURL = m_root.config().publicWebBase() + store + QStringLiteral("/view/")
                      + answer.text(QStringLiteral("movie/Movie/movie_id")) + QStringLiteral("/Movie");
-    share.messageDescription = answer.text(QStringLiteral("movie/Movie/movie_synopsis"));
-    share.messageImage = m_root.addresses.IMAGE + answer.text(QStringLiteral("movie/Movie/movie_artwork"));
+    m_root.share.messageDescription = answer.text(QStringLiteral("movie/Movie/movie_synopsis"));
+    m_root.share.messageImage = m_root.addresses.IMAGE + answer.text(QStringLiteral("movie/Movie/movie_artwork"));
     m_root.trackView((movies ? QStringLiteral("Movie Details : ") : QStringLiteral("Trailer Details : ")) + title);
 }
 

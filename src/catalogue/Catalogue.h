@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ShareParameters.h"
 #include "api/ServiceAnswer.h"
 
 #include <QHash>
@@ -70,7 +69,6 @@ public:
     std::optional<ServiceAnswer> MOVIE_INFO;
     // The advert places of the last list answer that had any.
     std::optional<ServiceAnswer> ADVERT_INFO;
-    ShareParameters share;
     QList<BannerSlide> slides;
 
     PurchaseCalls &purchases() { return *m_purchases; }

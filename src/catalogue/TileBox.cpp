@@ -59,7 +59,7 @@ void TileBox::playOrAlert()
 
 void TileBox::share(const QString &caption, const QString &address, const QString &image)
 {
-    ShareParameters &shared = m_root->catalogue().share;
+    ShareParameters &shared = m_root->share;
     shared.messageCaption = caption;
     shared.messageDescription.clear();
     shared.messageURL = address;

@@ -208,7 +208,7 @@ void DownloadTile::disconnectTap(const QString &name)
 
 void DownloadTile::setShareVisible(const ShareParameters &message)
 {
-    share = message;
+    m_root.share = message;
     m_root.isShareVisible = true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DownloadEngine.h"
-#include "catalogue/ShareParameters.h"
+#include "app/ShareParameters.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,8 +51,6 @@ public:
     QString w;
     QString h;
     bool isDownload = true;
-    // What the player's share action shares, set before playing.
-    ShareParameters share;
 
 protected:
     DownloadTile(AppRoot &root, Downloads &downloads, const Database::Row &row, const QString &layout);

@@ -391,9 +391,9 @@ private slots:
         QCOMPARE(Elements::text(page, QStringLiteral("Title")), QStringLiteral("Title 5"));
         QCOMPARE(Elements::text(page, QStringLiteral("category")), QStringLiteral("Drama"));
         QCOMPARE(Elements::find(page, QStringLiteral("Rating"))->state(), QStringLiteral("4"));
-        QCOMPARE(root.catalogue().share.messageURL, QStringLiteral("http://web.norvi.test/") + link);
-        QCOMPARE(root.catalogue().share.messageDescription, QStringLiteral("Story"));
-        QCOMPARE(root.catalogue().share.messageImage, root.addresses.IMAGE + QStringLiteral("zarnel-5.jpg"));
+        QCOMPARE(root.share.messageURL, QStringLiteral("http://web.norvi.test/") + link);
+        QCOMPARE(root.share.messageDescription, QStringLiteral("Story"));
+        QCOMPARE(root.share.messageImage, root.addresses.IMAGE + QStringLiteral("zarnel-5.jpg"));
         QCOMPARE(m_app->analytics().views.last(), view);
 
         // The trailer download control is bound only outside the purchase sections.
@@ -504,10 +504,10 @@ private slots:
         if (!plays)
             QCOMPARE(Elements::text(root.element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Norvi Video Player"));
         QVERIFY(root.isShareVisible);
-        QCOMPARE(root.catalogue().share.messageCaption, QStringLiteral("Check out Goal on Ombrel"));
-        QCOMPARE(root.catalogue().share.messageURL, QStringLiteral("http://web.norvi.test/ombrel/watch/33"));
-        QCOMPARE(root.catalogue().share.messageImage, root.addresses.IMAGE_OMBREL + QStringLiteral("ombrel-33.jpg"));
-        QCOMPARE(root.catalogue().share.messageDescription, QString());
+        QCOMPARE(root.share.messageCaption, QStringLiteral("Check out Goal on Ombrel"));
+        QCOMPARE(root.share.messageURL, QStringLiteral("http://web.norvi.test/ombrel/watch/33"));
+        QCOMPARE(root.share.messageImage, root.addresses.IMAGE_OMBREL + QStringLiteral("ombrel-33.jpg"));
+        QCOMPARE(root.share.messageDescription, QString());
     }
 
     void musicTileCountsAView()
@@ -532,7 +532,7 @@ private slots:
         emit Elements::find<TapButton>(tile, QStringLiteral("playMusicVideo"))->tapped();
         QCOMPARE(Elements::text(tile, QStringLiteral("music_views")), QStringLiteral("42 views"));
         QCOMPARE(played.size(), 1);
-        QCOMPARE(root.catalogue().share.messageCaption, QStringLiteral("Check out Song music video on Tamvor"));
+        QCOMPARE(root.share.messageCaption, QStringLiteral("Check out Song music video on Tamvor"));
         // The count cannot be sent here; the video is not started again.
         QTest::qWait(300);
         QCOMPARE(played.size(), 1);

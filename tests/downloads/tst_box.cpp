@@ -345,7 +345,7 @@ private slots:
         QVERIFY(!tile->engine().isDownloading);
         emit Elements::find<TapButton>(tile->item(), QStringLiteral("movieActionButton"))->tapped();
         QCOMPARE(downloads().database().listMovies().value(0).value("views").toLongLong(), 1);
-        QCOMPARE(tile->share.messageCaption, QStringLiteral("Check out Movie 1 on zarnel."));
+        QCOMPARE(m_app->root().share.messageCaption, QStringLiteral("Check out Movie 1 on zarnel."));
         QVERIFY(m_app->root().isShareVisible);
     }
 

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// What the share box shares: set by the tiles and the details page.
+// What the share box shares: set by the tiles, the details page and the
+// notifications, kept on AppRoot.
 struct ShareParameters
 {
     QString messageCaption;
