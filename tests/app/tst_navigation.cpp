@@ -17,10 +17,8 @@ class NavigationTest : public QObject
 
     AppRoot &startApp(const QString &platform = QStringLiteral("Android"))
     {
-        m_app = std::make_unique<AppHarness>(deadServerBase(), platform);
-        AppRoot &root = m_app->start();
-        m_app->waitForHome();
-        return root;
+        m_app = AppHarness::startedWithoutService(platform);
+        return m_app->root();
     }
     QQuickItem *onScreen(AppRoot &root, Screen screen, const QString &name)
     {

@@ -25,11 +25,9 @@ class GridTest : public QObject
 
     AppRoot &startApp(const QString &platform = QStringLiteral("Android"))
     {
-        m_app = std::make_unique<AppHarness>(deadServerBase(), platform);
-        AppRoot &root = m_app->start();
-        m_app->waitForHome();
-        root.overlays().HideAlert();
-        return root;
+        m_app = AppHarness::startedWithoutService(platform);
+        m_app->root().overlays().HideAlert();
+        return m_app->root();
     }
 
     static ServiceAnswer answer(const QString &body)

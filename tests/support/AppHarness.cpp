@@ -51,6 +51,14 @@ bool AppHarness::waitForHome(int timeoutMs)
     return spy.wait(timeoutMs);
 }
 
+std::unique_ptr<AppHarness> AppHarness::startedWithoutService(const QString &platform)
+{
+    auto app = std::make_unique<AppHarness>(deadServerBase(), platform);
+    app->start();
+    app->waitForHome();
+    return app;
+}
+
 QString deadServerBase()
 {
     // Bind a port and close it again: for a moment nothing listens there.

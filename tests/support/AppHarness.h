@@ -34,6 +34,10 @@ public:
     // Waits until the home answer (or its failure) has been handled.
     bool waitForHome(int timeoutMs = 15000);
 
+    // An app whose service cannot be reached, started and past its first
+    // home request (on the Offline screen).
+    static std::unique_ptr<AppHarness> startedWithoutService(const QString &platform = QStringLiteral("Android"));
+
 private:
     TestEnv m_env;
     AppConfig m_config;
