@@ -21,8 +21,11 @@ PlayerSurface::PlayerSurface(QQuickWindow *window, QQuickItem *view, QObject *pa
                 [this] { emit availabilityChanged(false); }, Qt::QueuedConnection);
     }
     if (m_video) {
+        // Queued: Qt 6.4 signals a new size while holding the sink's lock,
+        // which videoSize() takes again.
         if (auto *sink = m_video->property("videoSink").value<QVideoSink *>())
-            connect(sink, &QVideoSink::videoSizeChanged, this, &PlayerSurface::renderStateChanged);
+            connect(sink, &QVideoSink::videoSizeChanged, this, &PlayerSurface::renderStateChanged,
+                    Qt::QueuedConnection);
     }
 }
 

@@ -460,7 +460,11 @@ void VideoPlayer::MarkStreamViews()
 {
     if (std::isnan(vDuration) || vDuration <= 0 || movie_product_id.isEmpty())
         return;
-    const qint64 percent = qint64(streamTime() * 100 / vDuration);
+    // In whole milliseconds, so that the fraction of the percentage is
+    // dropped exactly and 95.0 never reads as 94.999.
+    const qint64 lengthMs = std::llround(vDuration * 1000);
+    const qint64 timeMs = m_state == State::Finished ? lengthMs : m_stream.position();
+    const qint64 percent = lengthMs > 0 ? timeMs * 100 / lengthMs : 0;
     qCDebug(lcPlayer) << "closed at" << percent << "percent";
     if (percent >= STREAM_VIEWED_PERCENTAGE)
         m_root.downloads().MovieViewed(movie_product_id);

@@ -1,0 +1,410 @@
+#include "AppHarness.h"
+#include "DevService.h"
+#include "SampleVideo.h"
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "app/TapButton.h"
+#include "downloads/Downloads.h"
+#include "platform/AppLifecycle.h"
+#include "player/Player.h"
+#include "player/PressPad.h"
+#include "player/VideoPlayer.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+#include <cmath>
+
+using State = VideoPlayer::State;
+
+// The full-screen player in a whole app: real playback (GStreamer through Qt
+// Multimedia, headless) of a short MP4 from the storage directory and of the
+// development service's sample over loopback HTTP.
+class PlaybackTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+    QTemporaryDir m_media;
+    QString m_sample;   // 2 s
+
+    AppRoot &root() { return m_app->root(); }
+    Player &player() { return root().player(); }
+    VideoPlayer *video() { return player().videoPlayer(); }
+    QQuickItem *bar() { return Elements::find(video()->item(), QStringLiteral("PlayBack")); }
+    QQuickItem *part(const QString &name) { return Elements::find(video()->item(), name); }
+    QString http(const QString &name) const { return m_service->base() + QStringLiteral("media/") + name; }
+
+    void copySample(const QString &name)
+    {
+        QVERIFY(QFile::copy(m_sample, m_app->dataDir() + QLatin1Char('/') + name));
+    }
+    void seedMovie(const QString &productId)
+    {
+        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+        QVERIFY(db.DatabaseConnection());
+        db.CreateDownloadMoviesTable();
+        QVERIFY(db.insertMovie({{"id", 7}, {"movie_product_id", productId}, {"title", "Stream"},
+                                {"fileName", "stream-7.mp4"}, {"downloadUrl", http("sample.mp4")},
+                                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
+                                {"purchaseType", "Stream"}, {"purchase_id", "1"}, {"automatic_download", 0},
+                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}));
+    }
+    int views(const QString &productId)
+    {
+        for (const Database::Row &row : root().downloads().database().listMovies())
+            if (row.value(QStringLiteral("movie_product_id")).toString() == productId)
+                return row.value(QStringLiteral("views")).toInt();
+        return -1;
+    }
+    static void tap(QQuickItem *scope, const QString &name)
+    {
+        auto *button = Elements::find<TapButton>(scope, name);
+        QVERIFY2(button, qPrintable(name));
+        emit button->tapped();
+    }
+    static void press(QQuickItem *scope, const QString &name)
+    {
+        auto *pad = Elements::find<PressPad>(scope, name);
+        QVERIFY2(pad, qPrintable(name));
+        emit pad->pressed(QPointF());
+    }
+    // Waits until the stream is buffered (a seek during its preroll may be
+    // dropped by the backend), then pauses at positionMs.
+    void pauseAt(qint64 positionMs)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+        video()->PauseVideo();
+        video()->stream().setPosition(positionMs);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().position(), positionMs, 10000);
+    }
+    qint64 lengthMs() { return std::llround(video()->vDuration * 1000); }
+    // Closing lets the player go at the next turn of the event loop.
+    void closeWith(QQuickItem *scope, const QString &control)
+    {
+        tap(scope, control);
+        QVERIFY(!root().isPlayback);
+        QTRY_VERIFY(!video());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+        QVERIFY(m_media.isValid());
+        m_sample = m_media.filePath(QStringLiteral("sample.mp4"));
+        QVERIFY2(makeSampleVideo(m_sample, 2), "ffmpeg could not make the sample video");
+        QCOMPARE(m_service->get(QStringLiteral("media/sample.mp4")).httpStatus, 200);
+    }
+    void init()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base());
+    }
+    void cleanup() { m_app.reset(); }
+
+    void formatTime_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "00:00";
+        QTest::newRow("negative") << -3.0 << "00:00";
+        QTest::newRow("not a number") << std::nan("") << "00:00";
+        QTest::newRow("under a second") << 0.7 << "00:00";
+        QTest::newRow("fraction dropped") << 61.9 << "01:01";
+        QTest::newRow("59:59") << 3599.0 << "59:59";
+        QTest::newRow("one hour") << 3600.0 << "60:00";
+        QTest::newRow("75 minutes") << 4500.0 << "75:00";
+        QTest::newRow("100 minutes") << 6005.0 << "100:05";
+    }
+    void formatTime()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(VideoPlayer::formatTime(seconds), text);
+    }
+
+    void playsToTheEnd_data()
+    {
+        QTest::addColumn<QString>("stored");     // a file put into the storage directory first
+        QTest::addColumn<QString>("address");    // what PlayVideo gets; "@" stands for the service's base
+        QTest::addColumn<bool>("local");
+        QTest::newRow("download from disk") << "movie-1.mp4" << "movie-1.mp4" << true;
+        QTest::newRow("stream over http") << "" << "@media/sample.mp4" << false;
+        // The address does not answer; the download of the same name does.
+        QTest::newRow("local copy wins over the address") << "clip.mp4" << "http://127.0.0.1:1/media/clip.mp4" << true;
+    }
+    void playsToTheEnd()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, address);
+        QFETCH(bool, local);
+        m_app->start();
+        if (!stored.isEmpty())
+            copySample(stored);
+        address.replace(QLatin1Char('@'), m_service->base());
+
+        player().PlayVideo(address);
+        QVERIFY(video());
+        QVERIFY(root().isPlayback);
+        QCOMPARE(root().window()->contentOrientation(), Qt::LandscapeOrientation);
+        QVERIFY(m_app->lifecycle().keepAwake);
+        QCOMPARE(video()->source().isLocalFile(), local);
+        QVERIFY(!Elements::isVisible(video()->item(), QStringLiteral("BG")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+        QCOMPARE(Elements::text(bar(), QStringLiteral("Duration")), VideoPlayer::formatTime(video()->vDuration));
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
+        QVERIFY(!video()->videoIsPlaying);
+        QQuickItem *end = part(QStringLiteral("VideoComplete"));
+        QVERIFY(end->isVisible());
+        QCOMPARE(end->y(), root().scaling().SH / 2.0);
+        QCOMPARE(end->x(), (root().scaling().SW - end->width()) / 2);
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("Buffer")));
+        QVERIFY(!Elements::isVisible(video()->item(), QStringLiteral("ERROR")));
+        // The marker reached the end of the bar.
+        QTRY_COMPARE(video()->scrubberX(), qreal(root().scaling().SW));
+
+        tap(end, QStringLiteral("replayBtn"));
+        QCOMPARE(video()->state(), State::Playing);
+        QVERIFY(!end->isVisible());
+        QVERIFY(end->y() < 0);
+        QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > 300, 10000);
+        QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
+
+        closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));
+        QVERIFY(!m_app->lifecycle().keepAwake);
+    }
+
+    void badInputShowsTheErrorPanel_data()
+    {
+        QTest::addColumn<QString>("junk");       // a non-video file of this name in the storage directory
+        QTest::addColumn<QString>("address");
+        QTest::newRow("download whose file was deleted") << "" << "movie-9.mp4";
+        QTest::newRow("file that is not a video") << "junk.mp4" << "junk.mp4";
+        QTest::newRow("address that does not answer") << "" << "@dead";
+        QTest::newRow("address not found") << "" << "@media/nothing-here.mp4";
+    }
+    void badInputShowsTheErrorPanel()
+    {
+        QFETCH(QString, junk);
+        QFETCH(QString, address);
+        seedMovie(QStringLiteral("77"));
+        m_app->start();
+        if (!junk.isEmpty()) {
+            QFile file(m_app->dataDir() + QLatin1Char('/') + junk);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(20000, 'x'));
+        }
+        if (address == QLatin1String("@dead"))
+            address = deadServerBase() + QStringLiteral("media/sample.mp4");
+        address.replace(QLatin1Char('@'), m_service->base());
+
+        player().PlayVideo(address, QStringLiteral("77"));
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Error, 15000);
+        QQuickItem *error = part(QStringLiteral("ERROR"));
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->y(), root().scaling().SH / 2.0);
+        QVERIFY(!part(QStringLiteral("VideoComplete"))->isVisible());
+        // A tap on the picture does not pretend to pause a video that is not there.
+        press(video()->item(), QStringLiteral("screen"));
+        QCOMPARE(video()->state(), State::Error);
+
+        closeWith(bar(), QStringLiteral("closeBtn"));
+        QCOMPARE(views(QStringLiteral("77")), 0);
+    }
+
+    void pauseAndResume()
+    {
+        m_app->start();
+        copySample(QStringLiteral("movie-2.mp4"));
+        player().PlayVideo(QStringLiteral("movie-2.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+
+        press(bar(), QStringLiteral("PauseBtn"));
+        QCOMPARE(video()->state(), State::Paused);
+        QVERIFY(!video()->videoIsPlaying);
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("Buffer")));
+        QCOMPARE(Elements::text(bar(), QStringLiteral("Buffer")), QStringLiteral("VIDEO PAUSED"));
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
+        QTRY_COMPARE(video()->stream().playbackState(), QMediaPlayer::PausedState);
+        // Paused means paused: the stream time stands still.
+        const qint64 at = video()->stream().position();
+        QTest::qWait(300);
+        QCOMPARE(video()->stream().position(), at);
+
+        press(bar(), QStringLiteral("PlayBtn"));
+        QCOMPARE(video()->state(), State::Playing);
+        QVERIFY(video()->videoIsPlaying);
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("Buffer")));
+        QCOMPARE(Elements::text(bar(), QStringLiteral("Buffer")), QStringLiteral("BUFFERING VIDEO"));
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
+        QTRY_COMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
+
+        // A tap on the picture toggles.
+        press(video()->item(), QStringLiteral("screen"));
+        QCOMPARE(video()->state(), State::Paused);
+        press(video()->item(), QStringLiteral("screen"));
+        QCOMPARE(video()->state(), State::Playing);
+        closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+
+    void scrubbingSeeks()
+    {
+        m_app->start();
+        copySample(QStringLiteral("movie-3.mp4"));
+        player().PlayVideo(QStringLiteral("movie-3.mp4"));
+        pauseAt(0);
+        QSignalSpy reports(video(), &VideoPlayer::reported);
+        auto *scrubber = Elements::find<PressPad>(bar(), QStringLiteral("Scrubber"));
+        QVERIFY(scrubber);
+        emit scrubber->pressed(QPointF());
+        QVERIFY(video()->isScrubbing);
+        // Dragged past the end of the bar, the marker stays at its end.
+        emit scrubber->moved(bar()->mapToScene(QPointF(5000, 0)));
+        QCOMPARE(video()->scrubberX(), qreal(root().scaling().SW));
+        emit scrubber->moved(bar()->mapToScene(QPointF(root().scaling().SW / 2.0, 0)));
+        QCOMPARE(video()->scrubberX(), root().scaling().SW / 2.0);
+        const qint64 target = std::llround(video()->vDuration / 2) * 1000;
+        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().position(), target, 10000);
+        QVERIFY(reports.contains(QVariantList{QVariant::fromValue(StreamReport::Seek)}));
+        QTRY_COMPARE(Elements::text(bar(), QStringLiteral("PlayTime")), VideoPlayer::formatTime(target / 1000.0));
+        emit scrubber->released(QPointF());
+        QVERIFY(!video()->isScrubbing);
+        closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+
+    void watchedStreamCountsOneViewing_data()
+    {
+        QTest::addColumn<int>("perMille");      // where the stream is closed; -1: after the end panel
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("94.9%") << 949 << "77" << 0;
+        QTest::newRow("95%") << 950 << "77" << 1;
+        QTest::newRow("after the end panel") << -1 << "77" << 1;
+        QTest::newRow("trailer: no product id") << -1 << "" << 0;
+    }
+    void watchedStreamCountsOneViewing()
+    {
+        QFETCH(int, perMille);
+        QFETCH(QString, productId);
+        QFETCH(int, expected);
+        seedMovie(QStringLiteral("77"));
+        m_app->start();
+        player().PlayVideo(http(QStringLiteral("sample.mp4")), productId);
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+        if (perMille < 0) {
+            video()->stream().setPosition(lengthMs() - 400);
+            QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 15000);
+        } else {
+            // The smallest position at or past the share, in whole ms.
+            pauseAt((lengthMs() * perMille + 999) / 1000);
+        }
+        closeWith(bar(), QStringLiteral("closeBtn"));
+        QCOMPARE(views(QStringLiteral("77")), expected);
+    }
+
+    void everyWatchedPlayCountsAgain()
+    {
+        seedMovie(QStringLiteral("77"));
+        m_app->start();
+        for (int play = 1; play <= 2; ++play) {
+            player().PlayVideo(http(QStringLiteral("sample.mp4")), QStringLiteral("77"));
+            QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+            pauseAt(lengthMs() * 96 / 100);
+            // Both close controls at once still close once and count once.
+            VideoPlayer *closing = video();
+            tap(bar(), QStringLiteral("closeBtn"));
+            closing->ClosePlayer();
+            QTRY_VERIFY(!video());
+            QCOMPARE(views(QStringLiteral("77")), play);
+        }
+    }
+
+    void closingRestoresTheStage()
+    {
+        m_app->start();
+        root().navigation().gotoScreen(Screen::View);
+        QQuickItem *screen = root().element(QStringLiteral("View"));
+        root().downloads().ShowDownloadBox();
+        QVERIFY(root().downloads().isDownloadBoxOpen());
+        copySample(QStringLiteral("movie-4.mp4"));
+        QSignalSpy adverts(&player(), &Player::fullscreenAdsRequested);
+
+        player().PlayVideo(QStringLiteral("movie-4.mp4"));
+        QVERIFY(!root().downloads().isDownloadBoxOpen());
+        for (const char *name : {"BG", "BGShadow", "Container", "Navigator", "NavButtons"})
+            QVERIFY2(!Elements::isVisible(screen, QString::fromLatin1(name)), name);
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+        QVERIFY(player().container()->z() > root().element(QStringLiteral("DownloadBox"))->z());
+
+        closeWith(bar(), QStringLiteral("closeBtn"));
+        QCOMPARE(root().window()->contentOrientation(), Qt::PortraitOrientation);
+        for (const char *name : {"BG", "BGShadow", "Container", "Navigator", "NavButtons"})
+            QVERIFY2(Elements::isVisible(screen, QString::fromLatin1(name)), name);
+        QVERIFY(!root().downloads().isDownloadBoxOpen());
+        QVERIFY(!Elements::isVisible(screen, QStringLiteral("NavPane")));   // portrait
+        QCOMPARE(root().navigation().current(), Screen::View);
+        QVERIFY(root().showFullscreenAds);
+        QCOMPARE(adverts.size(), 1);
+        QVERIFY(!m_app->lifecycle().keepAwake);
+        QVERIFY(player().container()->childItems().isEmpty() || !player().container()->childItems().first()->isVisible());
+    }
+
+    void shareControl_data()
+    {
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("offered") << true;
+        QTest::newRow("not offered") << false;
+    }
+    void shareControl()
+    {
+        QFETCH(bool, offered);
+        m_app->start();
+        copySample(QStringLiteral("movie-5.mp4"));
+        root().isShareVisible = offered;
+        player().PlayVideo(QStringLiteral("movie-5.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+        QCOMPARE(Elements::isVisible(bar(), QStringLiteral("shareBtn")), offered);
+        tap(bar(), QStringLiteral("shareBtn"));
+        QCOMPARE(root().overlays().isShown(Box::ShareAlert), offered);
+        QCOMPARE(video()->state(), offered ? State::Paused : State::Playing);
+        root().overlays().HideShareAlert();
+        closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+
+    // Landscape phone: 1280 x 720 is 768 x 432 units.
+    void layoutInLandscape()
+    {
+        m_app->start();
+        copySample(QStringLiteral("movie-6.mp4"));
+        player().PlayVideo(QStringLiteral("movie-6.mp4"));
+        root().window()->resize(1280, 720);
+        QCOMPARE(root().scaling().SW, 768);
+        QCOMPARE(root().scaling().SH, 432);
+        QQuickItem *picture = Elements::find(video()->item(), QStringLiteral("video"));
+        QVERIFY(picture);
+        // 320 x 180 at the full width, centred vertically.
+        QTRY_COMPARE_WITH_TIMEOUT(picture->height(), 432.0, 15000);
+        QCOMPARE(picture->width(), 768.0);
+        QCOMPARE(picture->y(), 0.0);
+        QCOMPARE(bar()->y(), 382.0);
+        QQuickItem *close = Elements::find(bar(), QStringLiteral("closeBtn"));
+        QCOMPARE(close->x() + close->width(), 768.0);
+        QQuickItem *pause = Elements::find(bar(), QStringLiteral("PauseBtn"));
+        QCOMPARE(pause->x() + pause->width() / 2, 384.0);
+        QCOMPARE(Elements::find(bar(), QStringLiteral("Progress"))->width(), 768.0);
+        // The side panel stays hidden while the video plays.
+        QVERIFY(!Elements::isVisible(root().element(QStringLiteral("Start")), QStringLiteral("NavPane")));
+        closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+};
+
+QTEST_MAIN(PlaybackTest)
+#include "tst_playback.moc"
