@@ -10,6 +10,7 @@ packages=(
   qml6-module-qtmultimedia libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-libav ffmpeg fonts-dejavu-core xvfb xauth curl
   libgl1-mesa-dri
+  nginx libnginx-mod-rtmp
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,125 @@
+#include "AppHarness.h"
+#include "RtmpServer.h"
+#include "SampleVideo.h"
+#include "app/Elements.h"
+#include "app/TapButton.h"
+#include "downloads/Downloads.h"
+#include "platform/AppLifecycle.h"
+#include "player/Player.h"
+#include "player/RTMPPlayer.h"
+
+#include <QQuickWindow>
+#include <QVideoSink>
+#include <QtTest>
+
+// The in-app live player against a real RTMP channel on loopback: nginx with
+// the RTMP module, fed by ffmpeg, started and stopped by this suite.
+class LiveTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_media;
+    std::unique_ptr<RtmpServer> m_server;
+    std::unique_ptr<AppHarness> m_app;
+
+    AppRoot &root() { return m_app->root(); }
+    RTMPPlayer *live() { return root().player().livePlayer(); }
+    QQuickItem *bar() { return Elements::find(live()->item(), QStringLiteral("PlayBack")); }
+    void startApp(const QString &serverUrl)
+    {
+        // No service is needed: the home request simply fails.
+        m_app = std::make_unique<AppHarness>(deadServerBase());
+        m_app->config().liveServerUrl = serverUrl;
+        m_app->start();
+    }
+    void close()
+    {
+        auto *button = Elements::find<TapButton>(bar(), QStringLiteral("closeBtn"));
+        QVERIFY(button);
+        emit button->tapped();
+        QVERIFY(!root().isPlayback);
+        QTRY_VERIFY(!live());
+        QCOMPARE(root().window()->contentOrientation(), Qt::PortraitOrientation);
+        QVERIFY(!root().downloads().isDownloadBoxOpen());
+        QVERIFY(!m_app->lifecycle().keepAwake);
+        // The live player asks for no advert.
+        QVERIFY(!root().showFullscreenAds);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (const QString why = RtmpServer::missing(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY(m_media.isValid());
+        const QString sample = m_media.filePath(QStringLiteral("live.mp4"));
+        QVERIFY2(makeSampleVideo(sample, 3), "ffmpeg could not make the sample video");
+        m_server = std::make_unique<RtmpServer>();
+        QVERIFY2(m_server->start(sample, QStringLiteral("live"), RTMPPlayer::streamPath),
+                 qPrintable(m_server->log()));
+    }
+    void cleanup() { m_app.reset(); }
+    void cleanupTestCase() { m_server.reset(); }
+
+    void streamAddress_data()
+    {
+        QTest::addColumn<QString>("serverUrl");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain") << "rtmp://127.0.0.1:1935/live" << "rtmp://127.0.0.1:1935/live/myStream.sdp";
+        QTest::newRow("trailing slash") << "rtmp://127.0.0.1/live/" << "rtmp://127.0.0.1/live/myStream.sdp";
+    }
+    void streamAddress()
+    {
+        QFETCH(QString, serverUrl);
+        QFETCH(QString, address);
+        QCOMPARE(RTMPPlayer::streamAddress(serverUrl), QUrl(address));
+    }
+
+    void playsTheLiveChannel()
+    {
+        startApp(m_server->application());
+        root().downloads().ShowDownloadBox();
+        root().player().LoadPazmur();
+        QVERIFY(live());
+        QVERIFY(root().isPlayback);
+        QVERIFY(!root().downloads().isDownloadBoxOpen());
+        QCOMPARE(root().window()->contentOrientation(), Qt::LandscapeOrientation);
+        QCOMPARE(live()->stream().source(), QUrl(m_server->application() + QStringLiteral("/myStream.sdp")));
+        // Android: the software view until a surface is reported.
+        QVERIFY(!live()->stageVideoAvail);
+
+        QQuickItem *picture = Elements::find(live()->item(), QStringLiteral("video"));
+        QVERIFY(picture);
+        auto *sink = picture->property("videoSink").value<QVideoSink *>();
+        QVERIFY(sink);
+        int frames = 0;
+        connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
+        QTRY_VERIFY_WITH_TIMEOUT(live()->isConnected(), 20000);
+        QVERIFY(m_app->lifecycle().keepAwake);
+        // A second of live pictures.
+        QTRY_VERIFY2_WITH_TIMEOUT(frames >= 25, qPrintable(QStringLiteral("%1 frames").arg(frames)), 30000);
+        QVERIFY(!live()->hasFailed());
+        QVERIFY(!Elements::isVisible(live()->item(), QStringLiteral("ERROR")));
+        // Only the close control is offered.
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("Scrubber")));
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("closeBtn")));
+        close();
+    }
+
+    // Nothing listens there: the player says so and closes all the same.
+    void refusedConnectionCanBeClosed()
+    {
+        QString dead = deadServerBase();
+        dead.replace(QStringLiteral("http://"), QStringLiteral("rtmp://"));
+        startApp(dead + QStringLiteral("live"));
+        root().player().LoadPazmur();
+        QTRY_VERIFY_WITH_TIMEOUT(live()->hasFailed(), 20000);
+        QVERIFY(!live()->isConnected());
+        QVERIFY(Elements::isVisible(live()->item(), QStringLiteral("ERROR")));
+        close();
+    }
+};
+
+QTEST_MAIN(LiveTest)
+#include "tst_live.moc"
