@@ -41,5 +41,6 @@ Item {
     AlertBox { objectName: "AlertBox"; y: -400 }
     Busy { objectName: "Busy"; y: -400 }
     // Holds the video player while a video plays full screen.
+    MovieStatus { objectName: "MovieStatus"; y: 1024 }
     Item { objectName: "Player" }
 }
