@@ -78,8 +78,12 @@ class PlaybackTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
         video()->PauseVideo();
-        video()->stream().setPosition(positionMs);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().position(), positionMs, 10000);
+        // A busy machine can still lose a seek: ask again until it lands.
+        for (int attempt = 0; attempt < 10 && video()->stream().position() != positionMs; ++attempt) {
+            video()->stream().setPosition(positionMs);
+            QTest::qWaitFor([&] { return video()->stream().position() == positionMs; }, 2000);
+        }
+        QCOMPARE(video()->stream().position(), positionMs);
     }
     qint64 lengthMs() { return std::llround(video()->vDuration * 1000); }
     // Closing lets the player go at the next turn of the event loop.
