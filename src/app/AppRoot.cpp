@@ -21,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     : QObject(parent)
@@ -134,8 +135,13 @@ void AppRoot::runStartSequence()
 
     // 13: the desktop variant runs full screen.
     isDesktop = platformName == QLatin1String("Desktop");
-    if (isDesktop && m_window && m_config.windowed)
+    if (isDesktop && m_window && m_config.windowed) {
+        // Without a window manager, full screen is only a wish: size the
+        // window to the screen as well.
+        if (QScreen *screen = m_window->screen())
+            m_window->setGeometry(screen->geometry());
         m_window->showFullScreen();
+    }
 
     // 14-15: service addresses and credentials.
     addresses = m_config.addresses();

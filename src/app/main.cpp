@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(NorviPlugin)
 
@@ -31,17 +32,42 @@ static void exitAfterForBenchmarks(AppRoot &root)
         QObject::connect(&root.home(), &HomeFeed::handled, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+// Qt takes "-platform" and "--platform" for its own window-system plugin; in
+// norvi, --platform is the platform variant. Qt is given the arguments
+// without it, and our parser gets them all.
+static std::vector<char *> argumentsForQt(int argc, char *argv[])
+{
+    std::vector<char *> kept;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--platform" || argument == "-platform") {
+            ++i;
+            continue;
+        }
+        if (argument.startsWith("--platform=") || argument.startsWith("-platform="))
+            continue;
+        kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
 int main(int argc, char *argv[])
 {
     fallBackToOffscreenWithoutDisplay();
-    QGuiApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    std::vector<char *> qtArgv = argumentsForQt(argc, argv);
+    int qtArgc = int(qtArgv.size()) - 1;
+    QGuiApplication app(qtArgc, qtArgv.data());
     QGuiApplication::setApplicationName(QStringLiteral("norvi"));
     QGuiApplication::setOrganizationName(QStringLiteral("norvi"));
     QGuiApplication::setApplicationVersion(QStringLiteral("1.1.58"));
 
     AppConfig config;
     QString error;
-    if (!config.parseCommandLine(QGuiApplication::arguments(), &error)) {
+    if (!config.parseCommandLine(arguments, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }

@@ -128,6 +128,24 @@ private slots:
         root.downloads().HideDownloadBox();
     }
 
+    void desktopLayout()
+    {
+        AppHarness desktop(m_service->base(), QStringLiteral("Desktop"));
+        AppRoot &root = desktop.start();
+        root.window()->resize(1280, 800);
+        root.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
+        QVERIFY(desktop.waitForHome());
+        QCOMPARE(root.navigation().current(), Screen::Thumbs);
+        QCOMPARE(root.scaling().SW, 1280);
+        QTest::qWait(1000);
+        QImage frame = root.window()->grabWindow();
+        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            frame.save(dir + QStringLiteral("/desktop.png"));
+        QVERIFY(colours(frame) > 200);
+    }
+
     void offline()
     {
         m_app->root().navigation().gotoScreen(Screen::Offline);
