@@ -14,11 +14,13 @@
 
 namespace {
 
-bool isNumber(const QVariant &value)
+// A byte count read from a row: a finite number of at least 0. Text such as
+// "inf" or a negative count would otherwise become a nonsense offset.
+bool isByteCount(const QVariant &value)
 {
     bool ok = false;
-    value.toDouble(&ok);
-    return !value.isNull() && ok;
+    const double number = value.toDouble(&ok);
+    return !value.isNull() && ok && std::isfinite(number) && number >= 0;
 }
 
 QQuickItem *createLayout(AppRoot &root, const QString &layout)
@@ -46,7 +48,7 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     downloadUrl = row.value(QStringLiteral("downloadUrl")).toString();
     const QVariant loaded = row.value(QStringLiteral("totalBytesLoaded"));
     const QVariant size = row.value(QStringLiteral("fileSize"));
-    m_sizesKnown = isNumber(loaded) && isNumber(size);
+    m_sizesKnown = isByteCount(loaded) && isByteCount(size);
     m_engine.totalBytesLoaded = m_sizesKnown ? qint64(std::llround(loaded.toDouble())) : 0;
     m_engine.fileSize = m_sizesKnown ? qint64(std::llround(size.toDouble())) : 0;
     m_engine.isComplete = row.value(QStringLiteral("isComplete")).toInt() == 1;

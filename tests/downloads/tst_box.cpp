@@ -123,6 +123,41 @@ private slots:
         QCOMPARE(Elements::find(trailer->item(), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
     }
 
+    // Counts that are no byte count at all (text, infinite, negative, missing)
+    // start the file again from zero instead of resuming at a nonsense offset.
+    void unreadableCountsStartAgainFromZero_data()
+    {
+        QTest::addColumn<QVariant>("loaded");
+        QTest::addColumn<QVariant>("size");
+        QTest::newRow("text") << QVariant("x") << QVariant(900);
+        QTest::newRow("infinite count") << QVariant("inf") << QVariant(900);
+        QTest::newRow("infinite size") << QVariant(120) << QVariant("inf");
+        QTest::newRow("negative count") << QVariant(-120) << QVariant(900);
+        QTest::newRow("missing size") << QVariant(120) << QVariant();
+    }
+    void unreadableCountsStartAgainFromZero()
+    {
+        QFETCH(QVariant, loaded);
+        QFETCH(QVariant, size);
+        seed([&](Database &db) {
+            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8.mp4"},
+                              {"downloadUrl", media(900)}, {"totalBytesLoaded", loaded}, {"fileSize", size}});
+        });
+        QFile partial(m_app->dataDir() + "/trailer-8.mp4");
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+        partial.write(QByteArray(300, 'x'));
+        partial.close();
+        m_app->start();
+        DownloadTile *trailer = tiles(List::Trailers).value(0);
+        QVERIFY(trailer);
+        QVERIFY(QTest::qWaitFor([&] { return trailer->engine().isComplete || trailer->engine().isPaused; }, 30000));
+        QVERIFY(trailer->engine().isComplete);
+        QVERIFY(fileBytes(m_app->dataDir() + "/trailer-8.mp4") == generatedMedia(900));
+        const Database::Row row = downloads().database().listTrailers().value(0);
+        QCOMPARE(row.value("totalBytesLoaded").toLongLong(), 900);
+        QCOMPARE(row.value("isComplete").toInt(), 1);
+    }
+
     void leavingTheForegroundPausesAndARebuildResumes()
     {
         const qint64 size = 60000000;
