@@ -3,6 +3,7 @@
 
 #include "app/LocalStore.h"
 #include "app/Navigation.h"
+#include "app/Overlays.h"
 #include "app/StoreKeys.h"
 #include "downloads/Downloads.h"
 #include "app/Scaling.h"
@@ -126,6 +127,22 @@ private slots:
         QTest::qWait(2500);   // the rented movie downloads by itself
         QVERIFY(colours(grab(QStringLiteral("downloads-box"))) > 50);
         root.downloads().HideDownloadBox();
+    }
+
+    void boxes()
+    {
+        AppRoot &root = m_app->root();
+        root.overlays().ShowAlert(QStringLiteral("You're offline."),
+                                  QStringLiteral("Failed to connect to the norvi media network at this time. "
+                                                 "Check your internet connection and try again."));
+        QVERIFY(colours(grab(QStringLiteral("alert"))) > 50);
+        root.overlays().HideAlert();
+        root.navigation().ConfirmExitApp();
+        QVERIFY(colours(grab(QStringLiteral("prompt"))) > 50);
+        root.overlays().HidePrompt();
+        root.overlays().GetBusy(QStringLiteral("Please wait..."));
+        QVERIFY(colours(grab(QStringLiteral("busy"))) > 50);
+        root.overlays().DoneBusy();
     }
 
     void desktopLayout()
