@@ -9,11 +9,19 @@ Ombrel {
     Rectangle { width: 210; height: 140; radius: 6; color: Theme.surface }
     Item { objectName: "Mask"; width: 210; height: 140 }
     TileRing { objectName: "ring"; x: 81; y: 46 }
+    // The play mark is the tile's own child beside the badge: a tap on
+    // either reaches the tile.
     Rectangle {
+        id: typeBadge
         objectName: "Type"
         x: 8; y: 104; width: 28; height: 28; radius: 14
         color: Theme.scrim
-        Text { anchors.centerIn: parent; text: "▶"; color: Theme.text; font.pixelSize: 14 }
+    }
+    Text {
+        x: typeBadge.x; y: typeBadge.y; width: typeBadge.width; height: typeBadge.height
+        visible: typeBadge.visible
+        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+        text: "▶"; color: Theme.text; font.pixelSize: 14
     }
     Text {
         objectName: "Title"

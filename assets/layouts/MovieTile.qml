@@ -9,17 +9,24 @@ TileBox {
     Rectangle { width: 150; height: 225; radius: 6; color: Theme.surface }
     Item { objectName: "Mask"; width: 150; height: 225 }
     TileRing { objectName: "ring"; x: 51; y: 88 }
+    // The badge and its mark are both the tile's own children: a tap on
+    // either reaches the tile.
     Rectangle {
+        id: typeBadge
         objectName: "Type"
         x: 6; y: 6; width: 34; height: 22; radius: 4
         color: Theme.accent
         visible: false
-        Text { anchors.centerIn: parent; text: "▶"; color: Theme.text; font.pixelSize: 14 }
         states: [
             State { name: "0"; PropertyChanges { target: typeBadge; visible: false } },
             State { name: "2"; PropertyChanges { target: typeBadge; visible: true } }
         ]
-        id: typeBadge
+    }
+    Text {
+        x: typeBadge.x; y: typeBadge.y; width: typeBadge.width; height: typeBadge.height
+        visible: typeBadge.visible
+        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+        text: "▶"; color: Theme.text; font.pixelSize: 14
     }
     Text {
         objectName: "Title"

@@ -1,20 +1,19 @@
 import QtQuick
 import Norvi
 
-// The busy ring a tile shows until its picture is there.
-Item {
+// The busy ring a tile shows until its picture is there. It is one item
+// without children, so a tap on it reaches the tile that holds it.
+Rectangle {
     id: ring
     width: 48; height: 48
-    Rectangle {
-        anchors.fill: parent
-        radius: width / 2
-        color: "transparent"
-        border.width: 5
-        border.color: Theme.line
-    }
-    Rectangle { width: 12; height: 12; radius: 6; color: Theme.accent; x: parent.width / 2 - 6; y: -3 }
-    RotationAnimation on rotation {
+    radius: width / 2
+    color: "transparent"
+    border.width: 5
+    border.color: Theme.accent
+    SequentialAnimation on opacity {
         running: ring.visible
-        from: 0; to: 360; duration: 1000; loops: Animation.Infinite
+        loops: Animation.Infinite
+        NumberAnimation { from: 1; to: 0.3; duration: 500; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 0.3; to: 1; duration: 500; easing.type: Easing.InOutQuad }
     }
 }

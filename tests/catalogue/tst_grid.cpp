@@ -540,6 +540,40 @@ private slots:
         QCOMPARE(asked[0][0].toString(), QStringLiteral("TamvorConfirmation"));
     }
 
+    // A tap lands on whatever part of the tile is under the finger; each part
+    // must hand it to the tile, the busy ring and the play mark included.
+    void tapAnywhereOnATile_data()
+    {
+        QTest::addColumn<bool>("clips");
+        QTest::addColumn<QString>("part");
+        for (const char *part : {"ring", "Type", "Title", "Mask"}) {
+            QTest::addRow("clip, %s", part) << true << QString::fromLatin1(part);
+            QTest::addRow("movie, %s", part) << false << QString::fromLatin1(part);
+        }
+    }
+    void tapAnywhereOnATile()
+    {
+        QFETCH(bool, clips);
+        QFETCH(QString, part);
+        AppRoot &root = startApp();
+        root.catalogue().DisplayContent(answer(list(2, clips, paging("hidden", "1"))));
+        ScrollUI *list = root.catalogue().grid(Screen::Thumbs);
+        TileBox *tile = shownTiles(Screen::Thumbs).first();
+        QQuickItem *element = Elements::find(tile, part);
+        // Movie tiles show their badge only for videos; make it visible to test it.
+        element->setVisible(true);
+        // The picture's place is tapped below its centre, where the ring is not.
+        const qreal down = part == QLatin1String("Mask") ? 0.75 : 0.5;
+        const QPointF centre = element->mapToItem(list->stage(), QPointF(element->width() / 2, element->height() * down));
+        QSignalSpy played(&root.catalogue(), &Catalogue::videoRequested);
+        list->obj()->on_mouse_down(centre);
+        QVERIFY(list->obj()->on_mouse_up(centre));
+        if (clips)
+            QCOMPARE(played.size(), 1);
+        else
+            QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Please wait"));
+    }
+
     void pictureNames_data()
     {
         QTest::addColumn<QString>("name");
