@@ -54,6 +54,9 @@ void Downloads::RefreshDownloadBox()
     m_box.addList(DownloadsBox::List::Music, m_database->listMusicVideos(),
                   [this](const Database::Row &row) { return new DownloadMusicTileBox(m_root, *this, row); });
     m_box.scrollToTop();
+    // The rebuilt box shows its movies; a tab left on another list would be
+    // disabled while its list is hidden, and could not be tapped to show it.
+    m_box.selectTab(DownloadsBox::List::Movies);
 }
 
 void Downloads::ShowDownloadBox()

@@ -284,10 +284,18 @@ private slots:
         QVERIFY(answer);
         const QList<XmlNode> movies = answer->childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie"));
 
+        downloads().ShowDownloadBox();
+        downloads().HideDownloadMovieContainer();
         QPointer<QQuickItem> before = downloads().box().container(List::Movies);
         downloads().SyncPrevDownloads(movies);
         QCOMPARE(downloads().database().GetMovieDownloadsNum(), 3);
         QVERIFY(downloads().box().container(List::Movies) != before);
+        // The rebuild shows the movies, and the tab bar says so.
+        QVERIFY(downloads().box().container(List::Movies)->isVisible());
+        QCOMPARE(downloads().box().selectedTab(), List::Movies);
+        QQuickItem *tabs = Elements::find(downloads().box().item(), QStringLiteral("DownloadTabs"));
+        QVERIFY(Elements::find(tabs, QStringLiteral("my_trailers"))->isEnabled());
+        QVERIFY(!Elements::find(tabs, QStringLiteral("my_movies"))->isEnabled());
         const Database::Row added = downloads().database().listMovies().value(0);
         QCOMPARE(added.value("purchase_id").toString(), QStringLiteral("001"));
         QCOMPARE(added.value("automatic_download").toInt(), 0);
