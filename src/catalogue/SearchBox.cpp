@@ -19,10 +19,14 @@ QString SearchBox::text() const
     return input ? input->property("text").toString() : QString();
 }
 
+// The hint is no keyword: whoever puts it back (a navigation, a focus that
+// leaves an empty field) also makes the button untappable again.
 void SearchBox::setText(const QString &text)
 {
     if (QQuickItem *input = field())
         input->setProperty("text", text);
+    if (text == hint)
+        setButtonTappable(false);
 }
 
 void SearchBox::componentComplete()
@@ -39,7 +43,6 @@ void SearchBox::componentComplete()
         connect(input, SIGNAL(textEdited()), this, SLOT(onEdited()));
     }
     setText(hint);
-    setButtonTappable(false);
 }
 
 void SearchBox::onFocusChanged()
@@ -50,12 +53,10 @@ void SearchBox::onFocusChanged()
             setText(QString());
         return;
     }
-    if (text().isEmpty()) {
+    if (text().isEmpty())
         setText(hint);
-        setButtonTappable(false);
-    } else {
+    else
         setButtonTappable(true);
-    }
 }
 
 // A tap on the button does not take the focus from the field, so typing

@@ -38,12 +38,12 @@ signals:
 protected:
     void componentComplete() override;
 
+private slots:
+    void onFocusChanged();
+    void onEdited();
+
 private:
     QQuickItem *field() const;
-    void onFocusChanged();
-private slots:
-    void onEdited();
-private:
     void setButtonTappable(bool tappable);
 
     QPointer<TapButton> m_button;

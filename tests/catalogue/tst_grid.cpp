@@ -297,6 +297,24 @@ private slots:
         QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Searching Kelvat"));
     }
 
+    // Typing makes the button tappable; a navigation that puts the hint back
+    // must take that back, or the button would search for the hint itself.
+    void searchButtonFollowsTheHint()
+    {
+        AppRoot &root = startApp();
+        root.showSearchBox = true;
+        root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
+        SearchBox *box = root.catalogue().searchBox();
+        QQuickItem *field = Elements::find(box, QStringLiteral("searchText"));
+        QQuickItem *button = Elements::find(box, QStringLiteral("searchButton"));
+        box->setText(QStringLiteral("rise"));
+        QVERIFY(QMetaObject::invokeMethod(field, "textEdited"));
+        QVERIFY(button->isEnabled());
+        root.navigation().DoNavigateTo(QStringLiteral("ombrel"));
+        QCOMPARE(box->text(), SearchBox::hint);
+        QVERIFY(!button->isEnabled());
+    }
+
     void busyTextBySection_data()
     {
         QTest::addColumn<QString>("key");
