@@ -69,6 +69,8 @@ void AppRoot::createScene()
     m_window = std::make_unique<QQuickWindow>();
     m_window->setTitle(QStringLiteral("norvi"));
     m_window->setColor(Qt::black);
+    // The app is laid out in portrait; only playback turns it to landscape.
+    m_window->reportContentOrientationChange(Qt::PortraitOrientation);
 
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Norvi/Main.qml")));
     QObject *object = component.create();
