@@ -257,37 +257,59 @@ void Catalogue::makeNavigatorUntappable(Screen screen)
 int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool clips)
 {
     const GridRule &rule = clips ? clipGrid : movieGrid;
-    const qreal wrap = m_root.isDesktop ? rule.desktopWrap : rule.phoneWrap;
+    const GridWalk walk{rule.step, m_root.isDesktop ? rule.desktopWrap : rule.phoneWrap, rule.rowHeight};
     const QString image = clips ? m_root.addresses.IMAGE_OMBREL : m_root.addresses.IMAGE;
-    qreal x = 0;
-    qreal y = 0;
-    int count = 0;
     // One "movies" element per tile, each holding a Movie or an Ombrel.
-    for (const XmlNode &entry : answer.childrenNamed(QString(), QStringLiteral("movies"))) {
-        TileBox *tile = clips ? createTile<Ombrel>(clipTileLayout, tiles) : createTile<TileBox>(movieTileLayout, tiles);
+    return fillGrid(answer.childrenNamed(QString(), QStringLiteral("movies")), walk, [&](const XmlNode &entry) {
+        TileBox *tile = clips ? clipTile(tiles, entry.node(QStringLiteral("Ombrel")))
+                              : movieTile(tiles, entry.node(QStringLiteral("Movie")));
+        if (tile) {
+            tile->url = image;
+            tile->w = QString::fromLatin1(rule.pictureWidth);
+            tile->h = QString::fromLatin1(rule.pictureHeight);
+        }
+        return tile;
+    });
+}
+
+TileBox *Catalogue::movieTile(QQuickItem *grid, const XmlNode &movie)
+{
+    auto *tile = createTile<TileBox>(movieTileLayout, grid);
+    if (tile) {
+        tile->id = movie.text(QStringLiteral("movie_id")).toInt();
+        tile->title = movie.text(QStringLiteral("movie_title"));
+        tile->artwork = movie.text(QStringLiteral("movie_artwork"));
+    }
+    return tile;
+}
+
+TileBox *Catalogue::clipTile(QQuickItem *grid, const XmlNode &clip)
+{
+    auto *tile = createTile<Ombrel>(clipTileLayout, grid);
+    if (tile) {
+        tile->id = clip.text(QStringLiteral("ombrel_id")).toInt();
+        tile->title = clip.text(QStringLiteral("ombrel_title"));
+        tile->artwork = clip.text(QStringLiteral("ombrel_filename"));
+        tile->video = clip.text(QStringLiteral("video_url"));
+    }
+    return tile;
+}
+
+int Catalogue::fillGrid(const QList<XmlNode> &items, const GridWalk &walk,
+                        const std::function<TileBox *(const XmlNode &)> &makeTile)
+{
+    QPointF place(0, 0);
+    int count = 0;
+    for (const XmlNode &item : items) {
+        TileBox *tile = makeTile(item);
         if (!tile)
             break;
-        if (clips) {
-            tile->id = entry.text(QStringLiteral("Ombrel/ombrel_id")).toInt();
-            tile->title = entry.text(QStringLiteral("Ombrel/ombrel_title"));
-            tile->artwork = entry.text(QStringLiteral("Ombrel/ombrel_filename"));
-            tile->video = entry.text(QStringLiteral("Ombrel/video_url"));
-        } else {
-            tile->id = entry.text(QStringLiteral("Movie/movie_id")).toInt();
-            tile->title = entry.text(QStringLiteral("Movie/movie_title"));
-            tile->artwork = entry.text(QStringLiteral("Movie/movie_artwork"));
-        }
-        tile->url = image;
-        tile->w = QString::fromLatin1(rule.pictureWidth);
-        tile->h = QString::fromLatin1(rule.pictureHeight);
-        tile->setPosition(QPointF(x, y));
+        tile->setPosition(place);
         tile->build();
         ++count;
-        x += rule.step;
-        if (x > wrap) {
-            x = 0;
-            y += rule.rowHeight;
-        }
+        place.rx() += walk.step;
+        if (place.x() > walk.wrap)
+            place = QPointF(0, place.y() + walk.rowHeight);
     }
     return count;
 }
@@ -304,21 +326,26 @@ void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, i
     QQuickItem *prev = pageButton(tiles, QStringLiteral("PREV"), &Catalogue::PrevBtnClicked);
     if (!next || !prev)
         return;
-    const int SW = m_root.scaling().SW;
+    placePageButtons(next, prev, rowY);
+    bool ok = false;
+    const int totalPages = answer.text(QStringLiteral("moviesPaging/total_pages")).trimmed().toInt(&ok);
+    prev->setVisible(m_root.page != 1);
+    // A total that is not a number never hides NEXT.
+    next->setVisible(!(ok && m_root.page >= totalPages));
+}
+
+void Catalogue::placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY)
+{
     if (m_root.isDesktop) {
         next->setX(5 * movieGrid.step - next->width() / 2);
         prev->setX(4 * movieGrid.step - prev->width() / 2);
     } else {
+        const int SW = m_root.scaling().SW;
         prev->setX(SW - 220 - prev->width());
         next->setX(SW - 200);
     }
     next->setY(rowY);
     prev->setY(rowY);
-
-    bool ok = false;
-    const int totalPages = answer.text(QStringLiteral("moviesPaging/total_pages")).trimmed().toInt(&ok);
-    prev->setVisible(m_root.page != 1);
-    next->setVisible(!(ok && m_root.page >= totalPages));
 }
 
 QQuickItem *Catalogue::pageButton(QQuickItem *tiles, const QString &title, void (Catalogue::*handler)())

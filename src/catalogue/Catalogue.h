@@ -3,8 +3,10 @@
 #include "api/ServiceAnswer.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class AppRoot;
@@ -13,6 +15,7 @@ class PurchaseCalls;
 class QQmlComponent;
 class QQuickItem;
 class ScrollUI;
+class TileBox;
 #include "SearchBox.h"
 enum class Screen;
 
@@ -25,6 +28,15 @@ struct BannerSlide
     bool isAdvert = false;
     QString click_url;
     QString advert_banner_url;
+};
+
+// How a grid of tiles advances: left to right from (0, 0) by step, and a new
+// row rowHeight lower once x has passed wrap.
+struct GridWalk
+{
+    qreal step;
+    qreal wrap;
+    qreal rowHeight;
 };
 
 // Catalogue browsing: section lists and search, the content grid and paging,
@@ -84,6 +96,12 @@ public:
     QQuickItem *createItem(const QString &layout, QQuickItem *parent);
     template <typename T>
     T *createTile(const QString &layout, QQuickItem *parent);
+    // One tile per item, made by makeTile, placed as walk says and built;
+    // stops at a tile that could not be made. Returns how many were placed.
+    int fillGrid(const QList<XmlNode> &items, const GridWalk &walk,
+                 const std::function<TileBox *(const XmlNode &)> &makeTile);
+    // A movie tile in grid with the id, title and artwork of a Movie element.
+    TileBox *movieTile(QQuickItem *grid, const XmlNode &movie);
     // Takes every item out of a list's content.
     void emptyGrid(QQuickItem *grid);
 
@@ -106,7 +124,9 @@ private:
     void takeAdverts(const ServiceAnswer &answer);
     void makeNavigatorUntappable(Screen screen);
     int layOutTiles(const ServiceAnswer &answer, QQuickItem *grid, bool clips);
+    TileBox *clipTile(QQuickItem *grid, const XmlNode &clip);
     void addPageButtons(const ServiceAnswer &answer, QQuickItem *grid, int tiles, bool clips);
+    void placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY);
     QQuickItem *pageButton(QQuickItem *grid, const QString &title, void (Catalogue::*handler)());
     void renderGrid(ScrollUI *list);
     void wireSearchBox();

@@ -142,26 +142,15 @@ void Info_131::fillRelated(const ServiceAnswer &answer)
         return;
     Catalogue &catalogue = m_root->catalogue();
     catalogue.emptyGrid(grid);
-    qreal x = 0;
-    qreal y = 0;
     const QList<XmlNode> movies = answer.childrenNamed(QStringLiteral("movies"), QStringLiteral("Movie"));
-    for (qsizetype i = 0; i < movies.size() && i < maxRelated; ++i) {
-        auto *tile = catalogue.createTile<TileBox>(Catalogue::movieTileLayout, grid);
-        if (!tile)
-            break;
-        tile->id = movies[i].text(QStringLiteral("movie_id")).toInt();
-        tile->title = movies[i].text(QStringLiteral("movie_title"));
-        tile->artwork = movies[i].text(QStringLiteral("movie_artwork"));
-        tile->url = m_root->addresses.IMAGE;
-        tile->w = QStringLiteral("200");
-        tile->setPosition(QPointF(x, y));
-        tile->build();
-        x += relatedStep;
-        if (x > relatedWrap) {
-            x = 0;
-            y += relatedRow;
+    catalogue.fillGrid(movies.mid(0, maxRelated), {relatedStep, relatedWrap, relatedRow}, [&](const XmlNode &movie) {
+        TileBox *tile = catalogue.movieTile(grid, movie);
+        if (tile) {
+            tile->url = m_root->addresses.IMAGE;
+            tile->w = QStringLiteral("200");
         }
-    }
+        return tile;
+    });
     list->render();
 }
 

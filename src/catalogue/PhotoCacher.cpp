@@ -121,19 +121,7 @@ void PhotoCacher::put(const QImage &picture, bool dimmed)
         return;
     if (!picture.isNull()) {
         auto *shown = new TilePicture(m_tile);
-        // The picture lies in the tile's Mask: above the tile's background,
-        // below its badges and texts.
-        if (QQuickItem *mask = Elements::find(m_tile, QStringLiteral("Mask"))) {
-            if (mask->parentItem() == m_tile)
-                shown->stackAfter(mask);
-            shown->setPosition(mask->mapToItem(m_tile, QPointF(0, 0)));
-            shown->setSize(mask->size());
-        } else {
-            const QList<QQuickItem *> siblings = m_tile->childItems();
-            if (siblings.first() != shown)
-                shown->stackBefore(siblings.first());
-            shown->setSize(m_tile->size());
-        }
+        placeInTile(shown);
         shown->setOpacity(dimmed ? 0.3 : 1.0);
         shown->setImage(picture);
         m_picture = shown;
@@ -141,4 +129,21 @@ void PhotoCacher::put(const QImage &picture, bool dimmed)
     if (QQuickItem *ring = Elements::find(m_tile, QStringLiteral("ring")))
         ring->setVisible(false);
     emit shown();
+}
+
+// The picture lies in the tile's Mask: above the tile's background, below
+// its badges and texts. A tile without a Mask gets it at the bottom.
+void PhotoCacher::placeInTile(TilePicture *shown) const
+{
+    if (QQuickItem *mask = Elements::find(m_tile, QStringLiteral("Mask"))) {
+        if (mask->parentItem() == m_tile)
+            shown->stackAfter(mask);
+        shown->setPosition(mask->mapToItem(m_tile, QPointF(0, 0)));
+        shown->setSize(mask->size());
+        return;
+    }
+    const QList<QQuickItem *> siblings = m_tile->childItems();
+    if (siblings.first() != shown)
+        shown->stackBefore(siblings.first());
+    shown->setSize(m_tile->size());
 }

@@ -74,6 +74,7 @@ private:
     void SaveImage(const QByteArray &bytes, bool ok);
     void StatusIO();
     void put(const QImage &picture, bool dimmed);
+    void placeInTile(TilePicture *shown) const;
 
     QPointer<QQuickItem> m_tile;
     QNetworkAccessManager *m_network;

@@ -23,14 +23,17 @@ void tamvor::fillTexts()
 // Music tiles carry no badge; their first show makes both buttons tappable.
 void tamvor::setKindBadge()
 {
-    for (const char *name : {"playMusicVideo", "DownLoadButton"}) {
-        auto *button = Elements::find<TapButton>(this, QString::fromLatin1(name));
-        if (!button)
-            continue;
-        button->setEnabled(true);
-        const bool isPlay = qstrcmp(name, "playMusicVideo") == 0;
-        connect(button, &TapButton::tapped, this, [this, isPlay] { isPlay ? playMusicVideo() : DownLoadButton(); });
-    }
+    bindButton("playMusicVideo", &tamvor::playMusicVideo);
+    bindButton("DownLoadButton", &tamvor::DownLoadButton);
+}
+
+void tamvor::bindButton(const char *name, void (tamvor::*handler)())
+{
+    auto *button = Elements::find<TapButton>(this, QString::fromLatin1(name));
+    if (!button)
+        return;
+    button->setEnabled(true);
+    connect(button, &TapButton::tapped, this, handler);
 }
 
 void tamvor::setShareParameters()

@@ -27,5 +27,6 @@ protected:
     void setKindBadge() override;
 
 private:
+    void bindButton(const char *name, void (tamvor::*handler)());
     void play();
 };
