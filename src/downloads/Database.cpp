@@ -287,7 +287,49 @@ bool Database::DeleteExpiredMovie(const QString &movieProductId)
                         "DeleteExpiredMovie", {{QStringLiteral("movie_product_id"), movieProductId}});
 }
 
-// --- trailerdownloads -----------------------------------------------------------
+// --- trailerdownloads and tamvordownloads ----------------------------------------
+// The two tables differ only by their name and key column.
+
+const Database::Table Database::trailerTable{"trailerdownloads", "movie_product_id"};
+const Database::Table Database::musicTable{"tamvordownloads", "music_id"};
+
+// The table and key names come from the two constants above, never from outside.
+QString Database::Table::statement(const char *form) const
+{
+    return QString::fromLatin1(form).arg(QLatin1String(name), QLatin1String(key));
+}
+
+int Database::countItem(const Table &table, const QString &key, const char *operation)
+{
+    return count(table.statement("SELECT %2, fileName, title FROM %1 WHERE %2=:%2"), operation,
+                 {{QLatin1String(table.key), key}});
+}
+
+Database::Rows Database::listItems(const Table &table, const char *operation)
+{
+    return select(table.statement("SELECT * FROM %1 ORDER BY id desc"), operation);
+}
+
+bool Database::storeItemProgress(const Table &table, const QString &key, qint64 bytes, qint64 fileSize,
+                                 const char *operation)
+{
+    return runStatement(table.statement("UPDATE %1 SET totalBytesLoaded=:totalBytesLoaded, fileSize=:fileSize "
+                                        "WHERE %2=:%2"),
+                        operation,
+                        {{QLatin1String(table.key), key}, {QStringLiteral("totalBytesLoaded"), bytes},
+                         {QStringLiteral("fileSize"), fileSize}});
+}
+
+bool Database::markItemDownloaded(const Table &table, const QString &key, qint64 bytes, const char *operation)
+{
+    return runStatement(table.statement("UPDATE %1 SET totalBytesLoaded=:totalBytesLoaded, isComplete=1 WHERE %2=:%2"),
+                        operation, {{QLatin1String(table.key), key}, {QStringLiteral("totalBytesLoaded"), bytes}});
+}
+
+bool Database::deleteItem(const Table &table, const QString &key, const char *operation)
+{
+    return runStatement(table.statement("DELETE FROM %1 WHERE %2=:%2"), operation, {{QLatin1String(table.key), key}});
+}
 
 bool Database::insertTrailer(const Row &values)
 {
@@ -296,40 +338,28 @@ bool Database::insertTrailer(const Row &values)
 
 int Database::CheckIfTrailerExist(const QString &movieId)
 {
-    return count(QStringLiteral("SELECT movie_product_id, fileName, title FROM trailerdownloads "
-                                "WHERE movie_product_id=:movie_product_id"),
-                 "CheckIfTrailerExist", {{QStringLiteral("movie_product_id"), movieId}});
+    return countItem(trailerTable, movieId, "CheckIfTrailerExist");
 }
 
 Database::Rows Database::listTrailers()
 {
-    return select(QStringLiteral("SELECT * FROM trailerdownloads ORDER BY id desc"), "listTrailers");
+    return listItems(trailerTable, "listTrailers");
 }
 
 bool Database::TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize)
 {
-    return runStatement(QStringLiteral("UPDATE trailerdownloads SET totalBytesLoaded=:totalBytesLoaded, fileSize=:fileSize "
-                                       "WHERE movie_product_id=:movie_product_id"),
-                        "TrailerDownloadPaused",
-                        {{QStringLiteral("movie_product_id"), movieId}, {QStringLiteral("totalBytesLoaded"), bytes},
-                         {QStringLiteral("fileSize"), fileSize}});
+    return storeItemProgress(trailerTable, movieId, bytes, fileSize, "TrailerDownloadPaused");
 }
 
 bool Database::TrailerDownloaded(const QString &movieId, qint64 bytes)
 {
-    return runStatement(QStringLiteral("UPDATE trailerdownloads SET totalBytesLoaded=:totalBytesLoaded, isComplete=1 "
-                                       "WHERE movie_product_id=:movie_product_id"),
-                        "TrailerDownloaded",
-                        {{QStringLiteral("movie_product_id"), movieId}, {QStringLiteral("totalBytesLoaded"), bytes}});
+    return markItemDownloaded(trailerTable, movieId, bytes, "TrailerDownloaded");
 }
 
 bool Database::DeleteTrailer(const QString &movieId)
 {
-    return runStatement(QStringLiteral("DELETE FROM trailerdownloads WHERE movie_product_id=:movie_product_id"),
-                        "DeleteTrailer", {{QStringLiteral("movie_product_id"), movieId}});
+    return deleteItem(trailerTable, movieId, "DeleteTrailer");
 }
-
-// --- tamvordownloads ------------------------------------------------------------
 
 bool Database::insertMusicVideo(const Row &values)
 {
@@ -338,36 +368,27 @@ bool Database::insertMusicVideo(const Row &values)
 
 int Database::CheckIfMusicVideoExist(const QString &musicId)
 {
-    return count(QStringLiteral("SELECT music_id, fileName, title FROM tamvordownloads WHERE music_id=:music_id"),
-                 "CheckIfMusicVideoExist", {{QStringLiteral("music_id"), musicId}});
+    return countItem(musicTable, musicId, "CheckIfMusicVideoExist");
 }
 
 Database::Rows Database::listMusicVideos()
 {
-    return select(QStringLiteral("SELECT * FROM tamvordownloads ORDER BY id desc"), "listMusicVideos");
+    return listItems(musicTable, "listMusicVideos");
 }
 
 bool Database::MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, qint64 fileSize)
 {
-    return runStatement(QStringLiteral("UPDATE tamvordownloads SET totalBytesLoaded=:totalBytesLoaded, fileSize=:fileSize "
-                                       "WHERE music_id=:music_id"),
-                        "MusicVideoDownloadPaused",
-                        {{QStringLiteral("music_id"), musicId}, {QStringLiteral("totalBytesLoaded"), bytes},
-                         {QStringLiteral("fileSize"), fileSize}});
+    return storeItemProgress(musicTable, musicId, bytes, fileSize, "MusicVideoDownloadPaused");
 }
 
 bool Database::MusicVideoDownloaded(const QString &musicId, qint64 bytes)
 {
-    return runStatement(QStringLiteral("UPDATE tamvordownloads SET totalBytesLoaded=:totalBytesLoaded, isComplete=1 "
-                                       "WHERE music_id=:music_id"),
-                        "MusicVideoDownloaded",
-                        {{QStringLiteral("music_id"), musicId}, {QStringLiteral("totalBytesLoaded"), bytes}});
+    return markItemDownloaded(musicTable, musicId, bytes, "MusicVideoDownloaded");
 }
 
 bool Database::DeleteMusicVideo(const QString &musicId)
 {
-    return runStatement(QStringLiteral("DELETE FROM tamvordownloads WHERE music_id=:music_id"), "DeleteMusicVideo",
-                        {{QStringLiteral("music_id"), musicId}});
+    return deleteItem(musicTable, musicId, "DeleteMusicVideo");
 }
 
 // --- tamvorcontent --------------------------------------------------------------

@@ -87,6 +87,22 @@ public:
     static QVariant readBack(const QVariant &value);
 
 private:
+    // A table of trailer or music-video downloads: its name and key column.
+    struct Table
+    {
+        const char *name;
+        const char *key;
+        QString statement(const char *form) const;
+    };
+    static const Table trailerTable;
+    static const Table musicTable;
+    int countItem(const Table &table, const QString &key, const char *operation);
+    Rows listItems(const Table &table, const char *operation);
+    bool storeItemProgress(const Table &table, const QString &key, qint64 bytes, qint64 fileSize,
+                           const char *operation);
+    bool markItemDownloaded(const Table &table, const QString &key, qint64 bytes, const char *operation);
+    bool deleteItem(const Table &table, const QString &key, const char *operation);
+
     bool prepare(QSqlQuery &query, const QString &statement, const char *operation);
     bool run(QSqlQuery &query, const char *operation);
     bool runStatement(const QString &statement, const char *operation, const Row &parameters = {});

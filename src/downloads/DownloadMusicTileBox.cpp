@@ -29,14 +29,10 @@ void DownloadMusicTileBox::firstDisplay()
 
 void DownloadMusicTileBox::StartPlayingMusic()
 {
-    if (m_engine.isComplete) {
+    playPauseOrResume([this] {
         setShareParameters();
         playLocalFile();
-    } else if (m_engine.isDownloading) {
-        PauseDownload();
-    } else if (m_engine.totalBytesLoaded < m_engine.fileSize) {
-        ResumeDownload();
-    }
+    });
 }
 
 void DownloadMusicTileBox::setShareParameters()
@@ -49,12 +45,7 @@ void DownloadMusicTileBox::setShareParameters()
 void DownloadMusicTileBox::DeleteMusic()
 {
     disconnectTap(QStringLiteral("DeleteMusicVideo"));
-    DoPauseDownload();
-    DeleteCache();
-    m_downloads.DeleteMusicVideo(movie_product_id);
-    m_downloads.RefreshDownloadBox();
-    m_downloads.ShowDownloadMusicContainer();
-    m_downloads.ShowDownloadBox();
+    deleteFromBox([this] { m_downloads.DeleteMusicVideo(movie_product_id); }, DownloadsBox::List::Music);
 }
 
 void DownloadMusicTileBox::storeProgress(qint64 bytes, qint64 fileSize)

@@ -105,6 +105,27 @@ void DownloadTile::decideDownload()
     }
 }
 
+void DownloadTile::playPauseOrResume(const std::function<void()> &play)
+{
+    if (m_engine.isComplete)
+        play();
+    else if (m_engine.isDownloading)
+        PauseDownload();
+    else if (m_engine.totalBytesLoaded < m_engine.fileSize)
+        ResumeDownload();
+}
+
+// The rebuild deletes this tile once the current event is done.
+void DownloadTile::deleteFromBox(const std::function<void()> &deleteRow, DownloadsBox::List list)
+{
+    DoPauseDownload();
+    DeleteCache();
+    deleteRow();
+    m_downloads.RefreshDownloadBox();
+    m_downloads.showList(list);
+    m_downloads.ShowDownloadBox();
+}
+
 void DownloadTile::StartDownload()
 {
     m_engine.StartDownload();

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DownloadEngine.h"
+#include "DownloadsBox.h"
 #include "app/ShareParameters.h"
 
 #include <QObject>
@@ -64,6 +65,12 @@ protected:
     virtual void markComplete(qint64 bytes) = 0;
 
     void decideDownload();
+    // The main button once the tile's own rules are through: play a finished
+    // file, pause a running download, resume one that lacks bytes.
+    void playPauseOrResume(const std::function<void()> &play);
+    // Stops the download, deletes the file and the row, and reopens the box
+    // rebuilt on the tile's list.
+    void deleteFromBox(const std::function<void()> &deleteRow, DownloadsBox::List list);
     void showBadge(int look);
     void setStatus(const QString &text);
     void showTitle();

@@ -147,20 +147,22 @@ void DownloadTileBox::StartPlayingMovie()
     } else if (purchaseType == QLatin1String("Stream")) {
         setShareParameters();
         m_root.player().PlayVideo(downloadUrl, movie_product_id);
-    } else if (m_engine.isComplete) {
-        setShareParameters();
-        checkExpiredMovie();
-        if (movie_has_expired) {
-            showExpiredAlert();
-            return;
-        }
-        m_downloads.MovieViewed(movie_product_id);
-        playLocalFile();
-    } else if (m_engine.isDownloading) {
-        PauseDownload();
-    } else if (m_engine.totalBytesLoaded < m_engine.fileSize) {
-        ResumeDownload();
+    } else {
+        playPauseOrResume([this] { playDownloadedMovie(); });
     }
+}
+
+// A rental may have ended while the box was open: judged again before playing.
+void DownloadTileBox::playDownloadedMovie()
+{
+    setShareParameters();
+    checkExpiredMovie();
+    if (movie_has_expired) {
+        showExpiredAlert();
+        return;
+    }
+    m_downloads.MovieViewed(movie_product_id);
+    playLocalFile();
 }
 
 void DownloadTileBox::setShareParameters()
@@ -176,9 +178,18 @@ void DownloadTileBox::renew_subscription()
         m_root.overlays().ShowLoginModal();
         return;
     }
+    sendRenewalRequest(Endpoint::ZarnelConfirmRenewal, {movie_product_id},
+                       &DownloadTileBox::confirmSubscriptionRenewal);
+}
+
+// Both renewal requests wait under "Please wait..."; a transport failure shows
+// the common offline alert.
+void DownloadTileBox::sendRenewalRequest(Endpoint endpoint, const QStringList &pathValues,
+                                         void (DownloadTileBox::*onAnswer)(const ServiceAnswer &))
+{
     m_root.overlays().GetBusy(Texts::pleaseWait);
-    m_root.service().send(Endpoint::ZarnelConfirmRenewal, {movie_product_id}, m_root.commonVariables(), this,
-                          [this](const ServiceAnswer &answer) { confirmSubscriptionRenewal(answer); },
+    m_root.service().send(endpoint, pathValues, m_root.commonVariables(), this,
+                          [this, onAnswer](const ServiceAnswer &answer) { (this->*onAnswer)(answer); },
                           [this] { m_root.onIOError(); });
 }
 
@@ -193,11 +204,8 @@ void DownloadTileBox::confirmSubscriptionRenewal(const ServiceAnswer &answer)
 
 void DownloadTileBox::onRenewalConfirmation()
 {
-    m_root.overlays().GetBusy(Texts::pleaseWait);
-    m_root.service().send(Endpoint::ZarnelRenewPurchase, {purchase_id, m_root.store().text(StoreKey::uid)},
-                          m_root.commonVariables(), this,
-                          [this](const ServiceAnswer &answer) { completeRenewalProcess(answer); },
-                          [this] { m_root.onIOError(); });
+    sendRenewalRequest(Endpoint::ZarnelRenewPurchase, {purchase_id, m_root.store().text(StoreKey::uid)},
+                       &DownloadTileBox::completeRenewalProcess);
 }
 
 void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
@@ -231,10 +239,5 @@ void DownloadTileBox::delete_expired_movie()
 
 void DownloadTileBox::completeMovieDelete()
 {
-    DoPauseDownload();
-    DeleteCache();
-    m_downloads.DeleteExpiredMovie(movie_product_id);
-    m_downloads.RefreshDownloadBox();
-    m_downloads.ShowDownloadMovieContainer();
-    m_downloads.ShowDownloadBox();
+    deleteFromBox([this] { m_downloads.DeleteExpiredMovie(movie_product_id); }, DownloadsBox::List::Movies);
 }

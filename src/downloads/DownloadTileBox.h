@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DownloadTile.h"
+#include "api/Endpoints.h"
 
 #include <QDateTime>
 
@@ -44,10 +45,13 @@ protected:
     void markComplete(qint64 bytes) override;
 
 private:
+    void sendRenewalRequest(Endpoint endpoint, const QStringList &pathValues,
+                            void (DownloadTileBox::*onAnswer)(const ServiceAnswer &));
     void confirmSubscriptionRenewal(const ServiceAnswer &answer);
     void onRenewalConfirmation();
     void completeRenewalProcess(const ServiceAnswer &answer);
     void completeMovieDelete();
     void showExpiredAlert();
+    void playDownloadedMovie();
     void setExpiryButtons(bool expired);
 };

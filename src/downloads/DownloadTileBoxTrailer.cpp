@@ -29,15 +29,11 @@ void DownloadTileBoxTrailer::firstDisplay()
 
 void DownloadTileBoxTrailer::StartPlayingTrailer()
 {
-    if (m_engine.isComplete) {
+    playPauseOrResume([this] {
         setShareParameters();
         update_view();
         playLocalFile();
-    } else if (m_engine.isDownloading) {
-        PauseDownload();
-    } else if (m_engine.totalBytesLoaded < m_engine.fileSize) {
-        ResumeDownload();
-    }
+    });
 }
 
 void DownloadTileBoxTrailer::setShareParameters()
@@ -64,12 +60,7 @@ void DownloadTileBoxTrailer::confirmDeleteTrailer()
 
 void DownloadTileBoxTrailer::onConfirmDeleteTrailer()
 {
-    DoPauseDownload();
-    DeleteCache();
-    m_downloads.DeleteTrailer(movie_product_id);
-    m_downloads.RefreshDownloadBox();
-    m_downloads.HideDownloadMovieContainer();
-    m_downloads.ShowDownloadBox();
+    deleteFromBox([this] { m_downloads.DeleteTrailer(movie_product_id); }, DownloadsBox::List::Trailers);
 }
 
 void DownloadTileBoxTrailer::storeProgress(qint64 bytes, qint64 fileSize)

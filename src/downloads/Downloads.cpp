@@ -72,20 +72,23 @@ void Downloads::HideDownloadBox()
 
 void Downloads::ShowDownloadMovieContainer()
 {
-    m_box.showList(DownloadsBox::List::Movies);
-    m_box.selectTab(DownloadsBox::List::Movies);
+    showList(DownloadsBox::List::Movies);
 }
 
 void Downloads::HideDownloadMovieContainer()
 {
-    m_box.showList(DownloadsBox::List::Trailers);
-    m_box.selectTab(DownloadsBox::List::Trailers);
+    showList(DownloadsBox::List::Trailers);
 }
 
 void Downloads::ShowDownloadMusicContainer()
 {
-    m_box.showList(DownloadsBox::List::Music);
-    m_box.selectTab(DownloadsBox::List::Music);
+    showList(DownloadsBox::List::Music);
+}
+
+void Downloads::showList(DownloadsBox::List list)
+{
+    m_box.showList(list);
+    m_box.selectTab(list);
 }
 
 int Downloads::GetMovieDownloadsNum()
@@ -139,57 +142,71 @@ bool Downloads::addPurchasedMovie(const XmlNode &movie)
     return true;
 }
 
+// What tells a granted trailer from a granted music video on its way in.
+struct Downloads::GrantedItem
+{
+    int (Database::*count)(const QString &key);
+    bool (Database::*insert)(const Database::Row &values);
+    Endpoint completionReport;
+    QString presentTitle;
+    QString presentMessage;
+    DownloadsBox::List list;
+};
+
 void Downloads::DownloadTrailer(const XmlNode &movie, const QString &trailerFileName, const ServiceAnswer &grant)
 {
-    m_root.overlays().DoneBusy();
-    if (!m_database)
-        return;
+    static const GrantedItem trailer{&Database::CheckIfTrailerExist, &Database::insertTrailer,
+                                     Endpoint::KelvatDownloadCompleted, QStringLiteral("Trailer Download"),
+                                     QStringLiteral("This Trailer already exist in your Download Box"),
+                                     DownloadsBox::List::Trailers};
     const QString movieId = movie.text(QStringLiteral("Movie/movie_id"));
-    if (m_database->CheckIfTrailerExist(movieId) > 0) {
-        sendCompletionReport(Endpoint::KelvatDownloadCompleted, movieId, false);
-        m_root.overlays().ShowAlert(QStringLiteral("Trailer Download"),
-                                    QStringLiteral("This Trailer already exist in your Download Box"));
-        return;
-    }
-    const bool added = m_database->insertTrailer(
-        {{QStringLiteral("movie_product_id"), movieId},
-         {QStringLiteral("title"), movie.text(QStringLiteral("Movie/movie_title"))},
-         {QStringLiteral("artwork"), movie.text(QStringLiteral("Movie/movie_artwork"))},
-         {QStringLiteral("fileName"), trailerFileName},
-         {QStringLiteral("downloadUrl"), movie.text(QStringLiteral("Movie/trailer_url"))},
-         {QStringLiteral("totalBytesLoaded"), 0}, {QStringLiteral("fileSize"), 0}, {QStringLiteral("isComplete"), 0}});
-    if (!added)
-        return;
-    RefreshDownloadBox();
-    HideDownloadMovieContainer();
-    ShowDownloadBox();
-    adoptGrantUser(grant);
+    enterGrantedItem(trailer, movieId,
+                     {{QStringLiteral("movie_product_id"), movieId},
+                      {QStringLiteral("title"), movie.text(QStringLiteral("Movie/movie_title"))},
+                      {QStringLiteral("artwork"), movie.text(QStringLiteral("Movie/movie_artwork"))},
+                      {QStringLiteral("fileName"), trailerFileName},
+                      {QStringLiteral("downloadUrl"), movie.text(QStringLiteral("Movie/trailer_url"))},
+                      {QStringLiteral("totalBytesLoaded"), 0}, {QStringLiteral("fileSize"), 0},
+                      {QStringLiteral("isComplete"), 0}},
+                     grant);
 }
 
 void Downloads::DownloadMusicVideos(const XmlNode &tamvor, const ServiceAnswer &grant)
 {
+    static const GrantedItem music{&Database::CheckIfMusicVideoExist, &Database::insertMusicVideo,
+                                   Endpoint::TamvorDownloadCompleted, QStringLiteral("Tamvor Download"),
+                                   QStringLiteral("This music video already exist in your Download Box"),
+                                   DownloadsBox::List::Music};
+    const QString musicId = tamvor.text(QStringLiteral("Tamvor/music_id"));
+    enterGrantedItem(music, musicId,
+                     {{QStringLiteral("music_id"), musicId},
+                      {QStringLiteral("title"), tamvor.text(QStringLiteral("Tamvor/music_title"))},
+                      {QStringLiteral("artist"), tamvor.text(QStringLiteral("Tamvor/music_artiste"))},
+                      {QStringLiteral("artwork"), tamvor.text(QStringLiteral("Tamvor/music_album_art"))},
+                      {QStringLiteral("fileName"), tamvor.text(QStringLiteral("Video/filename"))},
+                      {QStringLiteral("downloadUrl"), tamvor.text(QStringLiteral("Tamvor/video_download_url"))},
+                      {QStringLiteral("totalBytesLoaded"), 0}, {QStringLiteral("fileSize"), 0},
+                      {QStringLiteral("isComplete"), 0}},
+                     grant);
+}
+
+// An item enters the box once; asked for again, it is reported complete and
+// the user is told it is there already.
+void Downloads::enterGrantedItem(const GrantedItem &item, const QString &key, const Database::Row &row,
+                                 const ServiceAnswer &grant)
+{
     m_root.overlays().DoneBusy();
     if (!m_database)
         return;
-    const QString musicId = tamvor.text(QStringLiteral("Tamvor/music_id"));
-    if (m_database->CheckIfMusicVideoExist(musicId) > 0) {
-        sendCompletionReport(Endpoint::TamvorDownloadCompleted, musicId, false);
-        m_root.overlays().ShowAlert(QStringLiteral("Tamvor Download"),
-                                    QStringLiteral("This music video already exist in your Download Box"));
+    if ((m_database.get()->*item.count)(key) > 0) {
+        sendCompletionReport(item.completionReport, key, false);
+        m_root.overlays().ShowAlert(item.presentTitle, item.presentMessage);
         return;
     }
-    const bool added = m_database->insertMusicVideo(
-        {{QStringLiteral("music_id"), musicId},
-         {QStringLiteral("title"), tamvor.text(QStringLiteral("Tamvor/music_title"))},
-         {QStringLiteral("artist"), tamvor.text(QStringLiteral("Tamvor/music_artiste"))},
-         {QStringLiteral("artwork"), tamvor.text(QStringLiteral("Tamvor/music_album_art"))},
-         {QStringLiteral("fileName"), tamvor.text(QStringLiteral("Video/filename"))},
-         {QStringLiteral("downloadUrl"), tamvor.text(QStringLiteral("Tamvor/video_download_url"))},
-         {QStringLiteral("totalBytesLoaded"), 0}, {QStringLiteral("fileSize"), 0}, {QStringLiteral("isComplete"), 0}});
-    if (!added)
+    if (!(m_database.get()->*item.insert)(row))
         return;
     RefreshDownloadBox();
-    ShowDownloadMusicContainer();
+    showList(item.list);
     ShowDownloadBox();
     adoptGrantUser(grant);
 }

@@ -34,6 +34,8 @@ public:
     void ShowDownloadMovieContainer();
     void HideDownloadMovieContainer();
     void ShowDownloadMusicContainer();
+    // The one of the three above that shows this list.
+    void showList(DownloadsBox::List list);
     int GetMovieDownloadsNum();
 
     // --- rows in ----------------------------------------------------------------
@@ -67,6 +69,9 @@ public:
 
 private:
     static Database::Row movieRow(const XmlNode &movie, const QString &purchaseIdPath, int automaticDownload);
+    struct GrantedItem;
+    void enterGrantedItem(const GrantedItem &item, const QString &key, const Database::Row &row,
+                          const ServiceAnswer &grant);
     void adoptGrantUser(const ServiceAnswer &grant);
     void sendCompletionReport(Endpoint endpoint, const QString &id, bool readAnswer);
 

@@ -418,6 +418,46 @@ private slots:
         QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Trailer Download"));
     }
 
+    void musicGrantAddsOnceAdoptsItsUserAndDeletesWithoutAPrompt()
+    {
+        m_app->start();
+        m_app->root().token.reset();
+        const QString xml = QStringLiteral(
+            "<answer><status>SUCCESS</status><tamvor><Tamvor><music_id>007</music_id><music_title>Song</music_title>"
+            "<music_artiste>Artist</music_artiste><music_album_art>s.jpg</music_album_art>"
+            "<video_download_url>%1</video_download_url></Tamvor><Video><filename>music-7.mp4</filename></Video>"
+            "</tamvor><user><User><token>tok</token><user_id>42</user_id><name>N</name><phone>1</phone></User>"
+            "<Store><name>S</name><symbol>$</symbol></Store><Wallet><user_balance>5</user_balance></Wallet></user>"
+            "</answer>").arg(media(900));
+        const auto grant = ServiceAnswer::parse(xml.toUtf8());
+        QVERIFY(grant);
+        downloads().DownloadMusicVideos(grant->node(QStringLiteral("tamvor")), *grant);
+        QCOMPARE(downloads().database().CheckIfMusicVideoExist("007"), 1);
+        QCOMPARE(downloads().box().selectedTab(), List::Music);
+        QVERIFY(downloads().box().container(List::Music)->isVisible());
+        QCOMPARE(m_app->root().token.value_or(QString()), QStringLiteral("tok"));
+        QCOMPARE(m_app->root().store().text(StoreKey::uid), QStringLiteral("42"));
+        DownloadTile *music = tiles(List::Music).value(0);
+        QVERIFY(music);
+        QCOMPARE(Elements::text(music->item(), QStringLiteral("music_artist")), QStringLiteral("Artist"));
+        QVERIFY(QTest::qWaitFor([&] { return music->engine().isComplete; }, 30000));
+        QVERIFY(fileBytes(m_app->dataDir() + "/music-7.mp4") == generatedMedia(900));
+        QCOMPARE(Elements::find(music->item(), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
+
+        downloads().DownloadMusicVideos(grant->node(QStringLiteral("tamvor")), *grant);
+        QCOMPARE(downloads().database().listMusicVideos().size(), 1);
+        QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Tamvor Download"));
+        m_app->root().overlays().HideAlert();
+
+        emit Elements::find<TapButton>(music->item(), QStringLiteral("DeleteMusicVideo"))->tapped();
+        QVERIFY(!m_app->root().overlays().isShown(Box::PromptBox));
+        QCOMPARE(downloads().database().CheckIfMusicVideoExist("007"), 0);
+        QVERIFY(!QFile::exists(m_app->dataDir() + "/music-7.mp4"));
+        QCOMPARE(tiles(List::Music).size(), 0);
+        QCOMPARE(downloads().box().selectedTab(), List::Music);
+        QVERIFY(Elements::find(downloads().box().container(List::Music), QStringLiteral("Empty")));
+    }
+
     void parseDatetimeReadsLocalTime()
     {
         QCOMPARE(DownloadTileBox::parseDatetime("2024-3-9 7:05:01"),
