@@ -75,6 +75,8 @@ private slots:
                 db.insertMovie(movie(n, "Buy", 0));
             for (int n = 1; n <= 4; ++n)
                 db.insertMusicVideo({{"music_id", QString::number(n)}, {"title", "M"}, {"fileName", ""}});
+            for (int n = 1; n <= 5; ++n)
+                db.insertTrailer({{"movie_product_id", QString::number(n)}, {"title", "T"}, {"fileName", ""}});
         });
         m_app->start();
         const QList<DownloadTile *> movies = tiles(List::Movies);
@@ -84,7 +86,11 @@ private slots:
         QCOMPARE(movies.at(3)->item()->position(), QPointF(495, 0));
         QCOMPARE(movies.at(4)->item()->position(), QPointF(0, 350));
         QCOMPARE(movies.at(8)->item()->position(), QPointF(0, 700));
+        QCOMPARE(tiles(List::Music).at(2)->item()->position(), QPointF(450, 0));
         QCOMPARE(tiles(List::Music).at(3)->item()->position(), QPointF(0, 240));
+        QCOMPARE(tiles(List::Trailers).at(3)->item()->position(), QPointF(495, 0));
+        QCOMPARE(tiles(List::Trailers).at(4)->item()->position(), QPointF(0, 310));
+        QCOMPARE(tiles(List::Trailers).first()->movie_product_id, QStringLiteral("5"));
 
         downloads().ShowDownloadBox();
         QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
@@ -97,6 +103,10 @@ private slots:
         QVERIFY(!trailersButton->isEnabled());
         QVERIFY(Elements::find(tabs, QStringLiteral("my_movies"))->isEnabled());
         QCOMPARE(Elements::find(tabs, QStringLiteral("positionBar"))->state(), QStringLiteral("look 2"));
+
+        emit Elements::find<TapButton>(downloads().box().item(), QStringLiteral("Hide"))->tapped();
+        QVERIFY(!downloads().isDownloadBoxOpen());
+        QCOMPARE(Elements::find(downloads().box().item(), QStringLiteral("BG"))->height(), 200.0);
     }
 
     void grantedMovieDownloadsByItselfAndCompletes()
