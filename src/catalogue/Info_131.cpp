@@ -170,8 +170,7 @@ void Info_131::loadArtwork(const QString &artwork)
         return;
     PictureFetch *fetch = PictureFetch::get(&m_root->network(),
                                             m_root->addresses.IMAGE + artwork + QStringLiteral("&w=200&h=300"), {});
-    connect(fetch, &PictureFetch::finished, this, [this, request, thumb = QPointer<QQuickItem>(thumb)](const QByteArray &bytes, bool ok) {
-        const QImage picture = ok ? QImage::fromData(bytes) : QImage();
+    connect(fetch, &PictureFetch::finished, this, [this, request, thumb = QPointer<QQuickItem>(thumb)](const QImage &picture) {
         if (!thumb || request != m_artworkRequest || picture.isNull())
             return;
         auto *shown = new TilePicture(thumb);

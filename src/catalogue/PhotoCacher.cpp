@@ -80,22 +80,15 @@ void PhotoCacher::start()
     connect(fetch, &PictureFetch::finished, this, &PhotoCacher::SaveImage);
 }
 
-void PhotoCacher::SaveImage(const QByteArray &bytes, bool ok)
+// The fetch has already written the cache file (it does so even when no
+// tile waits for it any more); what is left is to show the picture.
+void PhotoCacher::SaveImage(const QImage &picture)
 {
-    if (!ok) {
+    if (picture.isNull()) {
         StatusIO();
         return;
     }
-    const QImage fetched = QImage::fromData(bytes);
-    if (fetched.isNull()) {
-        qCWarning(lcCatalogue) << "the image script did not send a picture for" << image;
-        StatusIO();
-        return;
-    }
-    // A second tile that shared the fetch finds the file already written.
-    if (!file().isEmpty() && !QFileInfo::exists(file()))
-        SaveCache(image, bytes);
-    put(fetched, false);
+    put(picture, false);
 }
 
 void PhotoCacher::StatusIO()
@@ -107,9 +100,14 @@ bool PhotoCacher::SaveCache(const QString &name, const QByteArray &bytes) const
 {
     if (!isCacheableName(name) || m_storageDir.isEmpty())
         return false;
-    QSaveFile out(QDir(m_storageDir).filePath(name));
+    return writeFile(QDir(m_storageDir).filePath(name), bytes);
+}
+
+bool PhotoCacher::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        qCWarning(lcCatalogue) << "picture not cached:" << name << out.errorString();
+        qCWarning(lcCatalogue) << "picture not cached:" << QFileInfo(path).fileName() << out.errorString();
         return false;
     }
     return true;

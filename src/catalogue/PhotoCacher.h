@@ -59,6 +59,8 @@ public:
     // Writes bytes to the file name in the storage directory, replacing it
     // whole; false when name is not a plain file name or the write failed.
     bool SaveCache(const QString &name, const QByteArray &bytes) const;
+    // Writes bytes to path, replacing it whole; false when the write failed.
+    static bool writeFile(const QString &path, const QByteArray &bytes);
 
     // The picture, once it is shown (the download tiles change its opacity).
     TilePicture *picture() const { return m_picture; }
@@ -71,7 +73,7 @@ signals:
     void failed();
 
 private:
-    void SaveImage(const QByteArray &bytes, bool ok);
+    void SaveImage(const QImage &picture);
     void StatusIO();
     void put(const QImage &picture, bool dimmed);
     void placeInTile(TilePicture *shown) const;

@@ -1,44 +1,61 @@
 #include "PictureFetch.h"
 
+#include "PhotoCacher.h"
+#include "app/Logging.h"
+
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
 
 QHash<QString, PictureFetch *> PictureFetch::s_underWay;
 
-PictureFetch *PictureFetch::get(QNetworkAccessManager *network, const QString &address, const QString &key)
+PictureFetch *PictureFetch::get(QNetworkAccessManager *network, const QString &address, const QString &cacheFile)
 {
-    if (!key.isEmpty()) {
-        if (PictureFetch *running = s_underWay.value(key))
+    if (!cacheFile.isEmpty()) {
+        if (PictureFetch *running = s_underWay.value(cacheFile))
             return running;
     }
     QNetworkRequest request{QUrl(address)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    return new PictureFetch(network->get(request), key);
+    return new PictureFetch(network->get(request), cacheFile);
 }
 
-PictureFetch::PictureFetch(QNetworkReply *reply, const QString &key)
+PictureFetch::PictureFetch(QNetworkReply *reply, const QString &cacheFile)
     : QObject(reply)
     , m_reply(reply)
-    , m_key(key)
+    , m_cacheFile(cacheFile)
 {
-    if (!m_key.isEmpty())
-        s_underWay.insert(m_key, this);
+    if (!m_cacheFile.isEmpty())
+        s_underWay.insert(m_cacheFile, this);
     connect(reply, &QNetworkReply::finished, this, &PictureFetch::onFinished);
 }
 
 PictureFetch::~PictureFetch()
 {
-    if (s_underWay.value(m_key) == this)
-        s_underWay.remove(m_key);
+    if (s_underWay.value(m_cacheFile) == this)
+        s_underWay.remove(m_cacheFile);
 }
 
 void PictureFetch::onFinished()
 {
-    if (s_underWay.value(m_key) == this)
-        s_underWay.remove(m_key);
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = m_reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    emit finished(ok ? m_reply->readAll() : QByteArray(), ok);
+    if (s_underWay.value(m_cacheFile) == this)
+        s_underWay.remove(m_cacheFile);
+    emit finished(received());
     m_reply->deleteLater();
+}
+
+// Bytes that are not a picture are never cached, so the next tile asks again.
+QImage PictureFetch::received()
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+        return {};
+    const QByteArray bytes = m_reply->readAll();
+    const QImage picture = QImage::fromData(bytes);
+    if (picture.isNull())
+        qCWarning(lcCatalogue) << "the image script did not send a picture";
+    else if (!m_cacheFile.isEmpty() && !QFileInfo::exists(m_cacheFile))
+        PhotoCacher::writeFile(m_cacheFile, bytes);
+    return picture;
 }

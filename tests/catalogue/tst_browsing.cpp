@@ -233,6 +233,22 @@ private slots:
         QVERIFY(QFile::exists(m_app->dataDir() + QLatin1Char('/') + tile->artwork));
     }
 
+    // Paging on before the pictures arrive throws the tiles away; what was
+    // fetched for them is still kept, so it is never fetched again.
+    void picturesOfTilesGoneBeforeTheAnswerAreStillCached()
+    {
+        AppRoot &root = startApp();
+        const QString name = QStringLiteral("paged-away.jpg");
+        const QString file = m_app->dataDir() + QLatin1Char('/') + name;
+        QVERIFY(!QFile::exists(file));
+        auto *tile = new QQuickItem(root.rootItem());
+        PhotoCacher::show(root, tile, root.addresses.IMAGE, name, QStringLiteral("160"), QStringLiteral("240"));
+        delete tile;
+        QVERIFY(QTest::qWaitFor([&] { return !m_pictureFetches.filter(name).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(file); }, 5000));
+        QVERIFY(!QImage(file).isNull());
+    }
+
     void dimmedWhenDownloadingFromTheCache()
     {
         AppRoot &root = startApp();
