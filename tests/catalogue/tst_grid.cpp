@@ -315,6 +315,35 @@ private slots:
         QVERIFY(!button->isEnabled());
     }
 
+    void searchFieldFocus()
+    {
+        AppRoot &root = startApp();
+        root.showSearchBox = true;
+        root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
+        SearchBox *box = root.catalogue().searchBox();
+        QQuickItem *field = Elements::find(box, QStringLiteral("searchText"));
+        QQuickItem *button = Elements::find(box, QStringLiteral("searchButton"));
+        QQuickItem *elsewhere = root.catalogue().grid(Screen::Thumbs);
+        field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(box->text(), QString());
+        elsewhere->forceActiveFocus();
+        QCOMPARE(box->text(), SearchBox::hint);
+        QVERIFY(!button->isEnabled());
+        field->forceActiveFocus();
+        box->setText(QStringLiteral("rise & shine"));
+        elsewhere->forceActiveFocus();
+        QCOMPARE(box->text(), QStringLiteral("rise & shine"));
+        QVERIFY(button->isEnabled());
+        // Focus again keeps a typed keyword; Enter searches it.
+        field->forceActiveFocus();
+        QCOMPARE(box->text(), QStringLiteral("rise & shine"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(field, &enter);
+        QVERIFY(root.searchNow);
+        QCOMPARE(root.catalogue().searchkeyword, QStringLiteral("rise & shine"));
+    }
+
     void busyTextBySection_data()
     {
         QTest::addColumn<QString>("key");
