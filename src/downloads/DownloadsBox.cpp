@@ -95,6 +95,7 @@ void DownloadsBox::wire(std::function<void()> onClear)
 
 void DownloadsBox::clear()
 {
+    m_shown = List::Movies;
     for (auto &tiles : m_tiles) {
         for (const QPointer<DownloadTile> &tile : std::as_const(tiles))
             if (tile)
@@ -121,7 +122,7 @@ void DownloadsBox::addList(List list, const Database::Rows &rows, const TileFact
     auto *container = new QQuickItem(content);
     container->setObjectName(containerName(list));
     container->setWidth(m_root.DownloadBoxWidth);
-    container->setVisible(list == List::Movies);
+    container->setVisible(list == m_shown);
     if (rows.isEmpty())
         addEmptyMarker(container);
     else
@@ -180,15 +181,13 @@ void DownloadsBox::scrollToTop()
         scroll->render();
 }
 
+// By the list shown, not by what is visible on screen: the box is often built
+// while it is hidden, and then no list counts as visible.
 void DownloadsBox::updateScrollHeight()
 {
-    QQuickItem *scroll = Elements::find(item(), QStringLiteral("ScrollUI"));
-    qreal height = 0;
-    for (List list : allLists)
-        if (QQuickItem *c = container(list); c && c->isVisible())
-            height = c->height();
-    if (QQuickItem *content = scroll ? Elements::find(scroll, QStringLiteral("Container")) : nullptr)
-        content->setHeight(height);
+    QQuickItem *shown = container(m_shown);
+    if (QQuickItem *content = scrollContent())
+        content->setHeight(shown ? shown->height() : 0);
 }
 
 QQuickItem *DownloadsBox::container(List list) const
@@ -269,6 +268,7 @@ void DownloadsBox::layout(int sw, int sh)
 
 void DownloadsBox::showList(List list)
 {
+    m_shown = list;
     for (List other : allLists)
         if (QQuickItem *c = container(other))
             c->setVisible(other == list);

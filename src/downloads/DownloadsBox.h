@@ -58,5 +58,6 @@ private:
     AppRoot &m_root;
     bool m_wired = false;
     List m_tab = List::Movies;
+    List m_shown = List::Movies;
     QList<QPointer<DownloadTile>> m_tiles[3];
 };

@@ -94,6 +94,11 @@ private slots:
 
         downloads().ShowDownloadBox();
         QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
+        // The box was built hidden at start-up; its scroller still knows how
+        // tall the movies list is, or the lower rows could not be reached.
+        QQuickItem *content = Elements::find(Elements::find(downloads().box().item(), QStringLiteral("ScrollUI")),
+                                             QStringLiteral("Container"));
+        QCOMPARE(content->height(), 3 * 350.0);
         QQuickItem *tabs = Elements::find(downloads().box().item(), QStringLiteral("DownloadTabs"));
         auto *trailersButton = Elements::find<TapButton>(tabs, QStringLiteral("my_trailers"));
         QVERIFY(trailersButton);
