@@ -43,12 +43,22 @@ DownloadEngine::~DownloadEngine()
     closeFile();
 }
 
+// The app's own files share the storage directory with the media: a media
+// name must never overwrite the settings, the store or the database.
+bool DownloadEngine::isAppFile(const QString &fileName)
+{
+    static const QStringList appFiles{QStringLiteral("norvi.conf"), QStringLiteral("norvi.store"),
+                                      QStringLiteral("norviDB.db"), QStringLiteral("norviDB.db-wal"),
+                                      QStringLiteral("norviDB.db-shm"), QStringLiteral("norviDB.db-journal")};
+    return appFiles.contains(fileName) || fileName.startsWith(QLatin1String("norvi.store."));
+}
+
 QString DownloadEngine::localFilePath(const QString &storageDir, const QString &fileName)
 {
     const bool plain = !fileName.isEmpty() && fileName != QLatin1String(".") && fileName != QLatin1String("..")
                        && !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\'))
                        && !fileName.contains(QChar(0)) && fileName.size() <= 255;
-    if (!plain) {
+    if (!plain || isAppFile(fileName)) {
         qCWarning(lcDownloads) << "refused a media file name that is not one plain file name:" << fileName;
         return {};
     }

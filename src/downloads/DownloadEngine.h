@@ -40,7 +40,8 @@ public:
     ~DownloadEngine() override;
 
     // The file for a name that the service gave, inside storageDir; empty (and
-    // logged) when the name is not one plain file name.
+    // logged) when the name is not one plain file name or names one of the
+    // app's own files.
     static QString localFilePath(const QString &storageDir, const QString &fileName);
     // The GET of a media file, from byte `from` of a file of `size` bytes.
     static QNetworkRequest mediaRequest(const QUrl &url, qint64 from, qint64 size);
@@ -77,6 +78,7 @@ signals:
     void completed(qint64 bytes);
 
 private:
+    static bool isAppFile(const QString &fileName);
     void request();
     bool openFile();
     bool answerAccepted();

@@ -221,11 +221,18 @@ private slots:
         QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("<b>Movie 1</b>")));
     }
 
+    void refusedFileNameWritesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("outside the storage directory") << "../escaped.mp4";
+        QTest::newRow("the settings file") << "norvi.conf";
+    }
     void refusedFileNameWritesNothing()
     {
+        QFETCH(QString, name);
         seed([&](Database &db) {
             Database::Row row = movie(1, "Rent", 1, media(900));
-            row.insert("fileName", "../escaped.mp4");
+            row.insert("fileName", name);
             db.insertMovie(row);
         });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a media file name")));
@@ -233,7 +240,8 @@ private slots:
         DownloadTile *tile = tiles(List::Movies).value(0);
         QVERIFY(!tile->engine().isDownloading);
         QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
-        QVERIFY(!QFile::exists(m_app->dataDir() + "/../escaped.mp4"));
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(m_app->dataDir() + QLatin1Char('/') + name));
     }
 
     void expiryByPurchaseType_data()

@@ -234,6 +234,11 @@ private slots:
         QTest::newRow("absolute") << "/etc/passwd" << false;
         QTest::newRow("subfolder") << "media/x.mp4" << false;
         QTest::newRow("backslash") << "..\\x.mp4" << false;
+        QTest::newRow("the settings file") << "norvi.conf" << false;
+        QTest::newRow("the store") << "norvi.store" << false;
+        QTest::newRow("the store's save file") << "norvi.store.aBc123" << false;
+        QTest::newRow("the database") << "norviDB.db" << false;
+        QTest::newRow("the database log") << "norviDB.db-wal" << false;
     }
     void fileNamesMustBePlain()
     {
