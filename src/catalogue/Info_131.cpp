@@ -151,6 +151,9 @@ void Info_131::fillRelated(const ServiceAnswer &answer)
         }
         return tile;
     });
+    // The page sits below the screen's header, so the list's own y is not
+    // where it stands on the display.
+    list->setScrollHeight(visibleHeight(list));
     list->render();
 }
 
@@ -218,8 +221,12 @@ void Info_131::DownloadMovie()
 void Info_131::layOut()
 {
     ScrollUI *list = related();
-    if (!list || !list->isRendered())
-        return;
+    if (list && list->isRendered())
+        list->reDraw(visibleHeight(list));
+}
+
+qreal Info_131::visibleHeight(ScrollUI *list) const
+{
     const qreal top = list->mapToItem(list->stage(), QPointF(0, 0)).y();
-    list->reDraw(m_root->scaling().SH - top);
+    return m_root->scaling().SH - top;
 }

@@ -517,6 +517,27 @@ private slots:
         QCOMPARE(shown[0]->id, 101);
     }
 
+    // The related titles' window ends at the bottom of the display from the
+    // first product on, so the last row can be scrolled fully into view.
+    void relatedTitlesScrollIntoView()
+    {
+        AppRoot &root = startApp();
+        root.scaling().onResize(QSize(768, 1024));
+        QCOMPARE(root.scaling().SH, 1024);
+        root.catalogue().onLoadProduct(answer(product(5, QStringLiteral("Zarnel"), QString(), 8)));
+        ScrollUI *list = root.catalogue().details()->related();
+        QQuickItem *display = list->stage();
+        const qreal top = list->mapToItem(display, QPointF(0, 0)).y();
+        QCOMPARE(list->obj()->canvasHeight(), root.scaling().SH - top);
+        list->obj()->setFramesDriven(false);
+        list->container()->setY(-5000);
+        for (int frame = 0; frame < 200; ++frame)
+            list->obj()->on_enter_frame();
+        const QList<QQuickItem *> tiles = list->container()->childItems();
+        QQuickItem *last = tiles.last();
+        QVERIFY(last->mapToItem(display, QPointF(0, last->height())).y() <= root.scaling().SH + 0.5);
+    }
+
     // --- tiles -------------------------------------------------------------------
 
     void clipTileTap_data()
