@@ -307,7 +307,7 @@ int Database::countItem(const Table &table, const QString &key, const char *oper
 
 Database::Rows Database::listItems(const Table &table, const char *operation)
 {
-    return select(table.statement("SELECT * FROM %1 ORDER BY id desc"), operation);
+    return select(QStringLiteral("SELECT * FROM %1 ORDER BY id desc").arg(QLatin1String(table.name)), operation);
 }
 
 bool Database::storeItemProgress(const Table &table, const QString &key, qint64 bytes, qint64 fileSize,

@@ -33,7 +33,13 @@ class DatabaseTest : public QObject
     }
 
 private slots:
-    void init() { m_env = std::make_unique<TestEnv>(); }
+    void init()
+    {
+        // A statement built from a form with a missing argument still runs,
+        // only Qt's warning tells.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QString::arg")));
+        m_env = std::make_unique<TestEnv>();
+    }
     void cleanup() { m_db.reset(); m_env.reset(); }
 
     void createTwiceKeepsRows()
