@@ -2,6 +2,7 @@
 #include "DevService.h"
 #include "MediaPattern.h"
 #include "app/Elements.h"
+#include "app/LocalStore.h"
 #include "api/ServiceAnswer.h"
 #include "app/Overlays.h"
 #include "app/StoreKeys.h"
@@ -479,6 +480,61 @@ private slots:
         QCOMPARE(tiles(List::Music).size(), 0);
         QCOMPARE(downloads().box().selectedTab(), List::Music);
         QVERIFY(Elements::find(downloads().box().container(List::Music), QStringLiteral("Empty")));
+    }
+
+    // The test user rents movie product 11 through the service, its right to
+    // watch ends at once, and the expired tile renews it through both requests.
+    void expiredRentalRenews()
+    {
+        const QList<QPair<QString, QString>> common{{"version", "1.1.58"}, {"platform", "Android"}};
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            QList<QPair<QString, QString>>{{"email", "test@norvi.local"}, {"password", "secret123"}, {"imei", ""}}
+                + common).body);
+        QVERIFY(login && login->isSuccess());
+        const QString token = login->text(QStringLiteral("user/User/token"));
+        const QString uid = login->text(QStringLiteral("user/User/user_id"));
+        const auto rent = ServiceAnswer::parse(m_service->post(QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(uid),
+            QList<QPair<QString, QString>>{{"token", token}, {"id", "1"}, {"type", "0"}, {"fileType", "mp4"},
+                                           {"spaceAvailable", "100000000000"}} + common).body);
+        QVERIFY(rent && rent->isSuccess());
+        const QString purchase = rent->text(QStringLiteral("movie/ActivePurchase/id"));
+        m_service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
+        {
+            LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::token, token);
+            store.setText(StoreKey::uid, uid);
+            store.flush();
+        }
+        seed([&](Database &db) {
+            Database::Row row = movie(11, "Rent", 0);
+            row.insert("expires", "2001-01-01 00:00:00");
+            row.insert("purchase_id", purchase);
+            db.insertMovie(row);
+        });
+        m_app->start();
+        Overlays &overlays = m_app->root().overlays();
+        overlays.HideAlert();
+        auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
+        QVERIFY(tile && tile->movie_has_expired);
+
+        emit Elements::find<TapButton>(tile->item(), QStringLiteral("renewButton"))->tapped();
+        QVERIFY(QTest::qWaitFor([&] { return overlays.isShown(Box::PromptBox); }, 10000));
+        QQuickItem *prompt = m_app->root().element(Box::PromptBox);
+        QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Renew Subscription"));
+        emit Elements::find<TapButton>(prompt, QStringLiteral("confirm"))->tapped();
+        QQuickItem *alert = m_app->root().element(Box::AlertBox);
+        QVERIFY(QTest::qWaitFor([&] { return overlays.isShown(Box::AlertBox); }, 10000));
+        QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Subscription Renewal"));
+        QCOMPARE(Elements::text(alert, QStringLiteral("message")),
+                 QStringLiteral("Congratulations! Your movie subscription has been renewed"));
+
+        QVERIFY(!tile->movie_has_expired);
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("renewButton"))->state(), QStringLiteral("look 1"));
+        const Database::Row row = downloads().database().listMovies().value(0);
+        QCOMPARE(row.value("purchase_id").toString(), purchase);
+        QVERIFY(DownloadTileBox::parseDatetime(row.value("expires").toString()) > QDateTime::currentDateTime());
+        QCOMPARE(tile->expires, row.value("expires").toString());
+        QVERIFY(m_app->root().store().text(StoreKey::balance).startsWith(QLatin1Char('N')));
     }
 
     void parseDatetimeReadsLocalTime()
