@@ -164,11 +164,19 @@ private slots:
         if (refused)
             m_service->setFault(QStringLiteral("api/kelvat/watch"), QStringLiteral("status"), QStringLiteral("ERROR"));
         QSignalSpy played(&root.catalogue(), &Catalogue::videoRequested);
+        int viewings = 0;
+        connect(&root.network(), &QNetworkAccessManager::finished, this, [&](QNetworkReply *reply) {
+            if (reply->url().path().contains(QLatin1String("movies/viewed/101.xml")))
+                ++viewings;
+        });
         emit Elements::find<TapButton>(page, QStringLiteral("trailer"))->tapped();
         QVERIFY(QTest::qWaitFor([&] { return !played.isEmpty() || root.overlays().isShown(Box::AlertBox); }, 10000));
         QCOMPARE(played.isEmpty(), refused);
-        if (!refused)
+        if (!refused) {
             QVERIFY(played[0][0].toString().startsWith(m_service->base()));
+            QVERIFY(QTest::qWaitFor([&] { return viewings > 0; }, 10000));
+            QCOMPARE(viewings, 1);
+        }
     }
 
     void picturesAreFetchedOnceAndThenComeFromTheCache()
