@@ -222,6 +222,33 @@ private slots:
         QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("<b>Movie 1</b>")));
     }
 
+    // A download that an earlier run began fails quietly when resumed; only
+    // the error look and the status tell.
+    void resumedMovieFailsWithoutAlert()
+    {
+        seed([&](Database &db) {
+            Database::Row row = movie(1, "Rent", 1, media(900));
+            row.insert("isOldDownload", 1);
+            row.insert("totalBytesLoaded", 100);
+            row.insert("fileSize", 900);
+            db.insertMovie(row);
+        });
+        QFile partial(m_app->dataDir() + "/movie-1.mp4");
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+        partial.write(generatedMedia(900).left(100));
+        partial.close();
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("50"));
+        m_app->start();
+        m_app->root().overlays().HideAlert();
+        DownloadTile *tile = tiles(List::Movies).value(0);
+        QVERIFY(tile->engine().isDownloading);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
+        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        QVERIFY(!m_app->root().overlays().isShown(Box::AlertBox));
+        QCOMPARE(QFileInfo(partial.fileName()).size(),
+                 downloads().database().listMovies().value(0).value("totalBytesLoaded").toLongLong());
+    }
+
     void refusedFileNameWritesNothing_data()
     {
         QTest::addColumn<QString>("name");
