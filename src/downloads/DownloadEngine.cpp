@@ -175,8 +175,11 @@ bool DownloadEngine::checkAnswer()
     const QByteArray contentRange = m_reply->rawHeader("Content-Range");
     const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (status == 206 && rangeStart(contentRange) == m_requestedFrom) {
+        const qint64 total = rangeTotal(contentRange);
+        if (fileSize > 0 && total > 0 && total != fileSize)
+            return forgetChangedFile(total);
         if (fileSize <= 0)
-            fileSize = rangeTotal(contentRange);
+            fileSize = total;
         return true;
     }
     if (status == 200) {
@@ -190,12 +193,27 @@ bool DownloadEngine::checkAnswer()
                 return false;
             storeProgress();
         }
-        if (fileSize <= 0)
-            fileSize = qMax<qint64>(0, length);
+        // The whole file: its length is the size, whatever was stored.
+        if (length > 0)
+            fileSize = length;
         return true;
     }
     qCWarning(lcDownloads) << "media answer refused: HTTP status" << status << "Content-Range" << contentRange
                            << "for a request from byte" << m_requestedFrom;
+    return false;
+}
+
+// The server's file is no longer the one whose first bytes were written: they
+// are dropped, and the next resume fetches the new file from its start.
+bool DownloadEngine::forgetChangedFile(qint64 newSize)
+{
+    qCWarning(lcDownloads) << "the media file changed size on the server, from" << fileSize << "to" << newSize
+                           << "bytes; its download starts again from zero";
+    totalBytesLoaded = 0;
+    fileSize = newSize;
+    if (m_file.isOpen())
+        m_file.resize(0);
+    storeProgress();
     return false;
 }
 

@@ -83,6 +83,7 @@ private:
     bool openFile();
     bool answerAccepted();
     bool checkAnswer();
+    bool forgetChangedFile(qint64 newSize);
     void onMetaData();
     void onReadyRead();
     void onFinished();

@@ -198,6 +198,38 @@ private slots:
         QVERIFY(fileBytes(path()) == generatedMedia(900));
     }
 
+    // The stored size is not the server's any more (the file was replaced):
+    // at most one failed attempt, then the new file arrives whole.
+    void serverFileChangedSize_data()
+    {
+        QTest::addColumn<qint64>("storedCount");
+        QTest::addColumn<qint64>("storedSize");
+        QTest::newRow("part of a shorter file written") << qint64(120) << qint64(500);
+        QTest::newRow("nothing written yet") << qint64(0) << qint64(500);
+        QTest::newRow("part of a longer file written") << qint64(120) << qint64(5000);
+    }
+    void serverFileChangedSize()
+    {
+        QFETCH(qint64, storedCount);
+        QFETCH(qint64, storedSize);
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(generatedMedia(900).left(storedCount));
+        file.close();
+        storeRow(storedCount, storedSize);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Run run = engineFor(900);
+            run.engine->ResumeDownload();
+            QVERIFY(waitForEnd(run));
+            expectStoredMatchesFile();
+            if (run.completed->size() == 1)
+                break;
+            QCOMPARE(stored("fileSize"), qint64(900));
+        }
+        QVERIFY(fileBytes(path()) == generatedMedia(900));
+        QCOMPARE(stored("totalBytesLoaded"), qint64(900));
+    }
+
     void fullDiskIsAFailureNotACompletion()
     {
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), path()));
