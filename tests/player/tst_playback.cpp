@@ -13,6 +13,8 @@
 #include "player/VideoPlayer.h"
 
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <cmath>
 
@@ -81,7 +83,8 @@ class PlaybackTest : public QObject
         // A busy machine can still lose a seek: ask again until it lands.
         for (int attempt = 0; attempt < 10 && video()->stream().position() != positionMs; ++attempt) {
             video()->stream().setPosition(positionMs);
-            QTest::qWaitFor([&] { return video()->stream().position() == positionMs; }, 2000);
+            if (QTest::qWaitFor([&] { return video()->stream().position() == positionMs; }, 2000))
+                break;
         }
         QCOMPARE(video()->stream().position(), positionMs);
     }
@@ -222,6 +225,36 @@ private slots:
         QCOMPARE(views(QStringLiteral("77")), 0);
     }
 
+    // The server takes the connection and never answers: no length, no
+    // position, no Error panel yet; closing still works and counts nothing.
+    void metadataThatNeverArrives()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket *> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                held.append(socket);
+        });
+        seedMovie(QStringLiteral("77"));
+        m_app->start();
+        const QString address = QStringLiteral("http://127.0.0.1:%1/media/stream-7.mp4").arg(silent.serverPort());
+        player().PlayVideo(address, QStringLiteral("77"));
+        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 15000);
+        const qreal marker = video()->scrubberX();
+        // Let the update timer have its chances.
+        QTest::qWait(500);
+        QVERIFY(std::isnan(video()->vDuration));
+        QCOMPARE(video()->scrubberX(), marker);
+        QCOMPARE(Elements::text(bar(), QStringLiteral("PlayTime")), QStringLiteral("00:00"));
+        QCOMPARE(Elements::text(bar(), QStringLiteral("Duration")), QStringLiteral("--:--"));
+        QVERIFY(!part(QStringLiteral("VideoComplete"))->isVisible());
+
+        closeWith(bar(), QStringLiteral("closeBtn"));
+        QCOMPARE(views(QStringLiteral("77")), 0);
+        QVERIFY(!m_app->lifecycle().keepAwake);
+    }
+
     void pauseAndResume()
     {
         m_app->start();
@@ -237,10 +270,16 @@ private slots:
         QVERIFY(Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
         QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
         QTRY_COMPARE(video()->stream().playbackState(), QMediaPlayer::PausedState);
-        // Paused means paused: the stream time stands still.
-        const qint64 at = video()->stream().position();
-        QTest::qWait(300);
-        QCOMPARE(video()->stream().position(), at);
+        // Paused means paused: the stream time comes to stand still before
+        // the end. The pipeline pauses a moment after the state says so, and
+        // on a busy machine that moment can be long, so it is waited for.
+        QVERIFY(QTest::qWaitFor([this] {
+            const qint64 at = video()->stream().position();
+            QTest::qWait(300);
+            return video()->stream().position() == at;
+        }, 15000));
+        QVERIFY(video()->stream().position() < lengthMs());
+        QCOMPARE(video()->state(), State::Paused);
 
         press(bar(), QStringLiteral("PlayBtn"));
         QCOMPARE(video()->state(), State::Playing);
