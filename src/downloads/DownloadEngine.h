@@ -23,7 +23,9 @@ class QNetworkReply;
 //
 // A resumed answer is appended only when it is a 206 whose Content-Range
 // starts at the stored count; a 200 carries the whole file, which then starts
-// again from zero. A failed write (a full disk) is a failure: the download is
+// again from zero. A 206 whose total is not the stored size means the file
+// was replaced on the server: the old bytes are dropped and the download
+// fails once, so that the next resume fetches the new file from its start. A failed write (a full disk) is a failure: the download is
 // paused with the bytes that reached the file, never reported complete.
 class DownloadEngine : public QObject
 {
