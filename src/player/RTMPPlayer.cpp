@@ -8,37 +8,12 @@
 #include "app/Logging.h"
 #include "app/Scaling.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
 #include <QMediaMetaData>
-#include <QQmlComponent>
-#include <QQuickWindow>
 
 RTMPPlayer::RTMPPlayer(AppRoot &root, QQuickItem *container, const QString &serverUrl)
-    : QObject(nullptr)
+    : PlayerBase(root, container, QStringLiteral("qrc:/Norvi/LivePlayer.qml"))
     , serverUrl(serverUrl)
-    , m_root(root)
 {
-    QQmlComponent component(&root.engine(), QUrl(QStringLiteral("qrc:/Norvi/LivePlayer.qml")));
-    m_item = qobject_cast<QQuickItem *>(component.create());
-    if (!m_item) {
-        qCCritical(lcPlayer) << "live player layout failed to load:" << component.errorString();
-        return;
-    }
-    m_item->setParent(container);
-    m_item->setParentItem(container);
-}
-
-RTMPPlayer::~RTMPPlayer()
-{
-    if (m_item)
-        m_item->deleteLater();
-}
-
-QQuickItem *RTMPPlayer::part(const QString &name) const
-{
-    return Elements::find(m_item, name);
 }
 
 QUrl RTMPPlayer::streamAddress(const QString &serverUrl)
@@ -53,9 +28,7 @@ void RTMPPlayer::start()
 {
     if (!m_item)
         return;
-    const Scaling &scaling = m_root.scaling();
-    if (QQuickItem *bg = part(QStringLiteral("BG")))
-        bg->setSize(QSizeF(scaling.SW, scaling.SH));
+    sizeBackground();
     bufferTime = loBuffer;
 
     stageVideoAvail = m_root.platformName == QLatin1String("iOS");
@@ -64,10 +37,7 @@ void RTMPPlayer::start()
     connect(m_surface, &PlayerSurface::renderStateChanged, this, &RTMPPlayer::ResizePlayer);
     if (!stageVideoAvail)
         m_surface->attach(m_stream, false);
-    if (QQuickWindow *window = m_root.window()) {
-        connect(window, &QWindow::widthChanged, this, &RTMPPlayer::ResizePlayer);
-        connect(window, &QWindow::heightChanged, this, &RTMPPlayer::ResizePlayer);
-    }
+    followDisplay();
     ResizePlayer();
 
     // A refused connection or an unplayable stream must not leave the user
@@ -79,10 +49,7 @@ void RTMPPlayer::start()
     m_reports = new StreamReporter(m_stream, this);
     connect(m_reports, &StreamReporter::report, this, &RTMPPlayer::_onStatus);
     connect(&m_stream, &QMediaPlayer::metaDataChanged, this, &RTMPPlayer::logMetadata);
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        m_audio = new QAudioOutput(this);
-        m_stream.setAudioOutput(m_audio);
-    }
+    openSound();
     qCDebug(lcPlayer) << "connecting to the live channel";
     m_stream.setSource(streamAddress(serverUrl));
     m_stream.play();
@@ -123,12 +90,7 @@ void RTMPPlayer::onAvail(bool available)
 void RTMPPlayer::showError()
 {
     m_failed = true;
-    QQuickItem *error = part(QStringLiteral("ERROR"));
-    if (!error)
-        return;
-    const Scaling &scaling = m_root.scaling();
-    error->setPosition({(scaling.SW - error->width()) / 2, scaling.SH / 2.0});
-    error->setVisible(true);
+    placePanel(QStringLiteral("ERROR"));
 }
 
 void RTMPPlayer::ResizePlayer()
@@ -140,18 +102,9 @@ void RTMPPlayer::ResizePlayer()
     m_item->setSize(QSizeF(sw, sh));
     if (m_surface)
         m_surface->layout(sw, sh);
-    QQuickItem *bar = part(QStringLiteral("PlayBack"));
-    if (!bar)
-        return;
-    bar->setPosition({0, qreal(sh - 50)});
-    bar->setWidth(sw);
-    for (const char *name : {"BG", "Progress"})
-        if (QQuickItem *item = Elements::find(bar, QString::fromLatin1(name)))
-            item->setWidth(sw);
-    if (QQuickItem *close = Elements::find(bar, QStringLiteral("closeBtn")))
-        close->setX(sw - close->width());
+    placeBarFrame(sw, sh);
     if (QQuickItem *error = part(QStringLiteral("ERROR")); error && error->isVisible())
-        showError();
+        placePanel(QStringLiteral("ERROR"));
 }
 
 void RTMPPlayer::logMetadata()
@@ -176,16 +129,5 @@ void RTMPPlayer::shutDown()
     if (m_closed)
         return;
     m_closed = true;
-    if (m_reports)
-        m_reports->stop();
-    disconnect(&m_stream, nullptr, this, nullptr);
-    m_stream.stop();
-    m_stream.setSource(QUrl());
-    if (QQuickWindow *window = m_root.window())
-        disconnect(window, nullptr, this, nullptr);
-    if (m_surface)
-        m_surface->detach(m_stream);
-    m_root.platform().lifecycle->setKeepAwake(false);
-    if (m_item)
-        m_item->setVisible(false);
+    endStream();
 }

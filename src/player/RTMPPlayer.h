@@ -1,17 +1,9 @@
 #pragma once
 
+#include "PlayerBase.h"
 #include "StreamReport.h"
 
-#include <QMediaPlayer>
-#include <QObject>
-#include <QPointer>
-#include <QQuickItem>
 #include <QUrl>
-
-class AppRoot;
-class PlayerSurface;
-class QAudioOutput;
-class StreamReporter;
 
 // The in-app player of the live channel: the RTMP stream streamPath of the
 // application at serverUrl, full screen until the user closes it. A live
@@ -19,7 +11,7 @@ class StreamReporter;
 //
 // Qt Multimedia opens the connection and the stream in one go, so "the
 // connection succeeded" is the stream's first data (StreamReport::Connected).
-class RTMPPlayer : public QObject
+class RTMPPlayer : public PlayerBase
 {
     Q_OBJECT
 public:
@@ -28,13 +20,12 @@ public:
     static constexpr int hiBuffer = 15;   // seconds, once the buffer has filled
 
     RTMPPlayer(AppRoot &root, QQuickItem *container, const QString &serverUrl);
-    ~RTMPPlayer() override;
 
     void start();
     void _onStatus(StreamReport report);
     void _loadStream();
     void onAvail(bool available);
-    void ResizePlayer();
+    void ResizePlayer() override;
     void ClosePlayer();
     // Ends the stream and lets the device sleep; ClosePlayer then restores
     // the stage.
@@ -43,11 +34,8 @@ public:
     // serverUrl + "/" + streamPath.
     static QUrl streamAddress(const QString &serverUrl);
 
-    QQuickItem *item() const { return m_item; }
-    QMediaPlayer &stream() { return m_stream; }
     bool isConnected() const { return m_connected; }
     bool hasFailed() const { return m_failed; }
-    bool isClosed() const { return m_closed; }
 
     QString serverUrl;
     bool stageVideoAvail = false;
@@ -57,17 +45,9 @@ signals:
     void closed();
 
 private:
-    QQuickItem *part(const QString &name) const;
     void logMetadata();
     void showError();
 
-    AppRoot &m_root;
-    QPointer<QQuickItem> m_item;
-    QMediaPlayer m_stream;
-    QAudioOutput *m_audio = nullptr;
-    StreamReporter *m_reports = nullptr;
-    PlayerSurface *m_surface = nullptr;
     bool m_connected = false;
     bool m_failed = false;
-    bool m_closed = false;
 };

@@ -12,13 +12,8 @@
 #include "app/TapButton.h"
 #include "downloads/Downloads.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QQmlComponent>
-#include <QQuickWindow>
 #include <cmath>
 
 namespace {
@@ -37,42 +32,20 @@ QString twoDigits(qint64 value)
 
 VideoPlayer::VideoPlayer(AppRoot &root, QQuickItem *container, const QString &fileName,
                          const QString &movieProductId, bool isShareVisible)
-    : QObject(nullptr)
+    : PlayerBase(root, container, QStringLiteral("qrc:/Norvi/PlayerView.qml"))
     , fileName(fileName)
     , movie_product_id(movieProductId)
     , isShareVisible(isShareVisible)
-    , m_root(root)
 {
-    QQmlComponent component(&root.engine(), QUrl(QStringLiteral("qrc:/Norvi/PlayerView.qml")));
-    m_item = qobject_cast<QQuickItem *>(component.create());
-    if (!m_item) {
-        qCCritical(lcPlayer) << "player layout failed to load:" << component.errorString();
-        return;
-    }
-    m_item->setParent(container);
-    m_item->setParentItem(container);
     m_updates.setInterval(TIMER_UPDATE_DELAY);
     connect(&m_updates, &QTimer::timeout, this, &VideoPlayer::UpdatePlayBack);
-}
-
-VideoPlayer::~VideoPlayer()
-{
-    if (m_item)
-        m_item->deleteLater();
-}
-
-QQuickItem *VideoPlayer::part(const QString &name) const
-{
-    return Elements::find(m_item, name);
 }
 
 void VideoPlayer::start()
 {
     if (!m_item)
         return;
-    const Scaling &scaling = m_root.scaling();
-    if (QQuickItem *bg = part(QStringLiteral("BG")))
-        bg->setSize(QSizeF(scaling.SW, scaling.SH));
+    sizeBackground();
     videoIsPlaying = false;
     isScrubbing = false;
 
@@ -112,17 +85,11 @@ void VideoPlayer::StartVideo(const QUrl &address)
     m_reports = new StreamReporter(m_stream, this);
     connect(m_reports, &StreamReporter::report, this, &VideoPlayer::NetStatus);
     connect(&m_stream, &QMediaPlayer::durationChanged, this, &VideoPlayer::onMetadata);
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        m_audio = new QAudioOutput(this);
-        m_stream.setAudioOutput(m_audio);
-    }
+    openSound();
 
     m_surface->attach(m_stream, stageVideoAvail);
     connect(m_surface, &PlayerSurface::renderStateChanged, this, &VideoPlayer::ResizePlayer);
-    if (QQuickWindow *window = m_root.window()) {
-        connect(window, &QWindow::widthChanged, this, &VideoPlayer::ResizePlayer);
-        connect(window, &QWindow::heightChanged, this, &VideoPlayer::ResizePlayer);
-    }
+    followDisplay();
     ResizePlayer();
 
     qCDebug(lcPlayer) << "playing" << (address.isLocalFile() ? QStringLiteral("a local file") : address.scheme());
@@ -229,17 +196,6 @@ void VideoPlayer::onIOError()
 void VideoPlayer::showBuffer(bool visible)
 {
     Elements::setVisible(part(QStringLiteral("PlayBack")), QStringLiteral("Buffer"), visible);
-}
-
-// Centred horizontally, its top at half the screen height.
-void VideoPlayer::placePanel(const QString &name)
-{
-    QQuickItem *panel = part(name);
-    if (!panel)
-        return;
-    const Scaling &scaling = m_root.scaling();
-    panel->setPosition({(scaling.SW - panel->width()) / 2, scaling.SH / 2.0});
-    panel->setVisible(true);
 }
 
 void VideoPlayer::hidePanel(const QString &name)
@@ -378,20 +334,13 @@ void VideoPlayer::ResizePlayer()
 
 void VideoPlayer::placeBar(int sw, int sh)
 {
-    QQuickItem *bar = part(QStringLiteral("PlayBack"));
+    QQuickItem *bar = placeBarFrame(sw, sh);
     if (!bar)
         return;
-    bar->setPosition({0, qreal(sh - 50)});
-    bar->setWidth(sw);
-    for (const char *name : {"BG", "Progress"})
-        if (QQuickItem *item = Elements::find(bar, QString::fromLatin1(name)))
-            item->setWidth(sw);
     if (QQuickItem *bg = part(QStringLiteral("BG")))
         bg->setSize(QSizeF(sw, sh - 50));
     QQuickItem *close = Elements::find(bar, QStringLiteral("closeBtn"));
-    const qreal closeLeft = close ? sw - close->width() : sw;
-    if (close)
-        close->setX(closeLeft);
+    const qreal closeLeft = close ? close->x() : sw;
     if (QQuickItem *timers = Elements::find(bar, QStringLiteral("Timers")))
         timers->setX(closeLeft - timers->width());
     for (const char *name : {"PauseBtn", "PlayBtn"})
@@ -441,19 +390,8 @@ void VideoPlayer::shutDown()
     if (m_streamOpened) {
         MarkStreamViews();
         m_updates.stop();
-        if (m_reports)
-            m_reports->stop();
-        disconnect(&m_stream, nullptr, this, nullptr);
-        m_stream.stop();
-        m_stream.setSource(QUrl());
     }
-    if (QQuickWindow *window = m_root.window())
-        disconnect(window, nullptr, this, nullptr);
-    if (m_surface)
-        m_surface->detach(m_stream);
-    m_root.platform().lifecycle->setKeepAwake(false);
-    if (m_item)
-        m_item->setVisible(false);
+    endStream();
 }
 
 void VideoPlayer::MarkStreamViews()

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "PlayerBase.h"
 #include "StreamReport.h"
 
-#include <QMediaPlayer>
-#include <QObject>
-#include <QPointer>
-#include <QQuickItem>
 #include <QTimer>
 #include <QUrl>
 #include <limits>
-
-class AppRoot;
-class QAudioOutput;
-class StreamReporter;
-class PlayerSurface;
 
 // The full-screen player of every video of the app: a downloaded file, a
 // streamed purchase, a trailer, a clip, a music video. One exists from
@@ -22,7 +14,7 @@ class PlayerSurface;
 // The stream is a QMediaPlayer; its status and error signals become the
 // stream reports of StreamReporter, which NetStatus handles. The picture goes
 // to the layout's VideoOutput (see PlayerSurface for the hardware surface).
-class VideoPlayer : public QObject
+class VideoPlayer : public PlayerBase
 {
     Q_OBJECT
 public:
@@ -36,7 +28,6 @@ public:
 
     VideoPlayer(AppRoot &root, QQuickItem *container, const QString &fileName,
                 const QString &movieProductId, bool isShareVisible);
-    ~VideoPlayer() override;
 
     // Player start: sizes, sharing, the surface choice, then Process.
     void start();
@@ -53,7 +44,7 @@ public:
     void StopVideo();
     void ReplayVideo();
     void onIOError();
-    void ResizePlayer();
+    void ResizePlayer() override;
     void onAvail(bool available);
     void ShareMusicVideo();
     void ClosePlayer();
@@ -69,13 +60,10 @@ public:
     void dragScrubberTo(qreal x);
     qreal scrubberX() const;
 
-    QQuickItem *item() const { return m_item; }
-    QMediaPlayer &stream() { return m_stream; }
     QUrl source() const { return m_stream.source(); }
     State state() const { return m_state; }
     // The stream's time in seconds; the whole length once it has ended.
     double streamTime() const;
-    bool isClosed() const { return m_closed; }
 
     QString fileName;
     QString movie_product_id;
@@ -93,23 +81,14 @@ signals:
     void reported(StreamReport report);
 
 private:
-    QQuickItem *part(const QString &name) const;
     void bind();
     void onMetadata(qint64 durationMs);
     void showBuffer(bool visible);
-    void placePanel(const QString &name);
     void hidePanel(const QString &name);
     void placeBar(int sw, int sh);
 
-    AppRoot &m_root;
-    QPointer<QQuickItem> m_item;
-    QMediaPlayer m_stream;
-    QAudioOutput *m_audio = nullptr;
-    StreamReporter *m_reports = nullptr;
-    PlayerSurface *m_surface = nullptr;
     QTimer m_updates;
     State m_state = State::Playing;
     qint64 m_lastScrubSeek = -1;
     bool m_streamOpened = false;
-    bool m_closed = false;
 };

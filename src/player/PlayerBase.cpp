@@ -1,0 +1,103 @@
+#include "PlayerBase.h"
+
+#include "PlayerSurface.h"
+#include "StreamReporter.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "app/Scaling.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QQmlComponent>
+#include <QQuickWindow>
+
+PlayerBase::PlayerBase(AppRoot &root, QQuickItem *container, const QString &layout)
+    : QObject(nullptr)
+    , m_root(root)
+{
+    QQmlComponent component(&root.engine(), QUrl(layout));
+    m_item = qobject_cast<QQuickItem *>(component.create());
+    if (!m_item) {
+        qCCritical(lcPlayer) << "player layout failed to load:" << layout << component.errorString();
+        return;
+    }
+    m_item->setParent(container);
+    m_item->setParentItem(container);
+}
+
+PlayerBase::~PlayerBase()
+{
+    if (m_item)
+        m_item->deleteLater();
+}
+
+QQuickItem *PlayerBase::part(const QString &name) const
+{
+    return Elements::find(m_item, name);
+}
+
+void PlayerBase::sizeBackground()
+{
+    const Scaling &scaling = m_root.scaling();
+    if (QQuickItem *bg = part(QStringLiteral("BG")))
+        bg->setSize(QSizeF(scaling.SW, scaling.SH));
+}
+
+void PlayerBase::openSound()
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
+    m_audio = new QAudioOutput(this);
+    m_stream.setAudioOutput(m_audio);
+}
+
+void PlayerBase::followDisplay()
+{
+    if (QQuickWindow *window = m_root.window()) {
+        connect(window, &QWindow::widthChanged, this, &PlayerBase::ResizePlayer);
+        connect(window, &QWindow::heightChanged, this, &PlayerBase::ResizePlayer);
+    }
+}
+
+QQuickItem *PlayerBase::placeBarFrame(int sw, int sh)
+{
+    QQuickItem *bar = part(QStringLiteral("PlayBack"));
+    if (!bar)
+        return nullptr;
+    bar->setPosition({0, qreal(sh - 50)});
+    bar->setWidth(sw);
+    for (const char *name : {"BG", "Progress"})
+        if (QQuickItem *item = Elements::find(bar, QString::fromLatin1(name)))
+            item->setWidth(sw);
+    if (QQuickItem *close = Elements::find(bar, QStringLiteral("closeBtn")))
+        close->setX(sw - close->width());
+    return bar;
+}
+
+void PlayerBase::placePanel(const QString &name)
+{
+    QQuickItem *panel = part(name);
+    if (!panel)
+        return;
+    const Scaling &scaling = m_root.scaling();
+    panel->setPosition({(scaling.SW - panel->width()) / 2, scaling.SH / 2.0});
+    panel->setVisible(true);
+}
+
+void PlayerBase::endStream()
+{
+    if (m_reports)
+        m_reports->stop();
+    disconnect(&m_stream, nullptr, this, nullptr);
+    m_stream.stop();
+    m_stream.setSource(QUrl());
+    if (QQuickWindow *window = m_root.window())
+        disconnect(window, nullptr, this, nullptr);
+    if (m_surface)
+        m_surface->detach(m_stream);
+    m_root.platform().lifecycle->setKeepAwake(false);
+    if (m_item)
+        m_item->setVisible(false);
+}
