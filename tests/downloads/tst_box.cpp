@@ -44,6 +44,12 @@ class BoxTest : public QObject
     Downloads &downloads() { return m_app->root().downloads(); }
     QList<DownloadTile *> tiles(List list) { return downloads().box().tiles(list); }
     QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
+    // A file in the storage directory, as a previous run left it.
+    bool writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_app->dataDir() + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
 
 private slots:
     void initTestCase()
@@ -162,10 +168,7 @@ private slots:
             db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8.mp4"},
                               {"downloadUrl", media(900)}, {"totalBytesLoaded", loaded}, {"fileSize", size}});
         });
-        QFile partial(m_app->dataDir() + "/trailer-8.mp4");
-        QVERIFY(partial.open(QIODevice::WriteOnly));
-        partial.write(QByteArray(300, 'x'));
-        partial.close();
+        QVERIFY(writeFile("trailer-8.mp4", QByteArray(300, 'x')));
         m_app->start();
         DownloadTile *trailer = tiles(List::Trailers).value(0);
         QVERIFY(trailer);
@@ -236,10 +239,7 @@ private slots:
             row.insert("fileSize", 900);
             db.insertMovie(row);
         });
-        QFile partial(m_app->dataDir() + "/movie-1.mp4");
-        QVERIFY(partial.open(QIODevice::WriteOnly));
-        partial.write(generatedMedia(900).left(100));
-        partial.close();
+        QVERIFY(writeFile("movie-1.mp4", generatedMedia(900).left(100)));
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("50"));
         m_app->start();
         m_app->root().overlays().HideAlert();
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
         QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
         QVERIFY(!m_app->root().overlays().isShown(Box::AlertBox));
-        QCOMPARE(QFileInfo(partial.fileName()).size(),
+        QCOMPARE(QFileInfo(m_app->dataDir() + "/movie-1.mp4").size(),
                  downloads().database().listMovies().value(0).value("totalBytesLoaded").toLongLong());
     }
 
@@ -432,10 +432,7 @@ private slots:
             rented.insert("fileSize", 900);
             db.insertMovie(rented);
         });
-        QFile file(m_app->dataDir() + "/movie-1.mp4");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(generatedMedia(900));
-        file.close();
+        QVERIFY(writeFile("movie-1.mp4", generatedMedia(900)));
         m_app->start();
         DownloadTile *tile = tiles(List::Movies).value(0);
         QVERIFY(tile->engine().isComplete);
