@@ -50,11 +50,13 @@ void PlayerSurface::attach(QMediaPlayer &stream, bool wantHardware)
         Elements::setVisible(m_screen, QStringLiteral("screenShade"), false);
     }
     stream.setVideoOutput(m_video.data());
+    m_attached = true;
 }
 
 void PlayerSurface::detach(QMediaPlayer &stream)
 {
     stream.setVideoOutput(static_cast<QObject *>(nullptr));
+    m_attached = false;
     if (m_video) {
         m_video->setVisible(false);
         m_video->setParentItem(nullptr);

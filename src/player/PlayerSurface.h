@@ -35,6 +35,7 @@ public:
     void attach(QMediaPlayer &stream, bool wantHardware);
     void detach(QMediaPlayer &stream);
     bool usesHardware() const { return m_hardware; }
+    bool isAttached() const { return m_attached; }
     QQuickItem *video() const { return m_video; }
 
     // Sizes the output for a display of sw x sh layout units.
@@ -50,4 +51,5 @@ private:
     QPointer<QQuickItem> m_screen;
     QPointer<QQuickItem> m_video;
     bool m_hardware = false;
+    bool m_attached = false;
 };

@@ -71,10 +71,12 @@ void RTMPPlayer::_loadStream()
 {
     m_connected = true;
     bufferTime = loBuffer;
-    // Without a surface yet (iOS at start) the stream goes to the hardware
-    // surface when one is offered now, to the software view otherwise.
-    if (stageVideoAvail && m_surface && !m_surface->usesHardware()) {
-        m_surface->attach(m_stream, true);
+    // The output is settled now: the hardware surface when it is still
+    // wanted (and offered), the software view otherwise. A stream that was
+    // left without an output at start (iOS) and then told that no surface
+    // exists goes to the software view, not nowhere.
+    if (m_surface && (stageVideoAvail ? !m_surface->usesHardware() : !m_surface->isAttached())) {
+        m_surface->attach(m_stream, stageVideoAvail);
         ResizePlayer();
     }
     m_root.platform().lifecycle->setKeepAwake(true);

@@ -25,10 +25,10 @@ class LiveTest : public QObject
     AppRoot &root() { return m_app->root(); }
     RTMPPlayer *live() { return root().player().livePlayer(); }
     QQuickItem *bar() { return Elements::find(live()->item(), QStringLiteral("PlayBack")); }
-    void startApp(const QString &serverUrl)
+    void startApp(const QString &serverUrl, const QString &platform = QStringLiteral("Android"))
     {
         // No service is needed: the home request simply fails.
-        m_app = std::make_unique<AppHarness>(deadServerBase());
+        m_app = std::make_unique<AppHarness>(deadServerBase(), platform);
         m_app->config().liveServerUrl = serverUrl;
         m_app->start();
     }
@@ -104,6 +104,26 @@ private slots:
         QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
         QVERIFY(!Elements::isVisible(bar(), QStringLiteral("Scrubber")));
         QVERIFY(Elements::isVisible(bar(), QStringLiteral("closeBtn")));
+        close();
+    }
+
+    // iOS starts without an output, waiting for the hardware surface; a
+    // report that none exists, before the connection succeeds, sends the
+    // picture to the software view.
+    void noSurfaceReportedShowsTheSoftwareView()
+    {
+        startApp(m_server->application(), QStringLiteral("iOS"));
+        root().player().LoadPazmur();
+        QVERIFY(live()->stageVideoAvail);
+        live()->onAvail(false);
+        QQuickItem *picture = Elements::find(live()->item(), QStringLiteral("video"));
+        QVERIFY(picture);
+        auto *sink = picture->property("videoSink").value<QVideoSink *>();
+        QVERIFY(sink);
+        int frames = 0;
+        connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
+        QTRY_VERIFY_WITH_TIMEOUT(live()->isConnected(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(frames >= 25, qPrintable(QStringLiteral("%1 frames").arg(frames)), 30000);
         close();
     }
 
