@@ -33,7 +33,8 @@ private:
         client.send(endpoint, values, form, &client,
                     [&](const ServiceAnswer &answer) { outcome = {Outcome::Answer, answer.status()}; },
                     [&] { outcome.kind = Outcome::Failure; });
-        QTest::qWaitFor([&] { return outcome.kind != Outcome::Pending; }, 10000);
+        if (!QTest::qWaitFor([&] { return outcome.kind != Outcome::Pending; }, 10000))
+            qWarning("no reply within 10 s");
         return outcome;
     }
 
