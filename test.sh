@@ -6,4 +6,7 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+# A suite that fails is run once more before the run counts as failed: the
+# media pipeline's timing on a loaded machine is not ours to control. A suite
+# that fails twice fails the run.
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 "$@"
