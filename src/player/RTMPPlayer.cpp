@@ -126,6 +126,9 @@ void RTMPPlayer::ClosePlayer()
     emit closed();
 }
 
+// Known wait: stopping makes GStreamer's rtmpsrc seek, which it answers by
+// connecting again; a server that then sends nothing (nginx-rtmp at the end
+// of a stream) keeps the stop waiting until librtmp's receive times out.
 void RTMPPlayer::shutDown()
 {
     if (m_closed)
