@@ -99,7 +99,7 @@ void AppRoot::runStartSequence()
 {
     // 1-4: background running, the display, key handlers and wiring (the last
     // three were set up with the scene).
-    m_platform.lifecycle->keepRunningInBackground();
+    m_platform.lifecycle->setRunInBackground(true);
 
     // 5: initial user and screen state.
     isFacebook = false;

@@ -166,7 +166,9 @@ void DownloadTile::SaveVideo(qint64 bytes)
     showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
     markComplete(bytes);
     m_engine.totalBytesLoaded = 0;
+    // App-wide, even while other tiles still download.
     m_root.platform().lifecycle->setKeepAwake(false);
+    m_root.platform().lifecycle->setRunInBackground(false);
 }
 
 void DownloadTile::DeleteCache()
@@ -183,7 +185,7 @@ void DownloadTile::ApplicationExitHandler()
 void DownloadTile::onRequested()
 {
     m_root.platform().lifecycle->setKeepAwake(true);
-    m_root.platform().lifecycle->keepRunningInBackground();
+    m_root.platform().lifecycle->setRunInBackground(true);
     markDownloading();
     Elements::setVisible(m_item, QStringLiteral("Progress"), true);
     Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("running"));

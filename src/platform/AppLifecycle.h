@@ -9,7 +9,8 @@ class AppLifecycle : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual void keepRunningInBackground() = 0;
+    // Whether the app goes on running while it is in the background.
+    virtual void setRunInBackground(bool run) = 0;
     virtual void setKeepAwake(bool awake) = 0;
     // Announces the exit to the platform, then ends the app.
     virtual void exit() = 0;
@@ -25,7 +26,7 @@ class QtAppLifecycle : public AppLifecycle
     Q_OBJECT
 public:
     explicit QtAppLifecycle(QObject *parent = nullptr);
-    void keepRunningInBackground() override {}
+    void setRunInBackground(bool) override {}
     void setKeepAwake(bool awake) override { m_keepAwake = awake; }
     void exit() override;
 
@@ -39,11 +40,16 @@ class TestAppLifecycle : public AppLifecycle
     Q_OBJECT
 public:
     using AppLifecycle::AppLifecycle;
-    void keepRunningInBackground() override { backgroundRequested = true; }
+    void setRunInBackground(bool run) override
+    {
+        runInBackground = run;
+        backgroundRequested = backgroundRequested || run;
+    }
     void setKeepAwake(bool awake) override { keepAwake = awake; }
     void exit() override { ++exitCount; emit exiting(); }
 
-    bool backgroundRequested = false;
+    bool runInBackground = false;
+    bool backgroundRequested = false;   // ever asked for
     bool keepAwake = false;
     int exitCount = 0;
 };

@@ -47,7 +47,7 @@ private slots:
     {
         AppHarness app(deadServerBase());
         AppRoot &root = app.start();
-        QVERIFY(app.lifecycle().backgroundRequested);
+        QVERIFY(app.lifecycle().runInBackground);
         QCOMPARE(app.analytics().trackingId, root.config().credentials.ANALYTICS_ID);
         auto &social = static_cast<TestSocialExtension &>(*root.platform().social);
         QCOMPARE(social.startedWith, root.config().credentials.FACEBOOK_APP_ID);

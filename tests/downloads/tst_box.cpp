@@ -134,9 +134,11 @@ private slots:
         DownloadTile *trailer = tiles(List::Trailers).value(0);
         QVERIFY(tile && trailer);
         QVERIFY(QTest::qWaitFor([&] { return tile->engine().isComplete && trailer->engine().isComplete; }, 30000));
-        // Downloading kept the device awake; the completions let it sleep.
+        // Downloading kept the device awake and the app running in the
+        // background; the completions switch both off.
         QVERIFY(m_app->lifecycle().backgroundRequested);
         QVERIFY(!m_app->lifecycle().keepAwake);
+        QVERIFY(!m_app->lifecycle().runInBackground);
         downloads().ShowDownloadBox();
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size));
         QVERIFY(fileBytes(m_app->dataDir() + "/trailer-8.mp4") == generatedMedia(900));
