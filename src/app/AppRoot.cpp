@@ -210,12 +210,19 @@ void AppRoot::showUpgradePrompt(const ServiceAnswer &answer)
     m_overlays->ShowUpdatePrompt(answer.status(), answer.statusMessage(), [this] { m_navigation->gotoUpdatePage(); });
 }
 
+bool AppRoot::logOutOnInvalidToken(const ServiceAnswer &answer, bool sentWithToken)
+{
+    if (answer.status() != StatusWord::InvalidToken || !sentWithToken)
+        return false;
+    m_account->Logout();
+    return true;
+}
+
 void AppRoot::reactToRefusal(const ServiceAnswer &answer, bool sentWithToken)
 {
-    const QString status = answer.status();
-    if (status == StatusWord::InvalidToken && sentWithToken)
-        m_account->Logout();
-    else if (status == StatusWord::UpgradeRequired)
+    if (logOutOnInvalidToken(answer, sentWithToken))
+        return;
+    if (answer.status() == StatusWord::UpgradeRequired)
         showUpgradePrompt(answer);
     else
         showRefusal(answer);

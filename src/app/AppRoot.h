@@ -79,11 +79,14 @@ public:
     void showRefusal(const ServiceAnswer &answer);
     // "UPGRADE REQUIRED": the update prompt, which leads to the update page.
     void showUpgradePrompt(const ServiceAnswer &answer);
-    // The standard reaction to an answer that is not "SUCCESS", for the home,
-    // section list and music list requests: "INVALID_TOKEN" logs out (only
-    // when the request carried a token: an anonymous request refused that way
-    // would otherwise log out and ask again for ever), "UPGRADE REQUIRED"
-    // opens the update prompt, any other word is shown as a refusal.
+    // "INVALID_TOKEN" to the home, section list and music list requests logs
+    // out, but only when the request carried a token: an anonymous request
+    // refused that way would otherwise log out and ask again for ever.
+    // Returns whether it logged out.
+    bool logOutOnInvalidToken(const ServiceAnswer &answer, bool sentWithToken);
+    // The home request's reaction to an answer that is not "SUCCESS": the
+    // logout above, the update prompt for "UPGRADE REQUIRED", otherwise the
+    // refusal alert.
     void reactToRefusal(const ServiceAnswer &answer, bool sentWithToken);
     // Writes token, uid, name, phone, store and balance from the answer's user
     // record, and flushes the store.

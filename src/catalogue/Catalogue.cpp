@@ -117,20 +117,19 @@ void Catalogue::LoadSection(const QString &key)
     if (row.searchBox != SearchBoxRule::Unchanged)
         m_root.showSearchBox = row.searchBox == SearchBoxRule::Shown;
 
+    const bool sentWithToken = m_root.isLoggedIn();
     m_root.service().send(endpoint, values, form, this,
-                          [this](const ServiceAnswer &answer) { onLoadSection(answer); },
+                          [this, sentWithToken](const ServiceAnswer &answer) { onLoadSection(answer, sentWithToken); },
                           [this] { m_root.onIOError(); });
     m_root.overlays().GetBusy((m_root.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
 }
 
-void Catalogue::onLoadSection(const ServiceAnswer &answer)
+void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken)
 {
     m_root.overlays().DoneBusy();
     if (answer.isSuccess())
         DisplayContent(answer);
-    else if (answer.status() == StatusWord::InvalidToken)
-        m_root.account().Logout();
-    else
+    else if (!m_root.logOutOnInvalidToken(answer, sentWithToken))
         m_root.showRefusal(answer);
 }
 

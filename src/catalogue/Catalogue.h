@@ -57,7 +57,8 @@ public:
     void DisplayContent(const ServiceAnswer &answer);
     // A page of a section, or its search results while searchNow is set.
     void LoadSection(const QString &key);
-    void onLoadSection(const ServiceAnswer &answer);
+    // sentWithToken: the request carried the token of a logged-in user.
+    void onLoadSection(const ServiceAnswer &answer, bool sentWithToken);
     // Searches for searchkeyword in the section returnedPage.
     void startSearch();
     void getTamvorFromAPI();

@@ -145,6 +145,40 @@ private slots:
         QVERIFY(!root.store().contains(StoreKey::token));
     }
 
+    // The same rule for a section list: only a request that carried a token
+    // can have a stale one.
+    void sectionListRefusedWithInvalidToken_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("logged in: logs out") << true;
+        QTest::newRow("anonymous: a refusal") << false;
+    }
+    void sectionListRefusedWithInvalidToken()
+    {
+        QFETCH(bool, loggedIn);
+        RecordingServer server;
+        server.answer(QStringLiteral("/api/zarnel/"), {200, homeAnswer("INVALID_TOKEN"), {}});
+        AppHarness app(server.base());
+        if (loggedIn) {
+            LocalStore store(app.dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::token, QStringLiteral("stale-token"));
+            store.flush();
+        }
+        AppRoot &root = app.start();
+        QVERIFY(app.waitForHome());
+        root.navigation().DoNavigateTo(QStringLiteral("movies"));
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests.size() >= 2, 10000);
+        if (loggedIn) {
+            QTRY_VERIFY_WITH_TIMEOUT(!root.token, 10000);
+            QVERIFY(!root.store().contains(StoreKey::token));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(shown(root, Box::AlertBox), 10000);
+            QCOMPARE(Elements::text(root.element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Home caption"));
+            QTest::qWait(200);
+            QCOMPARE(server.requests.size(), 2);
+        }
+    }
+
     void firstLaunchWithoutServiceShowsOfflineAndRetryRecovers()
     {
         const QString base = deadServerBase();
