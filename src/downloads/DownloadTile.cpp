@@ -221,8 +221,7 @@ void DownloadTile::showTitle()
 
 void DownloadTile::onTap(const QString &name, std::function<void()> handler)
 {
-    if (auto *button = Elements::find<TapButton>(m_item, name))
-        connect(button, &TapButton::tapped, this, std::move(handler));
+    Elements::onTap(m_item, name, this, std::move(handler));
 }
 
 void DownloadTile::disconnectTap(const QString &name)

@@ -80,16 +80,13 @@ void DownloadsBox::wire(std::function<void()> onClear)
     m_wired = true;
     QQuickItem *tabs = Elements::find(box, QStringLiteral("DownloadTabs"));
     for (List list : allLists) {
-        if (auto *button = Elements::find<TapButton>(tabs, QString::fromLatin1(tabButton(list))))
-            connect(button, &TapButton::tapped, this, [this, list] {
-                selectTab(list);
-                showList(list);
-            });
+        Elements::onTap(tabs, QString::fromLatin1(tabButton(list)), this, [this, list] {
+            selectTab(list);
+            showList(list);
+        });
     }
-    if (auto *clearButton = Elements::find<TapButton>(box, QStringLiteral("Clear")))
-        connect(clearButton, &TapButton::tapped, this, std::move(onClear));
-    if (auto *hideButton = Elements::find<TapButton>(box, QStringLiteral("Hide")))
-        connect(hideButton, &TapButton::tapped, this, &DownloadsBox::onHide);
+    Elements::onTap(box, QStringLiteral("Clear"), this, std::move(onClear));
+    Elements::onTap(box, QStringLiteral("Hide"), this, [this] { onHide(); });
     selectTab(List::Movies);
 }
 
