@@ -48,7 +48,7 @@ void RTMPPlayer::start()
 
     m_reports = new StreamReporter(m_stream, this);
     connect(m_reports, &StreamReporter::report, this, &RTMPPlayer::_onStatus);
-    connect(&m_stream, &QMediaPlayer::metaDataChanged, this, &RTMPPlayer::logMetadata);
+    connect(&m_stream, &MediaStream::metaDataChanged, this, &RTMPPlayer::logMetadata);
     openSound();
     qCDebug(lcPlayer) << "connecting to the live channel";
     m_stream.setSource(streamAddress(serverUrl));

@@ -84,7 +84,7 @@ void VideoPlayer::StartVideo(const QUrl &address)
     m_streamOpened = true;
     m_reports = new StreamReporter(m_stream, this);
     connect(m_reports, &StreamReporter::report, this, &VideoPlayer::NetStatus);
-    connect(&m_stream, &QMediaPlayer::durationChanged, this, &VideoPlayer::onMetadata);
+    connect(&m_stream, &MediaStream::durationChanged, this, &VideoPlayer::onMetadata);
     openSound();
 
     m_surface->attach(m_stream, stageVideoAvail);

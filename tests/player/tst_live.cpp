@@ -90,7 +90,7 @@ private slots:
 
         QQuickItem *picture = Elements::find(live()->item(), QStringLiteral("video"));
         QVERIFY(picture);
-        auto *sink = picture->property("videoSink").value<QVideoSink *>();
+        QVideoSink *sink = live()->stream().videoSink();
         QVERIFY(sink);
         int frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
@@ -118,7 +118,7 @@ private slots:
         live()->onAvail(false);
         QQuickItem *picture = Elements::find(live()->item(), QStringLiteral("video"));
         QVERIFY(picture);
-        auto *sink = picture->property("videoSink").value<QVideoSink *>();
+        QVideoSink *sink = live()->stream().videoSink();
         QVERIFY(sink);
         int frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
