@@ -1,6 +1,5 @@
 #include "MediaStream.h"
 
-#include <QAtomicInt>
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
@@ -37,12 +36,6 @@ signals:
     void metaDataChanged(const QMediaMetaData &data);
 };
 
-namespace {
-
-QAtomicInt running;
-
-} // namespace
-
 MediaStream::MediaStream(QObject *parent)
     : QObject(parent)
     , m_thread(new QThread)
@@ -53,8 +46,6 @@ MediaStream::MediaStream(QObject *parent)
     m_core->moveToThread(m_thread);
     // The thread object outlives this stream: it deletes itself once its
     // pipeline is gone (and is simply left behind if the app quits first).
-    running.ref();
-    connect(m_thread, &QThread::finished, m_thread, [] { running.deref(); }, Qt::DirectConnection);
     connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     wire();
     m_thread->start();
@@ -64,11 +55,6 @@ MediaStream::MediaStream(QObject *parent)
 MediaStream::~MediaStream()
 {
     shutDown();
-}
-
-int MediaStream::threadsRunning()
-{
-    return running.loadAcquire();
 }
 
 template <typename F>

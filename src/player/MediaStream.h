@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QUrl>
 
-class QThread;
+#include <QThread>
+
 class QVideoSink;
 class StreamCore;
 
@@ -53,8 +54,9 @@ public:
     void shutDown();
     bool isShutDown() const { return m_shutDown; }
 
-    // Stream threads that have not finished yet (for tests and the quit path).
-    static int threadsRunning();
+    // The stream's thread; it deletes itself once the stream is freed, so
+    // the pointer turns null then.
+    QPointer<QThread> streamThread() const { return m_thread; }
 
 signals:
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);

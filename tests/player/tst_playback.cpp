@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "DevService.h"
+#include "EventThreadTicks.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -253,6 +254,55 @@ private slots:
         closeWith(bar(), QStringLiteral("closeBtn"));
         QCOMPARE(views(QStringLiteral("77")), 0);
         QVERIFY(!m_app->lifecycle().keepAwake);
+    }
+
+    // A stream that stalls (the server says nothing, or stops in the middle
+    // of the file) is closed without the event thread waiting for it: the
+    // player goes at once and the timer goes on ticking while the stream's
+    // own thread lets go of the server.
+    void closingAStalledStream_data()
+    {
+        QTest::addColumn<int>("bytesSent");   // of the sample, after the headers; -1: no answer at all
+        QTest::newRow("server never answers") << -1;
+        QTest::newRow("stalls after the first bytes") << 40000;
+    }
+    void closingAStalledStream()
+    {
+        QFETCH(int, bytesSent);
+        QFile sample(m_sample);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray body = sample.readAll();
+        QTcpServer stalling;
+        QVERIFY(stalling.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket *> held;
+        connect(&stalling, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = stalling.nextPendingConnection()) {
+                held.append(socket);
+                if (bytesSent < 0)
+                    continue;
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, &body, bytesSent] {
+                    if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n");
+                    socket->write(body.left(bytesSent));
+                });
+            }
+        });
+        m_app->start();
+        EventThreadTicks ticks;
+        player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/stalled.mp4").arg(stalling.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 15000);
+        QVERIFY(ticks.keepsTicking());
+        const QPointer<QThread> streamThread = video()->stream().streamThread();
+        QVERIFY(streamThread);
+
+        closeWith(bar(), QStringLiteral("closeBtn"));
+        QVERIFY(ticks.keepsTicking());
+        qDeleteAll(held);
+        stalling.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
     }
 
     void pauseAndResume()
