@@ -8,6 +8,7 @@
 #include "app/Scaling.h"
 #include "app/TapButton.h"
 #include "downloads/Downloads.h"
+#include "downloads/DownloadsBox.h"
 #include "platform/AppLifecycle.h"
 #include "player/Player.h"
 #include "player/PressPad.h"
@@ -423,15 +424,13 @@ private slots:
     void closingRestoresTheStage()
     {
         m_app->start();
+        QVERIFY(m_app->waitForHome());
         root().navigation().gotoScreen(Screen::View);
         QQuickItem *screen = root().element(QStringLiteral("View"));
-        root().downloads().ShowDownloadBox();
-        QVERIFY(root().downloads().isDownloadBoxOpen());
         copySample(QStringLiteral("movie-4.mp4"));
         QSignalSpy adverts(&player(), &Player::fullscreenAdsRequested);
 
         player().PlayVideo(QStringLiteral("movie-4.mp4"));
-        QVERIFY(!root().downloads().isDownloadBoxOpen());
         for (const char *name : {"BG", "BGShadow", "Container", "Navigator", "NavButtons"})
             QVERIFY2(!Elements::isVisible(screen, QString::fromLatin1(name)), name);
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
@@ -441,13 +440,62 @@ private slots:
         QCOMPARE(root().window()->contentOrientation(), Qt::PortraitOrientation);
         for (const char *name : {"BG", "BGShadow", "Container", "Navigator", "NavButtons"})
             QVERIFY2(Elements::isVisible(screen, QString::fromLatin1(name)), name);
-        QVERIFY(!root().downloads().isDownloadBoxOpen());
         QVERIFY(!Elements::isVisible(screen, QStringLiteral("NavPane")));   // portrait
         QCOMPARE(root().navigation().current(), Screen::View);
         QVERIFY(root().showFullscreenAds);
         QCOMPARE(adverts.size(), 1);
         QVERIFY(!m_app->lifecycle().keepAwake);
         QVERIFY(player().container()->childItems().isEmpty() || !player().container()->childItems().first()->isVisible());
+    }
+
+    // Closed with a click on its close control, the player gives back the
+    // place it was opened from: the screen with its own back button (or
+    // none), and the downloads box on the same list.
+    void closingReturnsToWhereItWasOpened_data()
+    {
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<int>("boxList");   // -1: the box was closed
+        QTest::newRow("list screen") << Screen::View << -1;
+        QTest::newRow("home") << Screen::Thumbs << -1;
+        QTest::newRow("details page") << Screen::Info << -1;
+        QTest::newRow("downloads box, movies") << Screen::Thumbs << int(DownloadsBox::List::Movies);
+        QTest::newRow("downloads box, trailers") << Screen::View << int(DownloadsBox::List::Trailers);
+        QTest::newRow("downloads box, music") << Screen::View << int(DownloadsBox::List::Music);
+    }
+    void closingReturnsToWhereItWasOpened()
+    {
+        QFETCH(Screen, screen);
+        QFETCH(int, boxList);
+        m_app->start();
+        root().window()->resize(432, 768);
+        root().window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root().window()));
+        // The home answer shows its own screen when it comes.
+        QVERIFY(m_app->waitForHome());
+        root().navigation().gotoScreen(screen);
+        QQuickItem *page = root().element(Navigation::label(screen));
+        const bool hadBack = Elements::isVisible(page, QStringLiteral("BackBtn"));
+        QCOMPARE(hadBack, screen == Screen::Info);
+        if (boxList >= 0) {
+            root().downloads().ShowDownloadBox();
+            root().downloads().showList(DownloadsBox::List(boxList));
+        }
+        copySample(QStringLiteral("movie-8.mp4"));
+
+        player().PlayVideo(QStringLiteral("movie-8.mp4"));
+        QVERIFY(!root().downloads().isDownloadBoxOpen());
+        QVERIFY(!Elements::isVisible(page, QStringLiteral("BackBtn")));
+        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QQuickItem *close = Elements::find(bar(), QStringLiteral("closeBtn"));
+        QTest::mouseClick(root().window(), Qt::LeftButton, {},
+                          close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+        QTRY_VERIFY(!video());
+        QVERIFY(!root().isPlayback);
+
+        QCOMPARE(Elements::isVisible(page, QStringLiteral("BackBtn")), hadBack);
+        QCOMPARE(root().downloads().isDownloadBoxOpen(), boxList >= 0);
+        if (boxList >= 0)
+            QCOMPARE(int(root().downloads().box().selectedTab()), boxList);
     }
 
     void shareControl_data()
