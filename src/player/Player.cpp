@@ -78,6 +78,8 @@ void Player::PlayVideo(const QString &address, const QString &productId)
 void Player::LoadPazmur()
 {
     enterPlayback();
+    // The live channel is not opened from the box; closing it leaves the box closed.
+    m_boxWasOpen = false;
     m_live = std::make_unique<RTMPPlayer>(m_root, container(), m_root.config().liveServerUrl);
     connect(m_live.get(), &RTMPPlayer::closed, this, [this] { dropLater(m_live); });
     if (QQuickItem *stage = container())
