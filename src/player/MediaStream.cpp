@@ -1,5 +1,7 @@
 #include "MediaStream.h"
 
+#include "app/Logging.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
@@ -71,6 +73,7 @@ void MediaStream::onStreamThread(F f)
 void MediaStream::wire()
 {
     connect(m_core, &StreamCore::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        qCDebug(lcPlayer) << "stream status" << status;
         m_status = status;
         emit mediaStatusChanged(status);
     });
@@ -86,7 +89,10 @@ void MediaStream::wire()
         m_duration = length;
         emit durationChanged(length);
     });
-    connect(m_core, &StreamCore::errorOccurred, this, &MediaStream::errorOccurred);
+    connect(m_core, &StreamCore::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
+        qCDebug(lcPlayer) << "stream error" << error << text;
+        emit errorOccurred(error, text);
+    });
     connect(m_core, &StreamCore::metaDataChanged, this, [this](const QMediaMetaData &data) {
         m_metaData = data;
         emit metaDataChanged();
