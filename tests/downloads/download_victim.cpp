@@ -38,7 +38,7 @@ int main(int argc, char **argv)
 
     // Slow the reading down, so the download is still running when the kill comes.
     QTimer brake;
-    QObject::connect(&brake, &QTimer::timeout, [] { QThread::msleep(15); });
+    QObject::connect(&brake, &QTimer::timeout, [] { QThread::msleep(40); });
     brake.start(1);
 
     engine.ResumeDownload();

@@ -19,8 +19,8 @@ private slots:
     void sigkillMidDownloadThenRestart_data()
     {
         QTest::addColumn<int>("storesBeforeKill");
-        QTest::newRow("after the first write") << 1;
-        QTest::newRow("after several writes") << 4;
+        QTest::newRow("after the first store") << 1;
+        QTest::newRow("after several stores") << 3;
     }
     void sigkillMidDownloadThenRestart()
     {
@@ -28,7 +28,7 @@ private slots:
         DevService service;
         QVERIFY(service.isRunning());
         TestEnv env;
-        const qint64 size = 12000000;
+        const qint64 size = 48000000;
         const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
         const QString media = env.file(QStringLiteral("movie.mp4"));
         const QString dbPath = env.file(QStringLiteral("norviDB.db"));
