@@ -319,7 +319,15 @@ void DownloadEngine::adoptValidator(const QByteArray &answerValidator)
 // are dropped, and the file is fetched again from its start, once per attempt.
 void DownloadEngine::restartChangedFile()
 {
-    stopReply();
+    // Aborted once its own signal is done; an abort inside it upsets Qt.
+    if (QNetworkReply *reply = m_reply) {
+        m_reply = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        QMetaObject::invokeMethod(reply, [reply] {
+            reply->abort();
+            reply->deleteLater();
+        }, Qt::QueuedConnection);
+    }
     if (m_restartedChangedFile) {
         fail(Failure::Connection);
         return;
@@ -369,7 +377,7 @@ void DownloadEngine::onFinished()
     const bool accepted = answerAccepted();
     if (!m_reply)
         return; // started again from zero
-    if (accepted)
+    if (accepted && m_reply->isOpen())
         m_buffer += m_reply->readAll();
     if (!accepted || m_reply->error() != QNetworkReply::NoError) {
         if (m_reply->error() != QNetworkReply::NoError)
@@ -484,7 +492,7 @@ void DownloadEngine::DoPauseDownload()
 {
     if (!isDownloading || isComplete || isPaused)
         return;
-    if (m_answer == Answer::Accepted && m_reply)
+    if (m_answer == Answer::Accepted && m_reply && m_reply->isOpen())
         m_buffer += m_reply->readAll();
     if (writeBuffer() && m_file.isOpen() && totalBytesLoaded != m_durable)
         makeDurable();
