@@ -66,6 +66,8 @@ bool Database::DatabaseConnection()
         return true;
     if (openFile() && isUsable())
         return true;
+    if (!QFileInfo::exists(m_filePath))
+        return false; // nothing to set aside: the folder itself is missing
     moveAside();
     return openFile();
 }
