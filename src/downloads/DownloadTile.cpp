@@ -55,6 +55,12 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     if (!fileName.isEmpty())
         m_engine.setSource(QUrl(downloadUrl), DownloadEngine::localFilePath(root.storageDir(), fileName));
     m_engine.setProgressStore([this](qint64 bytes, qint64 fileSize) { storeProgress(bytes, fileSize); });
+    if (!fileName.isEmpty()) {
+        m_engine.validator = m_downloads.database().mediaValidator(fileName);
+        m_engine.setValidatorStore([this](const QByteArray &validator) {
+            m_downloads.database().setMediaValidator(fileName, validator);
+        });
+    }
     connect(&m_engine, &DownloadEngine::requested, this, &DownloadTile::onRequested);
     connect(&m_engine, &DownloadEngine::progressed, this, &DownloadTile::onProgressed);
     connect(&m_engine, &DownloadEngine::failed, this, &DownloadTile::StatusIO);
@@ -88,8 +94,14 @@ void DownloadTile::decideDownload()
         StatusIO();
         return;
     }
+    if (!m_engine.isComplete && m_downloads.database().countRowsNamingFile(fileName, true) > 0) {
+        // Another item's finished file has this name: it is never overwritten.
+        Elements::setVisible(m_item, QStringLiteral("Progress"), true);
+        showFailure(DownloadEngine::Failure::FileInUse);
+        return;
+    }
     if ((!m_sizesKnown || m_engine.fileSize == 0) && !m_engine.isComplete) {
-        m_engine.DeleteCache();
+        DeleteCache();
         StartDownload();
     } else if (!m_engine.hasFile()) {
         Elements::setVisible(m_item, QStringLiteral("Progress"), true);
@@ -151,10 +163,29 @@ void DownloadTile::DoPauseDownload()
 
 void DownloadTile::StatusIO()
 {
+    showFailure(m_engine.failure());
+}
+
+// A full disk or a file that cannot be written is told as such; anything
+// else is the connection.
+void DownloadTile::showFailure(DownloadEngine::Failure failure)
+{
     PauseDownload();
-    alertOnFailure();
+    alertOnFailure(failure);
     Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("error"));
-    setStatus(QStringLiteral("INTERNET CONNECTIVITY LOST"));
+    switch (failure) {
+    case DownloadEngine::Failure::OutOfSpace:
+        setStatus(QStringLiteral("DEVICE OUT OF SPACE"));
+        break;
+    case DownloadEngine::Failure::Storage:
+    case DownloadEngine::Failure::FileInUse:
+        setStatus(QStringLiteral("CANNOT SAVE THE FILE"));
+        break;
+    case DownloadEngine::Failure::None:
+    case DownloadEngine::Failure::Connection:
+        setStatus(QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        break;
+    }
 }
 
 void DownloadTile::SaveVideo(qint64 bytes)
@@ -171,8 +202,11 @@ void DownloadTile::SaveVideo(qint64 bytes)
     m_root.platform().lifecycle->setRunInBackground(false);
 }
 
+// A file that another row names too stays for that row.
 void DownloadTile::DeleteCache()
 {
+    if (!fileName.isEmpty() && m_downloads.database().countRowsNamingFile(fileName, false) > 1)
+        return;
     m_engine.DeleteCache();
 }
 

@@ -31,6 +31,7 @@ void Downloads::openDatabase()
     m_database->CreateTrailersTable();
     m_database->CreateTamvorTable();
     m_database->CreateCountryTable();
+    m_database->CreateMediaValidatorTable();
 }
 
 void Downloads::CreateTamvorVideoTable()
