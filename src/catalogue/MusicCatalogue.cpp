@@ -69,6 +69,35 @@ MusicEntry entryOf(const XmlNode &video)
             video.text(QStringLiteral("music_filename")), video.text(QStringLiteral("video_url")).trimmed()};
 }
 
+int tabIndex(const QString &category)
+{
+    const auto &tabs = MusicCatalogue::tabs();
+    for (int t = 0; t < int(tabs.size()); ++t)
+        if (category == QLatin1String(tabs[t].category))
+            return t;
+    return -1;
+}
+
+// A cache row of a Tamvor element, in the column order of the cache's rows;
+// each field read in one pass, the first of a name counting.
+QVariantList cacheRow(const QDomElement &video, const char *category)
+{
+    static const QStringList fields{QStringLiteral("music_id"), QStringLiteral("music_title"),
+                                    QStringLiteral("music_artiste"), QStringLiteral("music_views"),
+                                    QStringLiteral("music_filename"), QStringLiteral("video_url")};
+    std::array<QString, 6> values;
+    std::array<bool, 6> seen{};
+    for (QDomElement field = video.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
+        const qsizetype i = fields.indexOf(field.tagName());
+        if (i >= 0 && !seen[i]) {
+            values[i] = field.text();
+            seen[i] = true;
+        }
+    }
+    return {values[0].trimmed(), values[1], values[2], values[3].trimmed().toInt(), values[4], values[5].trimmed(),
+            TileBox::videoType, QString::fromLatin1(category)};
+}
+
 }
 
 const std::array<MusicCatalogue::Tab, 3> &MusicCatalogue::tabs()
@@ -177,25 +206,26 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer)
 
 bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDate &today)
 {
-    Database::Rows rows;
-    std::array<qsizetype, 3> counts{};
-    for (size_t t = 0; t < tabs().size(); ++t) {
-        const QString category = QString::fromLatin1(tabs()[t].category);
-        // An element without a video in it is not counted.
-        QList<XmlNode> videos;
-        for (const XmlNode &element : answer.childrenNamed(QString(), category))
-            if (XmlNode video = element.node(QStringLiteral("Tamvor")); !video.isNull())
-                videos.append(video);
-        if (videos.size() > maxVideosPerList)
-            qCWarning(lcCatalogue) << "music list" << category << "cut to" << maxVideosPerList << "of" << videos.size();
-        counts[t] = std::min(videos.size(), maxVideosPerList);
-        for (qsizetype i = 0; i < counts[t]; ++i) {
-            const MusicEntry entry = entryOf(videos[i]);
-            rows.append({{QStringLiteral("music_id"), entry.music_id}, {QStringLiteral("title"), entry.title},
-                         {QStringLiteral("artist"), entry.artist}, {QStringLiteral("views"), entry.views},
-                         {QStringLiteral("artwork"), entry.artwork}, {QStringLiteral("videoURL"), entry.videoURL},
-                         {QStringLiteral("type"), TileBox::videoType}, {QStringLiteral("category"), category}});
-        }
+    // One pass over the answer; the rows go in list order, hot, new, general.
+    std::array<QList<QVariantList>, 3> lists;
+    std::array<qsizetype, 3> cut{};
+    for (QDomElement element = answer.element().firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
+        const int t = tabIndex(element.tagName());
+        const QDomElement video = t < 0 ? QDomElement() : element.firstChildElement(QStringLiteral("Tamvor"));
+        if (video.isNull()) // an element without a video in it is not counted
+            continue;
+        if (lists[t].size() < maxVideosPerList)
+            lists[t].append(cacheRow(video, tabs()[t].category));
+        else
+            ++cut[t];
+    }
+    QList<QVariantList> rows;
+    rows.reserve(lists[0].size() + lists[1].size() + lists[2].size());
+    for (size_t t = 0; t < lists.size(); ++t) {
+        if (cut[t])
+            qCWarning(lcCatalogue) << "music list" << tabs()[t].category << "cut to" << maxVideosPerList << "videos";
+        rows += lists[t];
     }
     if (m_root.downloads().database().rebuildTamvorContent(rows) < 0) {
         qCWarning(lcCatalogue) << "the music catalogue could not be stored; the previous one stays";
@@ -205,8 +235,8 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDa
     // never leaves a fresh stamp over old totals.
     LocalStore &store = m_root.store();
     for (size_t t = 0; t < tabs().size(); ++t) {
-        store.setText(*tabs()[t].mobileTotal, QString::number(ceilDiv(counts[t], m_root.mobileMusicVideoNum)));
-        store.setText(*tabs()[t].desktopTotal, QString::number(ceilDiv(counts[t], m_root.desktopMusicVideoNum)));
+        store.setText(*tabs()[t].mobileTotal, QString::number(ceilDiv(lists[t].size(), m_root.mobileMusicVideoNum)));
+        store.setText(*tabs()[t].desktopTotal, QString::number(ceilDiv(lists[t].size(), m_root.desktopMusicVideoNum)));
     }
     store.setText(StoreKey::lastUpdate, lastUpdateText(today));
     store.flush();

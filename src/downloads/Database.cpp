@@ -398,12 +398,11 @@ bool Database::insertTamvorContent(const Row &values)
     return insert(QStringLiteral("tamvorcontent"), tamvorContentColumns, values, "addMusicVideoToTable");
 }
 
-// The rows are bound by position, in the order of tamvorContentColumns.
 static const QString tamvorContentInsert = QStringLiteral(
     "INSERT INTO tamvorcontent (music_id, title, artist, views, artwork, videoURL, type, category) "
     "VALUES (:music_id, :title, :artist, :views, :artwork, :videoURL, :type, :category)");
 
-int Database::rebuildTamvorContent(const Rows &rows)
+int Database::rebuildTamvorContent(const QList<QVariantList> &rows)
 {
     const char *operation = "addMusicVideoToTable";
     if (!m_db.transaction()) {
@@ -417,9 +416,9 @@ int Database::rebuildTamvorContent(const Rows &rows)
         return -1;
     }
     int stored = 0;
-    for (const Row &row : rows) {
-        for (int i = 0; i < tamvorContentColumns.size(); ++i)
-            insert.bindValue(i, row.value(tamvorContentColumns[i]));
+    for (const QVariantList &row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            insert.bindValue(i, row[i]);
         if (run(insert, operation))
             ++stored;
     }
