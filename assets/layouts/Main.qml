@@ -34,7 +34,7 @@ Item {
     PlaceholderBox { objectName: "PushNotificationAlert"; y: -300 }
     PlaceholderBox { objectName: "TamvorNotification"; y: -300 }
     PlaceholderBox { objectName: "OmbrelNotification"; y: -300 }
-    PlaceholderBox { objectName: "PromptBoxNew"; y: -300 }
+    PurchasePrompt { objectName: "PromptBoxNew"; y: -300 }
     PlaceholderBox { objectName: "AdvertFullscreen"; y: -300 }
     PromptBox { objectName: "PromptBox"; y: -300 }
     UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }
