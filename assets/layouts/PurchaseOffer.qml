@@ -10,7 +10,7 @@ TapButton {
     property color tint: Theme.surfaceRaised
     property color textColor: Theme.text
     width: 600
-    height: 136
+    height: 150
     opacity: enabled ? 1 : 0.4
 
     Rectangle {
@@ -38,16 +38,17 @@ TapButton {
     }
     Text {
         objectName: "telco_info"
-        x: 28; y: 96
-        width: 400
+        x: 28; y: 104
+        width: 330
         elide: Text.ElideRight
         color: offer.textColor
         font.family: Theme.font; font.pixelSize: Theme.smallSize - 2
     }
     Item {
         objectName: "operator_logo"
-        x: 300; y: 20
-        width: 140; height: 40
+        anchors.right: parent.right; anchors.rightMargin: 28
+        y: 16
+        width: 160; height: 40
         state: "state 2"
         states: [
             State { name: "state 1"; PropertyChanges { target: logoHolder; visible: true } },
@@ -58,7 +59,7 @@ TapButton {
     Text {
         objectName: "prize"
         anchors.right: parent.right; anchors.rightMargin: 28
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.bottom: parent.bottom; anchors.bottomMargin: 20
         horizontalAlignment: Text.AlignRight
         color: offer.textColor
         font.family: Theme.font; font.pixelSize: 36; font.bold: true

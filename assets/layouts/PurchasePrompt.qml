@@ -29,6 +29,7 @@ Item {
         }
     }
     Text {
+        id: title
         objectName: "title"
         x: 30; y: 30
         width: parent.width - 230
@@ -42,7 +43,7 @@ Item {
     Text {
         id: message
         objectName: "message"
-        x: 30; y: 120
+        x: 30; y: Math.max(90, title.y + title.height + 14)
         width: parent.width - 60
         textFormat: Text.RichText
         wrapMode: Text.Wrap
@@ -53,7 +54,7 @@ Item {
     Column {
         id: offers
         x: 30
-        y: Math.max(230, message.y + message.height + 30)
+        y: message.y + message.height + 30
         spacing: 18
         PurchaseOffer { objectName: "BtnMp4" }
         PurchaseOffer { objectName: "Btn3gp"; tint: "#34495E" }
