@@ -87,6 +87,8 @@ void PurchasePrompt::wireOnce()
     Elements::onTap(item(), QStringLiteral("BtnMp4"), this, [this] { DoActionMp4(); });
     Elements::onTap(item(), QStringLiteral("Btn3gp"), this, [this] { DoAction3gp(); });
     Elements::onTap(item(), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
+    // The back key (Escape on the desktop) closes it like cancel.
+    m_root.overlays().setCloseAction(Box::PromptBoxNew, [this] { HidePrompt(); });
 }
 
 void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message, const ServiceAnswer &answer,

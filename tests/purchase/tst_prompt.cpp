@@ -153,6 +153,29 @@ private slots:
         QCOMPARE(calls, 10);
     }
 
+    void backKeyCloses_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("back") << int(Qt::Key_Back);
+        QTest::newRow("escape") << int(Qt::Key_Escape);
+    }
+    void backKeyCloses()
+    {
+        QFETCH(int, key);
+        int calls = 0;
+        const ServiceAnswer offerAnswer = answer("<amount>N300.00</amount>" + files("1 MB", "1 MB"));
+        prompt().ShowPromptNew(QStringLiteral("t"), QStringLiteral("m"), offerAnswer, QStringLiteral("zarnel"),
+                               [&](const QString &) { ++calls; }, QStringLiteral("BUY"));
+        QTest::keyClick(f.root().window(), Qt::Key(key));
+        QVERIFY(!prompt().isShown());
+        QVERIFY(!f.overlays().isOverlayShown());
+        QCOMPARE(calls, 0);
+        // The next back key asks to exit again, as on a screen without a box.
+        QTest::keyClick(f.root().window(), Qt::Key(key));
+        QVERIFY(f.shown(Box::PromptBox));
+        QVERIFY(f.tap(f.root().element(Box::PromptBox), QStringLiteral("cancel")));
+    }
+
     void logoWidthKeepsTheAspect_data()
     {
         QTest::addColumn<int>("width");
