@@ -31,6 +31,7 @@ Item {
     Text {
         id: title
         objectName: "title"
+        text: "Confirm Purchase"
         x: 30; y: 30
         width: parent.width - 230
         textFormat: Text.PlainText

@@ -79,7 +79,7 @@ int PurchasePrompt::calculate_width(int width, int height, int targetHeight)
 
 // The offers' taps are connected once; whether a tap is answered is decided
 // per showing by what the answer offers.
-void PurchasePrompt::wireOnce()
+void PurchasePrompt::wire()
 {
     if (m_wired || !item())
         return;
@@ -98,7 +98,7 @@ void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message,
     QQuickItem *prompt = item();
     if (!prompt)
         return;
-    wireOnce();
+    wire();
     ++m_showing;
     // The advert place of the confirmation page stays empty for now.
     Elements::setVisible(prompt, QStringLiteral("advertSlide"), false);

@@ -26,6 +26,8 @@ public:
     using ActionToDo = std::function<void(const QString &fileType)>;
 
     explicit PurchasePrompt(AppRoot &root);
+    // Connects the offers, cancel and the back key; once, when the scene is built.
+    void wire();
 
     // actionWord labels both offers ("RENT MP4"); "DOWNLOAD" when empty.
     void ShowPromptNew(const QString &title, const QString &message, const ServiceAnswer &answer,
@@ -48,7 +50,6 @@ signals:
 private:
     QQuickItem *item() const;
     TapButton *offerButton(const QString &name) const;
-    void wireOnce();
     void resetNotificationParameters();
     void fillMp4Offer();
     void fill3gpOffer(bool operatorOffer);
