@@ -38,19 +38,13 @@ DownloadGrants::DownloadGrants(AppRoot &root, PurchasePrompt &prompt, QObject *p
     : QObject(parent)
     , m_root(root)
     , m_prompt(prompt)
+    , m_request(root)
 {
-}
-
-// The malformed-answer path ends a request only by removing the busy
-// indicator, so a request counts as pending only while that still shows.
-bool DownloadGrants::isPending() const
-{
-    return m_pending && m_root.overlays().isShown(Box::Busy);
 }
 
 void DownloadGrants::ProcessTrailerDownload(int movieId, const QString &trailerFileName)
 {
-    if (isPending())
+    if (m_request.isUnderWay())
         return;
     trailer_download_id = QString::number(movieId);
     trailer_filename = trailerFileName;
@@ -64,7 +58,7 @@ void DownloadGrants::onTrailerConfirmation(const QString &fileType)
 
 void DownloadGrants::TamvorConfirmation(int musicId)
 {
-    if (isPending())
+    if (m_request.isUnderWay())
         return;
     tamvor_download_id = QString::number(musicId);
     askOffer(music, tamvor_download_id);
@@ -78,15 +72,15 @@ void DownloadGrants::onTamvorConfirmation(const QString &fileType)
 void DownloadGrants::send(Endpoint endpoint, const QString &id, const FormBody &form, const QString &busyText,
                           std::function<void(const ServiceAnswer &)> onAnswer)
 {
-    m_pending = true;
+    m_request.sent();
     m_root.overlays().GetBusy(busyText);
     m_root.service().send(endpoint, {id}, form, this,
                           [this, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
-                              m_pending = false;
+                              m_request.ended();
                               onAnswer(answer);
                           },
                           [this] {
-                              m_pending = false;
+                              m_request.ended();
                               m_root.onIOError();
                           });
 }
@@ -115,7 +109,7 @@ void DownloadGrants::onOffer(const Kind &kind, const ServiceAnswer &answer)
 
 void DownloadGrants::askGrant(const Kind &kind, const QString &id, const QString &fileType)
 {
-    if (isPending())
+    if (m_request.isUnderWay())
         return;
     FormBody form = m_root.commonVariables();
     form.add(QStringLiteral("fileType"), fileType);

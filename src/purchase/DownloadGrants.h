@@ -2,6 +2,7 @@
 
 #include "api/Endpoints.h"
 #include "api/FormBody.h"
+#include "RequestGuard.h"
 
 #include <QObject>
 #include <functional>
@@ -37,7 +38,6 @@ private:
     static const Kind trailer;
     static const Kind music;
 
-    bool isPending() const;
     void askOffer(const Kind &kind, const QString &id);
     void onOffer(const Kind &kind, const ServiceAnswer &answer);
     void askGrant(const Kind &kind, const QString &id, const QString &fileType);
@@ -47,5 +47,5 @@ private:
 
     AppRoot &m_root;
     PurchasePrompt &m_prompt;
-    bool m_pending = false;
+    RequestGuard m_request;
 };

@@ -47,32 +47,27 @@ MoviePurchase::MoviePurchase(AppRoot &root, PurchasePrompt &prompt, QObject *par
     : QObject(parent)
     , m_root(root)
     , m_prompt(prompt)
+    , m_purchase(root)
+    , m_confirmation(root)
 {
-}
-
-// The malformed-answer path ends a request only by removing the busy
-// indicator, so a purchase counts as pending only while that still shows.
-bool MoviePurchase::isPurchasePending() const
-{
-    return m_purchasePending && m_root.overlays().isShown(Box::Busy);
 }
 
 void MoviePurchase::confirm(Kind kind, int productId)
 {
-    if (isPurchasePending() || (m_confirmationPending && m_root.overlays().isShown(Box::Busy))) {
+    if (m_purchase.isUnderWay() || m_confirmation.isUnderWay()) {
         qCInfo(lcPurchase) << "a purchase or confirmation is already under way; the tap is ignored";
         return;
     }
-    m_confirmationPending = true;
+    m_confirmation.sent();
     m_root.overlays().GetBusy(Texts::pleaseWait);
     m_root.service().send(Endpoint::ZarnelConfirmPurchase, {QString::number(productId)}, m_root.commonVariables(),
                           this,
                           [this, kind](const ServiceAnswer &answer) {
-                              m_confirmationPending = false;
+                              m_confirmation.ended();
                               onConfirmation(kind, answer);
                           },
                           [this] {
-                              m_confirmationPending = false;
+                              m_confirmation.ended();
                               m_root.onIOError();
                           });
 }
@@ -110,7 +105,7 @@ void MoviePurchase::choose(Kind kind, const QString &fileType)
 void MoviePurchase::GetMovie(Kind kind, const QString &fileType)
 {
     const std::optional<ServiceAnswer> &product = m_root.catalogue().MOVIE_INFO;
-    if (!product || isPurchasePending()) {
+    if (!product || m_purchase.isUnderWay()) {
         qCInfo(lcPurchase) << "a purchase is already under way; no second request";
         return;
     }
@@ -126,15 +121,15 @@ void MoviePurchase::GetMovie(Kind kind, const QString &fileType)
         .add(QStringLiteral("platform"), m_root.platformName)
         .add(QStringLiteral("fileType"), fileType)
         .add(QStringLiteral("spaceAvailable"), freeSpaceText(m_root.storageDir()));
-    m_purchasePending = true;
+    m_purchase.sent();
     m_root.overlays().GetBusy(QString::fromLatin1(row.busyText));
     m_root.service().send(row.purchase, path, form, this,
                           [this](const ServiceAnswer &answer) {
-                              m_purchasePending = false;
+                              m_purchase.ended();
                               onGetMovie(answer);
                           },
                           [this] {
-                              m_purchasePending = false;
+                              m_purchase.ended();
                               m_root.onIOError();
                           });
 }

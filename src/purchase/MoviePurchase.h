@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RequestGuard.h"
+
 #include <QObject>
 #include <QString>
 
@@ -37,8 +39,6 @@ public:
     void GetMovie(Kind kind, const QString &fileType);
     void onGetMovie(const ServiceAnswer &answer);
 
-    bool isPurchasePending() const;
-
 private:
     void confirm(Kind kind, int productId);
     void onConfirmation(Kind kind, const ServiceAnswer &answer);
@@ -48,6 +48,6 @@ private:
 
     AppRoot &m_root;
     PurchasePrompt &m_prompt;
-    bool m_purchasePending = false;
-    bool m_confirmationPending = false;
+    RequestGuard m_purchase;
+    RequestGuard m_confirmation;
 };

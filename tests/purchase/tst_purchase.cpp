@@ -36,6 +36,24 @@ class PurchaseTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::AlertBox), 15000);
         QVERIFY(!f.shown(Box::Busy));
     }
+    // The box opens on list, whose one row downloads by itself to a copy of
+    // the service's sample file.
+    Database::Rows rowsOf(List list)
+    {
+        Database &db = f.downloads().database();
+        return list == List::Music ? db.listMusicVideos() : list == List::Trailers ? db.listTrailers() : db.listMovies();
+    }
+    void downloadsIntoList(List list, const QString &sample)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
+        QVERIFY(f.downloads().box().container(list)->isVisible());
+        const Database::Rows rows = rowsOf(list);
+        QCOMPARE(rows.size(), 1);
+        DownloadTile *tile = tiles(list).value(0);
+        QVERIFY(tile);
+        QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isComplete, 60000);
+        QCOMPARE(f.localFile(rows[0].value("fileName").toString()), f.media(sample));
+    }
     QString alertTitle() { return Elements::text(f.root().element(Box::AlertBox), QStringLiteral("title")); }
     QString alertMessage() { return Elements::text(f.root().element(Box::AlertBox), QStringLiteral("message")); }
 
@@ -342,15 +360,8 @@ private slots:
         QCOMPARE(Elements::text(mp4, QStringLiteral("downloadCaption")), QStringLiteral("DOWNLOAD MP4"));
         QCOMPARE(Elements::text(mp4, QStringLiteral("prize")), QStringLiteral("Free"));
         QVERIFY(f.tap(f.prompt(), QStringLiteral("BtnMp4")));
-        QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
-        QVERIFY(f.downloads().box().container(List::Trailers)->isVisible());
-        const Database::Rows rows = f.downloads().database().listTrailers();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].value("movie_product_id").toString(), QStringLiteral("101"));
-        DownloadTile *tile = tiles(List::Trailers).value(0);
-        QVERIFY(tile);
-        QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isComplete, 60000);
-        QCOMPARE(f.localFile(rows[0].value("fileName").toString()), f.media(QStringLiteral("sample.mp4")));
+        downloadsIntoList(List::Trailers, QStringLiteral("sample.mp4"));
+        QCOMPARE(rowsOf(List::Trailers).value(0).value("movie_product_id").toString(), QStringLiteral("101"));
 
         f.downloads().HideDownloadBox();
         QVERIFY(f.tap(f.details(), QStringLiteral("downloadTrailer")));
@@ -373,15 +384,8 @@ private slots:
         QCOMPARE(Elements::text(Elements::find(f.prompt(), QStringLiteral("Btn3gp")), QStringLiteral("downloadCaption")),
                  QStringLiteral("DOWNLOAD 3GP"));
         QVERIFY(f.tap(f.prompt(), QStringLiteral("Btn3gp")));
-        QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
-        QVERIFY(f.downloads().box().container(List::Music)->isVisible());
-        const Database::Rows rows = f.downloads().database().listMusicVideos();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].value("fileName").toString(), QStringLiteral("tamvor-5.3gp"));
-        DownloadTile *tile = tiles(List::Music).value(0);
-        QVERIFY(tile);
-        QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isComplete, 60000);
-        QCOMPARE(f.localFile(QStringLiteral("tamvor-5.3gp")), f.media(QStringLiteral("sample.3gp")));
+        downloadsIntoList(List::Music, QStringLiteral("sample.3gp"));
+        QCOMPARE(rowsOf(List::Music).value(0).value("fileName").toString(), QStringLiteral("tamvor-5.3gp"));
 
         QVERIFY(f.root().isLoggedIn());
         const QString token = f.root().store().text(StoreKey::token);
