@@ -11,9 +11,9 @@ Item {
     clip: true
 
     StartScreen { objectName: "Start" }
-    AccountScreen { objectName: "Rg" }
-    AccountScreen { objectName: "AcM" }
-    AccountScreen { objectName: "Fgp" }
+    RegistrationScreen { objectName: "Rg" }
+    ActivationScreen { objectName: "AcM" }
+    ForgotPasswordScreen { objectName: "Fgp" }
     SectionScreen { objectName: "View"; ViewContent { } }
     SectionScreen { objectName: "Thumbs"; ThumbsContent { } }
     SectionScreen {
@@ -26,11 +26,8 @@ Item {
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }
     PlaceholderBox { objectName: "ShareAlert"; y: -1000 }
-    PlaceholderBox { objectName: "loginModal"; y: -1200; width: 768; height: 700 }
-    PlaceholderBox {
-        objectName: "UpdateProfileModal"; y: -1200; width: 768; height: 800
-        Select { objectName: "gender"; x: 40; y: 200 }
-    }
+    LoginModal { objectName: "loginModal"; y: -1200 }
+    UpdateProfileModal { objectName: "UpdateProfileModal"; y: -1200 }
     PlaceholderBox { objectName: "PushNotificationAlert"; y: -300 }
     PlaceholderBox { objectName: "TamvorNotification"; y: -300 }
     PlaceholderBox { objectName: "OmbrelNotification"; y: -300 }

@@ -91,6 +91,7 @@ void AppRoot::wireStaticControls()
     m_overlays->wire();
     m_navigation->wire();
     m_player->wire();
+    m_account->wire();
     connect(m_window.get(), &QWindow::widthChanged, this, [this] { m_scaling->onResize(m_window->size()); });
     connect(m_window.get(), &QWindow::heightChanged, this, [this] { m_scaling->onResize(m_window->size()); });
 }
