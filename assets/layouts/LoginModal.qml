@@ -4,7 +4,7 @@ import Norvi
 // The login form, laid over whatever screen shows (loginModalForm_47).
 Item {
     width: 768
-    height: 820
+    height: 760
     visible: false
 
     Rectangle {

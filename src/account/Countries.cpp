@@ -87,7 +87,7 @@ void Countries::StoreCountryList(const ServiceAnswer &answer)
 
 void Countries::StoreCountryError()
 {
-    qCWarning(lcAccount) << "the country list could not be fetched; the next start tries again";
+    qCInfo(lcAccount) << "the country list could not be fetched; the next start tries again";
     emit countryListFailed();
 }
 
