@@ -43,6 +43,11 @@ void Account::ShowSettings()
     m_settings->ShowSettings();
 }
 
+void Account::onMalformedAnswer()
+{
+    m_login->endJoining();
+}
+
 void Account::resetState()
 {
     m_registration->resetState();

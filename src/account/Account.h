@@ -27,6 +27,9 @@ public:
     void Logout();
     void getCountryList();
     void ShowSettings();
+    // A dropped answer: the login button comes back (the login shows no
+    // busy indicator of the overlay that would otherwise be removed).
+    void onMalformedAnswer();
     // The in-memory account state back to its start values.
     void resetState();
 

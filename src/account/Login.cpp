@@ -60,6 +60,14 @@ bool Login::isJoining() const
     return Elements::isVisible(modal(), QStringLiteral("joinBusy"));
 }
 
+void Login::endJoining()
+{
+    if (!isJoining())
+        return;
+    setJoining(false);
+    emit joinFinished(false);
+}
+
 void Login::setJoining(bool joining)
 {
     Elements::setVisible(modal(), QStringLiteral("joinBtn"), !joining);

@@ -24,6 +24,8 @@ public:
     void Logout();
 
     bool isJoining() const;
+    // Shows the login button again if a login was waiting.
+    void endJoining();
 
 signals:
     // A login answer or its failure has been handled (tests wait for it).

@@ -40,7 +40,10 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_player = std::make_unique<Player>(*this);
     m_account = std::make_unique<Account>(*this);
     m_social = std::make_unique<Social>(*this);
-    m_service->setMalformedAnswerHook([this] { m_overlays->DoneBusy(); });
+    m_service->setMalformedAnswerHook([this] {
+        m_overlays->DoneBusy();
+        m_account->onMalformedAnswer();
+    });
 }
 
 AppRoot::~AppRoot()
