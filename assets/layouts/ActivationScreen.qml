@@ -35,5 +35,4 @@ AccountScreen {
         TextLink { objectName: "reg"; label: "Start a new registration"; anchors.horizontalCenter: parent.horizontalCenter }
     }
   }
-    CountryPicker { objectName: "CountryList"; x: -40; y: -140 }
 }

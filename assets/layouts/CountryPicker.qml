@@ -14,10 +14,10 @@ Item {
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
     }
     CloseButton { objectName: "closePicker"; x: parent.width - 112; y: 24 }
-    Rectangle { x: 40; y: 120; width: 688; height: 880; radius: Theme.radius; color: Theme.surface }
+    Rectangle { x: 40; y: 120; width: 688; height: parent.height - 144; radius: Theme.radius; color: Theme.surface }
     ScrollUI {
         objectName: "ScrollUI"
-        x: 40; y: 130; width: 688; height: 860
+        x: 40; y: 130; width: 688; height: parent.height - 164
         clip: true
         Item {
             objectName: "Container"

@@ -9,6 +9,7 @@ Column {
     spacing: 10
     Text {
         id: titleText
+        objectName: "title"
         width: parent.width
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
         wrapMode: Text.Wrap

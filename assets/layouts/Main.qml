@@ -22,6 +22,7 @@ Item {
         DetailsPage { }
     }
     OfflineScreen { objectName: "Offline" }
+    CountryPicker { objectName: "CountryList" }
 
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }

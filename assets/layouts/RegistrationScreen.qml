@@ -38,5 +38,4 @@ AccountScreen {
         ActionButton { objectName: "FacebookSignup"; label: "Sign up with Facebook"; primary: false; width: 420; anchors.horizontalCenter: parent.horizontalCenter }
     }
   }
-    CountryPicker { objectName: "CountryList"; x: -40; y: -140 }
 }

@@ -26,6 +26,7 @@ void Account::wire()
     m_registration->wire();
     m_passwords->wire();
     m_settings->wire();
+    m_countries->wire();
 }
 
 void Account::Logout()
@@ -52,5 +53,6 @@ void Account::resetState()
 {
     m_registration->resetState();
     m_countries->resetChoice();
+    m_countries->hidePicker();
     m_root.genderSelection.clear();
 }

@@ -36,7 +36,9 @@ void AccountSettings::wire()
 {
     QQuickItem *modal = profileModal();
     Elements::onTap(modal, QStringLiteral("updateSubmitBtn"), this, [this] { updateUserProfile(); });
-    Elements::onTap(modal, QStringLiteral("closeFormBtn"), this, [this] { m_root.overlays().HideUpdateProfileModal(); });
+    // The profile stays incomplete: the next home answer opens the modal again.
+    Elements::onTap(modal, QStringLiteral("closeFormBtn"), this,
+                    [this] { m_root.overlays().closeBox(Box::UpdateProfileModal); });
     FormAccess::chain(modal,
                       {QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("password"),
                        QStringLiteral("confirmpassword")},

@@ -7,6 +7,7 @@
 #include "app/Elements.h"
 #include "app/Logging.h"
 #include "app/Overlays.h"
+#include "app/Scaling.h"
 #include "app/StoreKeys.h"
 #include "app/Texts.h"
 #include "catalogue/Catalogue.h"
@@ -17,6 +18,7 @@ namespace {
 // Far above any real list; an answer with more rows is cut there.
 constexpr int maxCountries = 1000;
 constexpr qreal rowStep = 78;
+const QString pickerName = QStringLiteral("CountryList");
 const QString countryRecord = QStringLiteral("Country");
 
 QList<XmlNode> countryRecords(const XmlNode &list)
@@ -124,19 +126,26 @@ QString Countries::guessedCallingCode() const
 
 // --- the picker ---------------------------------------------------------------------
 
-QQuickItem *Countries::picker(Screen screen) const
+QQuickItem *Countries::picker() const
 {
-    return Elements::find(m_root.element(Navigation::label(screen)), QStringLiteral("CountryList"));
+    return m_root.element(QStringLiteral("CountryList"));
 }
 
-void Countries::buildPicker(Screen screen)
+void Countries::wire()
 {
-    QQuickItem *view = picker(screen);
+    Elements::onTap(picker(), QStringLiteral("closePicker"), this, [this] { m_root.overlays().closeBox(pickerName); });
+    m_root.overlays().setCloseAction(pickerName, [this] { hidePicker(); });
+}
+
+void Countries::buildPicker()
+{
+    QQuickItem *view = picker();
     auto *list = Elements::find<ScrollUI>(view, QStringLiteral("ScrollUI"));
     QQuickItem *rows = list ? list->container() : nullptr;
     if (!rows)
         return;
     view->setVisible(false);
+    view->setPosition({0, 0});
     Catalogue &catalogue = m_root.catalogue();
     catalogue.emptyGrid(rows);
     if (!list->isRendered()) {
@@ -165,31 +174,37 @@ void Countries::buildPicker(Screen screen)
     }
 }
 
-void Countries::openPanel(Screen screen)
+// The picker covers the whole display while it is open.
+void Countries::openPanel()
 {
-    if (QQuickItem *view = picker(screen)) {
-        view->setVisible(true);
-        m_root.overlays().raise(view);
-    }
+    QQuickItem *view = picker();
+    if (!view)
+        return;
+    const Scaling &scaling = m_root.scaling();
+    view->setSize(QSizeF(scaling.SW, scaling.SH));
+    if (auto *list = Elements::find<ScrollUI>(view, QStringLiteral("ScrollUI")); list && list->isRendered())
+        list->reDraw(list->height());
+    view->setVisible(true);
+    m_root.overlays().raise(view);
 }
 
-void Countries::hidePicker(Screen screen)
+void Countries::hidePicker()
 {
-    Elements::setVisible(m_root.element(Navigation::label(screen)), QStringLiteral("CountryList"), false);
+    if (QQuickItem *view = picker())
+        view->setVisible(false);
 }
 
-bool Countries::isPickerOpen(Screen screen) const
+bool Countries::isPickerOpen() const
 {
-    QQuickItem *view = picker(screen);
+    QQuickItem *view = picker();
     return view && view->isVisible();
 }
 
 void Countries::changeHandler(const QString &countryId, const QString &callingCode, const QString &name)
 {
-    Registration &registration = m_root.account().registration();
-    const Screen screen = m_root.isChangeMobile ? Screen::ActivateMobile : Screen::Registration;
-    registration.showPickedCountry(name, QStringLiteral("+") + callingCode, countryId == HomeCountry::id);
+    m_root.account().registration().showPickedCountry(name, QStringLiteral("+") + callingCode,
+                                                       countryId == HomeCountry::id);
     selectedCountryID = countryId;
     callingcode = callingCode;
-    hidePicker(screen);
+    hidePicker();
 }

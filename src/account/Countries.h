@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/Navigation.h"
-
 #include <QObject>
 #include <QString>
 
@@ -30,11 +28,15 @@ public:
     QString guessedName() const;
     QString guessedCallingCode() const;
 
-    // The picker of an account screen: filled from the store, placed and hidden.
-    void buildPicker(Screen screen);
-    void openPanel(Screen screen);
-    void hidePicker(Screen screen);
-    bool isPickerOpen(Screen screen) const;
+    // Connects the picker's close control and the back key; once per scene.
+    void wire();
+    // The picker of the account screens: filled from the store, placed at
+    // the top left and hidden.
+    void buildPicker();
+    void openPanel();
+    void hidePicker();
+    bool isPickerOpen() const;
+    QQuickItem *picker() const;
     // A tap on a row of the picker.
     void changeHandler(const QString &countryId, const QString &callingCode, const QString &name);
 
@@ -47,8 +49,6 @@ signals:
     void countryListFailed();
 
 private:
-    QQuickItem *picker(Screen screen) const;
-
     AppRoot &m_root;
 };
 

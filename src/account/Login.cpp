@@ -34,7 +34,7 @@ QQuickItem *Login::modal() const
 void Login::wire()
 {
     QQuickItem *form = modal();
-    Elements::onTap(form, QStringLiteral("closeFormBtn"), this, [this] { m_root.overlays().HideLoginModal(); });
+    Elements::onTap(form, QStringLiteral("closeFormBtn"), this, [this] { m_root.overlays().closeBox(Box::loginModal); });
     Elements::onTap(form, QStringLiteral("joinBtn"), this, [this] { Join(); });
     Elements::onTap(form, QStringLiteral("reg"), this, [this] { m_root.account().registration().StartSignUp(); });
     Elements::onTap(form, QStringLiteral("forgotpwrdBtn"), this, [this] {

@@ -61,10 +61,7 @@ void Registration::wire()
     Countries &countries = m_root.account().countries();
 
     Elements::onTap(rg, QStringLiteral("verifymobile"), this, [this] { toActivationPage(); });
-    for (Screen screen : {Screen::Registration, Screen::ActivateMobile})
-        Elements::onTap(Elements::find(screenItem(m_root, screen), QStringLiteral("CountryList")),
-                        QStringLiteral("closePicker"), this, [&countries, screen] { countries.hidePicker(screen); });
-    Elements::onTap(form(mobileNumberForm), countryBox, this, [&countries] { countries.openPanel(Screen::Registration); });
+    Elements::onTap(form(mobileNumberForm), countryBox, this, [&countries] { countries.openPanel(); });
     Elements::onTap(form(mobileNumberForm), QStringLiteral("submitMobileBtn"), this, [this] { submitMobile(); });
     FormAccess::chain(form(mobileNumberForm), {mobileBox}, this, [this] { submitMobile(); });
     Elements::onTap(form(bioDataForm), QStringLiteral("registerSubmitBtn"), this, [this] { processBioData(); });
@@ -87,7 +84,7 @@ void Registration::wire()
     Elements::onTap(activation, QStringLiteral("changeNumberBtn"), this, [this] { loadChangeMobileForm(); });
     FormAccess::chain(activation, {codeBox}, this, [this] { verifyCode(); });
     QQuickItem *change = form(changeNumberForm);
-    Elements::onTap(change, countryBox, this, [&countries] { countries.openPanel(Screen::ActivateMobile); });
+    Elements::onTap(change, countryBox, this, [&countries] { countries.openPanel(); });
     Elements::onTap(change, QStringLiteral("updateMobileBtn"), this, [this] { updateMobile(); });
     FormAccess::chain(change, {mobileBox}, this, [this] { updateMobile(); });
     QQuickItem *method = Elements::find(change, methodSelector);
@@ -173,7 +170,7 @@ void Registration::loadMobileNumberForm()
 {
     m_root.navigation().gotoScreen(Screen::Registration);
     Countries &countries = m_root.account().countries();
-    countries.buildPicker(Screen::Registration);
+    countries.buildPicker();
     Elements::setVisible(screenItem(m_root, Screen::Registration), QStringLiteral("FacebookSignup"), false);
     showForm(mobileNumberForm);
     QQuickItem *item = form(mobileNumberForm);
@@ -227,7 +224,7 @@ void Registration::onSubmitMobile(const ServiceAnswer &answer, const QString &mo
 void Registration::toActivationPage()
 {
     m_root.navigation().gotoScreen(Screen::ActivateMobile);
-    m_root.account().countries().buildPicker(Screen::ActivateMobile);
+    m_root.account().countries().buildPicker();
     loadActivationForm();
 }
 
@@ -238,7 +235,7 @@ void Registration::loadActivationForm()
         back->setVisible(false);
         back->setEnabled(false);
     }
-    m_root.account().countries().hidePicker(Screen::ActivateMobile);
+    m_root.account().countries().hidePicker();
     showForm(activationForm);
 }
 
@@ -352,7 +349,7 @@ void Registration::loadBioDataForm()
     m_root.overlays().DoneBusy();
     m_root.refreshAfterLogin = true;
     m_root.navigation().gotoScreen(Screen::Registration);
-    m_root.account().countries().buildPicker(Screen::Registration);
+    m_root.account().countries().buildPicker();
     SocialExtension *social = m_root.platform().social.get();
     Elements::setVisible(screenItem(m_root, Screen::Registration), QStringLiteral("FacebookSignup"),
                          social && social->isSupported());

@@ -232,12 +232,11 @@ private slots:
                  QStringLiteral("Nigeria"));
         QCOMPARE(Elements::find(numberForm, QStringLiteral("mobile"))->property("prefix").toString(), QStringLiteral("234"));
         QVERIFY(m_input->tap(numberForm, QStringLiteral("myCountry")));
-        QVERIFY(account().countries().isPickerOpen(Screen::Registration));
-        QQuickItem *rows = Elements::find(Elements::find(screen(Screen::Registration), QStringLiteral("CountryList")),
-                                          QStringLiteral("Container"));
+        QVERIFY(account().countries().isPickerOpen());
+        QQuickItem *rows = Elements::find(account().countries().picker(), QStringLiteral("Container"));
         QCOMPARE(rows->childItems().size(), 12);
         QVERIFY(m_input->tap(rows->childItems().first(), QStringLiteral("caption")));
-        QVERIFY(!account().countries().isPickerOpen(Screen::Registration));
+        QVERIFY(!account().countries().isPickerOpen());
         QCOMPARE(Elements::find(numberForm, QStringLiteral("mobile"))->property("prefix").toString(), QStringLiteral("+234"));
         QCOMPARE(account().countries().selectedCountryID, QStringLiteral("160"));
 
@@ -261,8 +260,7 @@ private slots:
         QVERIFY(change->isVisible());
         QVERIFY(Elements::isVisible(screen(Screen::ActivateMobile), QStringLiteral("activatmobileBtn")));
         QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
-        QQuickItem *acmRows = Elements::find(Elements::find(screen(Screen::ActivateMobile), QStringLiteral("CountryList")),
-                                             QStringLiteral("Container"));
+        QQuickItem *acmRows = Elements::find(account().countries().picker(), QStringLiteral("Container"));
         QVERIFY(m_input->tap(acmRows->childItems().at(1), QStringLiteral("caption")));
         QVERIFY(Elements::isVisible(change, QStringLiteral("method")));
         QVERIFY(m_input->tap(Elements::find(change, QStringLiteral("method")), QStringLiteral("smsBtn")));

@@ -7,7 +7,9 @@
 #include "account/Passwords.h"
 #include "account/Registration.h"
 #include "app/AppRoot.h"
+#include "account/Countries.h"
 #include "app/Navigation.h"
+#include "app/StoreKeys.h"
 
 // The account forms' checks, the labelled text box under real key input, and
 // a rendered frame of every form. No service is needed: nothing here may
@@ -43,6 +45,18 @@ class FormsTest : public QObject
             for (int x = int(rect.left()); x < int(rect.right()); x += 2)
                 seen.insert(frame.pixel(x, y));
         QVERIFY2(seen.size() > 3, qPrintable(item->objectName()));
+    }
+
+    // Three countries, as a pre-registration would have left them.
+    void storeCountries()
+    {
+        QString list = QStringLiteral("<list>");
+        const char *const rows[][3] = {{"160", "234", "Nigeria"}, {"83", "233", "Ghana"}, {"226", "44", "United Kingdom"}};
+        for (const auto &row : rows)
+            list += QStringLiteral("<countries><Country><country_id>%1</country_id><calling_code>%2</calling_code>"
+                                   "<short_name>%3</short_name></Country></countries>")
+                        .arg(QLatin1String(row[0]), QLatin1String(row[1]), QLatin1String(row[2]));
+        root().store().setXml(StoreKey::countries, list + QStringLiteral("</list>"));
     }
 
 private slots:
@@ -286,6 +300,9 @@ private slots:
         QTest::newRow("recovery") << "recovery" << "forgotSubmitBtn";
         QTest::newRow("reset code") << "resetcode" << "verifyCodeBtn";
         QTest::newRow("profile") << "profile" << "updateSubmitBtn";
+        QTest::newRow("settings") << "settings" << "Settings_257";
+        QTest::newRow("change password") << "changepassword" << "submitButton";
+        QTest::newRow("country picker") << "picker" << "closePicker";
     }
     void formsRender()
     {
@@ -316,6 +333,22 @@ private slots:
             account.passwords().showForgotPasswordScreen();
             account.passwords().loadForgotPasswordActivation();
             scope = account.passwords().form(QStringLiteral("PasswordActivation"));
+        } else if (form == QLatin1String("settings")) {
+            root().store().setText(StoreKey::name, QStringLiteral("Ada Lovelace"));
+            root().store().setText(StoreKey::balance, QStringLiteral("N5000.00"));
+            root().store().setText(StoreKey::store, QStringLiteral("Norvi Nigeria"));
+            account.ShowSettings();
+            scope = account.settings().page();
+            QCOMPARE(Elements::text(scope, QStringLiteral("wBalance")), QStringLiteral("N5000.00"));
+        } else if (form == QLatin1String("changepassword")) {
+            account.passwords().ChangePassword();
+            scope = account.passwords().changeForm();
+        } else if (form == QLatin1String("picker")) {
+            storeCountries();
+            account.registration().loadMobileNumberForm();
+            account.countries().openPanel();
+            scope = account.countries().picker();
+            QCOMPARE(Elements::find(scope, QStringLiteral("Container"))->childItems().size(), 3);
         } else {
             root().overlays().ShowUpdateProfileModal();
             scope = account.settings().profileModal();
@@ -332,6 +365,28 @@ private slots:
             if (item->isVisible() && item->property("caption").toString() == item->objectName())
                 QVERIFY2(item->objectName().isEmpty() || item->metaObject()->className() != QByteArray("PlaceholderBox_QMLTYPE"),
                          qPrintable(item->objectName()));
+    }
+
+    void escapeClosesThePickerThenTheLoginModal()
+    {
+        storeCountries();
+        Countries &countries = root().account().countries();
+        root().account().registration().loadMobileNumberForm();
+        countries.openPanel();
+        QVERIFY(countries.isPickerOpen());
+        QTest::keyClick(root().window(), Qt::Key_Escape);
+        QVERIFY(!countries.isPickerOpen());
+        QCOMPARE(root().navigation().current(), Screen::Registration);
+
+        QVERIFY(m_input->tap(root().element(QStringLiteral("Rg")), QStringLiteral("goToLoginBtn")));
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Email"), QStringLiteral("ab")));
+        QTest::keyClick(root().window(), Qt::Key_Escape);
+        QVERIFY(!root().overlays().isShown(Box::loginModal));
+        QVERIFY(!root().overlays().isOverlayShown());
+        // Nothing invisible is left to swallow taps: the screen's button works.
+        QVERIFY(m_input->tap(root().element(QStringLiteral("Rg")), QStringLiteral("myCountry")));
+        QVERIFY(countries.isPickerOpen());
     }
 
     void modalsCloseWithTheirControl_data()
