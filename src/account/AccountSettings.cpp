@@ -3,6 +3,7 @@
 #include "Account.h"
 #include "FormAccess.h"
 #include "FormChecks.h"
+#include "FormRequest.h"
 #include "Passwords.h"
 #include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
@@ -132,20 +133,15 @@ void AccountSettings::updateUserProfile()
     body.add(QStringLiteral("user_id"), m_root.store().text(StoreKey::uid));
     body.add(QStringLiteral("version"), m_root.version);
     body.add(QStringLiteral("platform"), m_root.platformName);
-    m_root.service().send(Endpoint::UpdateProfile, {}, body, this,
-                          [this](const ServiceAnswer &answer) { onProfileUpdateComplete(answer); },
-                          [this] {
-                              m_root.onIOError();
-                              emit profileUpdateFinished(false);
-                          });
+    sendFormRequest(m_root, this, Endpoint::UpdateProfile, {}, body,
+                    [this](const ServiceAnswer &answer) { onProfileUpdateComplete(answer); },
+                    [this](bool success) { emit profileUpdateFinished(success); });
 }
 
 void AccountSettings::onProfileUpdateComplete(const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
     if (!answer.isSuccess()) {
         m_root.overlays().ShowAlert(profileTitle, answer.statusMessage());
-        emit profileUpdateFinished(false);
         return;
     }
     m_root.store().setBoolean(StoreKey::force_update, false);
@@ -155,5 +151,4 @@ void AccountSettings::onProfileUpdateComplete(const ServiceAnswer &answer)
     m_root.home().DoRefreshHomeView();
     m_root.overlays().ShowAlert(profileTitle, answer.statusMessage());
     m_root.navigation().gotoScreen(Screen::View);
-    emit profileUpdateFinished(true);
 }

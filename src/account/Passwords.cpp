@@ -4,6 +4,7 @@
 #include "AccountSettings.h"
 #include "FormAccess.h"
 #include "FormChecks.h"
+#include "FormRequest.h"
 #include "Registration.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
@@ -47,20 +48,11 @@ void Passwords::wire()
     FormAccess::chain(form(resetCodeForm), {codeBox}, this, [this] { submitResetCode(); });
 }
 
-void Passwords::send(const QString &step, int endpoint, const QStringList &path, const FormBody &body,
-                     std::function<void(const ServiceAnswer &)> onAnswer)
+void Passwords::send(const QString &step, Endpoint endpoint, const QStringList &path, const FormBody &body,
+                 std::function<void(const ServiceAnswer &)> onAnswer)
 {
-    m_root.service().send(
-        Endpoint(endpoint), path, body, this,
-        [this, step, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
-            m_root.overlays().DoneBusy();
-            onAnswer(answer);
-            emit requestFinished(step, answer.isSuccess());
-        },
-        [this, step] {
-            m_root.onIOError();
-            emit requestFinished(step, false);
-        });
+    sendFormRequest(m_root, this, endpoint, path, body, std::move(onAnswer),
+                    [this, step](bool success) { emit requestFinished(step, success); });
 }
 
 void Passwords::showForm(const QString &name)
@@ -128,7 +120,7 @@ void Passwords::ForgotPassword(const QString &newPassword, const QString &mobile
         body.add(QStringLiteral("is_mobile"), "1");
     body.add(QStringLiteral("mobile_no"), mobile);
     body.add(QStringLiteral("password"), newPassword);
-    send(QStringLiteral("recover"), int(Endpoint::RecoverPassword), {}, body, [this](const ServiceAnswer &answer) {
+    send(QStringLiteral("recover"), Endpoint::RecoverPassword, {}, body, [this](const ServiceAnswer &answer) {
         if (answer.isSuccess())
             loadForgotPasswordActivation();
         m_root.overlays().ShowAlert(resetTitle, answer.statusMessage());
@@ -137,14 +129,9 @@ void Passwords::ForgotPassword(const QString &newPassword, const QString &mobile
 
 void Passwords::submitResetCode()
 {
-    LabelledTextBox *box = FormAccess::box(form(resetCodeForm), codeBox);
-    const QString code = box ? box->value() : QString();
-    if (const QString problem = FormChecks::resetCode(code); !problem.isEmpty()) {
-        m_root.overlays().ShowAlert(resetTitle, problem);
-        return;
-    }
-    box->reset();
-    ActivateNewPassword(code);
+    if (const auto code = FormAccess::takeCode(m_root.overlays(), form(resetCodeForm), codeBox, resetTitle,
+                                               FormChecks::resetCode))
+        ActivateNewPassword(*code);
 }
 
 void Passwords::ActivateNewPassword(const QString &code)
@@ -163,7 +150,7 @@ void Passwords::ActivateNewPassword(const QString &code)
     body.add(QStringLiteral("platform"), m_root.platformName);
     body.add(QStringLiteral("reset_code"), code);
     body.add(QStringLiteral("mobile_no"), mobile);
-    send(QStringLiteral("activate"), int(Endpoint::ActivateNewPassword), {}, body, [this](const ServiceAnswer &answer) {
+    send(QStringLiteral("activate"), Endpoint::ActivateNewPassword, {}, body, [this](const ServiceAnswer &answer) {
         if (answer.isSuccess())
             m_root.overlays().ShowLoginModal();
         m_root.showRefusal(answer);
@@ -208,7 +195,7 @@ void Passwords::ResetPassword(const QString &currentPassword, const QString &new
     body.add(QStringLiteral("platform"), m_root.platformName);
     const QStringList query{currentPassword, newPassword, m_root.store().text(StoreKey::uid), m_root.platformName,
                             m_root.version};
-    send(QStringLiteral("change"), int(Endpoint::ChangePassword), query, body, [this](const ServiceAnswer &answer) {
+    send(QStringLiteral("change"), Endpoint::ChangePassword, query, body, [this](const ServiceAnswer &answer) {
         m_root.overlays().ShowAlert(changeTitle, answer.statusMessage());
         if (answer.isSuccess())
             ChangePassword();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "api/Endpoints.h"
+
 #include <QObject>
 #include <QString>
 
 class AppRoot;
+class FormBody;
 class QQuickItem;
 class ServiceAnswer;
 
@@ -42,7 +45,7 @@ signals:
 private:
     void showForm(const QString &name);
     void setActivationButton(bool shown);
-    void send(const QString &step, int endpoint, const QStringList &path, const class FormBody &body,
+    void send(const QString &step, Endpoint endpoint, const QStringList &path, const FormBody &body,
               std::function<void(const ServiceAnswer &)> onAnswer);
 
     AppRoot &m_root;

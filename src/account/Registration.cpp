@@ -4,6 +4,7 @@
 #include "Countries.h"
 #include "FormAccess.h"
 #include "FormChecks.h"
+#include "FormRequest.h"
 #include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
@@ -120,20 +121,11 @@ void Registration::alert(const QString &message)
     m_root.overlays().ShowAlert(registrationTitle, message);
 }
 
-void Registration::send(const QString &step, int endpoint, const QStringList &path, const FormBody &body,
-                        std::function<void(const ServiceAnswer &)> onAnswer)
+void Registration::send(const QString &step, Endpoint endpoint, const QStringList &path, const FormBody &body,
+                 std::function<void(const ServiceAnswer &)> onAnswer)
 {
-    m_root.service().send(
-        Endpoint(endpoint), path, body, this,
-        [this, step, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
-            m_root.overlays().DoneBusy();
-            onAnswer(answer);
-            emit requestFinished(step, answer.isSuccess());
-        },
-        [this, step] {
-            m_root.onIOError();
-            emit requestFinished(step, false);
-        });
+    sendFormRequest(m_root, this, endpoint, path, body, std::move(onAnswer),
+                    [this, step](bool success) { emit requestFinished(step, success); });
 }
 
 // --- pre-registration ---------------------------------------------------------------
@@ -141,7 +133,7 @@ void Registration::send(const QString &step, int endpoint, const QStringList &pa
 void Registration::StartSignUp()
 {
     m_root.overlays().GetBusy(Texts::pleaseWait);
-    send(QStringLiteral("pre_register"), int(Endpoint::PreRegister), {}, FormBody(),
+    send(QStringLiteral("pre_register"), Endpoint::PreRegister, {}, FormBody(),
          [this](const ServiceAnswer &answer) { onPreRegister(answer); });
 }
 
@@ -196,7 +188,7 @@ void Registration::submitMobile()
     body.add(QStringLiteral("phone"), mobile);
     body.add(QStringLiteral("version"), m_root.version);
     body.add(QStringLiteral("platform"), m_root.platformName);
-    send(QStringLiteral("submit_mobile"), int(Endpoint::SubmitMobile), {}, body,
+    send(QStringLiteral("submit_mobile"), Endpoint::SubmitMobile, {}, body,
          [this, mobile, countryId](const ServiceAnswer &answer) { onSubmitMobile(answer, mobile, countryId); });
 }
 
@@ -241,14 +233,9 @@ void Registration::loadActivationForm()
 
 void Registration::verifyCode()
 {
-    LabelledTextBox *box = FormAccess::box(form(activationForm), codeBox);
-    const QString code = box ? box->value() : QString();
-    if (const QString problem = FormChecks::activationCode(code); !problem.isEmpty()) {
-        m_root.overlays().ShowAlert(verificationTitle, problem);
-        return;
-    }
-    box->reset();
-    ActivateMobileNumber(code);
+    if (const auto code = FormAccess::takeCode(m_root.overlays(), form(activationForm), codeBox, verificationTitle,
+                                               FormChecks::activationCode))
+        ActivateMobileNumber(*code);
 }
 
 void Registration::ActivateMobileNumber(const QString &code)
@@ -261,7 +248,7 @@ void Registration::ActivateMobileNumber(const QString &code)
     body.add(QStringLiteral("phone"), m_root.store().text(StoreKey::mobile_no));
     body.add(QStringLiteral("version"), m_root.version);
     body.add(QStringLiteral("platform"), m_root.platformName);
-    send(QStringLiteral("verify"), int(Endpoint::VerifyMobile), {}, body, [this](const ServiceAnswer &answer) {
+    send(QStringLiteral("verify"), Endpoint::VerifyMobile, {}, body, [this](const ServiceAnswer &answer) {
         if (answer.isSuccess())
             loadBioDataForm();
         m_root.showRefusal(answer);
@@ -274,7 +261,7 @@ void Registration::ResendActivationCode()
     FormBody body;
     body.add(QStringLiteral("version"), m_root.version);
     body.add(QStringLiteral("platform"), m_root.platformName);
-    send(QStringLiteral("resend"), int(Endpoint::ResendCode), {m_root.store().text(StoreKey::mobile_no)}, body,
+    send(QStringLiteral("resend"), Endpoint::ResendCode, {m_root.store().text(StoreKey::mobile_no)}, body,
          [this](const ServiceAnswer &answer) { m_root.showRefusal(answer); });
 }
 
@@ -319,7 +306,7 @@ void Registration::changeMobileNumber(const QString &number)
     if (m_root.confirmationMethod != QLatin1String("unset"))
         body.add(QStringLiteral("confirmation_method"), m_root.confirmationMethod);
     new_mobile = number;
-    send(QStringLiteral("change_mobile"), int(Endpoint::ChangeMobile), {}, body, [this](const ServiceAnswer &answer) {
+    send(QStringLiteral("change_mobile"), Endpoint::ChangeMobile, {}, body, [this](const ServiceAnswer &answer) {
         if (answer.isSuccess()) {
             storeNumber(new_mobile, m_root.account().countries().selectedCountryID);
             loadActivationForm();
@@ -404,7 +391,7 @@ void Registration::processBioData()
         if (store.contains(StoreKey::verification_code))
             body.add(QStringLiteral("verification_code"), store.text(StoreKey::verification_code));
     }
-    send(QStringLiteral("join"), int(Endpoint::Join), {}, body, [this](const ServiceAnswer &answer) { onJoin(answer); });
+    send(QStringLiteral("join"), Endpoint::Join, {}, body, [this](const ServiceAnswer &answer) { onJoin(answer); });
 }
 
 void Registration::onJoin(const ServiceAnswer &answer)
