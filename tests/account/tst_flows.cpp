@@ -8,7 +8,9 @@
 #include "account/Login.h"
 #include "account/Passwords.h"
 #include "account/Registration.h"
+#include "api/HomeFeed.h"
 #include "app/AppRoot.h"
+#include "catalogue/Catalogue.h"
 #include "app/LocalStore.h"
 #include "app/Navigation.h"
 #include "app/StoreKeys.h"
@@ -178,6 +180,29 @@ private slots:
         QCOMPARE(root().store().text(StoreKey::balance), QStringLiteral("N50.00"));
     }
 
+    void loginOverAListKeepsItAndFromAnAccountScreenReloadsHome()
+    {
+        startApp();
+        QSignalSpy listed(&root().catalogue(), &Catalogue::listShown);
+        root().navigation().DoNavigateTo(QStringLiteral("movies"));
+        QVERIFY(listed.wait(15000));
+        root().navigation().DoNavigateTo(QStringLiteral("mybox"));
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QCOMPARE(root().navigation().current(), Screen::Thumbs);
+        QVERIFY(!root().refreshAfterLogin);
+
+        account().Logout();
+        QVERIFY(m_app->waitForHome());
+        account().registration().toActivationPage();
+        QVERIFY(m_input->tap(screen(Screen::ActivateMobile), QStringLiteral("goToLoginBtn")));
+        QSignalSpy home(&root().home(), &HomeFeed::handled);
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(home.wait(15000));
+        QVERIFY(root().navigation().current() != Screen::ActivateMobile);
+    }
+
     void refusedLoginShowsTheStatusWordAndKeepsTheModal()
     {
         startApp();
@@ -344,6 +369,61 @@ private slots:
         QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
         QVERIFY(registration.headers_number.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(registration.form(QStringLiteral("FormFieldMobileNo"))->isVisible(), 5000);
+    }
+
+    void verifiedNumberGoesStraightToTheBioDataForm()
+    {
+        startApp();
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
+        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8000000009")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
+        QCOMPARE(root().navigation().current(), Screen::Registration);
+        QVERIFY(registration.form(QStringLiteral("FormField"))->isVisible());
+        expectAlert(QStringLiteral("Registration Status"));
+        QCOMPARE(root().store().text(StoreKey::user_selected_country), QStringLiteral("160"));
+    }
+
+    // The code goes into the store before its answer, so a code whose check
+    // never got through still goes with the join, which accepts it.
+    void aStoredCodeTravelsWithTheJoin()
+    {
+        startApp();
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
+        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8037770000")));
+        QVERIFY(m_input->tap(numberForm, QStringLiteral("submitMobileBtn")));
+        QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
+        expectAlert(QStringLiteral("Registration Status"));
+        const QString code = codeFor(QStringLiteral("2348037770000"));
+        m_service->setFault(QStringLiteral("api/users/verify_mobile_no.xml"), QStringLiteral("http-status"),
+                            QStringLiteral("503"));
+        QQuickItem *activation = registration.form(QStringLiteral("mobileActivation"));
+        QVERIFY(m_input->typeInto(activation, QStringLiteral("activationCode"), code));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("verify")));
+        expectAlert(QStringLiteral("You're offline."));
+        QVERIFY(activation->isVisible());
+        QCOMPARE(root().store().text(StoreKey::verification_code), code);
+        m_service->clearFaults();
+
+        registration.loadBioDataForm();
+        QQuickItem *bioData = registration.form(QStringLiteral("FormField"));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("Emeka")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), QStringLiteral("Obi")));
+        QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("stored1")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("stored1")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("join")));
+        QVERIFY(root().isLoggedIn());
     }
 
     void offlineNumberSubmissionKeepsTheForm()
