@@ -531,8 +531,13 @@ Database::Rows Database::getTamvorVideo(int musicNumber, bool first, const QStri
 
 int Database::isCountryListSaved()
 {
+    return countCountry(QStringLiteral("160"));
+}
+
+int Database::countCountry(const QString &countryId)
+{
     return count(QStringLiteral("SELECT * FROM countries WHERE country_id= :country_id"), "isCountryListSaved",
-                 {{QStringLiteral("country_id"), QStringLiteral("160")}});
+                 {{QStringLiteral("country_id"), countryId}});
 }
 
 bool Database::insertCountry(const Row &values)

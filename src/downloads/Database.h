@@ -102,6 +102,8 @@ public:
 
     // --- countries -----------------------------------------------------------
     int isCountryListSaved();
+    // Rows of one country id (the fill skips countries it already holds).
+    int countCountry(const QString &countryId);
     bool insertCountry(const Row &values);
 
     // A whole REAL as an integer, anything else as it is.
