@@ -62,8 +62,8 @@ void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, cons
     if (!context)
         return;
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    const bool transportFailed = reply->error() != QNetworkReply::NoError && httpStatus < 400;
+    const bool transportFailed = BoundedReply::wasCut(reply)
+                                 || (reply->error() != QNetworkReply::NoError && httpStatus < 400);
     const bool httpFailed = httpStatus >= 300;
 
     if (transportFailed) {
@@ -72,7 +72,7 @@ void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, cons
             onFailure();
         return;
     }
-    const std::optional<ServiceAnswer> answer = ServiceAnswer::parse(body);
+    const std::optional<ServiceAnswer> answer = ServiceAnswer::parse(reply->readAll());
     if (httpFailed && (!answer || answer->status().isEmpty())) {
         qCDebug(lcApi) << "HTTP" << httpStatus << "without a service answer: connection failure";
         if (onFailure)
@@ -83,6 +83,7 @@ void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, cons
         qCWarning(lcApi) << "answer is not well-formed XML, dropped";
         if (m_onMalformed)
             m_onMalformed();
+        emit answerDropped();
         return;
     }
     onAnswer(*answer);

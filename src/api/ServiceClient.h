@@ -51,6 +51,10 @@ public:
 
     QNetworkAccessManager *network() const { return m_network; }
 
+signals:
+    // An answer was dropped as not well-formed (or too deep) XML.
+    void answerDropped();
+
 private:
     void finish(QNetworkReply *reply, QPointer<QObject> context, const AnswerHandler &onAnswer,
                 const FailureHandler &onFailure);

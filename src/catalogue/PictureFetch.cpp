@@ -60,7 +60,7 @@ void PictureFetch::onFinished()
 QImage PictureFetch::received()
 {
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+    if (m_reply->error() != QNetworkReply::NoError || BoundedReply::wasCut(m_reply) || status < 200 || status >= 300)
         return {};
     const QByteArray bytes = m_reply->readAll();
     const QImage picture = QImage::fromData(bytes);
