@@ -7,6 +7,7 @@ namespace AnswerLimits {
 
 namespace {
 int s_stallTimeoutMs = defaultStallTimeoutMs;
+int s_answerDeadlineMs = defaultAnswerDeadlineMs;
 
 // How deep the tags of markup nest, counting every opening tag that is not
 // closed in place and is not one of the empty elements.
@@ -44,6 +45,16 @@ bool isWebAddress(const QString &address)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+int answerDeadlineMs()
+{
+    return s_answerDeadlineMs;
+}
+
+void setAnswerDeadlineMs(int ms)
+{
+    s_answerDeadlineMs = ms;
 }
 
 QString boundedText(const QString &text)

@@ -33,12 +33,15 @@ inline constexpr qsizetype maxCachedHomeChars = 2 * 1024 * 1024;
 inline constexpr qsizetype maxRichTextChars = 10000;
 inline constexpr int maxRichTextDepth = 32;
 
-// A request that receives no byte for this long has failed; one that has not
-// finished after answerDeadlineMs has failed too (a peer that drips).
+// A request that receives no byte for stallTimeoutMs has failed; one that has
+// not finished after answerDeadlineMs has failed too (a peer that drips).
+// Both are process-wide; tests shorten them.
+inline constexpr int defaultStallTimeoutMs = 30000;
+inline constexpr int defaultAnswerDeadlineMs = 120000;
 int stallTimeoutMs();
 void setStallTimeoutMs(int ms);
-inline constexpr int defaultStallTimeoutMs = 30000;
-inline constexpr int answerDeadlineMs = 120000;
+int answerDeadlineMs();
+void setAnswerDeadlineMs(int ms);
 
 // An address from an answer that the app may load or open: http or https
 // only (never a local file or another scheme).

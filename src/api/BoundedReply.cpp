@@ -33,7 +33,7 @@ void limit(QNetworkReply *reply, qint64 maxBytes)
 {
     // Qt keeps no more than this unread, so a long body is never held whole.
     reply->setReadBufferSize(maxBytes + 1);
-    QTimer::singleShot(AnswerLimits::answerDeadlineMs, reply, [reply] {
+    QTimer::singleShot(AnswerLimits::answerDeadlineMs(), reply, [reply] {
         if (reply->isRunning())
             cut(reply, "too slow");
     });

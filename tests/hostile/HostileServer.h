@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // A loopback HTTP peer that misbehaves on purpose: per path prefix it either
 // sends raw bytes (a status line and headers of the test's choosing, then a
@@ -21,6 +22,8 @@ public:
         // Accept, read the request and never answer.
         bool stall = false;
         QByteArray contentType = "text/xml";
+        // Send the body, then one more byte every dripMs, never ending.
+        int dripMs = 0;
     };
 
     HostileServer()
@@ -67,6 +70,12 @@ private:
             out += "\r\n";
             socket->write(out);
             socket->write(reply.body);
+            if (reply.dripMs > 0) {
+                auto *drip = new QTimer(socket);
+                connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                drip->start(reply.dripMs);
+                return;
+            }
             socket->disconnectFromHost();
         });
     }

@@ -81,8 +81,10 @@ class HostileAnswersTest : public QObject
 private slots:
     void initTestCase()
     {
-        // A stall is a failure after this long without a byte.
+        // A stall is a failure after this long without a byte, and a request
+        // still running after the deadline is one too.
         AnswerLimits::setStallTimeoutMs(1500);
+        AnswerLimits::setAnswerDeadlineMs(10000);
     }
 
     void firstHomeAnswer_data()
@@ -90,33 +92,37 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("withLength");
         QTest::addColumn<bool>("stall");
+        QTest::addColumn<int>("dripMs");
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<bool>("cached");
 
-        QTest::newRow("nested 5,000 levels") << nested(5000) << true << false << Outcome::Dropped << false;
-        QTest::newRow("nested 200,000 levels") << nested(200000) << true << false << Outcome::Dropped << false;
-        QTest::newRow("nested 200 levels") << nested(200) << true << false << Outcome::Shown << true;
-        QTest::newRow("9 MB, length announced") << home(repeated("<x>0123456789</x>", 600000)) << true << false
+        QTest::newRow("nested 5,000 levels") << nested(5000) << true << false << 0 << Outcome::Dropped << false;
+        QTest::newRow("nested 200,000 levels") << nested(200000) << true << false << 0 << Outcome::Dropped << false;
+        QTest::newRow("nested 200 levels") << nested(200) << true << false << 0 << Outcome::Shown << true;
+        QTest::newRow("9 MB, length announced") << home(repeated("<x>0123456789</x>", 600000)) << true << false << 0
                                                 << Outcome::Offline << false;
-        QTest::newRow("9 MB, no length") << home(repeated("<x>0123456789</x>", 600000)) << false << false
+        QTest::newRow("9 MB, no length") << home(repeated("<x>0123456789</x>", 600000)) << false << false << 0
                                          << Outcome::Offline << false;
-        QTest::newRow("7 MB caption") << home("<caption>" + repeated("c", 7000000) + "</caption>") << true << false
+        QTest::newRow("7 MB caption") << home("<caption>" + repeated("c", 7000000) + "</caption>") << true << false << 0
                                       << Outcome::Shown << false;
-        QTest::newRow("20,000 tiles") << movieTiles(20000) << true << false << Outcome::Shown << false;
-        QTest::newRow("20,000 banners") << banners(20000) << true << false << Outcome::Shown << true;
-        QTest::newRow("5.6 MB rich refusal") << refusal(repeated("&lt;b&gt;bold&lt;/b&gt; ", 250000)) << true << false
+        QTest::newRow("20,000 tiles") << movieTiles(20000) << true << false << 0 << Outcome::Shown << false;
+        QTest::newRow("20,000 banners") << banners(20000) << true << false << 0 << Outcome::Shown << true;
+        QTest::newRow("5.6 MB rich refusal") << refusal(repeated("&lt;b&gt;bold&lt;/b&gt; ", 250000)) << true << false << 0
                                              << Outcome::Refused << false;
-        QTest::newRow("stall") << QByteArray() << true << true << Outcome::Offline << false;
+        QTest::newRow("stall") << QByteArray() << true << true << 0 << Outcome::Offline << false;
+        QTest::newRow("drip") << QByteArray("<response><status>SUCCESS</status>") << false << false << 300
+                              << Outcome::Offline << false;
     }
     void firstHomeAnswer()
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, withLength);
         QFETCH(bool, stall);
+        QFETCH(int, dripMs);
         QFETCH(Outcome, outcome);
         QFETCH(bool, cached);
         HostileServer server;
-        server.answer(QStringLiteral("/api/"), {body, withLength, stall});
+        server.answer(QStringLiteral("/api/"), {body, withLength, stall, "text/xml", dripMs});
         AppHarness app(server.base());
         AppRoot &root = app.start();
         QSignalSpy handled(&root.home(), &HomeFeed::handled);
@@ -182,6 +188,28 @@ private slots:
         QVERIFY(shownText.size() <= AnswerLimits::maxRichTextChars * 6);
         if (!markupKept)
             QVERIFY(!shownText.isEmpty());
+    }
+
+    // A home kept by an earlier version that is beyond the bounds is not
+    // shown at an offline start: the Offline screen is.
+    void storedHomeBeyondTheBounds_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("nested 5,000 levels") << nested(5000);
+        QTest::newRow("9 MB") << home(repeated("<x>0123456789</x>", 600000));
+    }
+    void storedHomeBeyondTheBounds()
+    {
+        QFETCH(QByteArray, stored);
+        AppHarness app(deadServerBase());
+        {
+            LocalStore store(app.dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::start, QString::fromUtf8(stored));
+            store.flush();
+        }
+        AppRoot &root = app.start();
+        QVERIFY(app.waitForHome(60000));
+        QCOMPARE(root.navigation().current(), Screen::Offline);
     }
 
     // An advert banner's picture and click address come from the answer:
