@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrefixReplies.h"
+
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -31,7 +33,7 @@ public:
     {
         m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
             requests.append({methodName(request.method()), request.url(), request.body()});
-            Reply reply = replyFor(request.url().path());
+            Reply reply = m_replies.forPath(request.url().path());
             responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
             responder.writeHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml"));
             for (const auto &header : reply.headers)
@@ -44,7 +46,7 @@ public:
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
     // The reply for paths starting with prefix (the longest prefix wins).
-    void answer(const QString &prefix, const Reply &reply) { m_replies.append({prefix, reply}); }
+    void answer(const QString &prefix, const Reply &reply) { m_replies.add(prefix, reply); }
 
     QList<Request> requests;
 
@@ -57,19 +59,8 @@ private:
         default: return "OTHER";
         }
     }
-    Reply replyFor(const QString &path) const
-    {
-        Reply best;
-        qsizetype bestLength = -1;
-        for (const auto &[prefix, reply] : m_replies)
-            if (path.startsWith(prefix) && prefix.size() > bestLength) {
-                best = reply;
-                bestLength = prefix.size();
-            }
-        return best;
-    }
 
     QHttpServer m_server;
     quint16 m_port = 0;
-    QList<QPair<QString, Reply>> m_replies;
+    PrefixReplies<Reply> m_replies;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../api/PrefixReplies.h"
+
 #include <QList>
 #include <QPointer>
 #include <QTcpServer>
@@ -37,7 +39,7 @@ public:
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
     // The reply for paths starting with prefix (the longest prefix wins).
-    void answer(const QString &prefix, const Reply &reply) { m_replies.append({prefix, reply}); }
+    void answer(const QString &prefix, const Reply &reply) { m_replies.add(prefix, reply); }
     // Paths asked for so far.
     QStringList requested;
 
@@ -61,7 +63,7 @@ private:
             socket->setProperty("answered", true);
             const QByteArray path = head.split(' ').value(1);
             requested.append(QString::fromLatin1(path));
-            const Reply reply = replyFor(QString::fromLatin1(path));
+            const Reply reply = m_replies.forPath(QString::fromLatin1(path));
             if (reply.stall)
                 return;
             QByteArray out = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: " + reply.contentType + "\r\n";
@@ -80,18 +82,6 @@ private:
         });
     }
 
-    Reply replyFor(const QString &path) const
-    {
-        Reply best;
-        qsizetype bestLength = -1;
-        for (const auto &[prefix, reply] : m_replies)
-            if (path.startsWith(prefix) && prefix.size() > bestLength) {
-                best = reply;
-                bestLength = prefix.size();
-            }
-        return best;
-    }
-
     QTcpServer m_server;
-    QList<QPair<QString, Reply>> m_replies;
+    PrefixReplies<Reply> m_replies;
 };
