@@ -8,6 +8,11 @@
 namespace Elements {
 
 // The first item named name at or below scope (depth first), or nullptr.
+// An item found after a long walk is remembered for its scope and name, and
+// given again while it lives, keeps that name and stays under scope, so
+// looking up a screen's bars beside a thousand tiles costs the same as beside
+// ten. (A second item of the same name added earlier in the walk does not
+// displace the remembered one: layouts name what C++ looks up once per scope.)
 QQuickItem *find(QQuickItem *scope, const QString &name);
 template <typename T>
 T *find(QQuickItem *scope, const QString &name) { return qobject_cast<T *>(find(scope, name)); }
