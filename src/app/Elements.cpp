@@ -126,6 +126,19 @@ void onTap(QQuickItem *scope, const QString &name, QObject *context, std::functi
         QObject::connect(button, &TapButton::tapped, context, std::move(handler));
 }
 
+void fitToChildren(QQuickItem *item)
+{
+    if (!item)
+        return;
+    qreal right = 0;
+    qreal bottom = 0;
+    for (const QQuickItem *child : item->childItems()) {
+        right = std::max(right, child->x() + child->width());
+        bottom = std::max(bottom, child->y() + child->height());
+    }
+    item->setSize(QSizeF(right, bottom));
+}
+
 void centreOn(QQuickItem *item, qreal cx, qreal cy)
 {
     if (!item)

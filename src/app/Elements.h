@@ -42,6 +42,9 @@ void setLook(QQuickItem *scope, const QString &name, const QString &look);
 // the first TapButton inside the element of that name.
 void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler);
 
+// Sizes item to reach the right and bottom edges of its farthest children.
+void fitToChildren(QQuickItem *item);
+
 // Places item so that its centre is at (cx, cy).
 void centreOn(QQuickItem *item, qreal cx, qreal cy);
 
