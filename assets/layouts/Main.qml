@@ -25,17 +25,17 @@ Item {
 
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }
-    PlaceholderBox { objectName: "ShareAlert"; y: -1000 }
-    PlaceholderBox { objectName: "loginModal"; y: -1200; width: 768; height: 700 }
+    PlaceholderBox { objectName: "ShareAlert"; caption: "Share"; y: -1000 }
+    PlaceholderBox { objectName: "loginModal"; caption: "Log In"; y: -1200; width: 768; height: 700 }
     PlaceholderBox {
-        objectName: "UpdateProfileModal"; y: -1200; width: 768; height: 800
+        objectName: "UpdateProfileModal"; caption: "Profile Update"; y: -1200; width: 768; height: 800
         Select { objectName: "gender"; x: 40; y: 200 }
     }
-    PlaceholderBox { objectName: "PushNotificationAlert"; y: -300 }
-    PlaceholderBox { objectName: "TamvorNotification"; y: -300 }
-    PlaceholderBox { objectName: "OmbrelNotification"; y: -300 }
-    PlaceholderBox { objectName: "PromptBoxNew"; y: -300 }
-    PlaceholderBox { objectName: "AdvertFullscreen"; y: -300 }
+    PlaceholderBox { objectName: "PushNotificationAlert"; caption: "New on norvi"; confirmLabel: "Open"; y: -300 }
+    PlaceholderBox { objectName: "TamvorNotification"; caption: "New music video"; confirmLabel: "Open"; y: -300 }
+    PlaceholderBox { objectName: "OmbrelNotification"; caption: "New clip"; confirmLabel: "Open"; y: -300 }
+    PlaceholderBox { objectName: "PromptBoxNew"; caption: "Confirm Purchase"; y: -300 }
+    PlaceholderBox { objectName: "AdvertFullscreen"; caption: "Advert"; y: -300 }
     PromptBox { objectName: "PromptBox"; y: -300 }
     UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }
     AlertBox { objectName: "AlertBox"; y: -400 }
