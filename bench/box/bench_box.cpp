@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "api/ServiceAnswer.h"
 #include "app/Scaling.h"
 #include "downloads/Downloads.h"
 
@@ -21,6 +22,7 @@
 //   resize   one display-size change with the box open
 //   memory   resident size with the box built, less that of an empty box,
 //            per row (all rows off screen: the box is hidden)
+//   purchase a home answer bringing one new purchased movie
 // A cost that grows linearly gives 10.0 from 100 to 1000 rows. The last line
 // is the build growth from 100 to 1000 rows over the linear 10.
 namespace {
@@ -32,6 +34,7 @@ struct Figures
     double buildMs = 0;
     double resizeMs = 0;
     double rssKiB = 0;
+    double purchaseMs = 0;
 };
 
 long residentKiB()
@@ -109,7 +112,22 @@ int child(const QString &dir)
         root.scaling().onResize(displays[i % 2]);
         resizes.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::printf("%.3f %.3f %ld\n", median(builds), median(resizes), rss);
+    // A home answer that brings one new purchase.
+    const auto answer = ServiceAnswer::parse(
+        "<answer><movieProducts><movie><Movie><movie_id>9999</movie_id><movie_title>New</movie_title>"
+        "<download_filename>new.mp4</download_filename></Movie><MovieProduct><id>9999</id></MovieProduct>"
+        "<ActivePurchase><purchase_id>1</purchase_id></ActivePurchase>"
+        "<PurchaseType><name>Buy</name></PurchaseType></movie></movieProducts></answer>");
+    const qsizetype rowsBefore = root.downloads().box().tiles(DownloadsBox::List::Movies).size();
+    clock.start();
+    root.downloads().SyncPrevDownloads(answer->childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")));
+    const double purchase = clock.nsecsElapsed() / 1e6;
+    const bool added = root.downloads().box().tiles(DownloadsBox::List::Movies).size() == rowsBefore + 1;
+    // The next process of this size starts from the same rows.
+    root.downloads().database().DeleteExpiredMovie(QStringLiteral("9999"));
+    if (!added)
+        return 1;
+    std::printf("%.3f %.3f %ld %.3f\n", median(builds), median(resizes), rss, purchase);
     return 0;
 }
 
@@ -120,9 +138,9 @@ Figures measure(const QString &program, const QString &dir)
     p.start(program, {QStringLiteral("--child"), dir});
     p.waitForFinished(300000);
     const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 3)
+    if (parts.size() != 4)
         return {};
-    return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble()};
+    return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
 }
 
 struct Spread
@@ -145,6 +163,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
         return child(QString::fromLocal8Bit(argv[2]));
+    // --prepare DIR ROWS: leaves a storage directory for profiling one child.
+    if (argc == 4 && qstrcmp(argv[1], "--prepare") == 0) {
+        prepare(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        return 0;
+    }
 
     const int rounds = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 5;
     QTemporaryDir base;
@@ -154,7 +177,7 @@ int main(int argc, char **argv)
         QDir().mkpath(dirs[rows]);
         prepare(dirs[rows], rows);
     }
-    std::map<int, std::vector<double>> build, resize, rss;
+    std::map<int, std::vector<double>> build, resize, rss, purchase;
     for (int round = 0; round < rounds; ++round) {
         // Turn by turn, starting at a different size each round.
         for (int i = 0; i < 4; ++i) {
@@ -163,14 +186,15 @@ int main(int argc, char **argv)
             build[rows].push_back(f.buildMs);
             resize[rows].push_back(f.resizeMs);
             rss[rows].push_back(f.rssKiB);
+            purchase[rows].push_back(f.purchaseMs);
         }
     }
-    std::printf("rows   build ms (min/med/max)     resize ms (min/med/max)    KiB per row (median)\n");
+    std::printf("rows   build ms (min/med/max)     resize ms (min/med/max)    KiB/row  one purchase ms (med)\n");
     const double emptyRss = spread(rss[0]).med;
     for (int rows : {10, 100, 1000}) {
         const Spread b = spread(build[rows]), r = spread(resize[rows]);
-        std::printf("%5d  %7.2f %7.2f %7.2f    %7.3f %7.3f %7.3f    %8.1f\n", rows, b.min, b.med, b.max, r.min,
-                    r.med, r.max, (spread(rss[rows]).med - emptyRss) / rows);
+        std::printf("%5d  %7.2f %7.2f %7.2f    %7.3f %7.3f %7.3f    %7.1f  %7.2f\n", rows, b.min, b.med, b.max,
+                    r.min, r.med, r.max, (spread(rss[rows]).med - emptyRss) / rows, spread(purchase[rows]).med);
     }
     const double b10 = spread(build[10]).med, b100 = spread(build[100]).med, b1000 = spread(build[1000]).med;
     const double r10 = spread(resize[10]).med, r100 = spread(resize[100]).med, r1000 = spread(resize[1000]).med;
