@@ -3,6 +3,8 @@
 #include "app/Scaling.h"
 #include "downloads/Downloads.h"
 
+#include "../common/Figures.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +29,9 @@
 // is the build growth from 100 to 1000 rows over the linear 10.
 namespace {
 
+using bench::Spread;
+using bench::spread;
+
 constexpr int sizes[] = {0, 10, 100, 1000};
 
 struct Figures
@@ -48,12 +53,6 @@ long residentKiB()
     return 0;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // A storage directory as a user with rows finished movies leaves it.
 void prepare(const QString &dir, int rows)
 {
@@ -65,10 +64,7 @@ void prepare(const QString &dir, int rows)
     const QByteArray media(4096, 'm');
     for (int n = 1; n <= rows; ++n) {
         const QString art = QStringLiteral("art-%1.jpg").arg(n);
-        QImage image(160, 240, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((n * 37) % 360, 160, 200));
-        QPainter(&image).drawText(QRect(0, 0, 160, 240), Qt::AlignCenter, QString::number(n));
-        image.save(QDir(dir).filePath(art), "JPEG", 85);
+        bench::writePicture(QDir(dir).filePath(art), n);
         const QString file = QStringLiteral("movie-%1.mp4").arg(n);
         QFile out(QDir(dir).filePath(file));
         if (out.open(QIODevice::WriteOnly))
@@ -127,7 +123,7 @@ int child(const QString &dir)
     root.downloads().database().DeleteExpiredMovie(QStringLiteral("9999"));
     if (!added)
         return 1;
-    std::printf("%.3f %.3f %ld %.3f\n", median(builds), median(resizes), rss, purchase);
+    std::printf("%.3f %.3f %ld %.3f\n", spread(builds).med, spread(resizes).med, rss, purchase);
     return 0;
 }
 
@@ -141,16 +137,6 @@ Figures measure(const QString &program, const QString &dir)
     if (parts.size() != 4)
         return {};
     return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
-}
-
-struct Spread
-{
-    double min, med, max;
-};
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 }

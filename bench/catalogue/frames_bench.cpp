@@ -2,6 +2,8 @@
 #include "catalogue/PhotoCacher.h"
 #include "widgets/ScrollUI.h"
 
+#include "../common/Figures.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -31,6 +33,9 @@ Q_IMPORT_QML_PLUGIN(NorviPlugin)
 // is our grid's median frame over the plain grid's.
 namespace {
 
+using bench::Spread;
+using bench::spread;
+
 constexpr int tileCount = 200;
 constexpr int pictures = 40;
 constexpr int framesPerBurst = 30;
@@ -45,12 +50,8 @@ struct Stage
 
 void writePictures(const QString &dir)
 {
-    for (int i = 0; i < pictures; ++i) {
-        QImage image(160, 240, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((i * 37) % 360, 160, 200));
-        QPainter(&image).drawText(QRect(0, 0, 160, 240), Qt::AlignCenter, QString::number(i));
-        image.save(QDir(dir).filePath(QStringLiteral("pic-%1.jpg").arg(i)), "JPEG", 85);
-    }
+    for (int i = 0; i < pictures; ++i)
+        bench::writePicture(QDir(dir).filePath(QStringLiteral("pic-%1.jpg").arg(i)), i);
 }
 
 std::unique_ptr<QQuickWindow> newWindow()
@@ -156,16 +157,6 @@ void burst(Stage &stage, int frame0, bool keep)
     }
     QObject::disconnect(a);
     QObject::disconnect(b);
-}
-
-struct Spread
-{
-    double min, med, max;
-};
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 }

@@ -2,6 +2,8 @@
 #include "api/ServiceAnswer.h"
 #include "catalogue/Catalogue.h"
 
+#include "../common/Figures.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -19,6 +21,9 @@
 // the 4000-tile grid over the 400-tile one.
 namespace {
 
+using bench::Spread;
+using bench::spread;
+
 constexpr int sizes[] = {40, 400, 4000};
 constexpr int pictures = 40;
 
@@ -35,16 +40,6 @@ QByteArray listAnswer(int tiles)
     return out;
 }
 
-struct Spread
-{
-    double min, med, max;
-};
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
 }
 
 int main(int argc, char **argv)
@@ -57,10 +52,7 @@ int main(int argc, char **argv)
 
     AppHarness harness(deadServerBase());
     for (int i = 0; i < pictures; ++i) {
-        QImage image(160, 240, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((i * 37) % 360, 160, 200));
-        QPainter(&image).drawText(QRect(0, 0, 160, 240), Qt::AlignCenter, QString::number(i));
-        image.save(QDir(harness.dataDir()).filePath(QStringLiteral("grid-%1.jpg").arg(i)), "JPEG", 85);
+        bench::writePicture(QDir(harness.dataDir()).filePath(QStringLiteral("grid-%1.jpg").arg(i)), i);
     }
     AppRoot &root = harness.start();
     harness.waitForHome();
