@@ -126,9 +126,10 @@ void RTMPPlayer::ClosePlayer()
     emit closed();
 }
 
-// Known wait: stopping makes GStreamer's rtmpsrc seek, which it answers by
-// connecting again; a server that then sends nothing (nginx-rtmp at the end
-// of a stream) keeps the stop waiting until librtmp's receive times out.
+// Stopping makes GStreamer's rtmpsrc seek, which it answers by connecting
+// again; a server that then sends nothing (nginx-rtmp at the end of a
+// stream) keeps the stop waiting until librtmp's receive times out. That
+// wait happens on the stream's own thread (MediaStream), never here.
 void RTMPPlayer::shutDown()
 {
     if (m_closed)
