@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "EventThreadTicks.h"
+#include "HoldingServer.h"
 #include "RtmpServer.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
@@ -11,8 +12,6 @@
 #include "player/RTMPPlayer.h"
 
 #include <QQuickWindow>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QVideoSink>
 #include <QtTest>
 
@@ -149,17 +148,12 @@ private slots:
     // the event thread goes on ticking all the while.
     void silentServerNeverHoldsTheEventThread()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
-        QList<QTcpSocket *> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket *socket = silent.nextPendingConnection())
-                held.append(socket);
-        });
-        startApp(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.serverPort()));
+        HoldingServer silent;
+        QVERIFY(silent.isListening());
+        startApp(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.port()));
         EventThreadTicks ticks;
         root().player().LoadPazmur();
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasConnection(), 20000);
         QVERIFY(ticks.keepsTicking());
         QVERIFY(!live()->isConnected());
         const QPointer<QThread> streamThread = live()->stream().streamThread();
@@ -169,8 +163,7 @@ private slots:
         QVERIFY(ticks.keepsTicking());
         QVERIFY(streamThread && streamThread->isRunning());
         // Once the server goes, the stream's thread lets go and ends.
-        qDeleteAll(held);
-        silent.close();
+        silent.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
     }
 

@@ -1,6 +1,7 @@
 #include "AppHarness.h"
 #include "DevService.h"
 #include "EventThreadTicks.h"
+#include "HoldingServer.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -15,8 +16,6 @@
 #include "player/VideoPlayer.h"
 
 #include <QQuickWindow>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 #include <cmath>
 
@@ -231,18 +230,13 @@ private slots:
     // position, no Error panel yet; closing still works and counts nothing.
     void metadataThatNeverArrives()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
-        QList<QTcpSocket *> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket *socket = silent.nextPendingConnection())
-                held.append(socket);
-        });
+        HoldingServer silent;
+        QVERIFY(silent.isListening());
         seedMovie(QStringLiteral("77"));
         m_app->start();
-        const QString address = QStringLiteral("http://127.0.0.1:%1/media/stream-7.mp4").arg(silent.serverPort());
+        const QString address = QStringLiteral("http://127.0.0.1:%1/media/stream-7.mp4").arg(silent.port());
         player().PlayVideo(address, QStringLiteral("77"));
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasConnection(), 15000);
         const qreal marker = video()->scrubberX();
         // Let the update timer have its chances.
         QTest::qWait(500);
@@ -273,36 +267,23 @@ private slots:
         QFile sample(m_sample);
         QVERIFY(sample.open(QIODevice::ReadOnly));
         const QByteArray body = sample.readAll();
-        QTcpServer stalling;
-        QVERIFY(stalling.listen(QHostAddress::LocalHost, 0));
-        QList<QTcpSocket *> held;
-        connect(&stalling, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket *socket = stalling.nextPendingConnection()) {
-                held.append(socket);
-                if (bytesSent < 0)
-                    continue;
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, &body, bytesSent] {
-                    if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
-                        return;
-                    socket->setProperty("answered", true);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\n\r\n");
-                    socket->write(body.left(bytesSent));
-                });
-            }
-        });
+        QByteArray answer;
+        if (bytesSent >= 0)
+            answer = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(bytesSent);
+        HoldingServer stalling(answer);
+        QVERIFY(stalling.isListening());
         m_app->start();
         EventThreadTicks ticks;
-        player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/stalled.mp4").arg(stalling.serverPort()));
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 15000);
+        player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/stalled.mp4").arg(stalling.port()));
+        QTRY_VERIFY_WITH_TIMEOUT(stalling.hasConnection(), 15000);
         QVERIFY(ticks.keepsTicking());
         const QPointer<QThread> streamThread = video()->stream().streamThread();
         QVERIFY(streamThread);
 
         closeWith(bar(), QStringLiteral("closeBtn"));
         QVERIFY(ticks.keepsTicking());
-        qDeleteAll(held);
-        stalling.close();
+        stalling.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
     }
 
