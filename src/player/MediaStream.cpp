@@ -132,9 +132,9 @@ void MediaStream::openSound()
     onStreamThread([device](QMediaPlayer *player) { player->setAudioOutput(new QAudioOutput(device, player)); });
 }
 
-void MediaStream::showPicture(bool on)
+void MediaStream::showPicture()
 {
-    onStreamThread([sink = on ? m_sink : nullptr](QMediaPlayer *player) { player->setVideoSink(sink); });
+    onStreamThread([sink = m_sink](QMediaPlayer *player) { player->setVideoSink(sink); });
 }
 
 void MediaStream::shutDown()

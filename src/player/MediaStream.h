@@ -41,8 +41,8 @@ public:
 
     // The sink the stream's frames go to; it belongs to the stream.
     QVideoSink *videoSink() const { return m_sink; }
-    // Sends the frames to videoSink() (on) or nowhere (off).
-    void showPicture(bool on);
+    // Sends the frames to videoSink(), from now until the stream is freed.
+    void showPicture();
 
     qint64 position() const { return m_position; }
     qint64 duration() const { return m_duration; }

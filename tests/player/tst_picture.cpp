@@ -1,10 +1,12 @@
 #include "AppHarness.h"
 #include "ColourBars.h"
+#include "HoldingServer.h"
 #include "app/Elements.h"
 #include "app/Scaling.h"
 #include "app/TapButton.h"
 #include "player/Player.h"
 #include "player/PressPad.h"
+#include "player/VideoPicture.h"
 #include "player/VideoPlayer.h"
 
 #include <QQuickWindow>
@@ -53,35 +55,47 @@ private slots:
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QSize>("window");
-        QTest::newRow("phone") << "Android" << QSize(432, 768);
-        QTest::newRow("phone in landscape") << "Android" << QSize(768, 432);
-        QTest::newRow("desktop") << "Desktop" << QSize(1280, 800);
+        QTest::addColumn<bool>("overHttp");
+        QTest::newRow("phone") << "Android" << QSize(432, 768) << false;
+        QTest::newRow("phone in landscape") << "Android" << QSize(768, 432) << false;
+        QTest::newRow("desktop") << "Desktop" << QSize(1280, 800) << false;
+        QTest::newRow("stream over http") << "Android" << QSize(768, 432) << true;
     }
     void showsThePicture()
     {
         QFETCH(QString, platform);
         QFETCH(QSize, window);
+        QFETCH(bool, overHttp);
+        QFile bars(m_bars);
+        QVERIFY(bars.open(QIODevice::ReadOnly));
+        const QByteArray body = bars.readAll();
+        HoldingServer server("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
+                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         AppHarness app(deadServerBase(), platform);
         AppRoot &root = app.start();
         root.window()->resize(window);
         root.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.window()));
         QVERIFY(app.waitForHome());
-        QVERIFY(QFile::copy(m_bars, app.dataDir() + QStringLiteral("/bars.mp4")));
-
-        root.player().PlayVideo(QStringLiteral("bars.mp4"));
+        if (overHttp) {
+            root.player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/bars.mp4").arg(server.port()));
+        } else {
+            QVERIFY(QFile::copy(m_bars, app.dataDir() + QStringLiteral("/bars.mp4")));
+            root.player().PlayVideo(QStringLiteral("bars.mp4"));
+        }
         VideoPlayer *video = root.player().videoPlayer();
         QVERIFY(video);
+        QCOMPARE(video->source().isLocalFile(), !overHttp);
         QTRY_COMPARE_WITH_TIMEOUT(video->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(video->stream().position() > 500, 15000);
         QTest::qWait(500);
         const QImage frame = grabAs(root.window(), QStringLiteral("player-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
         // Each bar fills its third of the picture's place on the screen,
         // above the control bar.
-        QQuickItem *picture = Elements::find(video->item(), QStringLiteral("video"));
+        auto *picture = Elements::find<VideoPicture>(video->item(), QStringLiteral("video"));
         QVERIFY(picture);
         const qreal scale = frame.width() / qreal(root.window()->width());
-        const QRectF place = picture->mapRectToScene(picture->boundingRect());
+        const QRectF place = picture->mapRectToScene(picture->pictureRect());
         const QRectF bar = Elements::find(video->item(), QStringLiteral("PlayBack"))->mapRectToScene(QRectF(0, -30, 768, 80));
         QVERIFY(place.width() > root.window()->width() * 0.9);
         for (int index = 0; index < 3; ++index) {
