@@ -2,6 +2,7 @@
 #include "DevService.h"
 #include "EventThreadTicks.h"
 #include "HoldingServer.h"
+#include "ShownApp.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -447,12 +448,8 @@ private slots:
     {
         QFETCH(Screen, screen);
         QFETCH(int, boxList);
-        m_app->start();
-        root().window()->resize(432, 768);
-        root().window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(root().window()));
-        // The home answer shows its own screen when it comes.
-        QVERIFY(m_app->waitForHome());
+        // The home answer shows its own screen when it comes: after it.
+        QVERIFY(startShown(*m_app, QSize(432, 768)));
         root().navigation().gotoScreen(screen);
         QQuickItem *page = root().element(Navigation::label(screen));
         const bool hadBack = Elements::isVisible(page, QStringLiteral("BackBtn"));
