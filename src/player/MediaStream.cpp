@@ -85,10 +85,7 @@ void MediaStream::wire()
         m_position = at;
         emit positionChanged(at);
     });
-    connect(m_core, &StreamCore::durationChanged, this, [this](qint64 length) {
-        m_duration = length;
-        emit durationChanged(length);
-    });
+    connect(m_core, &StreamCore::durationChanged, this, &MediaStream::durationChanged);
     connect(m_core, &StreamCore::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
         qCDebug(lcPlayer) << "stream error" << error << text;
         emit errorOccurred(error, text);
@@ -149,7 +146,7 @@ void MediaStream::shutDown()
     m_sink = nullptr;
     disconnect(sink, nullptr, nullptr, nullptr);
     sink->moveToThread(m_thread);
-    QMetaObject::invokeMethod(m_core, [core = m_core, sink, thread = m_thread] {
+    QMetaObject::invokeMethod(m_core, [core = m_core, sink, thread = m_thread.data()] {
         delete core;   // and with it the QMediaPlayer: stop, free the pipeline
         delete sink;
         thread->quit();

@@ -45,14 +45,12 @@ public:
     void showPicture();
 
     qint64 position() const { return m_position; }
-    qint64 duration() const { return m_duration; }
     QMediaPlayer::MediaStatus mediaStatus() const { return m_status; }
     QMediaPlayer::PlaybackState playbackState() const { return m_state; }
     QMediaMetaData metaData() const { return m_metaData; }
 
     // Lets the stream go: no more reports; its thread stops and frees it.
     void shutDown();
-    bool isShutDown() const { return m_shutDown; }
 
     // The stream's thread; it deletes itself once the stream is freed, so
     // the pointer turns null then.
@@ -73,12 +71,11 @@ private:
     void onStreamThread(F f);
     void wire();
 
-    QThread *m_thread = nullptr;
+    QPointer<QThread> m_thread;
     StreamCore *m_core = nullptr;   // lives on m_thread and holds the QMediaPlayer there
     QVideoSink *m_sink = nullptr;
     QUrl m_source;
     qint64 m_position = 0;
-    qint64 m_duration = 0;
     QMediaPlayer::MediaStatus m_status = QMediaPlayer::NoMedia;
     QMediaPlayer::PlaybackState m_state = QMediaPlayer::StoppedState;
     QMediaMetaData m_metaData;
