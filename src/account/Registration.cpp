@@ -78,6 +78,7 @@ void Registration::wire()
     });
 
     Elements::onTap(acm, QStringLiteral("reg"), this, [this] { StartSignUp(); });
+    Elements::onTap(acm, QStringLiteral("norviLogo"), this, [this] { m_root.home().DoRefreshHomeView(); });
     Elements::onTap(acm, QStringLiteral("activatmobileBtn"), this, [this] { loadActivationForm(); });
     QQuickItem *activation = form(activationForm);
     Elements::onTap(activation, QStringLiteral("verifyCodeBtn"), this, [this] { verifyCode(); });

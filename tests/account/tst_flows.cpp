@@ -112,7 +112,7 @@ private slots:
             for (int n = 1; n <= 3; ++n)
                 db.insertMovie({{"movie_product_id", QString::number(n)}, {"title", QStringLiteral("Movie %1").arg(n)},
                                 {"fileName", QStringLiteral("movie-%1.mp4").arg(n)},
-                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-500000000.bin")},
+                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-4000000000.bin")},
                                 {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
                                 {"purchaseType", "Buy"}, {"purchase_id", "1"}, {"automatic_download", 1},
                                 {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}});
