@@ -5,6 +5,7 @@
 #include "Login.h"
 #include "Passwords.h"
 #include "Registration.h"
+#include "WalletFunding.h"
 #include "app/AppRoot.h"
 
 Account::Account(AppRoot &root)
@@ -15,6 +16,7 @@ Account::Account(AppRoot &root)
     , m_passwords(std::make_unique<Passwords>(root))
     , m_settings(std::make_unique<AccountSettings>(root))
     , m_countries(std::make_unique<Countries>(root))
+    , m_wallet(std::make_unique<WalletFunding>(root))
 {
 }
 
@@ -27,6 +29,7 @@ void Account::wire()
     m_passwords->wire();
     m_settings->wire();
     m_countries->wire();
+    m_wallet->wire();
 }
 
 void Account::Logout()

@@ -8,6 +8,7 @@
 #include "account/Login.h"
 #include "account/Passwords.h"
 #include "account/Registration.h"
+#include "account/WalletFunding.h"
 #include "api/HomeFeed.h"
 #include "app/AppRoot.h"
 #include "catalogue/Catalogue.h"
@@ -532,6 +533,43 @@ private slots:
         QVERIFY(!root().store().boolean(StoreKey::force_update));
         expectAlert(QStringLiteral("Profile Update"), QStringLiteral("Your profile has been updated."));
         QCOMPARE(root().navigation().current(), Screen::View);
+    }
+
+    // --- wallet funding -------------------------------------------------------------------
+
+    void walletFundingOnIOSBuysAStoreProduct()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base(), QStringLiteral("iOS"));
+        startApp();
+        auto &store = static_cast<TestAppStore &>(*root().platform().store);
+        store.products = {{"norvi.wallet.500", "N500 wallet top-up", "Add N500 to your wallet?"},
+                          {"norvi.wallet.1000", "N1000 wallet top-up", "Add N1000 to your wallet?"}};
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        root().navigation().DoNavigateTo(QStringLiteral("settings"));
+        QVERIFY(m_input->tap(account().settings().page(), QStringLiteral("fundWalletButton_262")));
+        QQuickItem *page = account().wallet().page();
+        QVERIFY(page && page->property("deviceSupported").toBool());
+        QQuickItem *products = Elements::find(page, QStringLiteral("Products"));
+        QTRY_COMPARE_WITH_TIMEOUT(products->childItems().size(), 2, 5000);
+        QVERIFY(!root().overlays().isShown(Box::Busy));
+        QVERIFY(m_input->tap(products->childItems().at(1), QStringLiteral("btn")));
+        QCOMPARE(store.requested, QStringList{QStringLiteral("norvi.wallet.1000")});
+        QVERIFY(root().overlays().isShown(Box::Busy));
+        QSignalSpy home(&root().home(), &HomeFeed::handled);
+        emit store.purchased(QStringLiteral("norvi.wallet.1000"), QStringLiteral("receipt"));
+        QVERIFY(home.wait(15000));
+        expectAlert(QStringLiteral("Fund Wallet"));
+    }
+
+    void walletFundingElsewhereReturnsToTheSettings()
+    {
+        startApp();
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        root().navigation().DoNavigateTo(QStringLiteral("settings"));
+        QVERIFY(!Elements::isVisible(account().settings().page(), QStringLiteral("fundWalletButton_262")));
+        account().wallet().getiOSProducts();
+        QCOMPARE(Elements::text(screen(Screen::Thumbs), QStringLiteral("Title")), QStringLiteral("Account Settings"));
+        QVERIFY(account().settings().page()->isVisible());
     }
 
     // --- countries ---------------------------------------------------------------------------
