@@ -150,6 +150,8 @@ private slots:
         QSignalSpy restarted(&root(), &AppRoot::startSequenceFinished);
         QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
         QCOMPARE(restarted.size(), 1);
+        // Until the restarted home request answers, the store holds nothing.
+        QCOMPARE(root().store().keys(), QStringList());
 
         // Each download stopped with its progress on disk and in its row.
         for (const Database::Row &row : root().downloads().database().listMovies()) {
@@ -444,6 +446,70 @@ private slots:
         QVERIFY(!root().overlays().isShown(Box::Busy));
         QCOMPARE(root().navigation().current(), Screen::Registration);
         QCOMPARE(FormAccess::value(numberForm, QStringLiteral("mobile")), QStringLiteral("8031112222"));
+    }
+
+    // Every account request: a lost connection shows the offline alert, a
+    // broken answer is dropped; either way the busy indicator goes.
+    void everyStepSurvivesFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        const char *const paths[] = {
+            "users/pre_register.xml", "users/resend_code_new/", "users/change_mobile_no_new.xml",
+            "users/join_new.xml", "users/recover_password.xml", "users/activate_new_password.xml",
+            "users/change_password.xml", "users/update_profile.xml",
+        };
+        for (const char *path : paths) {
+            QTest::addRow("%s offline", path) << QString::fromLatin1(path) << "http-status";
+            QTest::addRow("%s malformed", path) << QString::fromLatin1(path) << "malformed";
+        }
+    }
+    void everyStepSurvivesFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        startApp();
+        m_service->setFault(QStringLiteral("api/") + path, kind, kind == QLatin1String("http-status") ? "503" : "");
+        root().store().setText(StoreKey::mobile_no, QStringLiteral("8000000001"));
+        root().store().setText(StoreKey::uid, QStringLiteral("1"));
+        QSignalSpy registrationDone(&account().registration(), &Registration::requestFinished);
+        QSignalSpy passwordsDone(&account().passwords(), &Passwords::requestFinished);
+        QSignalSpy profileDone(&account().settings(), &AccountSettings::profileUpdateFinished);
+        const auto fill = [this](QQuickItem *form) {
+            for (const auto &[name, text] : {std::pair{"firstName", "Ada"}, {"lastName", "Lovelace"},
+                                             {"password", "secret1"}, {"confirmpassword", "secret1"}})
+                FormAccess::box(form, QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+            root().genderSelection = QStringLiteral("F");
+        };
+        if (path.startsWith(QLatin1String("users/pre_register"))) {
+            account().registration().StartSignUp();
+        } else if (path.startsWith(QLatin1String("users/resend"))) {
+            account().registration().ResendActivationCode();
+        } else if (path.startsWith(QLatin1String("users/change_mobile"))) {
+            account().registration().changeMobileNumber(QStringLiteral("8031234567"));
+        } else if (path.startsWith(QLatin1String("users/join"))) {
+            account().registration().loadBioDataForm();
+            fill(account().registration().form(QStringLiteral("FormField")));
+            account().registration().processBioData();
+        } else if (path.startsWith(QLatin1String("users/recover"))) {
+            account().passwords().ForgotPassword(QStringLiteral("secret1"), QStringLiteral("8000000001"));
+        } else if (path.startsWith(QLatin1String("users/activate"))) {
+            account().passwords().ActivateNewPassword(QStringLiteral("123456"));
+        } else if (path.startsWith(QLatin1String("users/change_password"))) {
+            account().passwords().ResetPassword(QStringLiteral("secret123"), QStringLiteral("secret1"));
+        } else {
+            root().overlays().ShowUpdateProfileModal();
+            fill(account().settings().profileModal());
+            account().settings().updateUserProfile();
+        }
+        QVERIFY(root().overlays().isShown(Box::Busy));
+        if (kind == QLatin1String("http-status")) {
+            QTRY_VERIFY_WITH_TIMEOUT(registrationDone.size() + passwordsDone.size() + profileDone.size() == 1, 15000);
+            QVERIFY(m_input->alertShown());
+            QCOMPARE(m_input->alertTitle(), QStringLiteral("You're offline."));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 15000);
+        QVERIFY(!root().isLoggedIn());
     }
 
     // --- passwords ------------------------------------------------------------------------
