@@ -512,6 +512,79 @@ private slots:
         QVERIFY(!root().isLoggedIn());
     }
 
+    // Refusals show the service's own words under the form's title, and the
+    // form stays.
+    void refusalsShowTheServicesWords_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number taken") << "submit" << "Registration Status"
+                                      << "This mobile number is already registered. Please log in.";
+        QTest::newRow("no code waiting") << "verify" << "" << "No verification is waiting for this mobile number.";
+        QTest::newRow("unknown number") << "recover" << "Password Reset" << "No account uses this mobile number.";
+        QTest::newRow("wrong current password") << "change" << "Change Password" << "Your current password is not correct.";
+        QTest::newRow("finished profile") << "profile" << "Profile Update" << "Please log in to change this profile.";
+    }
+    void refusalsShowTheServicesWords()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        startApp();
+        Registration &registration = account().registration();
+        Passwords &passwords = account().passwords();
+        root().store().setText(StoreKey::uid, QStringLiteral("1"));
+        QSignalSpy registrationDone(&registration, &Registration::requestFinished);
+        QSignalSpy passwordsDone(&passwords, &Passwords::requestFinished);
+        QSignalSpy profileDone(&account().settings(), &AccountSettings::profileUpdateFinished);
+        if (step == QLatin1String("submit")) {
+            registration.StartSignUp();
+            QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+            FormAccess::box(registration.form(QStringLiteral("FormFieldMobileNo")), QStringLiteral("mobile"))
+                ->setText(QStringLiteral("8000000001"));
+            registration.submitMobile();
+        } else if (step == QLatin1String("verify")) {
+            root().store().setText(StoreKey::mobile_no, QStringLiteral("8035550101"));
+            registration.toActivationPage();
+            registration.ActivateMobileNumber(QStringLiteral("123456"));
+        } else if (step == QLatin1String("recover")) {
+            passwords.showForgotPasswordScreen();
+            passwords.ForgotPassword(QStringLiteral("secret1"), QStringLiteral("8099999999"));
+        } else if (step == QLatin1String("change")) {
+            passwords.ChangePassword();
+            passwords.ResetPassword(QStringLiteral("wrongpass"), QStringLiteral("secret1"));
+        } else {
+            root().overlays().ShowUpdateProfileModal();
+            QQuickItem *modal = account().settings().profileModal();
+            for (const auto &[name, text] : {std::pair{"firstName", "Ada"}, {"lastName", "Lovelace"},
+                                             {"password", "secret1"}, {"confirmpassword", "secret1"}})
+                FormAccess::box(modal, QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+            root().genderSelection = QStringLiteral("F");
+            account().settings().updateUserProfile();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(registrationDone.size() + passwordsDone.size() + profileDone.size() > 0
+                                     && m_input->alertShown(), 15000);
+        if (!title.isEmpty())
+            QCOMPARE(m_input->alertTitle(), title);
+        QCOMPARE(m_input->alertMessage(), message);
+        QVERIFY(!root().isLoggedIn());
+        if (step == QLatin1String("submit")) {
+            QCOMPARE(root().navigation().current(), Screen::Registration);
+            QVERIFY(!root().store().contains(StoreKey::mobile_no));
+        } else if (step == QLatin1String("verify")) {
+            QVERIFY(registration.form(QStringLiteral("mobileActivation"))->isVisible());
+            QCOMPARE(root().store().text(StoreKey::verification_code), QStringLiteral("123456"));
+        } else if (step == QLatin1String("recover")) {
+            QVERIFY(passwords.form(QStringLiteral("FormFieldForgotPwd"))->isVisible());
+            QCOMPARE(root().store().text(StoreKey::mobile_no), QStringLiteral("8099999999"));
+        } else if (step == QLatin1String("profile")) {
+            QVERIFY(root().overlays().isShown(Box::UpdateProfileModal));
+            QCOMPARE(FormAccess::value(account().settings().profileModal(), QStringLiteral("firstName")),
+                     QStringLiteral("Ada"));
+        }
+    }
+
     // --- passwords ------------------------------------------------------------------------
 
     void recoveryThenLoginThenChange()
