@@ -32,7 +32,7 @@ Item {
     PlaceholderBox { objectName: "PushNotificationAlert"; caption: "New on norvi"; confirmLabel: "Open"; y: -300 }
     PlaceholderBox { objectName: "TamvorNotification"; caption: "New music video"; confirmLabel: "Open"; y: -300 }
     PlaceholderBox { objectName: "OmbrelNotification"; caption: "New clip"; confirmLabel: "Open"; y: -300 }
-    PlaceholderBox { objectName: "PromptBoxNew"; caption: "Confirm Purchase"; y: -300 }
+    PurchasePrompt { objectName: "PromptBoxNew"; y: -300 }
     PlaceholderBox { objectName: "AdvertFullscreen"; caption: "Advert"; y: -300 }
     PromptBox { objectName: "PromptBox"; y: -300 }
     UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }

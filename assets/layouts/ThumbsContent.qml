@@ -1,7 +1,8 @@
 import QtQuick
 import Norvi
 
-// The list screen's content: title and caption, the search box and the grid.
+// The list screen's content: title and caption, the search box, the grid and
+// the music section's tab bar.
 Item {
     width: 658
     height: 934
@@ -23,4 +24,8 @@ Item {
     }
     SearchField { id: search; y: 8 }
     TileGrid { x: 5; y: 84 }
+    // The music tabs' band: it takes the taps that miss a tab button, so
+    // they never reach the grid scrolled under it.
+    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: 658; height: 100 }
+    TamvorTabs { y: 78 }
 }
