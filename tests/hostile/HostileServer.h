@@ -35,6 +35,9 @@ public:
                 serve(socket);
         });
         m_server.listen(QHostAddress::LocalHost, 0);
+        // Every start also asks for the country list; it gets a plain empty
+        // one, so that the answers under test are the only ones that misbehave.
+        m_replies.add(QStringLiteral("/api/countries.xml"), {"<response><status>SUCCESS</status></response>"});
     }
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
