@@ -85,6 +85,25 @@ class FlowsTest : public QObject
         QVERIFY(finished.wait(15000));
     }
 
+    // Starts a registration and gives its mobile-number form once it shows.
+    QQuickItem *openNumberForm()
+    {
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QQuickItem *form = registration.form(QStringLiteral("FormFieldMobileNo"));
+        const bool shown = waitFor(registration, QStringLiteral("pre_register"))
+                           && QTest::qWaitFor([form] { return form->isVisible(); }, 5000);
+        return shown ? form : nullptr;
+    }
+    // A valid name, gender and password in a bio-data or profile form.
+    void fillProfile(QQuickItem *form)
+    {
+        for (const auto &[name, text] : {std::pair{"firstName", "Ada"}, {"lastName", "Lovelace"},
+                                         {"password", "secret1"}, {"confirmpassword", "secret1"}})
+            FormAccess::box(form, QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+        root().genderSelection = QStringLiteral("F");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -378,10 +397,8 @@ private slots:
     {
         startApp();
         Registration &registration = account().registration();
-        registration.StartSignUp();
-        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
-        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
-        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QQuickItem *numberForm = openNumberForm();
+        QVERIFY(numberForm);
         QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8000000009")));
         QTest::keyClick(root().window(), Qt::Key_Return);
         QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
@@ -397,10 +414,8 @@ private slots:
     {
         startApp();
         Registration &registration = account().registration();
-        registration.StartSignUp();
-        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
-        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
-        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QQuickItem *numberForm = openNumberForm();
+        QVERIFY(numberForm);
         QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8037770000")));
         QVERIFY(m_input->tap(numberForm, QStringLiteral("submitMobileBtn")));
         QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
@@ -433,10 +448,8 @@ private slots:
     {
         startApp();
         Registration &registration = account().registration();
-        registration.StartSignUp();
-        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
-        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
-        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QQuickItem *numberForm = openNumberForm();
+        QVERIFY(numberForm);
         m_service->setFault(QStringLiteral("api/users/submit_mobile_no_new.xml"), QStringLiteral("http-status"),
                             QStringLiteral("502"));
         QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8031112222")));
@@ -475,12 +488,6 @@ private slots:
         QSignalSpy registrationDone(&account().registration(), &Registration::requestFinished);
         QSignalSpy passwordsDone(&account().passwords(), &Passwords::requestFinished);
         QSignalSpy profileDone(&account().settings(), &AccountSettings::profileUpdateFinished);
-        const auto fill = [this](QQuickItem *form) {
-            for (const auto &[name, text] : {std::pair{"firstName", "Ada"}, {"lastName", "Lovelace"},
-                                             {"password", "secret1"}, {"confirmpassword", "secret1"}})
-                FormAccess::box(form, QString::fromLatin1(name))->setText(QString::fromLatin1(text));
-            root().genderSelection = QStringLiteral("F");
-        };
         if (path.startsWith(QLatin1String("users/pre_register"))) {
             account().registration().StartSignUp();
         } else if (path.startsWith(QLatin1String("users/resend"))) {
@@ -489,7 +496,7 @@ private slots:
             account().registration().changeMobileNumber(QStringLiteral("8031234567"));
         } else if (path.startsWith(QLatin1String("users/join"))) {
             account().registration().loadBioDataForm();
-            fill(account().registration().form(QStringLiteral("FormField")));
+            fillProfile(account().registration().form(QStringLiteral("FormField")));
             account().registration().processBioData();
         } else if (path.startsWith(QLatin1String("users/recover"))) {
             account().passwords().ForgotPassword(QStringLiteral("secret1"), QStringLiteral("8000000001"));
@@ -499,7 +506,7 @@ private slots:
             account().passwords().ResetPassword(QStringLiteral("secret123"), QStringLiteral("secret1"));
         } else {
             root().overlays().ShowUpdateProfileModal();
-            fill(account().settings().profileModal());
+            fillProfile(account().settings().profileModal());
             account().settings().updateUserProfile();
         }
         QVERIFY(root().overlays().isShown(Box::Busy));
@@ -556,11 +563,7 @@ private slots:
             passwords.ResetPassword(QStringLiteral("wrongpass"), QStringLiteral("secret1"));
         } else {
             root().overlays().ShowUpdateProfileModal();
-            QQuickItem *modal = account().settings().profileModal();
-            for (const auto &[name, text] : {std::pair{"firstName", "Ada"}, {"lastName", "Lovelace"},
-                                             {"password", "secret1"}, {"confirmpassword", "secret1"}})
-                FormAccess::box(modal, QString::fromLatin1(name))->setText(QString::fromLatin1(text));
-            root().genderSelection = QStringLiteral("F");
+            fillProfile(account().settings().profileModal());
             account().settings().updateUserProfile();
         }
         QTRY_VERIFY_WITH_TIMEOUT(registrationDone.size() + passwordsDone.size() + profileDone.size() > 0
