@@ -15,6 +15,7 @@
 #include "app/LocalStore.h"
 #include "app/Navigation.h"
 #include "app/StoreKeys.h"
+#include "platform/SystemBrowser.h"
 #include "downloads/Downloads.h"
 #include "downloads/DownloadTile.h"
 
@@ -234,6 +235,20 @@ private slots:
         QCOMPARE(m_input->alertTitle(), QStringLiteral("INVALID_LOGIN"));
         QVERIFY(!m_input->alertMessage().contains(QStringLiteral("wrongpass")));
         QVERIFY(Elements::isVisible(loginModal(), QStringLiteral("joinBtn")));
+    }
+
+    void outdatedAppIsSentToTheUpdatePage()
+    {
+        startApp();
+        m_service->setFault(QStringLiteral("api/users/login.xml"), QStringLiteral("status"),
+                            QStringLiteral("UPGRADE REQUIRED"));
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QQuickItem *prompt = root().element(Box::promptBoxUpdate);
+        QVERIFY(root().overlays().isShown(Box::promptBoxUpdate));
+        QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("UPGRADE REQUIRED"));
+        QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
+        QCOMPARE(m_app->browser().opened.size(), 1);
+        QVERIFY(!root().isLoggedIn());
     }
 
     void unreachableOrBrokenLoginKeepsTheForm_data()
