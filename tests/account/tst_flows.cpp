@@ -327,6 +327,11 @@ private slots:
         QVERIFY(Elements::isVisible(change, QStringLiteral("method")));
         QVERIFY(m_input->tap(Elements::find(change, QStringLiteral("method")), QStringLiteral("smsBtn")));
         QCOMPARE(root().confirmationMethod, QStringLiteral("sms"));
+        // Another foreign country keeps the choice; the home country drops it.
+        QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
+        QVERIFY(m_input->tap(acmRows->childItems().at(2), QStringLiteral("caption")));
+        QVERIFY(Elements::isVisible(change, QStringLiteral("method")));
+        QCOMPARE(root().confirmationMethod, QStringLiteral("sms"));
         QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
         QVERIFY(m_input->tap(acmRows->childItems().first(), QStringLiteral("caption")));
         QVERIFY(!Elements::isVisible(change, QStringLiteral("method")));
