@@ -2,6 +2,7 @@
 
 #include "AccountSettings.h"
 #include "Countries.h"
+#include "FormAccess.h"
 #include "Login.h"
 #include "Passwords.h"
 #include "Registration.h"
@@ -57,5 +58,8 @@ void Account::resetState()
     m_registration->resetState();
     m_countries->resetChoice();
     m_countries->hidePicker();
+    // The next user finds the forms as a fresh start shows them.
+    FormAccess::resetAll(m_login->modal());
+    FormAccess::resetAll(m_settings->profileModal());
     m_root.genderSelection.clear();
 }

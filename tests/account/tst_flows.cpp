@@ -196,7 +196,8 @@ private slots:
         const QString firstUid = root().store().text(StoreKey::uid);
         account().Logout();
         QVERIFY(m_app->waitForHome());
-        // The emptied boxes still take a new login.
+        // The next user finds the boxes with their labels again.
+        QVERIFY(Elements::find<LabelledTextBox>(loginModal(), QStringLiteral("Email"))->showingLabel());
         logInByKeyboard(QStringLiteral("8000000002"), QStringLiteral("secret123"));
         QVERIFY(root().isLoggedIn());
         QVERIFY(root().store().text(StoreKey::uid) != firstUid);
