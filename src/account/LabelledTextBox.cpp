@@ -251,6 +251,15 @@ void LabelledTextBox::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+// A box whose form or modal is hidden lets go of the keyboard, so that
+// typing never goes on into a box nobody sees.
+void LabelledTextBox::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && !value.boolValue && hasInputFocus())
+        m_caption->setFocus(false);
+}
+
 void LabelledTextBox::chain(const QList<LabelledTextBox *> &boxes, QObject *context, std::function<void()> submit)
 {
     const int count = int(boxes.size());

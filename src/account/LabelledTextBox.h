@@ -76,6 +76,7 @@ signals:
 protected:
     void componentComplete() override;
     void keyPressEvent(QKeyEvent *event) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     QQuickItem *caption() const { return m_caption; }

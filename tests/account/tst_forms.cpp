@@ -399,6 +399,10 @@ private slots:
         QTest::keyClick(root().window(), Qt::Key_Escape);
         QVERIFY(!root().overlays().isShown(Box::loginModal));
         QVERIFY(!root().overlays().isOverlayShown());
+        // Typing now reaches no hidden box.
+        QVERIFY(!box(loginModal(), QStringLiteral("Email"))->hasInputFocus());
+        m_input->typeText(QStringLiteral("zz"));
+        QCOMPARE(box(loginModal(), QStringLiteral("Email"))->value(), QStringLiteral("ab"));
         // Nothing invisible is left to swallow taps: the screen's button works.
         QVERIFY(m_input->tap(root().element(QStringLiteral("Rg")), QStringLiteral("myCountry")));
         QVERIFY(countries.isPickerOpen());
