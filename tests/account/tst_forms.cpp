@@ -287,6 +287,24 @@ private slots:
         QCOMPARE(first->text(), QStringLiteral("Chioma"));
     }
 
+    // Keys under an alert do not reach the form: Enter does not send it again.
+    void enterUnderAnAlertDoesNotSubmitAgain()
+    {
+        root().overlays().ShowLoginModal();
+        QSignalSpy finished(&root().account().login(), &Login::joinFinished);
+        QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Email"), QStringLiteral("abcd")));
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(QStringLiteral("secret123"));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(finished.wait(15000));
+        QVERIFY(m_input->alertShown());
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(!root().account().login().isJoining());
+        QVERIFY(m_input->dismissAlert());
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(root().account().login().isJoining());
+    }
+
     void deletedBoxIsEmptyWithoutItsLabelButStillMasks()
     {
         root().overlays().ShowLoginModal();
