@@ -2,16 +2,23 @@ import QtQuick
 import Norvi
 
 // A box whose content another part of the app lays out; until then it shows
-// its name and closes with cancel.
+// its title and closes with its close control (or the back key). A box that
+// leads somewhere names its confirm button with confirmLabel.
 Item {
     id: box
-    property string caption: objectName
+    // Tells the shell that this box's close control is still this one.
+    readonly property bool placeholder: true
+    property string caption
+    property string confirmLabel
     width: 620
     height: 400
     visible: false
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
+        objectName: "title"
         x: 40; y: 40
+        width: box.width - 80
+        elide: Text.ElideRight
         text: box.caption
         color: Theme.text
         font.family: Theme.font
@@ -22,6 +29,11 @@ Item {
         anchors.bottom: parent.bottom; anchors.bottomMargin: 32
         spacing: 20
         ActionButton { objectName: "cancel"; label: "Close"; primary: false; width: 200 }
-        ActionButton { objectName: "confirm"; label: "Open"; width: 200 }
+        ActionButton {
+            objectName: "confirm"
+            label: box.confirmLabel
+            visible: box.confirmLabel.length > 0
+            width: 200
+        }
     }
 }

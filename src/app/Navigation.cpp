@@ -33,6 +33,8 @@ const ScreenRow screens[] = {
     {Screen::Offline, "Offline", "Offline"},
 };
 
+const QString exitTitle = QStringLiteral("Confirm Exit");
+
 // The caption each navigator look shows.
 const char *const navigatorCaptions[] = {
     "navTextMobileDefault", "navTextMobileZarnelHover", "navTextMobileOmbrelHover",
@@ -229,7 +231,7 @@ void Navigation::GoBack()
 
 void Navigation::ConfirmExitApp()
 {
-    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Exit"), QStringLiteral("Are you sure you want to exit norvi?"),
+    m_root.overlays().ShowPrompt(exitTitle, QStringLiteral("Are you sure you want to exit norvi?"),
                                  [this] { DoExit(); });
 }
 
@@ -269,6 +271,16 @@ void Navigation::resetBackButtonClick()
 
 bool Navigation::onBackKey()
 {
+    // A shown box closes first; only the exit question itself follows the
+    // exit-confirmation rules below.
+    Overlays &overlays = m_root.overlays();
+    const QString top = overlays.topmostBox();
+    const bool exitQuestionOnTop = top == Box::PromptBox
+        && Elements::text(m_root.element(Box::PromptBox), QStringLiteral("title")) == exitTitle;
+    if (!top.isEmpty() && (!exitQuestionOnTop || (!m_resetBackButtonKeypress && !m_checkKeypress))) {
+        overlays.closeBox(top);
+        return true;
+    }
     if (m_resetBackButtonKeypress) {
         m_root.overlays().HidePrompt();
     } else if (m_checkKeypress) {

@@ -5,6 +5,7 @@
 #include "GenderSelect.h"
 #include "Navigation.h"
 #include "Scaling.h"
+#include "downloads/Downloads.h"
 
 #include <QQuickItem>
 
@@ -22,6 +23,77 @@ Overlays::Overlays(AppRoot &root)
     : QObject(&root)
     , m_root(root)
 {
+    registerCloseActions();
+}
+
+// Registered before any subsystem wires its boxes, so that a box built
+// elsewhere can replace its close action at any time.
+void Overlays::registerCloseActions()
+{
+    m_closeActions = {
+        {Box::AlertBox, [this] { HideAlert(); }},
+        {Box::PromptBox, [this] { HidePrompt(); }},
+        {Box::ShareAlert, [this] { HideShareAlert(); }},
+        {Box::loginModal, [this] { HideLoginModal(); }},
+        {Box::UpdateProfileModal, [this] { HideUpdateProfileModal(); }},
+        {Box::PromptBoxNew, [this] {
+             hideBox(Box::PromptBoxNew, promptHiddenY);
+             m_root.navigation().resetBackButtonClick();
+         }},
+        {Box::AdvertFullscreen, [this] { hideBox(Box::AdvertFullscreen, promptHiddenY); }},
+        {Box::DownloadBox, [this] { m_root.downloads().HideDownloadBox(); }},
+    };
+    for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification})
+        m_closeActions.insert(name, [this, name] { HideNotificationBox(name); });
+}
+
+void Overlays::setCloseAction(const QString &boxName, Action close)
+{
+    m_closeActions.insert(boxName, std::move(close));
+}
+
+QStringList Overlays::boxNames() const
+{
+    QStringList names = m_closeActions.keys();
+    names << Box::Busy << Box::promptBoxUpdate;
+    return names;
+}
+
+QString Overlays::topmostBox() const
+{
+    QString top;
+    qreal topZ = 0;
+    for (const QString &name : boxNames()) {
+        QQuickItem *item = box(name);
+        if (item && item->isVisible() && (top.isEmpty() || item->z() > topZ)) {
+            top = name;
+            topZ = item->z();
+        }
+    }
+    return top;
+}
+
+void Overlays::closeBox(const QString &boxName)
+{
+    if (boxName == Box::Busy || boxName == Box::promptBoxUpdate)
+        return;
+    const Action close = m_closeActions.value(boxName);
+    if (close)
+        close();
+    else
+        hideBox(boxName, modalHiddenY);
+}
+
+// The placeholder boxes' close control; a real box that replaces one wires
+// its own controls.
+void Overlays::wirePlaceholderCloseControls()
+{
+    for (const QString &name : {Box::ShareAlert, Box::loginModal, Box::UpdateProfileModal, Box::PromptBoxNew,
+                                Box::AdvertFullscreen}) {
+        QQuickItem *item = box(name);
+        if (item && item->property("placeholder").toBool())
+            Elements::onTap(item, QStringLiteral("cancel"), this, [this, name] { closeBox(name); });
+    }
 }
 
 QQuickItem *Overlays::box(const QString &name) const
@@ -58,6 +130,7 @@ void Overlays::wire()
         select->wire();
         connect(select, &GenderSelect::chosen, this, [this](const QString &gender) { m_root.genderSelection = gender; });
     }
+    wirePlaceholderCloseControls();
     if (QQuickItem *overlay = box(Box::Overlay))
         overlay->setZ(overlayZ);
     HideOverlay();
@@ -81,6 +154,18 @@ void Overlays::HideOverlay()
     overlay->setVisible(false);
     overlay->setSize({10, 10});
     overlay->setPosition({-10, -10});
+}
+
+void Overlays::hideOverlayUnlessABoxIsShown()
+{
+    for (const QString &name : boxNames()) {
+        // The downloads box is a screen of its own and never needs the overlay.
+        if (name != Box::DownloadBox && isShown(name)) {
+            ShowOverlay();
+            return;
+        }
+    }
+    HideOverlay();
 }
 
 bool Overlays::isOverlayShown() const
@@ -148,7 +233,7 @@ void Overlays::DoneBusy()
         ring->setRotation(0);
     }
     hide(busy, busyAndAlertHiddenY);
-    HideOverlay();
+    hideOverlayUnlessABoxIsShown();
 }
 
 void Overlays::ShowAlert(const QString &title, const QString &message)
@@ -161,11 +246,10 @@ void Overlays::ShowAlert(const QString &title, const QString &message)
 
 void Overlays::HideAlert()
 {
-    if (!isShown(Box::UpdateProfileModal))
-        HideOverlay();
     QQuickItem *alert = box(Box::AlertBox);
     const QString message = Elements::text(alert, QStringLiteral("message"));
     hide(alert, busyAndAlertHiddenY);
+    hideOverlayUnlessABoxIsShown();
     // A refusal that speaks of the session leads straight to the login form.
     if (message.contains(QLatin1String("session")))
         ShowLoginModal();
@@ -184,7 +268,7 @@ void Overlays::HidePrompt()
 {
     hide(box(Box::PromptBox), promptHiddenY);
     m_root.navigation().resetBackButtonClick();
-    HideOverlay();
+    hideOverlayUnlessABoxIsShown();
 }
 
 void Overlays::ShowUpdatePrompt(const QString &title, const QString &message, Action action)
@@ -199,7 +283,7 @@ void Overlays::ShowUpdatePrompt(const QString &title, const QString &message, Ac
 void Overlays::HideUpdatePrompt()
 {
     hide(box(Box::promptBoxUpdate), promptHiddenY);
-    HideOverlay();
+    hideOverlayUnlessABoxIsShown();
 }
 
 void Overlays::ShowShareAlert()
@@ -209,8 +293,8 @@ void Overlays::ShowShareAlert()
 
 void Overlays::HideShareAlert()
 {
-    HideOverlay();
     hide(box(Box::ShareAlert), shareHiddenY);
+    hideOverlayUnlessABoxIsShown();
 }
 
 void Overlays::ShowLoginModal()
@@ -220,9 +304,8 @@ void Overlays::ShowLoginModal()
 
 void Overlays::HideLoginModal()
 {
-    DoneBusy();
-    HideOverlay();
     hide(box(Box::loginModal), modalHiddenY);
+    DoneBusy();
 }
 
 void Overlays::ShowUpdateProfileModal()
@@ -232,8 +315,8 @@ void Overlays::ShowUpdateProfileModal()
 
 void Overlays::HideUpdateProfileModal()
 {
-    HideOverlay();
     hide(box(Box::UpdateProfileModal), modalHiddenY);
+    hideOverlayUnlessABoxIsShown();
 }
 
 void Overlays::ShowNotificationBox(const QString &boxName, Action action)
@@ -246,7 +329,7 @@ void Overlays::HideNotificationBox(const QString &boxName)
 {
     hide(box(boxName), promptHiddenY);
     m_root.navigation().resetBackButtonClick();
-    HideOverlay();
+    hideOverlayUnlessABoxIsShown();
 }
 
 void Overlays::showCentredBox(const QString &boxName)
@@ -257,7 +340,7 @@ void Overlays::showCentredBox(const QString &boxName)
 void Overlays::hideBox(const QString &boxName, qreal hiddenY)
 {
     hide(box(boxName), hiddenY);
-    HideOverlay();
+    hideOverlayUnlessABoxIsShown();
 }
 
 bool Overlays::isShown(const QString &boxName) const

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class AppRoot;
@@ -12,9 +13,14 @@ class QQuickItem;
 // confirmation and update prompts, and the opening and closing of the share
 // box, the login and update-profile modals and the notification boxes.
 //
-// There is one overlay and no count of open boxes: every show shows it and
-// every hide hides it (the alert leaves it up over the update-profile modal).
-// Every show first ends the busy indicator and raises its box to the top.
+// There is one overlay and no count of open boxes: every show shows it, and a
+// hide takes it down unless another box is still shown (a box left without
+// the overlay would let taps through to the screen beside it). Every show
+// first ends the busy indicator and raises its box to the top.
+//
+// Each box has a close action: its close control and the back key (Escape on
+// the desktop) run it, so a box never traps the user. Boxes built elsewhere
+// register theirs with setCloseAction.
 class Overlays : public QObject
 {
     Q_OBJECT
@@ -59,6 +65,16 @@ public:
     void hideBox(const QString &boxName, qreal hiddenY);
 
     bool isShown(const QString &boxName) const;
+
+    // How the box closes; replaces the action registered before. An empty
+    // action closes the box with a plain hide.
+    void setCloseAction(const QString &boxName, Action close);
+    // The shown box on top of the others (the downloads box included), or an
+    // empty name when none is shown.
+    QString topmostBox() const;
+    // Closes the box the way its close control does. The busy indicator (its
+    // request ends it) and the update prompt (only its confirm closes it) stay.
+    void closeBox(const QString &boxName);
     // Re-centres the first visible box after a resize.
     void recentreFirstVisible();
 
@@ -70,11 +86,17 @@ private:
     void showBox(QQuickItem *item, bool leftEdge);
     void hide(QQuickItem *item, qreal hiddenY);
     void place(QQuickItem *item, bool leftEdge);
+    void registerCloseActions();
+    void wirePlaceholderCloseControls();
+    // Every box that can be shown over the screens, by name.
+    QStringList boxNames() const;
+    void hideOverlayUnlessABoxIsShown();
 
     AppRoot &m_root;
     Action m_promptAction;
     Action m_updateAction;
     QHash<QString, Action> m_notificationActions;
+    QHash<QString, Action> m_closeActions;
     qreal m_topZ = 100;
 };
 
@@ -93,4 +115,5 @@ inline const QString TamvorNotification = QStringLiteral("TamvorNotification");
 inline const QString OmbrelNotification = QStringLiteral("OmbrelNotification");
 inline const QString PromptBoxNew = QStringLiteral("PromptBoxNew");
 inline const QString AdvertFullscreen = QStringLiteral("AdvertFullscreen");
+inline const QString DownloadBox = QStringLiteral("DownloadBox");
 }

@@ -479,6 +479,39 @@ bool Database::insertTamvorContent(const Row &values)
     return insert(QStringLiteral("tamvorcontent"), tamvorContentColumns, values, "addMusicVideoToTable");
 }
 
+static const QString tamvorContentInsert = QStringLiteral(
+    "INSERT INTO tamvorcontent (music_id, title, artist, views, artwork, videoURL, type, category) "
+    "VALUES (:music_id, :title, :artist, :views, :artwork, :videoURL, :type, :category)");
+
+int Database::rebuildTamvorContent(const QList<QVariantList> &rows)
+{
+    const char *operation = "addMusicVideoToTable";
+    if (!m_db.transaction()) {
+        logFailure(operation, m_db.lastError());
+        return -1;
+    }
+    QSqlQuery insert(m_db);
+    if (!deleteTamvorContentTable() || !CreateTamvorVideoTable()
+        || !prepare(insert, tamvorContentInsert, operation)) {
+        m_db.rollback();
+        return -1;
+    }
+    int stored = 0;
+    for (const QVariantList &row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            insert.bindValue(i, row[i]);
+        if (run(insert, operation))
+            ++stored;
+    }
+    insert.finish();
+    if (!m_db.commit()) {
+        logFailure(operation, m_db.lastError());
+        m_db.rollback();
+        return -1;
+    }
+    return stored;
+}
+
 Database::Rows Database::getTamvorVideo(int musicNumber, bool first, const QString &category, bool forward,
                                         qint64 lastIndex)
 {
@@ -498,8 +531,13 @@ Database::Rows Database::getTamvorVideo(int musicNumber, bool first, const QStri
 
 int Database::isCountryListSaved()
 {
+    return countCountry(QStringLiteral("160"));
+}
+
+int Database::countCountry(const QString &countryId)
+{
     return count(QStringLiteral("SELECT * FROM countries WHERE country_id= :country_id"), "isCountryListSaved",
-                 {{QStringLiteral("country_id"), QStringLiteral("160")}});
+                 {{QStringLiteral("country_id"), countryId}});
 }
 
 bool Database::insertCountry(const Row &values)

@@ -88,12 +88,22 @@ public:
 
     // --- tamvorcontent -------------------------------------------------------
     bool insertTamvorContent(const Row &values);
+    // Replaces the whole catalogue cache with rows in one transaction, keyed
+    // again from 1. Each row holds the values of music_id, title, artist,
+    // views, artwork, videoURL, type and category, in this order (a catalogue
+    // is thousands of rows: no names to look up per value). A row that fails
+    // is logged and the next follows; when the table cannot be replaced or
+    // the transaction not committed, the previous cache stays whole. The
+    // number of rows stored, or -1 when the previous cache was kept.
+    int rebuildTamvorContent(const QList<QVariantList> &rows);
     // first: the first page; otherwise forward chooses the rows after lastIndex
     // (lowest id first) or before it (highest id first).
     Rows getTamvorVideo(int musicNumber, bool first, const QString &category, bool forward, qint64 lastIndex);
 
     // --- countries -----------------------------------------------------------
     int isCountryListSaved();
+    // Rows of one country id (the fill skips countries it already holds).
+    int countCountry(const QString &countryId);
     bool insertCountry(const Row &values);
 
     // A whole REAL as an integer, anything else as it is.

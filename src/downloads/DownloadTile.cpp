@@ -52,8 +52,16 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     m_engine.totalBytesLoaded = m_sizesKnown ? qint64(std::llround(loaded.toDouble())) : 0;
     m_engine.fileSize = m_sizesKnown ? qint64(std::llround(size.toDouble())) : 0;
     m_engine.isComplete = row.value(QStringLiteral("isComplete")).toInt() == 1;
-    if (!fileName.isEmpty())
-        m_engine.setSource(QUrl(downloadUrl), DownloadEngine::localFilePath(root.storageDir(), fileName));
+    // An address that is not a web address never reaches the network layer
+    // (a file: address would copy a local file into the box).
+    const QUrl address(downloadUrl.trimmed());
+    const bool webAddress = (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
+                            && !address.host().isEmpty();
+    if (!fileName.isEmpty() || !downloadUrl.isEmpty()) {
+        if (!webAddress)
+            qCWarning(lcDownloads) << "refused a media address that is not a web address";
+        m_engine.setSource(address, webAddress ? DownloadEngine::localFilePath(root.storageDir(), fileName) : QString());
+    }
     m_engine.setProgressStore([this](qint64 bytes, qint64 fileSize) { storeProgress(bytes, fileSize); });
     if (!fileName.isEmpty()) {
         m_engine.validator = m_downloads.database().mediaValidator(fileName);
@@ -87,11 +95,15 @@ bool DownloadTile::resumeAtBuild() const
 // reaches the disk; the tile shows the failure look instead.
 void DownloadTile::decideDownload()
 {
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() && downloadUrl.isEmpty())
         return;
     if (m_engine.filePath().isEmpty()) {
+        // Nothing can ever be fetched for this row, so it is shown failed
+        // without the connectivity alert that a retry could mend.
         Elements::setVisible(m_item, QStringLiteral("Progress"), true);
-        StatusIO();
+        PauseDownload();
+        Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("error"));
+        setStatus(QStringLiteral("DOWNLOAD UNAVAILABLE"));
         return;
     }
     if (!m_engine.isComplete && m_downloads.database().countRowsNamingFile(fileName, true) > 0) {

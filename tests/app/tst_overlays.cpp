@@ -2,6 +2,8 @@
 
 #include "app/Elements.h"
 #include "app/GenderSelect.h"
+#include "app/Navigation.h"
+#include "app/Scaling.h"
 #include "app/Overlays.h"
 #include "app/TapButton.h"
 
@@ -83,8 +85,10 @@ private slots:
     {
         QTest::addColumn<QString>("modal");
         QTest::addColumn<bool>("overlayStays");
+        // A modal left without the overlay would let taps reach the screen
+        // beside it, so both keep it.
         QTest::newRow("update-profile modal keeps the overlay") << Box::UpdateProfileModal << true;
-        QTest::newRow("login modal loses it") << Box::loginModal << false;
+        QTest::newRow("login modal keeps it too") << Box::loginModal << true;
     }
     void dismissingAnAlertOverAModal()
     {
@@ -167,10 +171,144 @@ private slots:
         m_overlays->ShowShareAlert();
         QVERIFY(box(Box::ShareAlert)->z() > box(Box::PromptBox)->z());
         QVERIFY(box(Box::PromptBox)->z() > box(Box::loginModal)->z());
-        // Closing any box drops the overlay, even with others still open.
+        // Closing a box keeps the overlay while others are still open.
         m_overlays->HideShareAlert();
-        QVERIFY(!m_overlays->isOverlayShown());
+        QVERIFY(m_overlays->isOverlayShown());
         QVERIFY(shown(Box::PromptBox));
+        QCOMPARE(m_overlays->topmostBox(), Box::PromptBox);
+        m_overlays->HidePrompt();
+        m_overlays->HideLoginModal();
+        QVERIFY(!m_overlays->isOverlayShown());
+        QVERIFY(m_overlays->topmostBox().isEmpty());
+    }
+
+    // Every box that can be opened closes with its close control and with
+    // Escape, and leaves neither itself nor the overlay behind.
+    void everyBoxClosesWithItsControlAndWithEscape_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("alert") << Box::AlertBox << "ok" << "Oops";
+        QTest::newRow("prompt") << Box::PromptBox << "cancel" << "Confirm Delete";
+        QTest::newRow("share box") << Box::ShareAlert << "cancel" << "Share";
+        QTest::newRow("login modal") << Box::loginModal << "closeFormBtn" << "Log In";
+        QTest::newRow("update-profile modal") << Box::UpdateProfileModal << "closeFormBtn" << "Complete your profile";
+        QTest::newRow("movie notification") << Box::PushNotificationAlert << "cancel" << "New on norvi";
+        QTest::newRow("music notification") << Box::TamvorNotification << "cancel" << "New music video";
+        QTest::newRow("clip notification") << Box::OmbrelNotification << "cancel" << "New clip";
+        QTest::newRow("purchase prompt") << Box::PromptBoxNew << "cancel" << "Confirm Purchase";
+        QTest::newRow("full-screen advert") << Box::AdvertFullscreen << "cancel" << "Advert";
+    }
+    void everyBoxClosesWithItsControlAndWithEscape()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, control);
+        QFETCH(QString, title);
+        const auto open = [&] {
+            if (name == Box::AlertBox)
+                m_overlays->ShowAlert(title, QStringLiteral("Try again"));
+            else if (name == Box::PromptBox)
+                m_overlays->ShowPrompt(title, QStringLiteral("Sure?"), {});
+            else if (name == Box::ShareAlert)
+                m_overlays->ShowShareAlert();
+            else if (name == Box::loginModal)
+                m_overlays->ShowLoginModal();
+            else if (name == Box::UpdateProfileModal)
+                m_overlays->ShowUpdateProfileModal();
+            else if (name.endsWith(QLatin1String("Notification")) || name == Box::PushNotificationAlert)
+                m_overlays->ShowNotificationBox(name, {});
+            else
+                m_overlays->showCentredBox(name);
+            QVERIFY(shown(name));
+            QVERIFY(m_overlays->isOverlayShown());
+        };
+        const auto closedCleanly = [&] {
+            QVERIFY(!shown(name));
+            QVERIFY(!m_overlays->isOverlayShown());
+            QVERIFY(m_overlays->topmostBox().isEmpty());
+        };
+
+        open();
+        // Its title is a text for people, never the box's own name.
+        QCOMPARE(Elements::text(box(name), QStringLiteral("title")), title);
+        tap(box(name), control);
+        closedCleanly();
+
+        open();
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        closedCleanly();
+        // The key closed the box and did not go on to ask about exiting.
+        QVERIFY(!shown(Box::PromptBox));
+    }
+
+    void escapeClosesOnlyTheTopBox()
+    {
+        m_overlays->ShowLoginModal();
+        m_overlays->ShowAlert(QStringLiteral("Log In"), QStringLiteral("Wrong password"));
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        QVERIFY(!shown(Box::AlertBox));
+        QVERIFY(shown(Box::loginModal));
+        QVERIFY(m_overlays->isOverlayShown());
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        QVERIFY(!shown(Box::loginModal));
+        QVERIFY(!m_overlays->isOverlayShown());
+    }
+
+    void aRegisteredCloseActionReplacesTheBuiltInOne()
+    {
+        int closes = 0;
+        m_overlays->setCloseAction(Box::loginModal, [&] {
+            ++closes;
+            m_overlays->HideLoginModal();
+        });
+        m_overlays->ShowLoginModal();
+        tap(box(Box::loginModal), QStringLiteral("closeFormBtn"));
+        m_overlays->ShowLoginModal();
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        QCOMPARE(closes, 2);
+        QVERIFY(!shown(Box::loginModal));
+
+        // With no action the box is simply hidden, the overlay with it.
+        m_overlays->setCloseAction(Box::ShareAlert, {});
+        m_overlays->ShowShareAlert();
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        QVERIFY(!shown(Box::ShareAlert));
+        QVERIFY(!m_overlays->isOverlayShown());
+    }
+
+    void escapeLeavesTheBusyIndicatorAndTheUpdatePrompt()
+    {
+        m_overlays->GetBusy(QStringLiteral("Please wait..."));
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        QVERIFY(shown(Box::Busy));
+        QVERIFY(!shown(Box::PromptBox));
+        m_overlays->ShowUpdatePrompt(QStringLiteral("UPGRADE REQUIRED"), QStringLiteral("Get 1.2"), {});
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        QVERIFY(shown(Box::promptBoxUpdate));
+        QVERIFY(m_overlays->isOverlayShown());
+    }
+
+    // The exit question over the login modal: cancelling it leaves the modal
+    // with the overlay still under it, so taps beside it reach nothing.
+    void cancellingTheExitQuestionOverAModal()
+    {
+        AppRoot &root = m_app->root();
+        m_overlays->ShowLoginModal();
+        root.navigation().ConfirmExitApp();
+        tap(box(Box::PromptBox), QStringLiteral("cancel"));
+        QVERIFY(!shown(Box::PromptBox));
+        QVERIFY(shown(Box::loginModal));
+        QVERIFY(m_overlays->isOverlayShown());
+        QQuickItem *overlay = box(Box::Overlay);
+        QCOMPARE(overlay->size(), QSizeF(root.scaling().SW, root.scaling().SH));
+        QVERIFY(overlay->z() < box(Box::loginModal)->z());
+
+        // A tap beside the modal lands on the overlay, not on the screen.
+        const Screen before = root.navigation().current();
+        QTest::mouseClick(root.window(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(root.navigation().current(), before);
+        QVERIFY(shown(Box::loginModal));
     }
 
     void modalsSpanTheWidthAndAreCentredVertically()
