@@ -18,6 +18,15 @@ class KillTest : public QObject
 {
     Q_OBJECT
 
+    // The one movie row that the victim downloads, not begun.
+    static bool seedMovieRow(const QString &dbPath, const QString &url)
+    {
+        Database db(dbPath);
+        return db.DatabaseConnection() && db.CreateDownloadMoviesTable()
+               && db.insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"downloadUrl", url},
+                                  {"totalBytesLoaded", 0}, {"fileSize", 0}});
+    }
+
 private slots:
     void sigkillMidDownloadThenRestart_data()
     {
@@ -35,13 +44,7 @@ private slots:
         const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
         const QString media = env.file(QStringLiteral("movie.mp4"));
         const QString dbPath = env.file(QStringLiteral("norviDB.db"));
-        {
-            Database db(dbPath);
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            db.insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"downloadUrl", url},
-                            {"totalBytesLoaded", 0}, {"fileSize", 0}});
-        }
+        QVERIFY(seedMovieRow(dbPath, url));
 
         QProcess victim;
         victim.start(QStringLiteral(NORVI_DOWNLOAD_VICTIM), {dbPath, url, media});
@@ -89,13 +92,7 @@ private slots:
         const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
         const QString media = env.file(QStringLiteral("movie.mp4"));
         const QString dbPath = env.file(QStringLiteral("norviDB.db"));
-        {
-            Database db(dbPath);
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            db.insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"downloadUrl", url},
-                            {"totalBytesLoaded", 0}, {"fileSize", 0}});
-        }
+        QVERIFY(seedMovieRow(dbPath, url));
         QProcess victim;
         victim.start(QStringLiteral(NORVI_DOWNLOAD_VICTIM), {dbPath, url, media, QString::number(largestFile)});
         QVERIFY(victim.waitForStarted());
