@@ -31,12 +31,17 @@ private slots:
     void sigkillMidDownloadThenRestart_data()
     {
         QTest::addColumn<int>("storesBeforeKill");
-        QTest::newRow("after the first store") << 1;
-        QTest::newRow("after several stores") << 3;
+        QTest::addColumn<bool>("powerLoss");
+        QTest::newRow("after the first store") << 1 << false;
+        QTest::newRow("after several stores") << 3 << false;
+        // A power loss keeps only what was synced: at least the stored count,
+        // here exactly that.
+        QTest::newRow("power loss after several stores") << 3 << true;
     }
     void sigkillMidDownloadThenRestart()
     {
         QFETCH(int, storesBeforeKill);
+        QFETCH(bool, powerLoss);
         DevService service;
         QVERIFY(service.isRunning());
         TestEnv env;
@@ -67,6 +72,9 @@ private slots:
         QVERIFY(storedCount > 0);
         QVERIFY(storedCount < size);
         QVERIFY(QFileInfo(media).size() >= storedCount);
+        QVERIFY(fileBytes(media).left(storedCount) == generatedMedia(size).left(storedCount));
+        if (powerLoss)
+            QVERIFY(QFile::resize(media, storedCount));
 
         QNetworkAccessManager network;
         DownloadEngine engine(network);
