@@ -76,6 +76,8 @@ private:
     void enterGrantedItem(const GrantedItem &item, const QString &key, const Database::Row &row,
                           const ServiceAnswer &grant);
     void adoptGrantUser(const ServiceAnswer &grant);
+    DownloadsBox::TileFactory movieTiles();
+    void addNewestMovies(int count);
     void sendCompletionReport(Endpoint endpoint, const QString &id, bool readAnswer);
 
     AppRoot &m_root;

@@ -242,6 +242,39 @@ private slots:
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size));
     }
 
+    // A purchase puts its tile in front of the box without a rebuild: the
+    // download already running goes on untouched.
+    void aPurchaseJoinsWithoutStoppingRunningDownloads()
+    {
+        const qint64 size = 60000000;
+        seed([&](Database &db) { db.insertMovie(movie(1, "Buy", 1, media(size))); });
+        m_app->start();
+        DownloadTile *running = tiles(List::Movies).value(0);
+        QVERIFY(running);
+        QVERIFY(QTest::qWaitFor([&] { return running->engine().totalBytesLoaded > 0; }, 30000));
+        const auto answer = ServiceAnswer::parse(
+            QStringLiteral("<answer><movie><Movie><movie_id>2</movie_id><movie_title>Bought</movie_title>"
+                           "<download_filename>movie-2.mp4</download_filename><download_url>%1</download_url></Movie>"
+                           "<MovieProduct><id>2</id><max_views>4</max_views></MovieProduct>"
+                           "<ActivePurchase><id>7</id><views>0</views><expires>2099-01-01 00:00:00</expires>"
+                           "</ActivePurchase><PurchaseType><name>Buy</name></PurchaseType></movie></answer>")
+                .arg(media(900))
+                .toUtf8());
+        QVERIFY(answer);
+        QVERIFY(downloads().addPurchasedMovie(answer->node(QStringLiteral("movie"))));
+        QVERIFY(downloads().isDownloadBoxOpen());
+        QCOMPARE(tiles(List::Movies).size(), 2);
+        DownloadTile *bought = tiles(List::Movies).first();
+        QCOMPARE(bought->movie_product_id, QStringLiteral("2"));
+        QCOMPARE(tiles(List::Movies).at(1), running);
+        QCOMPARE(running->item()->position(), QPointF(165, 0));
+        QVERIFY(running->engine().isDownloading);
+        QVERIFY(!running->engine().isPaused);
+        QVERIFY(QTest::qWaitFor([&] { return bought->engine().isComplete && running->engine().isComplete; }, 60000));
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-2.mp4") == generatedMedia(900));
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size));
+    }
+
     void failureAlertsOnlyForAMovieTheTileStarted()
     {
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("100"));
@@ -376,10 +409,16 @@ private slots:
         downloads().ShowDownloadBox();
         downloads().HideDownloadMovieContainer();
         QPointer<QQuickItem> before = downloads().box().container(List::Movies);
+        const QList<DownloadTile *> kept = tiles(List::Movies);
         downloads().SyncPrevDownloads(movies);
         QCOMPARE(downloads().database().GetMovieDownloadsNum(), 3);
-        QVERIFY(downloads().box().container(List::Movies) != before);
-        // The rebuild shows the movies, and the tab bar says so.
+        // The new movie's tile goes in front; the tiles there already stay,
+        // moved one place on.
+        QCOMPARE(tiles(List::Movies).size(), 3);
+        QCOMPARE(tiles(List::Movies).first()->movie_product_id, QStringLiteral("1"));
+        QCOMPARE(tiles(List::Movies).mid(1), kept);
+        QCOMPARE(kept.first()->item()->position(), QPointF(165, 0));
+        // The box shows the movies, and the tab bar says so.
         QVERIFY(downloads().box().container(List::Movies)->isVisible());
         QCOMPARE(downloads().box().selectedTab(), List::Movies);
         QQuickItem *tabs = Elements::find(downloads().box().item(), QStringLiteral("DownloadTabs"));
