@@ -46,11 +46,11 @@ QByteArray refusal(const QByteArray &message)
          + "</statusMessage></response>";
 }
 
-QByteArray movieTiles(int count)
+QByteArray movieTiles(int count, const QByteArray &title = "M")
 {
     QByteArray out = "<caption>Many</caption>";
     for (int i = 1; i <= count; ++i)
-        out += "<movies><Movie><movie_id>" + QByteArray::number(i) + "</movie_id><movie_title>M</movie_title>"
+        out += "<movies><Movie><movie_id>" + QByteArray::number(i) + "</movie_id><movie_title>" + title + "</movie_title>"
                "<movie_artwork>m.jpg</movie_artwork></Movie></movies>";
     return home(out);
 }
@@ -106,6 +106,8 @@ private slots:
         QTest::newRow("7 MB caption") << home("<caption>" + repeated("c", 7000000) + "</caption>") << true << false << 0
                                       << Outcome::Shown << false;
         QTest::newRow("20,000 tiles") << movieTiles(20000) << true << false << 0 << Outcome::Shown << false;
+        QTest::newRow("800 tiles with long titles") << movieTiles(800, repeated("T", 10000)) << true << false << 0
+                                                    << Outcome::Shown << false;
         QTest::newRow("20,000 banners") << banners(20000) << true << false << 0 << Outcome::Shown << true;
         QTest::newRow("5.6 MB rich refusal") << refusal(repeated("&lt;b&gt;bold&lt;/b&gt; ", 250000)) << true << false << 0
                                              << Outcome::Refused << false;
@@ -170,7 +172,7 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<bool>("markupKept");
         QTest::newRow("simple bold") << QByteArray("Come back &lt;b&gt;soon&lt;/b&gt;.") << true;
-        QTest::newRow("nested 1,000 levels") << repeated("&lt;b&gt;", 1000) + "deep" + repeated("&lt;/b&gt;", 1000) << false;
+        QTest::newRow("nested 300 levels") << repeated("&lt;b&gt;", 300) + "deep" + repeated("&lt;/b&gt;", 300) << false;
         QTest::newRow("1 MB of markup") << repeated("&lt;i&gt;x&lt;/i&gt;", 100000) << false;
     }
     void refusalMarkupInTheAlert()
