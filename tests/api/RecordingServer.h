@@ -32,7 +32,10 @@ public:
     explicit RecordingServer(quint16 port = 0)
     {
         m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-            requests.append({methodName(request.method()), request.url(), request.body()});
+            // Every start asks for the country list once; tests of other
+            // requests see only their own unless they ask for it.
+            if (recordCountryList || request.url().path() != QLatin1String("/api/countries.xml"))
+                requests.append({methodName(request.method()), request.url(), request.body()});
             Reply reply = m_replies.forPath(request.url().path());
             responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
             responder.writeHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml"));
@@ -49,6 +52,7 @@ public:
     void answer(const QString &prefix, const Reply &reply) { m_replies.add(prefix, reply); }
 
     QList<Request> requests;
+    bool recordCountryList = false;
 
 private:
     static QByteArray methodName(QHttpServerRequest::Method method)
