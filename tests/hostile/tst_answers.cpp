@@ -18,7 +18,8 @@
 
 // Hostile answers to the first home request of a fresh installation, from a
 // loopback peer: each must end in a bounded outcome (shown within the limits,
-// dropped, refused, or the Offline screen) and never crash the app.
+// dropped, refused, or the Offline screen) and never crash the app. The
+// other start requests (the country list) get an empty answer.
 namespace {
 QByteArray repeated(const QByteArray &part, int times)
 {
@@ -59,6 +60,12 @@ QByteArray banners(int count)
 {
     return home("<caption>Banners</caption>"
                 + repeated("<banners><Movie><movie_id>1</movie_id><movie_banner>b.jpg</movie_banner></Movie></banners>", count));
+}
+
+// For every request but the home one: a well-formed answer that shows nothing.
+HostileServer::Reply quietAnswer()
+{
+    return {QByteArray("<response><countries/></response>")};
 }
 
 enum class Outcome { Shown, Dropped, Refused, Offline };
@@ -124,7 +131,8 @@ private slots:
         QFETCH(Outcome, outcome);
         QFETCH(bool, cached);
         HostileServer server;
-        server.answer(QStringLiteral("/api/"), {body, withLength, stall, "text/xml", dripMs});
+        server.answer(QStringLiteral("/"), quietAnswer());
+        server.answer(QStringLiteral("/api/home/"), {body, withLength, stall, "text/xml", dripMs});
         AppHarness app(server.base());
         AppRoot &root = app.start();
         QSignalSpy handled(&root.home(), &HomeFeed::handled);
@@ -180,7 +188,8 @@ private slots:
         QFETCH(QByteArray, message);
         QFETCH(bool, markupKept);
         HostileServer server;
-        server.answer(QStringLiteral("/api/"), {refusal(message)});
+        server.answer(QStringLiteral("/"), quietAnswer());
+        server.answer(QStringLiteral("/api/home/"), {refusal(message)});
         AppHarness app(server.base());
         AppRoot &root = app.start();
         QVERIFY(app.waitForHome(60000));
@@ -266,7 +275,8 @@ private slots:
         QFETCH(QString, storedByEarlierVersion);
         const QString caption = QStringLiteral("Caf\u00e9 \u00e0 la carte");
         HostileServer server;
-        server.answer(QStringLiteral("/api/"), {body});
+        server.answer(QStringLiteral("/"), quietAnswer());
+        server.answer(QStringLiteral("/api/home/"), {body});
         AppHarness app(server.base());
         if (storedByEarlierVersion.isEmpty()) {
             AppRoot &online = app.start();
