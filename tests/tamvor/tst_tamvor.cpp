@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "DevService.h"
+#include "RecordingServer.h"
 
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -459,6 +460,76 @@ private slots:
         QVERIFY(shown.isEmpty());
         QVERIFY(!music().page(0));
         QVERIFY(!root.overlays().isShown(Box::Busy));
+    }
+
+    // The catalogue request always carries the token variable; a visitor's
+    // search leaves it out.
+    void requestForms()
+    {
+        RecordingServer server;
+        server.answer(QStringLiteral("/api/tamvor/index.xml"), {200, catalogueAnswer(3, 3, 3)});
+        server.answer(QStringLiteral("/api/tamvor/tamvor_search.xml"),
+                      {200, "<r><status>SUCCESS</status><recordCount>0</recordCount><videos/></r>"});
+        AppRoot &root = startApp(QStringLiteral("Android"), server.base());
+        QVERIFY(enterMusic());
+        root.catalogue().returnedPage = QStringLiteral("music");
+        root.catalogue().searchkeyword = QStringLiteral("rain & fire");
+        QSignalSpy found(&music(), &MusicCatalogue::searchShown);
+        root.catalogue().startSearch();
+        QVERIFY(found.wait(10000));
+
+        QList<QUrlQuery> forms;
+        for (const RecordingServer::Request &request : server.requests)
+            if (request.url.path().startsWith(QLatin1String("/api/tamvor/")))
+                forms.append(request.form());
+        QCOMPARE(forms.size(), 2);
+        QVERIFY(forms[0].hasQueryItem(QStringLiteral("token")));
+        QCOMPARE(forms[0].queryItemValue(QStringLiteral("token")), QString());
+        QCOMPARE(forms[0].queryItemValue(QStringLiteral("section")), QStringLiteral("Thumbs"));
+        QCOMPARE(forms[0].queryItemValue(QStringLiteral("platform")), QStringLiteral("Android"));
+        QVERIFY(!forms[1].hasQueryItem(QStringLiteral("token")));
+        QCOMPARE(forms[1].queryItemValue(QStringLiteral("keyword"), QUrl::FullyDecoded), QStringLiteral("rain & fire"));
+        QCOMPARE(caption(), QStringLiteral("Results Found : 0"));
+    }
+
+    // A logged-in user whose token the service refuses is logged out; any
+    // other refusal leaves the screen as it was.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("loggedOut");
+        QTest::newRow("invalid token") << "INVALID_TOKEN" << true;
+        QTest::newRow("other refusal") << "ERROR" << false;
+    }
+    void refusals()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, loggedOut);
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
+             {"platform", "Android"}, {"imei", ""}}).body);
+        QVERIFY(login && login->isSuccess());
+        {
+            LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
+            store.flush();
+        }
+        AppRoot &root = launch();
+        QVERIFY(root.isLoggedIn());
+        m_service->setFault(QStringLiteral("api/tamvor/index.xml"), QStringLiteral("status"), status);
+        const Screen before = root.navigation().current();
+        QSignalSpy started(&root, &AppRoot::startSequenceFinished);
+        root.navigation().DoNavigateTo(QStringLiteral("music"));
+        QVERIFY(QTest::qWaitFor([&] { return requestsTo(QStringLiteral("tamvor/index.xml")) == 1; }, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!root.overlays().isShown(Box::Busy), 10000);
+        QCOMPARE(!root.isLoggedIn(), loggedOut);
+        QCOMPARE(started.size() > 0, loggedOut);
+        if (!loggedOut) {
+            QCOMPARE(root.navigation().current(), before);
+            QVERIFY(!music().page(0));
+            QVERIFY(!root.overlays().isShown(Box::AlertBox));
+        }
     }
 
     // The grid of each layout and where the page buttons stand.
