@@ -573,10 +573,19 @@ private slots:
 
     // The section as the user sees it: tabs, tiles with pictures, and a
     // NEXT button on the display.
+    void renderedSection_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("Android") << "Android" << QSize(432, 768);
+        QTest::newRow("Desktop") << "Desktop" << QSize(1280, 800);
+    }
     void renderedSection()
     {
-        AppRoot &root = startApp();
-        root.window()->resize(432, 768);
+        QFETCH(QString, platform);
+        QFETCH(QSize, window);
+        AppRoot &root = startApp(platform);
+        root.window()->resize(window);
         root.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.window()));
         QVERIFY(enterMusic());
@@ -584,18 +593,18 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             return std::none_of(tiles.begin(), tiles.end(), [](tamvor *t) { return Elements::isVisible(t, QStringLiteral("ring")); });
         }, 20000));
-        QQuickWindow *window = root.window();
+        QQuickWindow *shown = root.window();
         QImage frame;
-        QVERIFY(QTest::qWaitFor([&] { frame = window->grabWindow(); return !frame.isNull(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { frame = shown->grabWindow(); return !frame.isNull(); }, 5000));
         if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
-            frame.save(dir + QStringLiteral("/music.png"));
-        const qreal ratio = frame.width() / qreal(window->width());
+            frame.save(dir + QStringLiteral("/music-%1.png").arg(platform));
+        const qreal ratio = frame.width() / qreal(shown->width());
 
         // The tab bar is drawn: its selected button's face differs from the
         // screen's background.
         TamvorTabs *tabs = tabBar();
         const QRectF bar = tabs->mapRectToScene(QRectF(0, 0, tabs->width(), tabs->height()));
-        QVERIFY(bar.top() > 0 && bar.bottom() < window->height() && bar.right() <= window->width() + 1);
+        QVERIFY(bar.top() > 0 && bar.bottom() < shown->height() && bar.right() <= shown->width() + 1);
         QQuickItem *hot = tabs->findChild<QQuickItem *>(QStringLiteral("hotbox"));
         const int lineY = int(hot->mapToScene(QPointF(0, hot->height() / 2)).y() * ratio);
         QSet<QRgb> barColours;
@@ -612,10 +621,17 @@ private slots:
                 stillColours.insert(frame.pixel(x, y));
         QVERIFY(stillColours.size() > 40);
 
-        // The page's buttons lie inside the display once scrolled to.
+        // Every tile and the page's buttons lie across the display (the
+        // buttons below it until scrolled to), and the grid scrolls over the
+        // shown page.
         QQuickItem *next = Elements::find(music().page(0), QStringLiteral("NEXT"));
-        const QRectF button = next->mapRectToItem(music().page(0), QRectF(0, 0, next->width(), next->height()));
-        QVERIFY(button.right() <= root.catalogue().grid(Screen::Thumbs)->width());
+        for (QQuickItem *item : music().page(0)->childItems()) {
+            const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY(place.left() >= 0 && place.right() <= shown->width());
+        }
+        ScrollUI *grid = root.catalogue().grid(Screen::Thumbs);
+        QCOMPARE(grid->container()->height(), next->y() + next->height());
+        QVERIFY(grid->width() >= music().page(0)->width());
     }
 };
 
