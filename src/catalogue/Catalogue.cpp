@@ -183,6 +183,7 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
         const bool clips = answer.caption() == QLatin1String("Ombrel");
         const int count = layOutTiles(answer, tiles, clips);
         addPageButtons(answer, tiles, count, clips);
+        Elements::fitToChildren(tiles);
         renderGrid(list);
     }
     emit listShown();
