@@ -114,10 +114,10 @@ void MusicPage::hideContainer()
 
 void MusicPage::fitToContent()
 {
-    const QRectF content = childrenRect();
-    m_contentSize = QSizeF(std::max<qreal>(0, content.right()), std::max<qreal>(0, content.bottom()));
-    if (isVisible())
-        setSize(m_contentSize);
+    Elements::fitToChildren(this);
+    m_contentSize = size();
+    if (!isVisible())
+        setSize(QSizeF(0, 0));
 }
 
 const std::array<MusicCatalogue::Tab, 3> &MusicCatalogue::tabs()
@@ -322,10 +322,10 @@ void MusicCatalogue::showTab(int position)
         if (other != position && m_pages[other])
             m_pages[other]->hideContainer();
     }
-    if (ScrollUI *list = grid())
-        render(list);
     if (m_pages[position])
         m_pages[position]->showContainer();
+    if (ScrollUI *list = grid())
+        render(list);
     m_root.activeTamvorTab = QString::fromLatin1(tab.category);
 }
 
@@ -537,10 +537,12 @@ void MusicCatalogue::prepareThumbs(qreal gridTop)
     m_pages = {};
 }
 
-// The grid set up, or back at its top, and its window as wide as the page
-// it now shows (a desktop page is wider than a movie list).
+// The grid's content sized to the page it now shows, the grid set up or back
+// at its top, and its window as wide as that page (a desktop page is wider
+// than a movie list).
 void MusicCatalogue::render(ScrollUI *list)
 {
+    Elements::fitToChildren(list->container());
     m_root.catalogue().renderGrid(list);
     list->reDraw(list->scrollHeight());
 }
