@@ -342,6 +342,37 @@ private slots:
         QVERIFY(!root.overlays().isShown(Box::Busy));
     }
 
+    // In a phone-sized window the page buttons lie below the fold: a drag on
+    // the tiles brings NEXT into the grid's window, where a tap pages on.
+    void dragToNextOnAPhone()
+    {
+        AppRoot &root = startApp();
+        root.window()->resize(432, 560);
+        root.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
+        QVERIFY(enterMusic());
+        ScrollUI *list = root.catalogue().grid(Screen::Thumbs);
+        QQuickItem *next = Elements::find(music().page(0), QStringLiteral("NEXT"));
+        const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF window = sceneRect(list).intersected(QRectF(QPointF(0, 0), root.window()->size()));
+        const auto inView = [&] { return window.contains(sceneRect(next)); };
+        QVERIFY(!inView());
+
+        const QPoint from = sceneRect(music().page(0)->findChildren<tamvor *>().at(4)).center().toPoint();
+        QTest::mousePress(root.window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(root.window(), from - QPoint(0, 30 * step));
+        QTest::mouseRelease(root.window(), Qt::LeftButton, {}, from - QPoint(0, 300));
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(list->obj()->velocity()) < 0.01 && inView(), 10000);
+        // The content stops at its end: NEXT is the last thing in the window.
+        QVERIFY(sceneRect(next).bottom() <= window.bottom());
+        clickPageButton(0, "NEXT");
+        QCOMPARE(tileIds(music().page(0)), range(13, 24));
+        // The new page starts at its top (the scroller may still be settling
+        // by a fraction of a unit).
+        QVERIFY(std::abs(list->container()->y()) < 1);
+    }
+
     // Each tab keeps its page: the cache is emptied behind the app's back
     // and the tabs still show what they showed.
     void tabsKeepTheirPagesWithoutReadingTheCache()
