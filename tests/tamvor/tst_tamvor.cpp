@@ -138,6 +138,28 @@ class TamvorTest : public QObject
         click(Elements::find(music().page(position), QString::fromLatin1(name)));
         QVERIFY(!changed.isEmpty() || changed.wait(5000));
     }
+    // Whether every tile of page that lies in the frame shows its picture:
+    // many colours in its still.
+    bool stillsDrawn(const QImage &frame, MusicPage *page)
+    {
+        if (frame.isNull() || !page)
+            return false;
+        const qreal ratio = frame.width() / qreal(m_app->root().window()->width());
+        int seen = 0;
+        for (tamvor *tile : page->findChildren<tamvor *>()) {
+            const QRectF still = tile->mapRectToScene(QRectF(0, 0, 210, 140));
+            if (still.bottom() * ratio > frame.height())
+                continue;
+            QSet<QRgb> colours;
+            for (int y = int(still.top() * ratio); y < int(still.bottom() * ratio); y += 3)
+                for (int x = int(still.left() * ratio); x < int(still.right() * ratio); x += 3)
+                    colours.insert(frame.pixel(x, y));
+            if (colours.size() <= 40)
+                return false;
+            ++seen;
+        }
+        return seen > 0;
+    }
     // A second connection on the app's database file.
     QSqlDatabase openFile(const QString &connection)
     {
@@ -620,19 +642,15 @@ private slots:
         root.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.window()));
         QVERIFY(enterMusic());
-        const QList<tamvor *> tiles = music().page(0)->findChildren<tamvor *>();
-        QVERIFY(QTest::qWaitFor([&] {
-            return std::none_of(tiles.begin(), tiles.end(), [](tamvor *t) { return Elements::isVisible(t, QStringLiteral("ring")); });
-        }, 20000));
         QQuickWindow *shown = root.window();
         QImage frame;
-        QVERIFY(QTest::qWaitFor([&] { frame = shown->grabWindow(); return !frame.isNull(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { frame = shown->grabWindow(); return stillsDrawn(frame, music().page(0)); }, 20000));
         if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
             frame.save(dir + QStringLiteral("/music-%1.png").arg(platform));
         const qreal ratio = frame.width() / qreal(shown->width());
 
-        // The tab bar is drawn: its selected button's face differs from the
-        // screen's background.
+        // The tab bar is drawn: its buttons differ from the screen's
+        // background along a line through them.
         TamvorTabs *tabs = tabBar();
         const QRectF bar = tabs->mapRectToScene(QRectF(0, 0, tabs->width(), tabs->height()));
         QVERIFY(bar.top() > 0 && bar.bottom() < shown->height() && bar.right() <= shown->width() + 1);
@@ -642,15 +660,6 @@ private slots:
         for (int x = int(bar.left() * ratio); x < int(bar.right() * ratio); x += 3)
             barColours.insert(frame.pixel(x, lineY));
         QVERIFY(barColours.size() > 3);
-
-        // The first tile's picture is there: many colours in its still.
-        tamvor *first = tiles.first();
-        const QRectF still = first->mapRectToScene(QRectF(0, 0, 210, 140));
-        QSet<QRgb> stillColours;
-        for (int y = int(still.top() * ratio); y < int(still.bottom() * ratio); y += 3)
-            for (int x = int(still.left() * ratio); x < int(still.right() * ratio); x += 3)
-                stillColours.insert(frame.pixel(x, y));
-        QVERIFY(stillColours.size() > 40);
 
         // Every tile and the page's buttons lie across the display (the
         // buttons below it until scrolled to), and the grid scrolls over the
@@ -663,6 +672,12 @@ private slots:
         ScrollUI *grid = root.catalogue().grid(Screen::Thumbs);
         QCOMPARE(grid->container()->height(), next->y() + next->height());
         QVERIFY(grid->width() >= music().page(0)->width());
+
+        // A tab built hidden draws its pictures once it is shown.
+        click(tabs->findChild<QQuickItem *>(QStringLiteral("inbox")));
+        QVERIFY(QTest::qWaitFor([&] { frame = shown->grabWindow(); return stillsDrawn(frame, music().page(1)); }, 20000));
+        if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
+            frame.save(dir + QStringLiteral("/music-%1-fresh.png").arg(platform));
     }
 };
 
