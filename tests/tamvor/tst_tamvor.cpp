@@ -352,6 +352,11 @@ private slots:
         }
         QVERIFY(!Elements::isVisible(music().page(0), QStringLiteral("NEXT")));
         QVERIFY(Elements::isVisible(music().page(0), QStringLiteral("PREV")));
+        // The pages keep their places in the grid: hot, new, general.
+        const QList<QQuickItem *> places = root.catalogue().grid(Screen::Thumbs)->container()->childItems();
+        QCOMPARE(places, (QList<QQuickItem *>{music().page(0), music().page(1), music().page(2)}));
+        QCOMPARE(music().page(0)->objectName(), QStringLiteral("PlayList"));
+        QCOMPARE(music().page(1)->objectName(), QStringLiteral("InBox"));
 
         for (int page = 10; page >= 1; --page) {
             clickPageButton(0, "PREV");
