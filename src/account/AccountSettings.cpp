@@ -5,6 +5,7 @@
 #include "FormChecks.h"
 #include "FormRequest.h"
 #include "Passwords.h"
+#include "WalletFunding.h"
 #include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
@@ -97,6 +98,8 @@ void AccountSettings::wirePage(QQuickItem *page)
     Elements::onTap(page, QStringLiteral("Settings_257"), page, [this] { askLogout(); });
     Elements::onTap(page, QStringLiteral("changePasswordBtn_259"), page,
                     [this] { m_root.account().passwords().ChangePassword(); });
+    Elements::onTap(page, QStringLiteral("fundWalletButton_262"), page,
+                    [this] { m_root.account().wallet().getiOSProducts(); });
 }
 
 void AccountSettings::askLogout()

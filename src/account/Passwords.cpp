@@ -6,6 +6,7 @@
 #include "FormChecks.h"
 #include "FormRequest.h"
 #include "Registration.h"
+#include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/Navigation.h"
@@ -39,6 +40,7 @@ void Passwords::wire()
 {
     QQuickItem *screen = m_root.element(Navigation::label(Screen::ForgotPassword));
     Elements::onTap(screen, QStringLiteral("reg"), this, [this] { m_root.account().registration().StartSignUp(); });
+    Elements::onTap(screen, QStringLiteral("norviLogo"), this, [this] { m_root.home().DoRefreshHomeView(); });
     Elements::onTap(screen, QStringLiteral("passwordActivationBtn"), this, [this] { loadForgotPasswordActivation(); });
     Elements::onTap(form(recoveryForm), QStringLiteral("forgotSubmitBtn"), this, [this] { submitRecovery(); });
     FormAccess::chain(form(recoveryForm),

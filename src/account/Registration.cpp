@@ -78,6 +78,7 @@ void Registration::wire()
     });
 
     Elements::onTap(acm, QStringLiteral("reg"), this, [this] { StartSignUp(); });
+    Elements::onTap(acm, QStringLiteral("norviLogo"), this, [this] { m_root.home().DoRefreshHomeView(); });
     Elements::onTap(acm, QStringLiteral("activatmobileBtn"), this, [this] { loadActivationForm(); });
     QQuickItem *activation = form(activationForm);
     Elements::onTap(activation, QStringLiteral("verifyCodeBtn"), this, [this] { verifyCode(); });
@@ -273,10 +274,12 @@ void Registration::loadChangeMobileForm()
     Elements::setText(Elements::find(item, countryBox), QStringLiteral("caption"), countryPrompt);
     if (LabelledTextBox *mobile = FormAccess::box(item, mobileBox))
         mobile->setProperty("prefix", QString());
+    // A new form shows no method chosen, so none is sent unseen.
     if (QQuickItem *method = Elements::find(item, methodSelector)) {
         method->setVisible(false);
         method->setState(QStringLiteral("none"));
     }
+    m_root.confirmationMethod = QStringLiteral("unset");
     if (QQuickItem *back = Elements::find(screenItem(m_root, Screen::ActivateMobile), QStringLiteral("activatmobileBtn"))) {
         back->setVisible(true);
         back->setEnabled(true);

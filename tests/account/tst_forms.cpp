@@ -272,6 +272,21 @@ private slots:
         QVERIFY(!m_input->alertMessage().contains(QStringLiteral("secret123")));
     }
 
+    void presetValueIsShownReadOnlyWithoutTheLabel()
+    {
+        root().account().registration().loadBioDataForm();
+        QQuickItem *form = root().account().registration().form(QStringLiteral("FormField"));
+        LabelledTextBox *first = box(form, QStringLiteral("firstName"));
+        first->setTextValue(QStringLiteral("Chioma"));
+        QCOMPARE(first->text(), QStringLiteral("Chioma"));
+        QCOMPARE(first->value(), QStringLiteral("Chioma"));
+        QVERIFY(!first->showingLabel());
+        QVERIFY(m_input->typeInto(form, QStringLiteral("firstName"), QStringLiteral("xyz")));
+        QCOMPARE(first->value(), QStringLiteral("Chioma"));
+        QVERIFY(m_input->typeInto(form, QStringLiteral("lastName"), QString()));
+        QCOMPARE(first->text(), QStringLiteral("Chioma"));
+    }
+
     void deletedBoxIsEmptyWithoutItsLabelButStillMasks()
     {
         root().overlays().ShowLoginModal();
