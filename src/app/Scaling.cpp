@@ -61,6 +61,14 @@ void Scaling::Resize()
     m_root.overlays().recentreFirstVisible();
 }
 
+qreal Scaling::heightBelow(const QQuickItem *item) const
+{
+    QQuickItem *display = m_root.rootItem();
+    if (!item || !display)
+        return SH;
+    return SH - item->mapToItem(display, QPointF(0, 0)).y();
+}
+
 void Scaling::placeStart()
 {
     if (!isResized)
@@ -124,6 +132,6 @@ void Scaling::placeCatalogue()
     }
     if ((current == Screen::View || current == Screen::Thumbs) && catalogue.hasTiles(current)) {
         ScrollUI *grid = catalogue.grid(current);
-        grid->reDraw(SH - grid->initY());
+        grid->reDraw(heightBelow(grid));
     }
 }

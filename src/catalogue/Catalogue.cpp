@@ -365,8 +365,9 @@ void Catalogue::renderGrid(ScrollUI *list)
         list->scrollToTop();
         return;
     }
-    const int SH = m_root.scaling().SH;
-    list->setScrollHeight(SH - (list->y() + std::ceil(SH / 3.0)));
+    // The grid sits inside the screen's content area, so its own y is not
+    // where it stands on the display.
+    list->setScrollHeight(m_root.scaling().heightBelow(list));
     list->render();
 }
 

@@ -538,6 +538,39 @@ private slots:
         QVERIFY(last->mapToItem(display, QPointF(0, last->height())).y() <= root.scaling().SH + 0.5);
     }
 
+    // The grid's window ends at the display's bottom however it was last
+    // laid out: on first show, after a resize, after a details page and back.
+    void gridWindowEndsAtTheDisplayBottom_data()
+    {
+        QTest::addColumn<bool>("banners");
+        QTest::addColumn<QString>("after");
+        for (bool banners : {false, true})
+            for (const char *after : {"first show", "resize", "details and back"})
+                QTest::addRow("%s, %s", banners ? "View" : "Thumbs", after) << banners << QString::fromLatin1(after);
+    }
+    void gridWindowEndsAtTheDisplayBottom()
+    {
+        QFETCH(bool, banners);
+        QFETCH(QString, after);
+        AppRoot &root = startApp();
+        root.scaling().onResize(QSize(432, 768));
+        const QString slides = banners ? QStringLiteral("<banners><Movie><movie_id>1</movie_id></Movie></banners>") : QString();
+        root.catalogue().DisplayContent(answer(list(16, false, paging("visible", "3")) + slides));
+        const Screen screen = banners ? Screen::View : Screen::Thumbs;
+        QCOMPARE(root.navigation().current(), screen);
+        if (after == QLatin1String("resize")) {
+            root.scaling().onResize(QSize(720, 1280));
+        } else if (after == QLatin1String("details and back")) {
+            root.catalogue().onLoadProduct(answer(product(5, QStringLiteral("Zarnel"), QString(), 2)));
+            root.navigation().GoBack();
+            QCOMPARE(root.navigation().current(), screen);
+        }
+        ScrollUI *grid = root.catalogue().grid(screen);
+        const qreal top = grid->mapToItem(grid->stage(), QPointF(0, 0)).y();
+        QCOMPARE(grid->obj()->canvasHeight(), root.scaling().SH - top);
+        QCOMPARE(grid->scrollHeight(), root.scaling().SH - top);
+    }
+
     // --- tiles -------------------------------------------------------------------
 
     void clipTileTap_data()
