@@ -34,7 +34,7 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
         m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
         m_root.store().setText(StoreKey::start, answer.documentText());
         m_root.store().flush();
-        m_root.catalogue().DisplayContent(answer);
+        m_root.catalogue().DisplayHome(answer);
     } else {
         m_root.reactToRefusal(answer, sentWithToken);
     }

@@ -171,13 +171,6 @@ void Navigation::setNavigatorLook(int look)
 
 void Navigation::DoNavigateTo(const QString &key)
 {
-    m_root.refreshAfterLogin = false;
-    m_root.pageSearched = key;
-    m_root.searchNow = false;
-    m_root.isShareVisible = false;
-    Elements::setText(Elements::find(m_root.rootItem(), label(m_current)), QStringLiteral("norviSearch"),
-                      QStringLiteral("Search..."));
-
     struct Row
     {
         const char *key;
@@ -197,29 +190,40 @@ void Navigation::DoNavigateTo(const QString &key)
     if (!row)
         return;
 
+    m_root.refreshAfterLogin = false;
+    m_root.isShareVisible = false;
+    Elements::setText(Elements::find(m_root.rootItem(), label(m_current)), QStringLiteral("norviSearch"),
+                      QStringLiteral("Search..."));
+    const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
+    if (!needsLogin || m_root.isLoggedIn())
+        m_root.trackView(QString::fromLatin1(row->view));
+
+    // A section list takes the section's state and look only once its first
+    // page is shown: a failed request leaves the list on screen as it was.
+    const bool sectionList = row->setsModule && key != QLatin1String("music");
+    if (sectionList) {
+        m_root.catalogue().requestList(key, {key, 1, false, key, row->look});
+        return;
+    }
+
+    m_root.pageSearched = key;
+    m_root.searchNow = false;
     if (row->look)
         setNavigatorLook(row->look);
     if (row->setsModule) {
         m_root.module = key;
         m_root.page = 1;
     }
-    const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
-    if (!needsLogin || m_root.isLoggedIn())
-        m_root.trackView(QString::fromLatin1(row->view));
-
     if (key == QLatin1String("music")) {
         m_root.catalogue().getTamvorFromAPI();
     } else if (key == QLatin1String("live")) {
         openPazmur();
-    } else if (needsLogin) {
-        if (!m_root.isLoggedIn())
-            m_root.overlays().ShowLoginModal();
-        else if (key == QLatin1String("mybox"))
-            m_root.downloads().ShowDownloadBox();
-        else
-            m_root.account().ShowSettings();
+    } else if (!m_root.isLoggedIn()) {
+        m_root.overlays().ShowLoginModal();
+    } else if (key == QLatin1String("mybox")) {
+        m_root.downloads().ShowDownloadBox();
     } else {
-        m_root.catalogue().LoadSection(key);
+        m_root.account().ShowSettings();
     }
 }
 

@@ -102,6 +102,16 @@ void Catalogue::LoadSection(const QString &key)
         m_root.showSearchBox = true;
         return;
     }
+    requestList(key, currentListState());
+}
+
+ListState Catalogue::currentListState() const
+{
+    return {m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched, 0};
+}
+
+void Catalogue::requestList(const QString &key, const ListState &after)
+{
     const SectionRow &row = sectionRow(key);
     const QString label = row.label ? QString::fromUtf8(row.label) : key;
     FormBody form;
@@ -110,36 +120,54 @@ void Catalogue::LoadSection(const QString &key)
         .add(QStringLiteral("version"), m_root.version)
         .add(QStringLiteral("platform"), m_root.platformName);
 
-    const bool search = m_root.searchNow && row.searchList;
+    const bool search = after.searchNow && row.searchList;
     const Endpoint endpoint = search ? Endpoint::SectionSearch : Endpoint::SectionPage;
     const QStringList values = search ? QStringList{QString::fromLatin1(row.searchList), searchkeyword}
-                                      : QStringList{QString::fromLatin1(row.listPath), QString::number(m_root.page)};
+                                      : QStringList{QString::fromLatin1(row.listPath), QString::number(after.page)};
     if (row.searchBox != SearchBoxRule::Unchanged)
         m_root.showSearchBox = row.searchBox == SearchBoxRule::Shown;
 
     const bool sentWithToken = m_root.isLoggedIn();
     m_root.service().send(endpoint, values, form, this,
-                          [this, sentWithToken](const ServiceAnswer &answer) { onLoadSection(answer, sentWithToken); },
+                          [this, sentWithToken, after](const ServiceAnswer &answer) { onLoadSection(answer, sentWithToken, after); },
                           [this] { m_root.onIOError(); });
-    m_root.overlays().GetBusy((m_root.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
+    m_root.overlays().GetBusy((after.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
 }
 
-void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken)
+void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken, const ListState &after)
 {
     m_root.overlays().DoneBusy();
-    if (answer.isSuccess())
+    if (answer.isSuccess()) {
+        m_root.module = after.module;
+        m_root.page = after.page;
+        m_root.searchNow = after.searchNow;
+        m_root.pageSearched = after.pageSearched;
+        if (after.navigatorLook)
+            m_root.navigation().setNavigatorLook(after.navigatorLook);
         DisplayContent(answer);
-    else if (!m_root.logOutOnInvalidToken(answer, sentWithToken))
+    } else if (!m_root.logOutOnInvalidToken(answer, sentWithToken)) {
         m_root.showRefusal(answer);
+    }
+}
+
+void Catalogue::DisplayHome(const ServiceAnswer &answer)
+{
+    m_root.module.clear();
+    m_root.page = 1;
+    m_root.searchNow = false;
+    DisplayContent(answer);
 }
 
 void Catalogue::startSearch()
 {
-    m_root.searchNow = true;
-    if (returnedPage == QLatin1String("music"))
+    if (returnedPage == QLatin1String("music")) {
+        m_root.searchNow = true;
         getTamvorFromAPI();
-    else
-        LoadSection(returnedPage);
+        return;
+    }
+    ListState after = currentListState();
+    after.searchNow = true;
+    requestList(returnedPage, after);
 }
 
 void Catalogue::getTamvorFromAPI()
@@ -148,14 +176,25 @@ void Catalogue::getTamvorFromAPI()
 
 void Catalogue::NextBtnClicked()
 {
-    m_root.page += 1;
-    LoadSection(m_root.module);
+    pageTo(m_root.page + 1);
 }
 
 void Catalogue::PrevBtnClicked()
 {
-    m_root.page -= 1;
-    LoadSection(m_root.module);
+    pageTo(m_root.page - 1);
+}
+
+void Catalogue::pageTo(int page)
+{
+    // The music catalogue pages its own cached lists.
+    if (m_root.module == QLatin1String("music")) {
+        m_root.page = page;
+        LoadSection(m_root.module);
+        return;
+    }
+    ListState after = currentListState();
+    after.page = page;
+    requestList(m_root.module, after);
 }
 
 // --- the content grid ---------------------------------------------------------

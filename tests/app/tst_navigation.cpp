@@ -145,10 +145,22 @@ private slots:
         m_app->analytics().views.clear();
 
         root.navigation().DoNavigateTo(key);
-        QCOMPARE(root.navigation().navigatorLook(), look);
-        QCOMPARE(root.module, module);
-        QCOMPARE(root.page, module.isEmpty() ? 4 : 1);
-        QCOMPARE(root.pageSearched, key);
+        // A section list takes its look, section and page only once its
+        // answer is shown; here the service cannot be reached, so the list
+        // on screen keeps them (the browsing tests see them taken).
+        const bool waitsForTheList = module == key && key != QLatin1String("music");
+        if (waitsForTheList) {
+            QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
+            QCOMPARE(root.navigation().navigatorLook(), 1);
+            QCOMPARE(root.module, QString());
+            QCOMPARE(root.page, 4);
+            QCOMPARE(root.pageSearched, QString());
+        } else {
+            QCOMPARE(root.navigation().navigatorLook(), look);
+            QCOMPARE(root.module, module);
+            QCOMPARE(root.page, module.isEmpty() ? 4 : 1);
+            QCOMPARE(root.pageSearched, key);
+        }
         QVERIFY(!root.refreshAfterLogin);
         QVERIFY(!root.isShareVisible);
         QCOMPARE(m_app->analytics().views, view.isEmpty() ? QStringList() : QStringList{view});
