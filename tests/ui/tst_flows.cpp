@@ -6,6 +6,7 @@
 #include "app/Overlays.h"
 #include "app/Scaling.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/SearchBox.h"
 #include "catalogue/TileBox.h"
 #include "widgets/ScrollArea.h"
 #include "widgets/ScrollUI.h"
@@ -68,6 +69,11 @@ class FlowsTest : public QObject
         for (int step = 1; step <= 8; ++step)
             QTest::mouseMove(window(), from + (to - from) * step / 8);
         QTest::mouseRelease(window(), Qt::LeftButton, {}, to);
+    }
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
     }
     void turnWheel(QPoint at, int notches)
     {
@@ -184,6 +190,65 @@ private slots:
         QVERIFY(next);
         QVERIFY(scrollIntoView(next, Scroll(scroll)));
         tapNextAndSeePageTwo(QStringLiteral("next-after-back-") + QString::number(size.width()) + platform);
+    }
+
+    // The search box never searches for its own hint: a section button tapped
+    // while the field has the focus puts the hint back and takes the focus,
+    // so neither typing nor Enter works on "Search...".
+    void theSearchBoxNeverSearchesForItsHint()
+    {
+        AppRoot &app = startApp(QSize(432, 768));
+        QQuickItem *strip = Elements::find(app.element(Navigation::label(app.navigation().current())),
+                                           QStringLiteral("NavButtons"));
+        QSignalSpy shown(&app.catalogue(), &Catalogue::listShown);
+        tap(Elements::find(strip, QStringLiteral("boxBtn")));
+        QVERIFY(shown.wait(15000));
+        QCOMPARE(app.navigation().current(), Screen::Thumbs);
+        SearchBox *box = app.catalogue().searchBox();
+        QVERIFY(box && box->isVisible());
+        QQuickItem *field = Elements::find(box, QStringLiteral("searchText"));
+
+        tap(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
+        QCOMPARE(box->text(), QString());
+        // A section button while the field has the focus.
+        strip = Elements::find(app.element(Navigation::label(Screen::Thumbs)), QStringLiteral("NavButtons"));
+        tap(Elements::find(strip, QStringLiteral("trailerBtn")));
+        QVERIFY(shown.wait(15000));
+        QCOMPARE(box->text(), SearchBox::hint);
+        QVERIFY(!field->hasActiveFocus());
+        type(QStringLiteral("abc"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(box->text(), SearchBox::hint);
+        QVERIFY(!app.searchNow);
+        QVERIFY(!app.overlays().isShown(Box::Busy));
+
+        // Into the field again: the hint goes, the typed keyword is searched.
+        tap(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
+        QCOMPARE(box->text(), QString());
+        type(QStringLiteral("Harbour"));
+        QCOMPARE(box->text(), QStringLiteral("Harbour"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(shown.wait(15000));
+        QVERIFY(app.searchNow);
+        QCOMPARE(app.catalogue().searchkeyword, QStringLiteral("Harbour"));
+        grab(QStringLiteral("search-results"));
+    }
+
+    // The hint put back by hand while the field has the focus is no keyword.
+    void aHintLeftInTheFieldSearchesNothing()
+    {
+        AppRoot &app = startApp(QSize(432, 768));
+        QSignalSpy shown(&app.catalogue(), &Catalogue::listShown);
+        app.navigation().DoNavigateTo(QStringLiteral("movies"));
+        QVERIFY(shown.wait(15000));
+        SearchBox *box = app.catalogue().searchBox();
+        QSignalSpy asked(box, &SearchBox::searchRequested);
+        box->setText(SearchBox::hint);
+        box->submit();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().at(1).toString(), QString());
     }
 };
 
