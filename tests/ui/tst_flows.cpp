@@ -8,6 +8,11 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/SearchBox.h"
 #include "catalogue/TileBox.h"
+#include "downloads/Database.h"
+#include "downloads/DownloadTile.h"
+#include "downloads/Downloads.h"
+#include "app/LocalStore.h"
+#include "app/StoreKeys.h"
 #include "widgets/ScrollArea.h"
 #include "widgets/ScrollUI.h"
 
@@ -105,6 +110,41 @@ class FlowsTest : public QObject
                     ++near;
             }
         return all ? double(near) / all : 0;
+    }
+
+    // The test user's login, written to the store before the app starts, as a
+    // previous run left it.
+    void storeALogin()
+    {
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
+             {"platform", "Android"}, {"imei", ""}}).body);
+        QVERIFY(login && login->isSuccess());
+        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+        store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
+        store.setText(StoreKey::uid, login->text(QStringLiteral("user/User/user_id")));
+        store.flush();
+    }
+    QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
+    static Database::Row downloadRow(int n, const QString &type, const QString &title, const QString &url)
+    {
+        return {{"id", n}, {"movie_product_id", QString::number(n)}, {"title", title},
+                {"artwork", QStringLiteral("zarnel-%1.jpg").arg(n)},
+                {"fileName", QStringLiteral("movie-%1.mp4").arg(n)}, {"downloadUrl", url},
+                {"expires", "2099-12-26 00:00:00"}, {"views", 0}, {"max_views", 5}, {"purchaseType", type},
+                {"purchase_id", "1"}, {"automatic_download", 1}, {"totalBytesLoaded", 0},
+                {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
+    }
+    void writeFile(const QString &name, qint64 size)
+    {
+        QFile file(m_app->dataDir() + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(size, 'x')), size);
+    }
+    QRect onWindowRect(QQuickItem *scope, const QString &name)
+    {
+        QQuickItem *item = Elements::find(scope, name);
+        return item ? onWindow(item).toRect() : QRect();
     }
 
     // Scrolls the shown grid with one kind of input until the button is on
@@ -249,6 +289,122 @@ private slots:
         box->submit();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().at(1).toString(), QString());
+    }
+
+    // The downloads box as the user sees it: a running download shows its
+    // bar and percentage over the artwork, a failed one its red error look, a
+    // finished one its badge; the texts are large enough and not cut.
+    void downloadTilesShowTheirStateOverTheArtwork()
+    {
+        m_service->clearFaults();
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        storeALogin();
+        {
+            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+            QVERIFY(db.DatabaseConnection());
+            db.CreateDownloadMoviesTable();
+            db.CreateTrailersTable();
+            db.CreateTamvorTable();
+            // Newest first in the box: failed, running, finished.
+            Database::Row finished = downloadRow(3, "Buy", QStringLiteral("Kingdom Returns"), media(3000));
+            finished.insert("totalBytesLoaded", 3000);
+            finished.insert("fileSize", 3000);
+            finished.insert("isComplete", 1);
+            QVERIFY(db.insertMovie(finished));
+            Database::Row running = downloadRow(2, "Rent", QStringLiteral("The Silent Harbour"), media(4000000));
+            running.insert("totalBytesLoaded", 1600000);
+            running.insert("fileSize", 4000000);
+            running.insert("isOldDownload", 1);
+            QVERIFY(db.insertMovie(running));
+            QVERIFY(db.insertMovie(downloadRow(1, "Rent", QStringLiteral("Harbour Rising"), media(900000))));
+        }
+        writeFile(QStringLiteral("movie-3.mp4"), 3000);
+        writeFile(QStringLiteral("movie-2.mp4"), 1600000);
+        // The running download's answer never comes; the failing one breaks
+        // off after its first bytes.
+        m_service->setFault(QStringLiteral("media/gen-4000000"), QStringLiteral("hang"));
+        m_service->setFault(QStringLiteral("media/gen-900000"), QStringLiteral("drop"), QStringLiteral("1000"));
+
+        AppRoot &app = m_app->start();
+        app.window()->resize(432, 768);
+        app.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(m_app->waitForHome());
+        QList<DownloadTile *> tiles = app.downloads().box().tiles(DownloadsBox::List::Movies);
+        QCOMPARE(tiles.size(), 3);
+        DownloadTile *failed = tiles.at(0);
+        DownloadTile *running = tiles.at(1);
+        DownloadTile *finished = tiles.at(2);
+        QVERIFY(QTest::qWaitFor([&] { return failed->engine().isPaused; }, 30000));
+        // The failure's alert, closed with its own button.
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::AlertBox), 10000);
+        tap(Elements::find(app.element(Box::AlertBox), QStringLiteral("ok")));
+        QVERIFY(!app.overlays().isShown(Box::AlertBox));
+
+        // Into the box with the section button.
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        QVERIFY(app.downloads().isDownloadBoxOpen());
+        QVERIFY(running->engine().isDownloading);
+        // Every artwork is there before the frame is judged.
+        QTRY_VERIFY_WITH_TIMEOUT(!Elements::isVisible(failed->item(), QStringLiteral("ring"))
+                                     && !Elements::isVisible(running->item(), QStringLiteral("ring"))
+                                     && !Elements::isVisible(finished->item(), QStringLiteral("ring")),
+                                 15000);
+        const QImage frame = grab(QStringLiteral("downloads-box-states"));
+
+        struct Region
+        {
+            const char *what;
+            DownloadTile *tile;
+            const char *element;
+            QRect (*part)(const QRect &);   // the part of the element to look at
+            QColor colour;
+            double atLeast;
+            double atMost;
+        };
+        const auto whole = [](const QRect &r) { return r.adjusted(2, 2, -2, -2); };
+        const auto leftThird = [](const QRect &r) { return QRect(r.left() + 1, r.top() + 1, r.width() / 3, r.height() - 2); };
+        const auto rightQuarter = [](const QRect &r) { return QRect(r.right() - r.width() / 4, r.top() + 1, r.width() / 4 - 1, r.height() - 2); };
+        const QColor accent(0xff5a36), danger(0xd83a3a), owned(0x2f9e5b), text(0xf4f6f8);
+        const Region regions[] = {
+            {"running: the bar's filled 40 per cent", running, "bar", leftThird, accent, 0.6, 1},
+            {"running: the bar's empty end", running, "bar", rightQuarter, accent, 0, 0.1},
+            {"running: the percentage", running, "percent", whole, text, 0.08, 1},
+            {"running: the status", running, "statusShown", whole, text, 0.03, 1},
+            {"failed: the red bar", failed, "bar", whole, danger, 0.6, 1},
+            {"failed: the red panel", failed, "Progress", whole, danger, 0.08, 1},
+            {"failed: the status", failed, "statusShown", whole, text, 0.03, 1},
+            {"finished: its badge", finished, "Complete", whole, owned, 0.5, 1},
+        };
+        for (const Region &region : regions) {
+            const QRect area = region.part(onWindowRect(region.tile->item(), QString::fromLatin1(region.element)));
+            QVERIFY2(!area.isEmpty(), region.what);
+            const double share = shareOf(frame, area, region.colour);
+            QVERIFY2(share >= region.atLeast && share <= region.atMost,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(region.what)).arg(share)));
+        }
+        QCOMPARE(Elements::text(running->item(), QStringLiteral("percent")), QStringLiteral("40%"));
+        QVERIFY(!Elements::isVisible(finished->item(), QStringLiteral("Progress")));
+
+        // Legible and whole: no text of a tile under 9 pixels on this
+        // window (they were 7), the expiry and the titles not cut.
+        const qreal scale = app.scaling().scale();
+        for (DownloadTile *tile : tiles) {
+            for (QQuickItem *item : Elements::findAll<QQuickItem>(tile->item())) {
+                if (!item->isVisible() || !item->inherits("QQuickText") || item->property("text").toString().isEmpty())
+                    continue;
+                QVERIFY2(item->property("font").value<QFont>().pixelSize() * scale >= 9,
+                         qPrintable(item->objectName() + QStringLiteral(" is too small")));
+            }
+            QQuickItem *title = Elements::find(tile->item(), QStringLiteral("Title"));
+            QVERIFY2(!title->property("truncated").toBool(), qPrintable(tile->title));
+        }
+        QQuickItem *expiry = Elements::find(running->item(), QStringLiteral("Expiry"));
+        QVERIFY(expiry->isVisible());
+        QCOMPARE(expiry->property("text").toString(), QStringLiteral("Expires: 2099-12-26 00:00:00"));
+        QVERIFY(!expiry->property("truncated").toBool());
+        QVERIFY(insideWindow(expiry));
+        m_service->clearFaults();
     }
 };
 
