@@ -39,5 +39,6 @@ private:
 
     AppRoot &m_root;
     QSize m_display{720, 1280};
+    QSize m_handledSize;
     qreal m_scale = 1;
 };

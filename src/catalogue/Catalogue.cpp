@@ -13,7 +13,6 @@
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
-#include "app/StoreKeys.h"
 #include "app/TapButton.h"
 #include "player/Player.h"
 #include "widgets/ScrollUI.h"
@@ -210,7 +209,7 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
     else
         showOnView(answer);
     takeAdverts(answer);
-    makeNavigatorUntappable(screen);
+    m_root.navigation().onListShown();
 
     ScrollUI *list = grid(screen);
     QQuickItem *tiles = list ? list->container() : nullptr;
@@ -276,20 +275,6 @@ void Catalogue::takeAdverts(const ServiceAnswer &answer)
         return;
     ADVERT_INFO = answer;
     emit advertsChanged();
-}
-
-void Catalogue::makeNavigatorUntappable(Screen screen)
-{
-    QQuickItem *shown = m_root.element(Navigation::label(screen));
-    QQuickItem *navigator = Elements::find(shown, QStringLiteral("Navigator"));
-    if (m_root.platformName == QLatin1String("iOS")) {
-        Elements::setVisible(navigator, QStringLiteral("CloseBtn"), false);
-        Elements::setVisible(shown, QStringLiteral("exitBtn"), false);
-    }
-    for (QQuickItem *item : {navigator, Elements::find(shown, QStringLiteral("navText"))}) {
-        if (item)
-            item->setEnabled(false);
-    }
 }
 
 int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool clips)
@@ -483,7 +468,9 @@ void Catalogue::LoadProduct(const QString &id)
 {
     FormBody form;
     form.add(QStringLiteral("token"), m_root.token)
-        .add(QStringLiteral("store"), m_root.store().text(StoreKey::store))
+        // Named but never given a value: the user's store name is not the
+        // service's store parameter.
+        .add(QStringLiteral("store"), QString())
         .add(QStringLiteral("version"), m_root.version)
         .add(QStringLiteral("platform"), m_root.platformName);
     m_root.service().send(Endpoint::ZarnelView, {id}, form, this,

@@ -142,7 +142,6 @@ private:
     void showOnThumbs(const ServiceAnswer &answer);
     void showOnView(const ServiceAnswer &answer);
     void takeAdverts(const ServiceAnswer &answer);
-    void makeNavigatorUntappable(Screen screen);
     int layOutTiles(const ServiceAnswer &answer, QQuickItem *grid, bool clips);
     TileBox *clipTile(QQuickItem *grid, const XmlNode &clip);
     void addPageButtons(const ServiceAnswer &answer, QQuickItem *grid, int tiles, bool clips);

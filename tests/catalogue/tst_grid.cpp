@@ -1,9 +1,12 @@
 #include "AppHarness.h"
+#include "RecordingServer.h"
 
 #include "app/Elements.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
+#include "app/LocalStore.h"
+#include "app/StoreKeys.h"
 #include "app/TapButton.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/Info_131.h"
@@ -541,6 +544,28 @@ private slots:
         const QList<QQuickItem *> tiles = list->container()->childItems();
         QQuickItem *last = tiles.last();
         QVERIFY(last->mapToItem(display, QPointF(0, last->height())).y() <= root.scaling().SH + 0.5);
+    }
+
+    // The product request names the store variable without a value, even
+    // for a user whose store name is known.
+    void productRequestSendsAnEmptyStore()
+    {
+        RecordingServer server;
+        AppHarness app(server.base());
+        {
+            LocalStore store(app.dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::store, QStringLiteral("Lagos Store"));
+            store.flush();
+        }
+        app.start();
+        QVERIFY(app.waitForHome());
+        app.root().catalogue().LoadProduct(QStringLiteral("5"));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requests.isEmpty()
+                                     && server.requests.last().url.path() == QLatin1String("/api/zarnel/view/5.xml"),
+                                 10000);
+        const QUrlQuery form = server.requests.last().form();
+        QVERIFY(form.hasQueryItem(QStringLiteral("store")));
+        QCOMPARE(form.queryItemValue(QStringLiteral("store")), QString());
     }
 
     // The grid's window ends at the display's bottom however it was last
