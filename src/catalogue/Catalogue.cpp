@@ -106,7 +106,7 @@ void Catalogue::LoadSection(const QString &key)
 
 ListState Catalogue::currentListState() const
 {
-    return {m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched, 0};
+    return {m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched};
 }
 
 void Catalogue::requestList(const QString &key, const ListState &after)
@@ -141,8 +141,6 @@ void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken, c
         m_root.page = after.page;
         m_root.searchNow = after.searchNow;
         m_root.pageSearched = after.pageSearched;
-        if (after.navigatorLook)
-            m_root.navigation().setNavigatorLook(after.navigatorLook);
         DisplayContent(answer);
     } else if (!m_root.logOutOnInvalidToken(answer, sentWithToken)) {
         m_root.showRefusal(answer);
@@ -487,6 +485,8 @@ void Catalogue::onLoadProduct(const ServiceAnswer &answer)
         return;
     MOVIE_INFO = answer;
     m_root.navigation().gotoScreen(Screen::Info);
+    // A details page belongs to its store, not to the list it was opened from.
+    m_root.navigation().setNavigatorLook(m_root.module == QLatin1String("trailers") ? 8 : 2);
     shareProduct(answer);
     if (Info_131 *page = details())
         page->fill(answer);

@@ -39,7 +39,8 @@ struct GridWalk
     qreal rowHeight;
 };
 
-// The list state that a list request leaves once its answer is shown. A
+// The list state that a list request leaves once its answer is shown (the
+// navigator's look follows the module). A
 // request that fails or is refused leaves the list on screen, and this state,
 // as they were.
 struct ListState
@@ -48,7 +49,6 @@ struct ListState
     int page = 1;
     bool searchNow = false;
     QString pageSearched;   // the section the search box searches
-    int navigatorLook = 0;  // 0: unchanged
 };
 
 // Catalogue browsing: section lists and search, the content grid and paging,

@@ -406,6 +406,76 @@ private slots:
         QVERIFY(insideWindow(expiry));
         m_service->clearFaults();
     }
+
+    // The section strip in every layout: all its buttons on the window,
+    // readable labels (or a glyph alone where a label would not fit), the
+    // shown section marked, and one header over the list.
+    void theSectionStripFitsAndMarksTheSection_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("phone portrait") << QSize(432, 768) << "Android";
+        QTest::newRow("phone landscape") << QSize(768, 432) << "Android";
+        QTest::newRow("desktop") << QSize(1280, 800) << "Desktop";
+    }
+    void theSectionStripFitsAndMarksTheSection()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, platform);
+        AppRoot &app = startApp(size, platform);
+        const auto strip = [&] {
+            return Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("NavButtons"));
+        };
+        QSignalSpy shown(&app.catalogue(), &Catalogue::listShown);
+        tap(Elements::find(strip(), QStringLiteral("boxBtn")));
+        QVERIFY(shown.wait(15000));
+        const QImage frame = grab(QStringLiteral("strip-") + QTest::currentDataTag());
+        const qreal scale = app.scaling().scale();
+        const QList<QQuickItem *> buttons = strip()->childItems();
+        QCOMPARE(buttons.size(), 10);
+        for (QQuickItem *button : buttons) {
+            QVERIFY2(insideWindow(button), qPrintable(button->objectName() + QStringLiteral(" is off the window")));
+            for (QQuickItem *part : button->childItems()) {
+                if (!part->isVisible() || !part->inherits("QQuickText"))
+                    continue;
+                QVERIFY2(!part->property("truncated").toBool(), qPrintable(button->objectName()));
+                const qreal pixels = part->property("font").value<QFont>().pixelSize() * scale;
+                QVERIFY2(pixels >= 9, qPrintable(button->objectName() + QStringLiteral(": %1 px").arg(pixels)));
+            }
+        }
+        const auto markOf = [&](const char *name) {
+            return Elements::find(Elements::find(strip(), QString::fromLatin1(name)), QStringLiteral("currentMark"));
+        };
+        QVERIFY(markOf("boxBtn")->isVisible());
+        QVERIFY(!markOf("logo")->isVisible());
+        QVERIFY(shareOf(frame, onWindow(markOf("boxBtn")).toRect().adjusted(1, 2, -1, -2), QColor(0xff5a36)) > 0.5);
+
+        // One header: the bar names the section, the list its title.
+        QQuickItem *screen = app.element(Navigation::label(app.navigation().current()));
+        // (The desktop layout shows no bar.)
+        QQuickItem *captions = Elements::find(screen, QStringLiteral("navTextMobileHover"));
+        if (captions->isVisible()) {
+            QString bar;
+            for (QQuickItem *caption : captions->childItems())
+                if (caption->isVisible() && caption->inherits("QQuickText"))
+                    bar = caption->property("text").toString();
+            QVERIFY2(bar.contains(QStringLiteral("Movies")), qPrintable(bar));
+            const QString title = Elements::text(Elements::find(screen, QStringLiteral("Header")), QStringLiteral("Title"));
+            QVERIFY2(!bar.contains(title), qPrintable(bar + QStringLiteral(" / ") + title));
+        }
+
+        // A details page and back: the mark and the bar follow the list again.
+        const QList<TileBox *> tiles = Elements::findAll<TileBox>(shownGrid()->container());
+        QSignalSpy product(&app.catalogue(), &Catalogue::productShown);
+        tap(tiles.first());
+        QVERIFY(product.wait(15000));
+        QCOMPARE(app.navigation().navigatorLook(), 2);
+        QQuickItem *back = Elements::find(app.element(Navigation::label(Screen::Info)), QStringLiteral("BackBtn"));
+        QVERIFY(insideWindow(back->childItems().first()));
+        tap(back->childItems().first());
+        QCOMPARE(app.navigation().navigatorLook(), 2);
+        QVERIFY(markOf("boxBtn")->isVisible());
+    }
 };
 
 QTEST_MAIN(FlowsTest)
