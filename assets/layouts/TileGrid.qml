@@ -1,14 +1,12 @@
 import QtQuick
 import Norvi
 
-// The scrolling grid of a list screen; the tiles go into "Container".
+// The scrolling grid of a list screen; the tiles go into "Container", which
+// the grid's builder sizes once it has placed them (a binding to the
+// children's extent would be worked out again for every tile placed).
 ScrollUI {
     objectName: "ScrollUI"
     width: 658
     height: 900
-    Item {
-        objectName: "Container"
-        width: childrenRect.x + childrenRect.width
-        height: childrenRect.y + childrenRect.height
-    }
+    Item { objectName: "Container" }
 }

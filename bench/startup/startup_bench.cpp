@@ -14,8 +14,9 @@
 //   first frame      norvi until its first frame is on screen
 //   home handled     norvi until the first home answer from the development
 //                    service has been handled
-// Each figure is the median of several runs; the last line is the ratio of
-// norvi's first frame to the reference's.
+// The three take turns round by round; each figure is printed as min, median
+// and max; the last line is the ratio of the medians of norvi's first frame
+// and the reference's (goal: at most 1.5).
 
 namespace {
 
@@ -52,19 +53,23 @@ Run runOnce(const QString &program, const QStringList &arguments, const QByteArr
     return {clock.nsecsElapsed() / 1e9, usage.ru_maxrss};
 }
 
-Run median(const QString &program, const QStringList &arguments, const QByteArray &exitAfter, int runs)
+struct Spread
 {
-    std::vector<Run> all;
-    for (int i = 0; i < runs; ++i)
-        all.push_back(runOnce(program, arguments, exitAfter));
-    std::sort(all.begin(), all.end(), [](const Run &a, const Run &b) { return a.seconds < b.seconds; });
-    Run m = all[all.size() / 2];
+    double min = 0, med = 0, max = 0;
+    long peakKiB = 0;
+};
+
+Spread spread(const std::vector<Run> &runs)
+{
+    std::vector<double> seconds;
     std::vector<long> peaks;
-    for (const Run &r : all)
+    for (const Run &r : runs) {
+        seconds.push_back(r.seconds);
         peaks.push_back(r.peakKiB);
+    }
+    std::sort(seconds.begin(), seconds.end());
     std::sort(peaks.begin(), peaks.end());
-    m.peakKiB = peaks[peaks.size() / 2];
-    return m;
+    return {seconds.front(), seconds[seconds.size() / 2], seconds.back(), peaks[peaks.size() / 2]};
 }
 
 }
@@ -92,17 +97,36 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     const QStringList norviArguments{QStringLiteral("--mode"), QStringLiteral("local"), QStringLiteral("--server"), base,
                                      QStringLiteral("--data-dir"), data.path()};
-    const Run reference = median(QStringLiteral(REFERENCE_PATH), {}, {}, runs);
-    const Run firstFrame = median(QStringLiteral(NORVI_PATH), norviArguments, "first-frame", runs);
-    const Run home = median(QStringLiteral(NORVI_PATH), norviArguments, "home", runs);
+    // The three figures take turns, each round starting with another one.
+    struct Figure
+    {
+        QString program;
+        QStringList arguments;
+        QByteArray exitAfter;
+        std::vector<Run> runs;
+    };
+    Figure figures[] = {{QStringLiteral(REFERENCE_PATH), {}, {}, {}},
+                        {QStringLiteral(NORVI_PATH), norviArguments, "first-frame", {}},
+                        {QStringLiteral(NORVI_PATH), norviArguments, "home", {}}};
+    runOnce(QStringLiteral(NORVI_PATH), norviArguments, "home");   // warm-up: files in the page cache
+    for (int round = 0; round < runs; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            Figure &f = figures[(i + round) % 3];
+            f.runs.push_back(runOnce(f.program, f.arguments, f.exitAfter));
+        }
+    }
+    const Spread reference = spread(figures[0].runs);
+    const Spread firstFrame = spread(figures[1].runs);
+    const Spread home = spread(figures[2].runs);
     service.terminate();
     service.waitForFinished();
 
-    std::printf("reference (one Text)   %.3f s  %ld KiB peak\n", reference.seconds, reference.peakKiB);
-    std::printf("norvi first frame      %.3f s  %ld KiB peak\n", firstFrame.seconds, firstFrame.peakKiB);
-    std::printf("norvi home handled     %.3f s  %ld KiB peak\n", home.seconds, home.peakKiB);
+    std::printf("                       min / median / max s         peak KiB\n");
+    for (const auto &[label, f] : {std::pair{"reference (one Text)", reference}, std::pair{"norvi first frame  ", firstFrame},
+                                   std::pair{"norvi home handled ", home}})
+        std::printf("%s    %.3f / %.3f / %.3f     %ld\n", label, f.min, f.med, f.max, f.peakKiB);
     std::printf("peak RSS ratio (first frame / reference): %.2f\n", double(firstFrame.peakKiB) / reference.peakKiB);
-    std::printf("home handled / reference time: %.2f\n", home.seconds / reference.seconds);
-    std::printf("first frame / reference time: %.2f\n", firstFrame.seconds / reference.seconds);
+    std::printf("home handled / reference time: %.2f (goal: at most 2)\n", home.med / reference.med);
+    std::printf("first frame / reference time: %.2f\n", firstFrame.med / reference.med);
     return 0;
 }

@@ -8,6 +8,11 @@
 namespace Elements {
 
 // The first item named name at or below scope (depth first), or nullptr.
+// An item found after a long walk is remembered for its scope and name, and
+// given again while it lives, keeps that name and stays under scope, so
+// looking up a screen's bars beside a thousand tiles costs the same as beside
+// ten. (A second item of the same name added earlier in the walk does not
+// displace the remembered one: layouts name what C++ looks up once per scope.)
 QQuickItem *find(QQuickItem *scope, const QString &name);
 template <typename T>
 T *find(QQuickItem *scope, const QString &name) { return qobject_cast<T *>(find(scope, name)); }
@@ -36,6 +41,9 @@ void setLook(QQuickItem *scope, const QString &name, const QString &look);
 // Runs handler (in context) on every tap of the TapButton named name, or of
 // the first TapButton inside the element of that name.
 void onTap(QQuickItem *scope, const QString &name, QObject *context, std::function<void()> handler);
+
+// Sizes item to reach the right and bottom edges of its farthest children.
+void fitToChildren(QQuickItem *item);
 
 // Places item so that its centre is at (cx, cy).
 void centreOn(QQuickItem *item, qreal cx, qreal cy);

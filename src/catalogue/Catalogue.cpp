@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "Info_131.h"
+#include "MusicCatalogue.h"
 #include "Ombrel.h"
 #include "PurchaseCalls.h"
 #include "SearchBox.h"
@@ -84,6 +85,7 @@ Catalogue::Catalogue(AppRoot &root)
     : QObject(&root)
     , m_root(root)
     , m_purchases(new PurchaseCalls(root))
+    , m_music(new MusicCatalogue(root))
 {
 }
 
@@ -169,6 +171,7 @@ void Catalogue::startSearch()
 
 void Catalogue::getTamvorFromAPI()
 {
+    m_music->getTamvorFromAPI();
 }
 
 void Catalogue::NextBtnClicked()
@@ -216,6 +219,7 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
         const bool clips = answer.caption() == QLatin1String("Ombrel");
         const int count = layOutTiles(answer, tiles, clips);
         addPageButtons(answer, tiles, count, clips);
+        Elements::fitToChildren(tiles);
         renderGrid(list);
     }
     emit listShown();

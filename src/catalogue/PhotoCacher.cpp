@@ -65,10 +65,7 @@ void PhotoCacher::start()
     const QString path = file();
     if (!path.isEmpty() && QFileInfo::exists(path)) {
         m_fromCache = true;
-        const QImage cached(path);
-        if (cached.isNull())
-            qCWarning(lcCatalogue) << "cached picture cannot be read:" << image;
-        put(cached, m_tile->property("isDownloading").toBool());
+        putFile(path, m_tile->property("isDownloading").toBool());
         return;
     }
     if (image.isEmpty()) {
@@ -76,7 +73,7 @@ void PhotoCacher::start()
         emit failed();
         return;
     }
-    PictureFetch *fetch = PictureFetch::get(m_network, url + image + size(), path);
+    PictureFetch *fetch = PictureFetch::get(m_network, PictureFetch::address(url, image, size()), path);
     connect(fetch, &PictureFetch::finished, this, &PhotoCacher::SaveImage);
 }
 
@@ -88,7 +85,13 @@ void PhotoCacher::SaveImage(const QImage &picture)
         StatusIO();
         return;
     }
-    put(picture, false);
+    // The fetch wrote the cache file: the tile reads it when it is seen, and
+    // the decoded copy goes.
+    const QString path = file();
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        putFile(path, false);
+    else
+        put(picture, false);
 }
 
 void PhotoCacher::StatusIO()
@@ -118,12 +121,36 @@ void PhotoCacher::put(const QImage &picture, bool dimmed)
     if (!m_tile)
         return;
     if (!picture.isNull()) {
-        auto *shown = new TilePicture(m_tile);
-        placeInTile(shown);
-        shown->setOpacity(dimmed ? 0.3 : 1.0);
+        TilePicture *shown = addPicture(dimmed);
         shown->setImage(picture);
-        m_picture = shown;
     }
+    pictureIn();
+}
+
+// A cached picture is decoded only while its tile can be seen.
+void PhotoCacher::putFile(const QString &path, bool dimmed)
+{
+    if (!m_tile)
+        return;
+    TilePicture *shown = addPicture(dimmed);
+    if (!shown->setSource(path)) {
+        qCWarning(lcCatalogue) << "cached picture cannot be read:" << image;
+        delete shown;
+    }
+    pictureIn();
+}
+
+TilePicture *PhotoCacher::addPicture(bool dimmed)
+{
+    auto *shown = new TilePicture(m_tile);
+    placeInTile(shown);
+    shown->setOpacity(dimmed ? 0.3 : 1.0);
+    m_picture = shown;
+    return shown;
+}
+
+void PhotoCacher::pictureIn()
+{
     if (QQuickItem *ring = Elements::find(m_tile, QStringLiteral("ring")))
         ring->setVisible(false);
     emit shown();

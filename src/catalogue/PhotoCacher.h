@@ -76,6 +76,9 @@ private:
     void SaveImage(const QImage &picture);
     void StatusIO();
     void put(const QImage &picture, bool dimmed);
+    void putFile(const QString &path, bool dimmed);
+    TilePicture *addPicture(bool dimmed);
+    void pictureIn();
     void placeInTile(TilePicture *shown) const;
 
     QPointer<QQuickItem> m_tile;

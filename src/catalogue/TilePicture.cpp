@@ -1,21 +1,14 @@
 #include "TilePicture.h"
 
+#include "widgets/ScrollUI.h"
+
+#include <QImageReader>
 #include <QQuickWindow>
+#include <QRunnable>
 #include <QSGImageNode>
 #include <QSGTexture>
-
-TilePicture::TilePicture(QQuickItem *parent)
-    : QQuickItem(parent)
-{
-    setFlag(ItemHasContents, true);
-}
-
-void TilePicture::setImage(const QImage &image)
-{
-    m_image = image;
-    m_imageChanged = true;
-    update();
-}
+#include <QThreadPool>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +22,193 @@ QRectF croppedSource(const QSize &picture, const QSizeF &target)
     return QRectF(QPointF((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2), shown);
 }
 
+// Decoders of the pictures; one thread keeps the machine's other cores for
+// the rest of the app.
+QThreadPool &decoders()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(5000);
+        return p;
+    }();
+    return *pool;
+}
+
+QImage readPicture(const QString &path, const QSize &size)
+{
+    QImageReader reader(path);
+    if (size.isValid() && !size.isEmpty())
+        reader.setScaledSize(size);
+    return reader.read();
+}
+
+} // namespace
+
+TilePicture::TilePicture(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+TilePicture::~TilePicture()
+{
+    // A decode still under way finds the generation moved on.
+    ++m_generation;
+}
+
+void TilePicture::setImage(const QImage &image)
+{
+    m_source.clear();
+    ++m_generation;
+    m_decoding = false;
+    m_image = image;
+    m_pictureSize = image.size();
+    m_imageChanged = true;
+    update();
+    emit decodedChanged();
+}
+
+bool TilePicture::setSource(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    ++m_generation;
+    m_decoding = false;
+    m_image = QImage();
+    m_imageChanged = true;
+    m_source = size.isEmpty() ? QString() : path;
+    m_pictureSize = size.isEmpty() ? QSize() : size;
+    update();
+    followList();
+    revisit();
+    return !m_source.isEmpty();
+}
+
+QImage TilePicture::image() const
+{
+    if (m_source.isEmpty())
+        return m_image;
+    return readPicture(m_source, {});
+}
+
+// The nearest scrolling list above the picture: its moves decide what is near
+// its window.
+void TilePicture::followList()
+{
+    ScrollUI *list = nullptr;
+    for (QQuickItem *above = parentItem(); above && !list; above = above->parentItem())
+        list = qobject_cast<ScrollUI *>(above);
+    if (list == m_list)
+        return;
+    disconnect(m_listMoved);
+    disconnect(m_listResized);
+    m_list = list;
+    if (!list || m_source.isEmpty())
+        return;
+    if (QQuickItem *content = list->container())
+        m_listMoved = connect(content, &QQuickItem::yChanged, this, &TilePicture::revisit);
+    m_listResized = connect(list, &ScrollUI::scrollHeightChanged, this, &TilePicture::revisit);
+}
+
+bool TilePicture::isWanted() const
+{
+    if (!isVisible() || !window() || width() <= 0 || height() <= 0)
+        return false;
+    if (!m_list)
+        return true;
+    // Within one window's height above or below the list's window.
+    const QRectF inList = mapRectToItem(m_list, boundingRect());
+    const qreal band = m_list->hasScrollHeight() ? m_list->scrollHeight() : m_list->height();
+    return inList.bottom() >= -band && inList.top() <= 2 * band;
+}
+
+void TilePicture::revisit()
+{
+    if (m_source.isEmpty())
+        return;
+    if (!isWanted())
+        release();
+    else if (m_image.isNull() && !m_decoding)
+        decode();
+}
+
+// The drawn size in pixels, covering the item so that cropping never
+// enlarges the picture.
+QSize TilePicture::decodeSize() const
+{
+    const QRectF onScreen = mapRectToScene(boundingRect());
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal scale = std::max(onScreen.width() * ratio / m_pictureSize.width(),
+                                 onScreen.height() * ratio / m_pictureSize.height());
+    if (scale >= 1.0 || scale <= 0)
+        return m_pictureSize;
+    return QSize(std::max(1, int(std::ceil(m_pictureSize.width() * scale))),
+                 std::max(1, int(std::ceil(m_pictureSize.height() * scale))));
+}
+
+void TilePicture::decode()
+{
+    m_decoding = true;
+    const int generation = m_generation;
+    const QString path = m_source;
+    const QSize size = decodeSize();
+    QPointer<TilePicture> self(this);
+    decoders().start(QRunnable::create([self, path, size, generation] {
+        QImage image = readPicture(path, size);
+        // Handed back to the item's thread; a picture gone meanwhile is
+        // simply dropped.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, image = std::move(image), generation] {
+                if (self)
+                    self->onDecoded(image, generation);
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void TilePicture::onDecoded(const QImage &image, int generation)
+{
+    if (generation != m_generation)
+        return;
+    m_decoding = false;
+    if (!isWanted())
+        return;
+    m_image = image;
+    m_imageChanged = true;
+    update();
+    emit decodedChanged();
+}
+
+void TilePicture::release()
+{
+    if (m_decoding) {
+        ++m_generation;
+        m_decoding = false;
+    }
+    if (m_image.isNull())
+        return;
+    m_image = QImage();
+    m_imageChanged = true;
+    update();
+    emit decodedChanged();
+}
+
+void TilePicture::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemParentHasChanged || change == ItemSceneChange)
+        followList();
+    if (change == ItemVisibleHasChanged || change == ItemParentHasChanged || change == ItemSceneChange)
+        revisit();
+}
+
+void TilePicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        revisit();
 }
 
 QSGNode *TilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

@@ -31,6 +31,7 @@ void Downloads::openDatabase()
     m_database->CreateTrailersTable();
     m_database->CreateTamvorTable();
     m_database->CreateCountryTable();
+    m_database->CreateMediaValidatorTable();
 }
 
 void Downloads::CreateTamvorVideoTable()
@@ -41,14 +42,18 @@ void Downloads::CreateTamvorVideoTable()
 
 // --- the box ------------------------------------------------------------------
 
+DownloadsBox::TileFactory Downloads::movieTiles()
+{
+    return [this](const Database::Row &row) { return new DownloadTileBox(m_root, *this, row); };
+}
+
 void Downloads::RefreshDownloadBox()
 {
     if (!m_database)
         return;
     m_box.wire([this] { m_root.navigation().RefreshHomeView(); });
     m_box.clear();
-    m_box.addList(DownloadsBox::List::Movies, m_database->listMovies(),
-                  [this](const Database::Row &row) { return new DownloadTileBox(m_root, *this, row); });
+    m_box.addList(DownloadsBox::List::Movies, m_database->listMovies(), movieTiles());
     m_box.addList(DownloadsBox::List::Trailers, m_database->listTrailers(),
                   [this](const Database::Row &row) { return new DownloadTileBoxTrailer(m_root, *this, row); });
     m_box.addList(DownloadsBox::List::Music, m_database->listMusicVideos(),
@@ -56,6 +61,20 @@ void Downloads::RefreshDownloadBox()
     m_box.scrollToTop();
     // The rebuilt box shows its movies; a tab left on another list would be
     // disabled while its list is hidden, and could not be tapped to show it.
+    m_box.selectTab(DownloadsBox::List::Movies);
+}
+
+// The newest movie rows get their tiles in front of the others; the box ends
+// as a rebuild leaves it (movies shown, at the top), but the tiles already
+// there keep running.
+void Downloads::addNewestMovies(int count)
+{
+    const Database::Rows newest = m_database->listMovies().mid(0, count);
+    if (!m_box.prependRows(DownloadsBox::List::Movies, newest, movieTiles())) {
+        RefreshDownloadBox();
+        return;
+    }
+    m_box.showList(DownloadsBox::List::Movies);
     m_box.selectTab(DownloadsBox::List::Movies);
 }
 
@@ -129,14 +148,14 @@ void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies)
             ++added;
     }
     if (added > 0)
-        RefreshDownloadBox();
+        addNewestMovies(added);
 }
 
 bool Downloads::addPurchasedMovie(const XmlNode &movie)
 {
     if (!m_database || !m_database->insertMovie(movieRow(movie, QStringLiteral("ActivePurchase/id"), 1)))
         return false;
-    RefreshDownloadBox();
+    addNewestMovies(1);
     ShowDownloadMovieContainer();
     ShowDownloadBox();
     return true;
@@ -213,15 +232,18 @@ void Downloads::enterGrantedItem(const GrantedItem &item, const QString &key, co
 
 void Downloads::adoptGrantUser(const ServiceAnswer &grant)
 {
-    if (m_root.isLoggedIn())
-        return;
+    if (!m_root.isLoggedIn() && storeGrantUser(grant))
+        m_root.overlays().ShowUpdateProfileModal();
+}
+
+bool Downloads::storeGrantUser(const ServiceAnswer &grant)
+{
     m_root.storeUserRecord(grant);
     const bool forceUpdate = grant.has(QStringLiteral("user/User/force_update"))
                              && grant.text(QStringLiteral("user/User/force_update")) != QLatin1String("0");
     m_root.store().setBoolean(StoreKey::force_update, forceUpdate);
     m_root.store().flush();
-    if (forceUpdate)
-        m_root.overlays().ShowUpdateProfileModal();
+    return forceUpdate;
 }
 
 // --- what the tiles store -----------------------------------------------------------

@@ -50,6 +50,9 @@ public:
     // is logged in.
     void DownloadTrailer(const XmlNode &movie, const QString &trailerFileName, const ServiceAnswer &grant);
     void DownloadMusicVideos(const XmlNode &tamvor, const ServiceAnswer &grant);
+    // Logs in the user that a grant or purchase answer carries (token, account
+    // record, force_update) and flushes the store; returns force_update.
+    bool storeGrantUser(const ServiceAnswer &grant);
 
     // --- what the tiles store ---------------------------------------------------
     void MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize);
@@ -73,6 +76,8 @@ private:
     void enterGrantedItem(const GrantedItem &item, const QString &key, const Database::Row &row,
                           const ServiceAnswer &grant);
     void adoptGrantUser(const ServiceAnswer &grant);
+    DownloadsBox::TileFactory movieTiles();
+    void addNewestMovies(int count);
     void sendCompletionReport(Endpoint endpoint, const QString &id, bool readAnswer);
 
     AppRoot &m_root;

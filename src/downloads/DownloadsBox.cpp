@@ -129,14 +129,44 @@ void DownloadsBox::addList(List list, const Database::Rows &rows, const TileFact
 
 void DownloadsBox::placeTiles(QQuickItem *container, List list, const Database::Rows &rows, const TileFactory &factory)
 {
-    const Grid grid = gridOf(list, m_root.isDesktop);
-    qreal x = 0;
-    qreal y = 0;
-    for (const Database::Row &row : rows) {
-        if (x >= m_root.DownloadBoxWidth) {
-            x = 0;
-            y += grid.rowPitch;
+    const QList<DownloadTile *> made = makeTiles(container, rows, factory);
+    for (DownloadTile *tile : made)
+        m_tiles[int(list)].append(tile);
+    arrange(container, list);
+    for (DownloadTile *tile : made)
+        tile->firstDisplay();
+}
+
+bool DownloadsBox::prependRows(List list, const Database::Rows &rows, const TileFactory &factory)
+{
+    QQuickItem *shelf = container(list);
+    if (!shelf)
+        return false;
+    if (rows.isEmpty())
+        return true;
+    if (m_tiles[int(list)].isEmpty()) {
+        // The Empty marker goes with the first tile.
+        for (QQuickItem *marker : shelf->childItems()) {
+            marker->setVisible(false);
+            marker->setParentItem(nullptr);
+            marker->deleteLater();
         }
+    }
+    const QList<DownloadTile *> made = makeTiles(shelf, rows, factory);
+    for (qsizetype i = made.size(); i-- > 0;)
+        m_tiles[int(list)].prepend(made.at(i));
+    arrange(shelf, list);
+    updateScrollHeight();
+    for (DownloadTile *tile : made)
+        tile->firstDisplay();
+    return true;
+}
+
+QList<DownloadTile *> DownloadsBox::makeTiles(QQuickItem *container, const Database::Rows &rows,
+                                              const TileFactory &factory)
+{
+    QList<DownloadTile *> made;
+    for (const Database::Row &row : rows) {
         DownloadTile *tile = factory(row);
         if (!tile || !tile->item()) {
             delete tile;
@@ -144,9 +174,25 @@ void DownloadsBox::placeTiles(QQuickItem *container, List list, const Database::
         }
         tile->item()->setParent(container);
         tile->item()->setParentItem(container);
+        made.append(tile);
+    }
+    return made;
+}
+
+// The list's tiles on its grid, in their order, and the list's height.
+void DownloadsBox::arrange(QQuickItem *container, List list)
+{
+    const Grid grid = gridOf(list, m_root.isDesktop);
+    qreal x = 0;
+    qreal y = 0;
+    for (const QPointer<DownloadTile> &tile : std::as_const(m_tiles[int(list)])) {
+        if (!tile || !tile->item())
+            continue;
+        if (x >= m_root.DownloadBoxWidth) {
+            x = 0;
+            y += grid.rowPitch;
+        }
         tile->item()->setPosition({x, y});
-        m_tiles[int(list)].append(tile);
-        tile->firstDisplay();
         x += grid.columnPitch;
     }
     container->setHeight(y + grid.rowPitch);

@@ -31,6 +31,10 @@ public:
     void clear();
     // Builds one list: a tile per row on the list's grid, or its Empty marker.
     void addList(List list, const Database::Rows &rows, const TileFactory &factory);
+    // Puts tiles for rows (newest first) in front of a list that is already
+    // built, leaving its other tiles and their downloads as they are; false
+    // when the list has no container to add to.
+    bool prependRows(List list, const Database::Rows &rows, const TileFactory &factory);
     void scrollToTop();
 
     void show(int movieRows);
@@ -52,6 +56,8 @@ public:
 private:
     QQuickItem *scrollContent() const;
     void placeTiles(QQuickItem *container, List list, const Database::Rows &rows, const TileFactory &factory);
+    QList<DownloadTile *> makeTiles(QQuickItem *container, const Database::Rows &rows, const TileFactory &factory);
+    void arrange(QQuickItem *container, List list);
     void addEmptyMarker(QQuickItem *container);
     void updateScrollHeight();
 
