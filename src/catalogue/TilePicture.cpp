@@ -104,11 +104,28 @@ void TilePicture::followList()
     disconnect(m_listMoved);
     disconnect(m_listResized);
     m_list = list;
+    m_content = nullptr;
     if (!list || m_source.isEmpty())
         return;
-    if (QQuickItem *content = list->container())
-        m_listMoved = connect(content, &QQuickItem::yChanged, this, &TilePicture::revisit);
+    m_content = list->container();
+    if (m_content)
+        m_listMoved = connect(m_content, &QQuickItem::yChanged, this, &TilePicture::onListMoved);
     m_listResized = connect(list, &ScrollUI::scrollHeightChanged, this, &TilePicture::revisit);
+}
+
+qreal TilePicture::band() const
+{
+    return m_list->hasScrollHeight() ? m_list->scrollHeight() : m_list->height();
+}
+
+// Every frame of a scroll moves the list; a picture looks again only once the
+// list has moved a quarter of its window since it last looked, which the band
+// of one window either side leaves ample room for.
+void TilePicture::onListMoved()
+{
+    if (m_list && m_content && !std::isnan(m_checkedAt) && std::abs(m_content->y() - m_checkedAt) < band() / 4)
+        return;
+    revisit();
 }
 
 bool TilePicture::isWanted() const
@@ -119,14 +136,15 @@ bool TilePicture::isWanted() const
         return true;
     // Within one window's height above or below the list's window.
     const QRectF inList = mapRectToItem(m_list, boundingRect());
-    const qreal band = m_list->hasScrollHeight() ? m_list->scrollHeight() : m_list->height();
-    return inList.bottom() >= -band && inList.top() <= 2 * band;
+    const qreal window = band();
+    return inList.bottom() >= -window && inList.top() <= 2 * window;
 }
 
 void TilePicture::revisit()
 {
     if (m_source.isEmpty())
         return;
+    m_checkedAt = m_content ? m_content->y() : qQNaN();
     if (!isWanted())
         release();
     else if (m_image.isNull() && !m_decoding)

@@ -50,6 +50,8 @@ protected:
 private:
     void followList();
     void revisit();
+    void onListMoved();
+    qreal band() const;
     bool isWanted() const;
     QSize decodeSize() const;
     void decode();
@@ -63,6 +65,8 @@ private:
     bool m_decoding = false;
     int m_generation = 0;
     QPointer<ScrollUI> m_list;
+    QPointer<QQuickItem> m_content;
+    qreal m_checkedAt = qQNaN();
     QMetaObject::Connection m_listMoved;
     QMetaObject::Connection m_listResized;
 };
