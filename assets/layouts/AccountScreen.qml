@@ -14,6 +14,6 @@ Item {
         x: 40; y: 30; width: 200; height: 70
         Text { text: "norvi"; color: Theme.text; font.family: Theme.font; font.pixelSize: 48; font.bold: true }
     }
-    ActionButton { objectName: "goToLoginBtn"; label: "Log In"; primary: false; x: 500; y: 30; width: 220; height: 70 }
+    ActionButton { objectName: "goToLoginBtn"; label: "Log In"; primary: false; x: 508; y: 30; width: 220; height: 70 }
     Item { id: form; objectName: "Form"; x: 40; y: 140; width: 688; height: 860 }
 }

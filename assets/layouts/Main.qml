@@ -11,9 +11,9 @@ Item {
     clip: true
 
     StartScreen { objectName: "Start" }
-    AccountScreen { objectName: "Rg" }
-    AccountScreen { objectName: "AcM" }
-    AccountScreen { objectName: "Fgp" }
+    RegistrationScreen { objectName: "Rg" }
+    ActivationScreen { objectName: "AcM" }
+    ForgotPasswordScreen { objectName: "Fgp" }
     SectionScreen { objectName: "View"; ViewContent { } }
     SectionScreen { objectName: "Thumbs"; ThumbsContent { } }
     SectionScreen {
@@ -22,19 +22,17 @@ Item {
         DetailsPage { }
     }
     OfflineScreen { objectName: "Offline" }
+    CountryPicker { objectName: "CountryList" }
 
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }
     PlaceholderBox { objectName: "ShareAlert"; caption: "Share"; y: -1000 }
-    PlaceholderBox { objectName: "loginModal"; caption: "Log In"; y: -1200; width: 768; height: 700 }
-    PlaceholderBox {
-        objectName: "UpdateProfileModal"; caption: "Profile Update"; y: -1200; width: 768; height: 800
-        Select { objectName: "gender"; x: 40; y: 200 }
-    }
+    LoginModal { objectName: "loginModal"; y: -1200 }
+    UpdateProfileModal { objectName: "UpdateProfileModal"; y: -1200 }
     PlaceholderBox { objectName: "PushNotificationAlert"; caption: "New on norvi"; confirmLabel: "Open"; y: -300 }
     PlaceholderBox { objectName: "TamvorNotification"; caption: "New music video"; confirmLabel: "Open"; y: -300 }
     PlaceholderBox { objectName: "OmbrelNotification"; caption: "New clip"; confirmLabel: "Open"; y: -300 }
-    PlaceholderBox { objectName: "PromptBoxNew"; caption: "Confirm Purchase"; y: -300 }
+    PurchasePrompt { objectName: "PromptBoxNew"; y: -300 }
     PlaceholderBox { objectName: "AdvertFullscreen"; caption: "Advert"; y: -300 }
     PromptBox { objectName: "PromptBox"; y: -300 }
     UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Norvi
 
-// The list screen's content: title and caption, the search box and the grid.
+// The list screen's content: title and caption, the search box, the grid and
+// the music section's tab bar.
 Item {
     width: 658
     height: 934
@@ -10,17 +11,21 @@ Item {
         width: 658; height: 80
         Text {
             objectName: "Title"
-            y: 0; width: 300
+            y: 0; width: search.visible ? 300 : 648
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
             elide: Text.ElideRight
         }
         Text {
             objectName: "Caption"
-            y: 44; width: 300
+            y: 44; width: search.visible ? 300 : 648
             color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
             elide: Text.ElideRight
         }
     }
-    SearchField { y: 8 }
+    SearchField { id: search; y: 8 }
     TileGrid { x: 5; y: 84 }
+    // The music tabs' band: it takes the taps that miss a tab button, so
+    // they never reach the grid scrolled under it.
+    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: 658; height: 100 }
+    TamvorTabs { y: 78 }
 }

@@ -26,16 +26,16 @@ QByteArray reasonPhrase(int status)
 
 } // namespace
 
-void AnswerSender::send(QTcpSocket *socket, HttpAnswer answer, qint64 dropAfter, bool closeAfter)
+void AnswerSender::send(QTcpSocket *socket, HttpAnswer answer, qint64 dropAfter, bool closeAfter, bool stall)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
-    auto *sender = new AnswerSender(socket, std::move(answer), dropAfter, closeAfter);
+    auto *sender = new AnswerSender(socket, std::move(answer), dropAfter, closeAfter, stall);
     sender->writeHead();
     sender->pump();
 }
 
-AnswerSender::AnswerSender(QTcpSocket *socket, HttpAnswer answer, qint64 dropAfter, bool closeAfter)
+AnswerSender::AnswerSender(QTcpSocket *socket, HttpAnswer answer, qint64 dropAfter, bool closeAfter, bool stall)
     : QObject(socket)
     , m_socket(socket)
     , m_answer(std::move(answer))
@@ -47,7 +47,7 @@ AnswerSender::AnswerSender(QTcpSocket *socket, HttpAnswer answer, qint64 dropAft
     m_end = m_position + length;
     if (dropAfter >= 0 && dropAfter < length) {
         m_end = m_position + dropAfter;
-        m_closeAtEnd = true;
+        m_closeAtEnd = !stall;
     }
     connect(socket, &QTcpSocket::bytesWritten, this, &AnswerSender::pump);
 }

@@ -27,6 +27,25 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
         case Fault::Kind::HttpStatus:
             applied.httpStatus = fault.number();
             break;
+        case Fault::Kind::Redirect:
+            applied.redirect = true;
+            break;
+        case Fault::Kind::ErrorPage:
+            applied.errorPage = true;
+            break;
+        case Fault::Kind::Replace:
+            applied.contentVersion = fault.number();
+            break;
+        case Fault::Kind::Shrink:
+            applied.shrinkTo = fault.value.toLongLong();
+            break;
+        case Fault::Kind::Stall:
+            applied.stall = true;
+            applied.dropAfter = fault.value.toLongLong();
+            break;
+        case Fault::Kind::WrongStart:
+            applied.wrongStart = fault.value.toLongLong();
+            break;
         }
     }
     return applied;

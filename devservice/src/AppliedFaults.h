@@ -14,6 +14,16 @@ struct AppliedFaults
     QString statusWord;
     bool malformed = false;
     int httpStatus = 0;
+    // Media: a 302 to the same file below "moved/"; a 200 HTML page instead of
+    // the file; the file's content in another version of the same size; the
+    // file cut to a size; the body stopping after some bytes with the
+    // connection left open; a 206 that starts later than asked.
+    bool redirect = false;
+    bool errorPage = false;
+    int contentVersion = 0;
+    qint64 shrinkTo = -1;
+    bool stall = false;
+    qint64 wrongStart = 0;
 
     static AppliedFaults from(const QList<Fault> &faults);
 };

@@ -132,7 +132,7 @@ void Catalogue::makeClips()
 
 void Catalogue::makeMusic()
 {
-    const QList<QPair<QString, int>> lists{{u"hotBox"_s, 36}, {u"inBox"_s, 32}, {u"general"_s, 40}};
+    const QList<QPair<QString, int>> lists{{u"hotBox"_s, 125}, {u"inBox"_s, 98}, {u"general"_s, 277}};
     int id = 1;
     for (const auto &[list, count] : lists) {
         for (int n = 0; n < count; ++n, ++id) {

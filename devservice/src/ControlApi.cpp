@@ -20,13 +20,6 @@ HttpAnswer ok()
     return HttpAnswer::text(200, u"ok"_s);
 }
 
-QString kindName(Fault::Kind kind)
-{
-    static const QStringList names{u"delay"_s, u"drop"_s, u"ignore-range"_s, u"status"_s,
-                                   u"malformed"_s, u"hang"_s, u"http-status"_s};
-    return names.value(int(kind));
-}
-
 } // namespace
 
 HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &command)
@@ -61,7 +54,7 @@ HttpAnswer ControlApi::listFaults() const
 {
     QString text;
     for (const Fault &fault : m_faults.all())
-        text += u"path=%1,kind=%2,value=%3,times=%4\n"_s.arg(fault.pathPrefix, kindName(fault.kind), fault.value)
+        text += u"path=%1,kind=%2,value=%3,times=%4\n"_s.arg(fault.pathPrefix, Fault::nameOf(fault.kind), fault.value)
                     .arg(fault.remaining);
     return HttpAnswer::bytes(200, "text/plain; charset=utf-8", text.toUtf8());
 }

@@ -13,20 +13,33 @@ bool isCount(const QString &value, qint64 maximum)
     return ok && number >= 0 && number <= maximum;
 }
 
+const QHash<QString, Fault::Kind> &kindsByName()
+{
+    static const QHash<QString, Fault::Kind> kinds{
+        {u"delay"_s, Fault::Kind::Delay},   {u"drop"_s, Fault::Kind::Drop},
+        {u"ignore-range"_s, Fault::Kind::IgnoreRange}, {u"status"_s, Fault::Kind::Status},
+        {u"malformed"_s, Fault::Kind::Malformed}, {u"hang"_s, Fault::Kind::Hang},
+        {u"http-status"_s, Fault::Kind::HttpStatus}, {u"redirect"_s, Fault::Kind::Redirect},
+        {u"error-page"_s, Fault::Kind::ErrorPage}, {u"replace"_s, Fault::Kind::Replace},
+        {u"shrink"_s, Fault::Kind::Shrink}, {u"stall"_s, Fault::Kind::Stall},
+        {u"wrong-start"_s, Fault::Kind::WrongStart}};
+    return kinds;
+}
+
 } // namespace
 
 bool Fault::kindFromName(const QString &name, Kind *kind)
 {
-    static const QHash<QString, Kind> kinds{
-        {u"delay"_s, Kind::Delay},   {u"drop"_s, Kind::Drop},
-        {u"ignore-range"_s, Kind::IgnoreRange}, {u"status"_s, Kind::Status},
-        {u"malformed"_s, Kind::Malformed}, {u"hang"_s, Kind::Hang},
-        {u"http-status"_s, Kind::HttpStatus}};
-    const auto found = kinds.find(name.trimmed().toLower());
-    if (found == kinds.end())
+    const auto found = kindsByName().find(name.trimmed().toLower());
+    if (found == kindsByName().end())
         return false;
     *kind = found.value();
     return true;
+}
+
+QString Fault::nameOf(Kind kind)
+{
+    return kindsByName().key(kind);
 }
 
 QString Fault::problem() const
@@ -40,9 +53,20 @@ QString Fault::problem() const
         return value.trimmed().isEmpty() ? u"status takes the status word to answer with"_s : QString();
     case Kind::HttpStatus:
         return number() >= 100 && number() <= 599 ? QString() : u"http-status takes a code from 100 to 599"_s;
+    case Kind::Replace:
+        return isCount(value, 250) && number() > 0 ? QString() : u"replace takes a content version from 1 to 250"_s;
+    case Kind::Shrink:
+        return isCount(value, Q_INT64_C(1) << 40) ? QString() : u"shrink takes the new size in bytes"_s;
+    case Kind::Stall:
+        return isCount(value, Q_INT64_C(1) << 40) ? QString() : u"stall takes a byte count"_s;
+    case Kind::WrongStart:
+        return isCount(value, Q_INT64_C(1) << 40) && value.toLongLong() > 0 ? QString()
+                                                                             : u"wrong-start takes a byte count of 1 or more"_s;
     case Kind::IgnoreRange:
     case Kind::Malformed:
     case Kind::Hang:
+    case Kind::Redirect:
+    case Kind::ErrorPage:
         return {};
     }
     return {};

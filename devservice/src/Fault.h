@@ -5,7 +5,11 @@
 // One misbehaviour set on every path that starts with a prefix.
 struct Fault
 {
-    enum class Kind { Delay, Drop, IgnoreRange, Status, Malformed, Hang, HttpStatus };
+    enum class Kind {
+        Delay, Drop, IgnoreRange, Status, Malformed, Hang, HttpStatus,
+        // Media only: how a content server can surprise a resuming download.
+        Redirect, ErrorPage, Replace, Shrink, Stall, WrongStart
+    };
 
     QString pathPrefix;
     Kind kind = Kind::Delay;
@@ -15,6 +19,7 @@ struct Fault
 
     int number() const { return value.toInt(); }
     static bool kindFromName(const QString &name, Kind *kind);
+    static QString nameOf(Kind kind);
     // Checks the value against the kind; returns an explanation when it does not fit.
     QString problem() const;
 };

@@ -1,7 +1,8 @@
 #include "FileSource.h"
 
-FileSource::FileSource(const QString &fileName)
+FileSource::FileSource(const QString &fileName, qint64 limit)
     : m_file(fileName)
+    , m_limit(limit)
 {
     m_file.open(QIODevice::ReadOnly);
 }
@@ -10,5 +11,5 @@ QByteArray FileSource::read(qint64 offset, qint64 maxLength)
 {
     if (!m_file.seek(offset))
         return {};
-    return m_file.read(maxLength);
+    return m_file.read(qMin(maxLength, qMax<qint64>(0, size() - offset)));
 }

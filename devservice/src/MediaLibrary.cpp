@@ -1,12 +1,16 @@
 #include "MediaLibrary.h"
 
+#include "AppliedFaults.h"
 #include "ByteRange.h"
 #include "FileSource.h"
 #include "IncomingRequest.h"
 #include "PatternSource.h"
 #include "SafePath.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,15 +33,55 @@ qint64 MediaLibrary::sizeOf(const QString &name) const
     return file.isEmpty() ? -1 : QFileInfo(file).size();
 }
 
-std::shared_ptr<BodySource> MediaLibrary::open(const QString &name) const
+// A body with the validators that name its version.
+struct MediaLibrary::Served
 {
-    if (const qint64 size = generatedSize(name); size >= 0)
-        return std::make_shared<PatternSource>(size);
+    std::shared_ptr<BodySource> body;
+    QByteArray etag;
+    QByteArray lastModified;
+};
+
+namespace {
+
+QByteArray httpDate(const QDateTime &time)
+{
+    return QLocale::c().toString(time.toUTC(), u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s).toLatin1();
+}
+
+} // namespace
+
+MediaLibrary::Served MediaLibrary::open(const QString &name, const AppliedFaults &faults) const
+{
+    if (const qint64 size = generatedSize(name); size >= 0) {
+        const qint64 served = faults.shrinkTo >= 0 ? qMin(size, faults.shrinkTo) : size;
+        const int version = faults.contentVersion;
+        // One made-up date per version and size, so both validators change with the content.
+        const QDateTime modified = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)
+                                       .addDays(version).addSecs(served != size ? 3600 : 0);
+        return {std::make_shared<PatternSource>(served, version),
+                '"' + QByteArray::number(served) + "-v" + QByteArray::number(version) + '"', httpDate(modified)};
+    }
     const QString file = SafePath::resolve(m_folder, name);
     if (file.isEmpty())
         return {};
-    auto source = std::make_shared<FileSource>(file);
-    return source->isOpen() ? source : nullptr;
+    auto source = std::make_shared<FileSource>(file, faults.shrinkTo);
+    if (!source->isOpen())
+        return {};
+    const QDateTime modified = QFileInfo(file).lastModified();
+    return {source, '"' + QByteArray::number(source->size()) + '-' + QByteArray::number(modified.toSecsSinceEpoch(), 16) + '"',
+            httpDate(modified)};
+}
+
+HttpAnswer MediaLibrary::redirect(const QString &name)
+{
+    HttpAnswer answer = HttpAnswer::text(302, u"moved"_s);
+    answer.addHeader("Location", "../moved/" + QUrl::toPercentEncoding(name));
+    return answer;
+}
+
+HttpAnswer MediaLibrary::errorPage()
+{
+    return HttpAnswer::bytes(200, "text/html; charset=utf-8", "<html>Try later</html>\n");
 }
 
 QByteArray MediaLibrary::contentType(const QString &name)
@@ -55,25 +99,36 @@ QByteArray MediaLibrary::contentType(const QString &name)
 }
 
 HttpAnswer MediaLibrary::answer(const IncomingRequest &request, const QString &name,
-                                bool ignoreRange) const
+                                const AppliedFaults &faults) const
 {
     if (!request.isGetOrHead())
         return HttpAnswer::text(405, u"media is fetched with GET"_s);
-    const std::shared_ptr<BodySource> source = open(name);
-    if (!source)
+    if (faults.redirect && !request.path.startsWith(u"moved/"_s))
+        return redirect(name);
+    if (faults.errorPage)
+        return errorPage();
+    const Served served = open(name, faults);
+    if (!served.body)
         return HttpAnswer::text(404, u"no such media file"_s);
 
     HttpAnswer answer;
-    answer.body = source;
+    answer.body = served.body;
     answer.headersOnly = request.method == QHttpServerRequest::Method::Head;
     answer.addHeader("Content-Type", contentType(name));
-    answer.addHeader("Accept-Ranges", ignoreRange ? "none" : "bytes");
+    answer.addHeader("Accept-Ranges", faults.ignoreRange ? "none" : "bytes");
+    answer.addHeader("ETag", served.etag);
+    answer.addHeader("Last-Modified", served.lastModified);
     const QByteArray rangeHeader = request.header("range");
-    if (ignoreRange || rangeHeader.isEmpty())
+    // A range asked "if the file is still this one" is served only when it is.
+    const QByteArray ifRange = request.header("if-range").trimmed();
+    const bool sameFile = ifRange.isEmpty() || ifRange == served.etag || ifRange == served.lastModified;
+    if (faults.ignoreRange || rangeHeader.isEmpty() || !sameFile)
         return answer;
 
-    const qint64 size = source->size();
-    const ByteRange range = ByteRange::parse(rangeHeader, size);
+    const qint64 size = served.body->size();
+    ByteRange range = ByteRange::parse(rangeHeader, size);
+    if (range.outcome == ByteRange::Outcome::Partial && faults.wrongStart > 0)
+        range.first = qMin(range.first + faults.wrongStart, range.last);
     switch (range.outcome) {
     case ByteRange::Outcome::Whole:
         break;

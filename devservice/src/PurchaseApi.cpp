@@ -207,6 +207,11 @@ XmlElement PurchaseApi::grantPurchase(ApiCall &call, const Movie &movie, int pro
                                       qint64 price, int hours, int maxViews)
 {
     Buyer paying = buyer(call);
+    // Asked again for what the user still holds (a retry after a lost answer,
+    // a second tap), the service grants the same purchase without a charge.
+    const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    if (auto held = m_context.purchases.activeForProduct(paying.account.id, productId, now))
+        return purchaseGranted(call, movie, *held, paying);
     if (!m_context.users.charge(paying.account.id, price)) {
         return Answer::make(u"INSUFFICIENT_FUNDS"_s, u"Insufficient Balance"_s,
                             u"Your wallet balance of %1 is not enough for this purchase (%2)."_s
@@ -221,12 +226,17 @@ XmlElement PurchaseApi::grantPurchase(ApiCall &call, const Movie &movie, int pro
     record.expires = expiryAfter(hours);
     record.maxViews = maxViews;
     record.id = m_context.purchases.create(record);
-    paying.account = *m_context.users.byId(paying.account.id);
+    return purchaseGranted(call, movie, record, paying);
+}
 
+XmlElement PurchaseApi::purchaseGranted(const ApiCall &call, const Movie &movie, const PurchaseRecord &record,
+                                        const Buyer &paying) const
+{
+    const UserAccount account = *m_context.users.byId(paying.account.id);
     XmlElement answer = Answer::success(u"Payment Successful"_s,
                                         u"Enjoy <b>%1</b>. It is now in your Download Box."_s.arg(movie.title));
-    answer.add(u"balance"_s, Money::text(paying.account.balance));
-    answer.append(Records::user(paying.account, paying.token));
+    answer.add(u"balance"_s, Money::text(account.balance));
+    answer.append(Records::user(account, paying.token));
     answer.append(Records::purchase(record, movie, call));
     return answer;
 }

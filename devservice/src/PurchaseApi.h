@@ -40,6 +40,8 @@ private:
 
     XmlElement grantPurchase(ApiCall &call, const Movie &movie, int productId, const QString &typeName,
                              qint64 price, int hours, int maxViews);
+    XmlElement purchaseGranted(const ApiCall &call, const Movie &movie, const PurchaseRecord &record,
+                               const Buyer &paying) const;
     XmlElement confirmation(const QString &caption, const QString &message, qint64 price, const Movie *movie,
                             ApiCall &call) const;
     // A refusal when the user id in the path is not the caller's.

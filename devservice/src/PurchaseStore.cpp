@@ -76,6 +76,14 @@ std::optional<PurchaseRecord> PurchaseStore::latestForProduct(int userId, int pr
     return found.isEmpty() ? std::nullopt : std::optional(found.first());
 }
 
+std::optional<PurchaseRecord> PurchaseStore::activeForProduct(int userId, int productId, const QString &now) const
+{
+    const auto found = select(u"user_id = ? AND product_id = ? AND expires > ? AND (max_views = 0 OR views < max_views) "
+                              "ORDER BY id DESC LIMIT 1"_s,
+                              {userId, productId, now});
+    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
 QList<PurchaseRecord> PurchaseStore::forUser(int userId) const
 {
     return select(u"user_id = ? ORDER BY id"_s, {userId});

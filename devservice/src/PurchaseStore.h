@@ -18,6 +18,9 @@ public:
     // The user's most recent purchase of a product, preferring one not yet downloaded.
     std::optional<PurchaseRecord> latestForProduct(int userId, int productId) const;
     QList<PurchaseRecord> forUser(int userId) const;
+    // The user's newest purchase of a product that can still be watched at
+    // now ("yyyy-MM-dd HH:mm:ss"): not expired and with viewings left.
+    std::optional<PurchaseRecord> activeForProduct(int userId, int productId, const QString &now) const;
 
     // kind is "trailer" or "music".
     void recordGrant(int userId, const QString &kind, int itemId, const QString &fileType);

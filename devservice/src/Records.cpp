@@ -93,7 +93,8 @@ XmlElement Records::purchase(const PurchaseRecord &purchase, const Movie &movie,
         .add(u"purchase_id"_s, purchase.id)
         .add(u"movie_product_id"_s, purchase.productId)
         .add(u"expires"_s, purchase.expires)
-        .add(u"views"_s, purchase.views);
+        .add(u"views"_s, purchase.views)
+        .add(u"downloaded"_s, purchase.completed ? 1 : 0);
     result.child(u"PurchaseType"_s).add(u"name"_s, purchase.typeName);
     return result;
 }

@@ -21,6 +21,7 @@ namespace {
 const QString controlPrefix = u"_control/"_s;
 const QString apiPrefix = u"api/"_s;
 const QString mediaPrefix = u"media/"_s;
+const QString movedPrefix = u"moved/"_s;
 
 QString methodName(QHttpServerRequest::Method method)
 {
@@ -69,16 +70,19 @@ void RequestDispatcher::respond(const IncomingRequest &request, const AppliedFau
 {
     std::optional<HttpAnswer> answer = faultAnswer(faults);
     if (!answer)
-        answer = route(request, faults.ignoreRange);
-    AnswerSender::send(socket, std::move(*answer), faults.dropAfter, request.closeAfterAnswer);
+        answer = route(request, faults);
+    AnswerSender::send(socket, std::move(*answer), faults.dropAfter, request.closeAfterAnswer, faults.stall);
 }
 
-HttpAnswer RequestDispatcher::route(const IncomingRequest &request, bool ignoreRange) const
+HttpAnswer RequestDispatcher::route(const IncomingRequest &request, const AppliedFaults &faults) const
 {
     if (request.path.startsWith(apiPrefix))
         return m_api.answer(request, request.path.mid(apiPrefix.size()), m_base);
     if (request.path.startsWith(mediaPrefix))
-        return m_media.answer(request, request.path.mid(mediaPrefix.size()), ignoreRange);
+        return m_media.answer(request, request.path.mid(mediaPrefix.size()), faults);
+    // Where the redirect fault sends a media request; never faulted as media/.
+    if (request.path.startsWith(movedPrefix))
+        return m_media.answer(request, request.path.mid(movedPrefix.size()), faults);
     if (request.path == u"image.php"_s)
         return m_images.answer(request);
     if (request.path.startsWith(u"advert/"_s))

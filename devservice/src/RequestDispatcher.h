@@ -29,7 +29,7 @@ public:
 
 private:
     void respond(const IncomingRequest &request, const AppliedFaults &faults, QTcpSocket *socket) const;
-    HttpAnswer route(const IncomingRequest &request, bool ignoreRange) const;
+    HttpAnswer route(const IncomingRequest &request, const AppliedFaults &faults) const;
     static std::optional<HttpAnswer> faultAnswer(const AppliedFaults &faults);
 
     FaultTable &m_faults;

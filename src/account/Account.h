@@ -1,22 +1,49 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
 class AppRoot;
+class Login;
+class Registration;
+class Passwords;
+class AccountSettings;
+class Countries;
 
 // Account: login and logout, registration, password recovery and change,
-// settings and profile, and the country list.
+// settings and profile, and the country list. Each has its own controller;
+// this one holds them and keeps the operations other subsystems call.
 class Account : public QObject
 {
     Q_OBJECT
 public:
     explicit Account(AppRoot &root);
+    ~Account() override;
+    // Connects the account screens, forms and modals; once per scene.
+    void wire();
 
-    // Clears the local store and runs the start sequence again, anonymously.
+    // Pauses every download, clears the local store and runs the start
+    // sequence again, anonymously.
     void Logout();
     void getCountryList();
     void ShowSettings();
+    // A dropped answer: the login button comes back (the login shows no
+    // busy indicator of the overlay that would otherwise be removed).
+    void onMalformedAnswer();
+    // The in-memory account state back to its start values.
+    void resetState();
+
+    Login &login() { return *m_login; }
+    Registration &registration() { return *m_registration; }
+    Passwords &passwords() { return *m_passwords; }
+    AccountSettings &settings() { return *m_settings; }
+    Countries &countries() { return *m_countries; }
 
 private:
     AppRoot &m_root;
+    std::unique_ptr<Login> m_login;
+    std::unique_ptr<Registration> m_registration;
+    std::unique_ptr<Passwords> m_passwords;
+    std::unique_ptr<AccountSettings> m_settings;
+    std::unique_ptr<Countries> m_countries;
 };

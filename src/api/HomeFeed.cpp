@@ -1,5 +1,6 @@
 #include "HomeFeed.h"
 
+#include "AnswerLimits.h"
 #include "ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/Logging.h"
@@ -32,7 +33,7 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
     m_root.overlays().DoneBusy();
     if (answer.isSuccess()) {
         m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
-        m_root.store().setText(StoreKey::start, answer.documentText());
+        keepForOfflineStarts(answer);
         m_root.store().flush();
         m_root.catalogue().DisplayContent(answer);
     } else {
@@ -47,11 +48,24 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
     emit handled();
 }
 
+// The document is kept as the text it was decoded to, whatever encoding it
+// came in. One too long to read back quickly at an offline start is not
+// kept; the copy kept earlier stays.
+void HomeFeed::keepForOfflineStarts(const ServiceAnswer &answer)
+{
+    const QString text = answer.documentText();
+    if (text.size() > AnswerLimits::maxCachedHomeChars) {
+        qCWarning(lcApi) << "home answer too long to keep for offline starts";
+        return;
+    }
+    m_root.store().setText(StoreKey::start, text);
+}
+
 void HomeFeed::onCriticalIOError()
 {
     m_root.overlays().DoneBusy();
     if (!m_root.refreshed && m_root.store().contains(StoreKey::start)) {
-        if (auto cached = ServiceAnswer::parse(m_root.store().text(StoreKey::start).toUtf8())) {
+        if (auto cached = ServiceAnswer::parseText(m_root.store().text(StoreKey::start))) {
             m_root.catalogue().DisplayContent(*cached);
             m_root.overlays().ShowAlert(Texts::cachedHomeTitle, Texts::cachedHomeMessage);
             emit handled();

@@ -25,5 +25,7 @@ signals:
     void handled();
 
 private:
+    void keepForOfflineStarts(const ServiceAnswer &answer);
+
     AppRoot &m_root;
 };

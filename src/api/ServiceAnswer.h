@@ -20,15 +20,21 @@ inline const QString Error = QStringLiteral("ERROR");
 class ServiceAnswer : public XmlNode
 {
 public:
-    // Nothing when the body is not well-formed XML.
+    // Nothing when the body is not well-formed XML, or is longer or nested
+    // deeper than AnswerLimits allows.
     static std::optional<ServiceAnswer> parse(const QByteArray &body);
+    // The same for a document already decoded to text (documentText()): its
+    // encoding declaration is not applied again.
+    static std::optional<ServiceAnswer> parseText(const QString &text);
 
     QString status() const { return text(QStringLiteral("status")); }
     QString caption() const { return text(QStringLiteral("caption")); }
     QString statusMessage() const { return text(QStringLiteral("statusMessage")); }
     bool isSuccess() const { return status() == StatusWord::Success; }
 
-    // The whole document as text, as it is kept for offline starts.
+    // The whole document as text, as it is kept for offline starts; read it
+    // back with parseText. It keeps the answer's encoding declaration, which
+    // no longer describes it.
     QString documentText() const { return m_document.toString(-1); }
 
 private:

@@ -1,5 +1,7 @@
 #include "ServiceClient.h"
 
+#include "AnswerLimits.h"
+#include "BoundedReply.h"
 #include "app/Logging.h"
 
 #include <QNetworkAccessManager>
@@ -30,7 +32,7 @@ void ServiceClient::send(Endpoint endpoint, const QStringList &pathValues, const
                          QObject *context, AnswerHandler onAnswer, FailureHandler onFailure)
 {
     const bool isGet = Endpoints::isGet(endpoint);
-    QNetworkRequest request(QUrl(m_api + Endpoints::path(endpoint, pathValues)));
+    QNetworkRequest request = BoundedReply::request(QUrl(m_api + Endpoints::path(endpoint, pathValues)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     qCDebug(lcApi) << (isGet ? "GET" : "POST") << Endpoints::pattern(endpoint);
 
@@ -42,6 +44,7 @@ void ServiceClient::send(Endpoint endpoint, const QStringList &pathValues, const
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
         reply = m_network->post(request, form.encoded());
     }
+    BoundedReply::limit(reply, AnswerLimits::maxAnswerBytes);
     connect(reply, &QNetworkReply::redirected, reply, [reply, isGet](const QUrl &target) {
         vetRedirect(reply, isGet, target);
     });
@@ -59,17 +62,17 @@ void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, cons
     if (!context)
         return;
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    const bool transportFailed = reply->error() != QNetworkReply::NoError && httpStatus < 400;
+    const bool transportFailed = BoundedReply::wasCut(reply)
+                                 || (reply->error() != QNetworkReply::NoError && httpStatus < 400);
     const bool httpFailed = httpStatus >= 300;
 
     if (transportFailed) {
-        qCDebug(lcApi) << "connection failure:" << reply->error();
+        qCDebug(lcApi) << "connection failure:" << reply->error() << (BoundedReply::wasCut(reply) ? "(cut)" : "");
         if (onFailure)
             onFailure();
         return;
     }
-    const std::optional<ServiceAnswer> answer = ServiceAnswer::parse(body);
+    const std::optional<ServiceAnswer> answer = ServiceAnswer::parse(reply->readAll());
     if (httpFailed && (!answer || answer->status().isEmpty())) {
         qCDebug(lcApi) << "HTTP" << httpStatus << "without a service answer: connection failure";
         if (onFailure)
@@ -80,6 +83,7 @@ void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, cons
         qCWarning(lcApi) << "answer is not well-formed XML, dropped";
         if (m_onMalformed)
             m_onMalformed();
+        emit answerDropped();
         return;
     }
     onAnswer(*answer);

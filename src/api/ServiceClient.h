@@ -28,6 +28,10 @@ class QNetworkReply;
 // method and the form; a 301, 302 or 303 would turn it into a bodiless GET, so
 // it is not followed and counts as a connection failure. The GET follows any
 // redirect. No redirect may go from https to http.
+//
+// Bounds (AnswerLimits): a request that stalls or runs past its deadline, and
+// an answer longer than maxAnswerBytes, is a connection failure; an answer
+// nested deeper than maxElementDepth is not well-formed for the app.
 class ServiceClient : public QObject
 {
     Q_OBJECT
@@ -46,6 +50,10 @@ public:
               QObject *context, AnswerHandler onAnswer, FailureHandler onFailure);
 
     QNetworkAccessManager *network() const { return m_network; }
+
+signals:
+    // An answer was dropped as not well-formed (or too deep) XML.
+    void answerDropped();
 
 private:
     void finish(QNetworkReply *reply, QPointer<QObject> context, const AnswerHandler &onAnswer,

@@ -1,5 +1,7 @@
 #include "XmlNode.h"
 
+#include "AnswerLimits.h"
+
 #include <QTextStream>
 
 XmlNode XmlNode::node(const QString &path) const
@@ -13,10 +15,16 @@ XmlNode XmlNode::node(const QString &path) const
     return XmlNode(current);
 }
 
+QString XmlNode::text() const
+{
+    return AnswerLimits::boundedText(m_element.text());
+}
+
 QList<XmlNode> XmlNode::children(const QString &path) const
 {
     QList<XmlNode> result;
-    for (QDomElement e = node(path).m_element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (QDomElement e = node(path).m_element.firstChildElement();
+         !e.isNull() && result.size() < AnswerLimits::maxListItems; e = e.nextSiblingElement())
         result.append(XmlNode(e));
     return result;
 }
@@ -24,7 +32,8 @@ QList<XmlNode> XmlNode::children(const QString &path) const
 QList<XmlNode> XmlNode::childrenNamed(const QString &path, const QString &name) const
 {
     QList<XmlNode> result;
-    for (QDomElement e = node(path).m_element.firstChildElement(name); !e.isNull(); e = e.nextSiblingElement(name))
+    for (QDomElement e = node(path).m_element.firstChildElement(name);
+         !e.isNull() && result.size() < AnswerLimits::maxListItems; e = e.nextSiblingElement(name))
         result.append(XmlNode(e));
     return result;
 }

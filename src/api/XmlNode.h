@@ -8,6 +8,10 @@
 // elements separated by "/": node.text("user/User/token") is the text of the
 // child "token" of the child "User" of the child "user". A missing element
 // reads as an empty text or a null node; nothing throws.
+//
+// What is read is bounded (AnswerLimits): a text is cut to maxTextChars and a
+// list gives at most maxListItems elements, so no answer can make a screen
+// build or lay out without end.
 class XmlNode
 {
 public:
@@ -16,7 +20,7 @@ public:
 
     bool isNull() const { return m_element.isNull(); }
     QString name() const { return m_element.tagName(); }
-    QString text() const { return m_element.text(); }
+    QString text() const;
 
     XmlNode node(const QString &path) const;
     QString text(const QString &path) const { return node(path).text(); }

@@ -11,8 +11,10 @@
 #include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/PurchaseCalls.h"
 #include "downloads/Downloads.h"
 #include "player/Player.h"
+#include "purchase/PurchasePrompt.h"
 #include "social/Social.h"
 
 #include <QDir>
@@ -40,7 +42,10 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_player = std::make_unique<Player>(*this);
     m_account = std::make_unique<Account>(*this);
     m_social = std::make_unique<Social>(*this);
-    m_service->setMalformedAnswerHook([this] { m_overlays->DoneBusy(); });
+    m_service->setMalformedAnswerHook([this] {
+        m_overlays->DoneBusy();
+        m_account->onMalformedAnswer();
+    });
 }
 
 AppRoot::~AppRoot()
@@ -91,6 +96,8 @@ void AppRoot::wireStaticControls()
     m_overlays->wire();
     m_navigation->wire();
     m_player->wire();
+    m_catalogue->purchases().prompt().wire();
+    m_account->wire();
     connect(m_window.get(), &QWindow::widthChanged, this, [this] { m_scaling->onResize(m_window->size()); });
     connect(m_window.get(), &QWindow::heightChanged, this, [this] { m_scaling->onResize(m_window->size()); });
 }

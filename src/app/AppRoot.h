@@ -117,6 +117,15 @@ public:
     bool refreshAfterLogin = false;
     bool showSearchBox = false;
     bool searchNow = false;
+    // The music tabs: the tab shown, and each tab's page and cursor (the id
+    // of the last row on its page).
+    QString activeTamvorTab = QStringLiteral("hotBox");
+    int hBCurrentPage = 1;
+    int iBCurrentPage = 1;
+    int gNCurrentPage = 1;
+    int hBLastIndex = 0;
+    int iBLastIndex = 0;
+    int gNLastIndex = 0;
     bool isFacebook = false;
     bool isChangeMobile = false;
     QString confirmationMethod = QStringLiteral("unset");

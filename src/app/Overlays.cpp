@@ -5,6 +5,7 @@
 #include "GenderSelect.h"
 #include "Navigation.h"
 #include "Scaling.h"
+#include "api/AnswerLimits.h"
 #include "downloads/Downloads.h"
 
 #include <QQuickItem>
@@ -240,7 +241,7 @@ void Overlays::ShowAlert(const QString &title, const QString &message)
 {
     QQuickItem *alert = box(Box::AlertBox);
     Elements::setText(alert, QStringLiteral("title"), title);
-    Elements::setText(alert, QStringLiteral("message"), message);
+    Elements::setText(alert, QStringLiteral("message"), AnswerLimits::shownRichText(message));
     showBox(alert, false);
 }
 
@@ -259,7 +260,7 @@ void Overlays::ShowPrompt(const QString &title, const QString &message, Action a
 {
     QQuickItem *prompt = box(Box::PromptBox);
     Elements::setText(prompt, QStringLiteral("title"), title);
-    Elements::setText(prompt, QStringLiteral("message"), message);
+    Elements::setText(prompt, QStringLiteral("message"), AnswerLimits::shownRichText(message));
     m_promptAction = std::move(action);
     showBox(prompt, false);
 }
@@ -275,7 +276,7 @@ void Overlays::ShowUpdatePrompt(const QString &title, const QString &message, Ac
 {
     QQuickItem *prompt = box(Box::promptBoxUpdate);
     Elements::setText(prompt, QStringLiteral("title"), title);
-    Elements::setText(prompt, QStringLiteral("message"), message);
+    Elements::setText(prompt, QStringLiteral("message"), AnswerLimits::shownRichText(message));
     m_updateAction = std::move(action);
     showBox(prompt, false);
 }

@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "Info_131.h"
+#include "MusicCatalogue.h"
 #include "Ombrel.h"
 #include "PurchaseCalls.h"
 #include "SearchBox.h"
@@ -85,6 +86,7 @@ Catalogue::Catalogue(AppRoot &root)
     : QObject(&root)
     , m_root(root)
     , m_purchases(new PurchaseCalls(root))
+    , m_music(new MusicCatalogue(root))
 {
 }
 
@@ -144,6 +146,7 @@ void Catalogue::startSearch()
 
 void Catalogue::getTamvorFromAPI()
 {
+    m_music->getTamvorFromAPI();
 }
 
 void Catalogue::NextBtnClicked()

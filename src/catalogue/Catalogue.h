@@ -11,6 +11,7 @@
 
 class AppRoot;
 class Info_131;
+class MusicCatalogue;
 class PurchaseCalls;
 class QQmlComponent;
 class QQuickItem;
@@ -85,6 +86,8 @@ public:
     QList<BannerSlide> slides;
 
     PurchaseCalls &purchases() { return *m_purchases; }
+    // The music section (its own paging and search).
+    MusicCatalogue &music() { return *m_music; }
 
     // --- the views --------------------------------------------------------
     ScrollUI *grid(Screen screen) const;
@@ -105,6 +108,8 @@ public:
     TileBox *movieTile(QQuickItem *grid, const XmlNode &movie);
     // Takes every item out of a list's content.
     void emptyGrid(QQuickItem *grid);
+    // Sets up the grid's scroller the first time, else scrolls it to the top.
+    void renderGrid(ScrollUI *list);
 
 signals:
     // A list answer is on screen (View or Thumbs).
@@ -129,13 +134,13 @@ private:
     void addPageButtons(const ServiceAnswer &answer, QQuickItem *grid, int tiles, bool clips);
     void placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY);
     QQuickItem *pageButton(QQuickItem *grid, const QString &title, void (Catalogue::*handler)());
-    void renderGrid(ScrollUI *list);
     void wireSearchBox();
     void shareProduct(const ServiceAnswer &answer);
 
     AppRoot &m_root;
     std::optional<ServiceAnswer> m_content;
     PurchaseCalls *m_purchases;
+    MusicCatalogue *m_music;
     QHash<QString, QQmlComponent *> m_layouts;
     QPointer<SearchBox> m_wiredSearchBox;
 };

@@ -73,7 +73,7 @@ void PhotoCacher::start()
         emit failed();
         return;
     }
-    PictureFetch *fetch = PictureFetch::get(m_network, url + image + size(), path);
+    PictureFetch *fetch = PictureFetch::get(m_network, PictureFetch::address(url, image, size()), path);
     connect(fetch, &PictureFetch::finished, this, &PhotoCacher::SaveImage);
 }
 

@@ -1,6 +1,8 @@
 #include "PictureFetch.h"
 
 #include "PhotoCacher.h"
+#include "api/AnswerLimits.h"
+#include "api/BoundedReply.h"
 #include "app/Logging.h"
 
 #include <QFileInfo>
@@ -16,9 +18,16 @@ PictureFetch *PictureFetch::get(QNetworkAccessManager *network, const QString &a
         if (PictureFetch *running = s_underWay.value(cacheFile))
             return running;
     }
-    QNetworkRequest request{QUrl(address)};
+    QNetworkRequest request = BoundedReply::request(QUrl(address));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    return new PictureFetch(network->get(request), cacheFile);
+    QNetworkReply *reply = network->get(request);
+    BoundedReply::limit(reply, AnswerLimits::maxPictureBytes);
+    return new PictureFetch(reply, cacheFile);
+}
+
+QString PictureFetch::address(const QString &base, const QString &name, const QString &size)
+{
+    return base + QString::fromLatin1(QUrl::toPercentEncoding(name)) + size;
 }
 
 PictureFetch::PictureFetch(QNetworkReply *reply, const QString &cacheFile)
@@ -46,10 +55,12 @@ void PictureFetch::onFinished()
 }
 
 // Bytes that are not a picture are never cached, so the next tile asks again.
+// A picture cut for its size or its stall is a failure like any other; the
+// decoder refuses pictures whose decoded size is out of all proportion.
 QImage PictureFetch::received()
 {
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+    if (m_reply->error() != QNetworkReply::NoError || BoundedReply::wasCut(m_reply) || status < 200 || status >= 300)
         return {};
     const QByteArray bytes = m_reply->readAll();
     const QImage picture = QImage::fromData(bytes);

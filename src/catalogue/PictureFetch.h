@@ -24,9 +24,15 @@ public:
     static PictureFetch *get(QNetworkAccessManager *network, const QString &address, const QString &cacheFile);
     ~PictureFetch() override;
 
+    // The image script's address of the picture name at size: base ends in
+    // the script's source parameter, so the name is percent-encoded as that
+    // value ("a#b.jpg" must not cut the size off).
+    static QString address(const QString &base, const QString &name, const QString &size);
+
 signals:
-    // picture is null for a connection failure, an HTTP error status or
-    // bytes that are not a picture.
+    // picture is null for a connection failure (a stall, a body longer than
+    // AnswerLimits::maxPictureBytes), an HTTP error status or bytes that are
+    // not a picture.
     void finished(const QImage &picture);
 
 private:

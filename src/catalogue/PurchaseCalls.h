@@ -4,10 +4,12 @@
 #include <QString>
 
 class AppRoot;
+class DownloadGrants;
+class MoviePurchase;
+class PurchasePrompt;
 
-// The operations that the details page and the music tiles start but that
-// the purchase and download-request flows carry out. Until those land, each
-// only logs that it was asked for.
+// The operations that the details page and the music tiles start and that
+// the purchase and download-request flows (src/purchase) carry out.
 class PurchaseCalls : public QObject
 {
     Q_OBJECT
@@ -24,11 +26,18 @@ public:
     // The download control of a music tile.
     void TamvorConfirmation(int musicId);
 
+    PurchasePrompt &prompt() { return *m_prompt; }
+    MoviePurchase &movies() { return *m_movies; }
+    DownloadGrants &grants() { return *m_grants; }
+
 signals:
     // Every call, by its operation name (tests watch it).
     void requested(const QString &operation, const QString &argument);
 
 private:
     void ask(const char *operation, const QString &argument);
-    AppRoot &m_root;
+
+    PurchasePrompt *m_prompt;
+    MoviePurchase *m_movies;
+    DownloadGrants *m_grants;
 };

@@ -3,6 +3,9 @@
 #include "app/Logging.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,17 +64,63 @@ bool Database::DatabaseConnection()
 {
     if (m_db.isOpen())
         return true;
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (openFile() && isUsable())
+        return true;
+    if (!QFileInfo::exists(m_filePath))
+        return false; // nothing to set aside: the folder itself is missing
+    moveAside();
+    return openFile();
+}
+
+bool Database::openFile()
+{
+    if (!m_db.isValid())
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(m_filePath);
-    if (!m_db.open()) {
+    if (QFileInfo(m_filePath).isDir() || !m_db.open()) {
         logFailure("DatabaseConnection", m_db.lastError());
         return false;
     }
     // A write-ahead log syncs once per statement where the rollback journal
     // needs several; every statement is still on disk when it returns.
-    runStatement(QStringLiteral("PRAGMA journal_mode=WAL"), "DatabaseConnection");
-    runStatement(QStringLiteral("PRAGMA synchronous=FULL"), "DatabaseConnection");
+    return runStatement(QStringLiteral("PRAGMA journal_mode=WAL"), "DatabaseConnection")
+           && runStatement(QStringLiteral("PRAGMA synchronous=FULL"), "DatabaseConnection");
+}
+
+// Readable throughout, and every table of ours that is there has its columns.
+bool Database::isUsable()
+{
+    const Rows check = select(QStringLiteral("PRAGMA quick_check"), "DatabaseConnection");
+    if (check.size() != 1 || check.first().value(QStringLiteral("quick_check")).toString() != QLatin1String("ok"))
+        return false;
+    const QList<QPair<QString, const QStringList *>> tables{
+        {QStringLiteral("moviedownloads"), &movieColumns}, {QStringLiteral("trailerdownloads"), &trailerColumns},
+        {QStringLiteral("tamvordownloads"), &musicColumns}, {QStringLiteral("tamvorcontent"), &tamvorContentColumns},
+        {QStringLiteral("countries"), &countryColumns}};
+    for (const auto &[table, columns] : tables) {
+        const QSqlRecord record = m_db.record(table);
+        if (record.isEmpty())
+            continue; // created later
+        for (const QString &column : *columns) {
+            if (!record.contains(column))
+                return false;
+        }
+    }
     return true;
+}
+
+void Database::moveAside()
+{
+    m_db.close();
+    const QString aside = m_filePath + QStringLiteral(".unusable-")
+                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    qCWarning(lcDatabase).noquote() << "the database" << m_filePath << "cannot be used; it is kept as" << aside
+                                    << "and a new one is made";
+    QFile::rename(m_filePath, aside);
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        if (QFileInfo::exists(m_filePath + QLatin1String(suffix)))
+            QFile::rename(m_filePath + QLatin1String(suffix), aside + QLatin1String(suffix));
+    }
 }
 
 QVariant Database::readBack(const QVariant &value)
@@ -196,6 +245,37 @@ bool Database::CreateTamvorVideoTable()
         "CreateTamvorVideoTable");
 }
 
+bool Database::CreateMediaValidatorTable()
+{
+    return runStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS mediavalidators (fileName TEXT PRIMARY KEY, "
+                                       "validator TEXT)"), "CreateMediaValidatorTable");
+}
+
+QByteArray Database::mediaValidator(const QString &fileName)
+{
+    return select(QStringLiteral("SELECT validator FROM mediavalidators WHERE fileName=:fileName"), "mediaValidator",
+                  {{QStringLiteral("fileName"), fileName}})
+        .value(0).value(QStringLiteral("validator")).toString().toLatin1();
+}
+
+bool Database::setMediaValidator(const QString &fileName, const QByteArray &validator)
+{
+    return runStatement(QStringLiteral("INSERT OR REPLACE INTO mediavalidators (fileName, validator) "
+                                       "VALUES (:fileName, :validator)"), "setMediaValidator",
+                        {{QStringLiteral("fileName"), fileName}, {QStringLiteral("validator"), QString::fromLatin1(validator)}});
+}
+
+int Database::countRowsNamingFile(const QString &fileName, bool completeOnly)
+{
+    const QString condition = completeOnly ? QStringLiteral("fileName=:fileName AND isComplete=1")
+                                           : QStringLiteral("fileName=:fileName");
+    return select(QStringLiteral("SELECT (SELECT COUNT(*) FROM moviedownloads WHERE %1) + "
+                                 "(SELECT COUNT(*) FROM trailerdownloads WHERE %1) + "
+                                 "(SELECT COUNT(*) FROM tamvordownloads WHERE %1) AS n").arg(condition),
+                  "countRowsNamingFile", {{QStringLiteral("fileName"), fileName}})
+        .value(0).value(QStringLiteral("n")).toInt();
+}
+
 bool Database::deleteTamvorContentTable()
 {
     return runStatement(QStringLiteral("DROP TABLE IF EXISTS tamvorcontent"), "deleteTamvorContentTable");
@@ -222,7 +302,8 @@ int Database::countMovieRowsById(const QString &movieId)
 
 int Database::GetMovieDownloadsNum()
 {
-    return count(QStringLiteral("SELECT * FROM moviedownloads"), "GetMovieDownloadsNum", {});
+    return select(QStringLiteral("SELECT COUNT(*) AS n FROM moviedownloads"), "GetMovieDownloadsNum")
+        .value(0).value(QStringLiteral("n")).toInt();
 }
 
 Database::Rows Database::listMovies()
@@ -398,6 +479,39 @@ bool Database::insertTamvorContent(const Row &values)
     return insert(QStringLiteral("tamvorcontent"), tamvorContentColumns, values, "addMusicVideoToTable");
 }
 
+static const QString tamvorContentInsert = QStringLiteral(
+    "INSERT INTO tamvorcontent (music_id, title, artist, views, artwork, videoURL, type, category) "
+    "VALUES (:music_id, :title, :artist, :views, :artwork, :videoURL, :type, :category)");
+
+int Database::rebuildTamvorContent(const QList<QVariantList> &rows)
+{
+    const char *operation = "addMusicVideoToTable";
+    if (!m_db.transaction()) {
+        logFailure(operation, m_db.lastError());
+        return -1;
+    }
+    QSqlQuery insert(m_db);
+    if (!deleteTamvorContentTable() || !CreateTamvorVideoTable()
+        || !prepare(insert, tamvorContentInsert, operation)) {
+        m_db.rollback();
+        return -1;
+    }
+    int stored = 0;
+    for (const QVariantList &row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            insert.bindValue(i, row[i]);
+        if (run(insert, operation))
+            ++stored;
+    }
+    insert.finish();
+    if (!m_db.commit()) {
+        logFailure(operation, m_db.lastError());
+        m_db.rollback();
+        return -1;
+    }
+    return stored;
+}
+
 Database::Rows Database::getTamvorVideo(int musicNumber, bool first, const QString &category, bool forward,
                                         qint64 lastIndex)
 {
@@ -417,8 +531,13 @@ Database::Rows Database::getTamvorVideo(int musicNumber, bool first, const QStri
 
 int Database::isCountryListSaved()
 {
+    return countCountry(QStringLiteral("160"));
+}
+
+int Database::countCountry(const QString &countryId)
+{
     return count(QStringLiteral("SELECT * FROM countries WHERE country_id= :country_id"), "isCountryListSaved",
-                 {{QStringLiteral("country_id"), QStringLiteral("160")}});
+                 {{QStringLiteral("country_id"), countryId}});
 }
 
 bool Database::insertCountry(const Row &values)

@@ -29,6 +29,9 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // Opens the file; one that is not a usable database of this app (garbage,
+    // cut short, a folder, tables without their columns) is moved aside to
+    // "norviDB.db.unusable-<time>", kept and logged, and a fresh one is made.
     bool DatabaseConnection();
     bool isOpen() const { return m_db.isOpen(); }
     QString filePath() const { return m_filePath; }
@@ -39,6 +42,16 @@ public:
     bool CreateCountryTable();
     bool CreateTamvorVideoTable();
     bool deleteTamvorContentTable();
+    bool CreateMediaValidatorTable();
+
+    // --- mediavalidators -----------------------------------------------------
+    // The ETag or Last-Modified of the server's file that a media file holds
+    // the first bytes of, by file name; empty when none is known.
+    QByteArray mediaValidator(const QString &fileName);
+    bool setMediaValidator(const QString &fileName, const QByteArray &validator);
+    // Rows of the three download lists that name the file; complete ones only
+    // when completeOnly.
+    int countRowsNamingFile(const QString &fileName, bool completeOnly);
 
     // --- moviedownloads ------------------------------------------------------
     // values: every column but SN, by column name.
@@ -75,12 +88,22 @@ public:
 
     // --- tamvorcontent -------------------------------------------------------
     bool insertTamvorContent(const Row &values);
+    // Replaces the whole catalogue cache with rows in one transaction, keyed
+    // again from 1. Each row holds the values of music_id, title, artist,
+    // views, artwork, videoURL, type and category, in this order (a catalogue
+    // is thousands of rows: no names to look up per value). A row that fails
+    // is logged and the next follows; when the table cannot be replaced or
+    // the transaction not committed, the previous cache stays whole. The
+    // number of rows stored, or -1 when the previous cache was kept.
+    int rebuildTamvorContent(const QList<QVariantList> &rows);
     // first: the first page; otherwise forward chooses the rows after lastIndex
     // (lowest id first) or before it (highest id first).
     Rows getTamvorVideo(int musicNumber, bool first, const QString &category, bool forward, qint64 lastIndex);
 
     // --- countries -----------------------------------------------------------
     int isCountryListSaved();
+    // Rows of one country id (the fill skips countries it already holds).
+    int countCountry(const QString &countryId);
     bool insertCountry(const Row &values);
 
     // A whole REAL as an integer, anything else as it is.
@@ -103,6 +126,9 @@ private:
     bool markItemDownloaded(const Table &table, const QString &key, qint64 bytes, const char *operation);
     bool deleteItem(const Table &table, const QString &key, const char *operation);
 
+    bool openFile();
+    bool isUsable();
+    void moveAside();
     bool prepare(QSqlQuery &query, const QString &statement, const char *operation);
     bool run(QSqlQuery &query, const char *operation);
     bool runStatement(const QString &statement, const char *operation, const Row &parameters = {});

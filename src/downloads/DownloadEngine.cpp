@@ -1,11 +1,14 @@
 #include "DownloadEngine.h"
 
 #include "app/Logging.h"
+#include "catalogue/PhotoCacher.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +32,19 @@ qint64 rangeTotal(const QByteArray &contentRange)
     return slash < 0 ? 0 : qMax<qint64>(0, contentRange.mid(slash + 1).trimmed().toLongLong());
 }
 
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The files that an engine is downloading into now, with that engine: two
+// rows naming one file must never write it at once.
+QHash<QString, const DownloadEngine *> &filesInUse()
+{
+    static QHash<QString, const DownloadEngine *> files;
+    return files;
+}
+
 } // namespace
 
 DownloadEngine::DownloadEngine(QNetworkAccessManager &network, QObject *parent)
@@ -50,7 +66,8 @@ bool DownloadEngine::isAppFile(const QString &fileName)
     static const QStringList appFiles{QStringLiteral("norvi.conf"), QStringLiteral("norvi.store"),
                                       QStringLiteral("norviDB.db"), QStringLiteral("norviDB.db-wal"),
                                       QStringLiteral("norviDB.db-shm"), QStringLiteral("norviDB.db-journal")};
-    return appFiles.contains(fileName) || fileName.startsWith(QLatin1String("norvi.store."));
+    return appFiles.contains(fileName) || fileName.startsWith(QLatin1String("norvi.store."))
+           || fileName.startsWith(QLatin1String("norviDB.db.")) || PhotoCacher::isCacheableName(fileName);
 }
 
 QString DownloadEngine::localFilePath(const QString &storageDir, const QString &fileName)
@@ -65,14 +82,25 @@ QString DownloadEngine::localFilePath(const QString &storageDir, const QString &
     return QDir(storageDir).filePath(fileName);
 }
 
-QNetworkRequest DownloadEngine::mediaRequest(const QUrl &url, qint64 from, qint64 size)
+QNetworkRequest DownloadEngine::mediaRequest(const QUrl &url, qint64 from, qint64 size, const QByteArray &validator)
 {
     QNetworkRequest request(url);
+    // Content servers move files about; a redirect never leads from https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
     // A compressed answer would lose its Content-Length and its byte offsets.
     request.setRawHeader("Accept-Encoding", "identity");
-    if (from > 0)
+    if (from > 0) {
         request.setRawHeader("range", "bytes=" + QByteArray::number(from) + '-' + QByteArray::number(size));
+        if (!validator.isEmpty())
+            request.setRawHeader("If-Range", validator);
+    }
     return request;
+}
+
+bool DownloadEngine::isFileInUse(const QString &filePath)
+{
+    return filesInUse().contains(filePath);
 }
 
 void DownloadEngine::setSource(const QUrl &downloadUrl, const QString &filePath)
@@ -95,11 +123,13 @@ void DownloadEngine::StartDownload()
 {
     totalBytesLoaded = 0;
     fileSize = 0;
+    m_restartedChangedFile = false;
     request();
 }
 
 void DownloadEngine::ResumeDownload()
 {
+    m_restartedChangedFile = false;
     request();
 }
 
@@ -107,6 +137,7 @@ void DownloadEngine::request()
 {
     stopReply();
     m_buffer.truncate(0);
+    m_failure = Failure::None;
     isDownloading = true;
     isPaused = false;
     emit requested();
@@ -114,10 +145,17 @@ void DownloadEngine::request()
         qCWarning(lcDownloads) << "stored count beyond the file size; the download starts again from zero";
         totalBytesLoaded = 0;
     }
-    if (!openFile()) {
-        fail();
+    if (const DownloadEngine *owner = filesInUse().value(m_filePath); owner && owner != this) {
+        qCWarning(lcDownloads) << "another download is writing" << QFileInfo(m_filePath).fileName();
+        fail(Failure::FileInUse);
         return;
     }
+    if (!openFile()) {
+        fail(Failure::Storage);
+        return;
+    }
+    m_durable = totalBytesLoaded;
+    m_sinceSync.start();
     if (fileSize > 0 && totalBytesLoaded == fileSize) {
         // Every byte reached the file before the app stopped; only the
         // completion is missing, and a range past the end would be refused.
@@ -126,7 +164,10 @@ void DownloadEngine::request()
     }
     m_requestedFrom = totalBytesLoaded;
     m_answer = Answer::Unchecked;
-    m_reply = m_network.get(mediaRequest(m_url, m_requestedFrom, fileSize));
+    m_startOverAtWrite = false;
+    QNetworkRequest media = mediaRequest(m_url, m_requestedFrom, fileSize, validator);
+    media.setTransferTimeout(m_stallTimeoutMs);
+    m_reply = m_network.get(media);
     m_reply->setReadBufferSize(readBufferSize);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadEngine::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadEngine::onReadyRead);
@@ -147,6 +188,7 @@ bool DownloadEngine::openFile()
         qCWarning(lcDownloads) << "cannot open the media file:" << m_file.errorString();
         return false;
     }
+    filesInUse().insert(m_filePath, this);
     const qint64 length = m_file.size();
     if (length > totalBytesLoaded && !m_file.resize(totalBytesLoaded)) {
         qCWarning(lcDownloads) << "cannot cut the media file back to its stored length:" << m_file.errorString();
@@ -163,58 +205,147 @@ bool DownloadEngine::openFile()
 
 bool DownloadEngine::answerAccepted()
 {
-    if (m_answer == Answer::Unchecked && m_reply
-        && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        m_answer = checkAnswer() ? Answer::Accepted : Answer::Refused;
+    if (m_answer != Answer::Unchecked || !m_reply)
+        return m_answer == Answer::Accepted;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Qt follows a redirect itself; the answer to judge is the one it leads to.
+    if (!status.isValid() || isRedirect(status.toInt()))
+        return false;
+    switch (judgeAnswer()) {
+    case Verdict::Accept:
+        m_answer = Answer::Accepted;
+        break;
+    case Verdict::Refuse:
+        m_answer = Answer::Refused;
+        break;
+    case Verdict::FileChanged:
+        m_answer = Answer::Refused;
+        restartChangedFile();
+        break;
+    }
     return m_answer == Answer::Accepted;
 }
 
-bool DownloadEngine::checkAnswer()
+QByteArray DownloadEngine::answerValidator() const
+{
+    const QByteArray etag = m_reply->rawHeader("ETag").trimmed();
+    return etag.isEmpty() ? m_reply->rawHeader("Last-Modified").trimmed() : etag;
+}
+
+DownloadEngine::Verdict DownloadEngine::judgeAnswer()
 {
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray contentRange = m_reply->rawHeader("Content-Range");
-    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if (status == 206 && rangeStart(contentRange) == m_requestedFrom) {
-        const qint64 total = rangeTotal(contentRange);
-        if (fileSize > 0 && total > 0 && total != fileSize)
-            return forgetChangedFile(total);
-        if (fileSize <= 0)
-            fileSize = total;
-        return true;
+    const QByteArray type = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray().trimmed().toLower();
+    if ((status == 200 || status == 206) && type.startsWith("text/")) {
+        qCWarning(lcDownloads) << "media answer refused: a text page (" << type << ") is not a media file";
+        return Verdict::Refuse;
     }
-    if (status == 200) {
-        if (m_requestedFrom > 0) {
-            // The whole file instead of the rest of it: start the file again.
-            qCInfo(lcDownloads) << "the server ignored the range; the download starts again from zero";
-            totalBytesLoaded = 0;
-            m_requestedFrom = 0;
-            fileSize = 0;
-            if (!m_file.resize(0) || !m_file.seek(0))
-                return false;
-            storeProgress();
-        }
+    if (status == 206 || (status == 416 && m_requestedFrom > 0))
+        return judgeRangeAnswer(status);
+    if (status != 200) {
+        qCWarning(lcDownloads) << "media answer refused: HTTP status" << status << "for a request from byte"
+                               << m_requestedFrom;
+        return Verdict::Refuse;
+    }
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (m_requestedFrom == 0) {
         // The whole file: its length is the size, whatever was stored.
         if (length > 0)
             fileSize = length;
-        return true;
+        adoptValidator(answerValidator());
+        return Verdict::Accept;
     }
-    qCWarning(lcDownloads) << "media answer refused: HTTP status" << status << "Content-Range" << contentRange
-                           << "for a request from byte" << m_requestedFrom;
-    return false;
+    // The whole file instead of the rest of it: taken only when it is the
+    // whole file for certain, its known size, or the new version of it that
+    // the If-Range asked for.
+    const QByteArray answered = answerValidator();
+    const bool wholeFile = fileSize > 0 && length == fileSize;
+    const bool newVersion = !validator.isEmpty() && !answered.isEmpty() && answered != validator;
+    if (!wholeFile && !newVersion) {
+        qCWarning(lcDownloads) << "media answer refused: a 200 of" << length << "bytes to a range of a file of"
+                               << fileSize << "bytes";
+        return Verdict::Refuse;
+    }
+    qCInfo(lcDownloads) << "the server sent the whole file; the download starts again from zero";
+    m_startOverAtWrite = true;
+    m_startOverValidator = answered;
+    fileSize = qMax<qint64>(0, length);
+    return Verdict::Accept;
+}
+
+// A 206, or a 416 to a resume: appended only when it is the rest of the same file.
+DownloadEngine::Verdict DownloadEngine::judgeRangeAnswer(int status)
+{
+    const QByteArray contentRange = m_reply->rawHeader("Content-Range");
+    if (status == 416) {
+        qCWarning(lcDownloads) << "the server has no byte" << m_requestedFrom << "of the media file any more ("
+                               << contentRange << ")";
+        return Verdict::FileChanged;
+    }
+    const qint64 start = rangeStart(contentRange);
+    const qint64 total = rangeTotal(contentRange);
+    if (start != m_requestedFrom) {
+        qCWarning(lcDownloads) << "media answer starts at" << start << "for a request from byte" << m_requestedFrom;
+        return m_requestedFrom > 0 ? Verdict::FileChanged : Verdict::Refuse;
+    }
+    const QByteArray answered = answerValidator();
+    if (m_requestedFrom > 0) {
+        if (fileSize > 0 && total > 0 && total != fileSize) {
+            qCWarning(lcDownloads) << "the media file changed size on the server, from" << fileSize << "to" << total;
+            return Verdict::FileChanged;
+        }
+        if (!validator.isEmpty() && !answered.isEmpty() && answered != validator) {
+            qCWarning(lcDownloads) << "the media file was replaced on the server";
+            return Verdict::FileChanged;
+        }
+    }
+    if (fileSize <= 0 || m_requestedFrom == 0)
+        fileSize = total;
+    if (validator.isEmpty() || m_requestedFrom == 0)
+        adoptValidator(answered);
+    return Verdict::Accept;
+}
+
+void DownloadEngine::adoptValidator(const QByteArray &answerValidator)
+{
+    if (answerValidator == validator)
+        return;
+    validator = answerValidator;
+    if (m_validatorStore)
+        m_validatorStore(validator);
 }
 
 // The server's file is no longer the one whose first bytes were written: they
-// are dropped, and the next resume fetches the new file from its start.
-bool DownloadEngine::forgetChangedFile(qint64 newSize)
+// are dropped, and the file is fetched again from its start, once per attempt.
+void DownloadEngine::restartChangedFile()
 {
-    qCWarning(lcDownloads) << "the media file changed size on the server, from" << fileSize << "to" << newSize
-                           << "bytes; its download starts again from zero";
+    // Aborted once its own signal is done; an abort inside it upsets Qt.
+    if (QNetworkReply *reply = m_reply) {
+        m_reply = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        QMetaObject::invokeMethod(reply, [reply] {
+            reply->abort();
+            reply->deleteLater();
+        }, Qt::QueuedConnection);
+    }
+    if (m_restartedChangedFile) {
+        fail(Failure::Connection);
+        return;
+    }
+    m_restartedChangedFile = true;
+    qCWarning(lcDownloads) << "the media file changed on the server; its download starts again from zero";
     totalBytesLoaded = 0;
-    fileSize = newSize;
+    m_durable = 0;
+    fileSize = 0;
+    storeProgress();
+    adoptValidator({});
     if (m_file.isOpen())
         m_file.resize(0);
-    storeProgress();
-    return false;
+    // Out of the old reply's signal, which has just been aborted.
+    QMetaObject::invokeMethod(this, [this] {
+        if (isDownloading && !isPaused && !isComplete)
+            request();
+    }, Qt::QueuedConnection);
 }
 
 void DownloadEngine::onMetaData()
@@ -230,13 +361,13 @@ void DownloadEngine::onReadyRead()
     if (!m_reply)
         return;
     if (!answerAccepted()) {
-        if (m_answer == Answer::Refused)
-            fail();
+        if (m_reply && m_answer == Answer::Refused)
+            fail(Failure::Connection);
         return;
     }
     m_buffer += m_reply->readAll();
     if (m_buffer.size() > flushThreshold && !writeBuffer())
-        fail();
+        fail(Failure::Storage);
 }
 
 void DownloadEngine::onFinished()
@@ -244,47 +375,109 @@ void DownloadEngine::onFinished()
     if (!m_reply)
         return;
     const bool accepted = answerAccepted();
-    if (accepted)
+    if (!m_reply)
+        return; // started again from zero
+    if (accepted && m_reply->isOpen())
         m_buffer += m_reply->readAll();
     if (!accepted || m_reply->error() != QNetworkReply::NoError) {
         if (m_reply->error() != QNetworkReply::NoError)
             qCInfo(lcDownloads) << "media download failed:" << m_reply->errorString();
-        fail();
+        fail(Failure::Connection);
         return;
     }
-    if (!writeBuffer()) {
-        fail();
+    if (!writeBuffer() || !makeDurable()) {
+        fail(Failure::Storage);
         return;
     }
     if (fileSize > 0 && totalBytesLoaded != fileSize) {
         qCWarning(lcDownloads) << "media answer ended at" << totalBytesLoaded << "of" << fileSize << "bytes";
-        fail();
+        fail(Failure::Connection);
         return;
     }
-    if (fileSize <= 0)
+    if (fileSize <= 0) {
         fileSize = totalBytesLoaded;
+        storeProgress();
+    }
     complete();
 }
 
-// Writes the buffer, flushes the file to disk and only then stores the new
-// count. A failed write cuts the file back to the stored count.
+bool DownloadEngine::writeAll(const char *data, qint64 size)
+{
+    const int handle = m_file.handle();
+    while (size > 0) {
+        const ssize_t written = ::write(handle, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Writes the buffer to the file. The bytes are synced and their count stored
+// only every syncBytes or syncIntervalMs (makeDurable). A failed write cuts the
+// file back to the bytes before it, and keeps what is durable of them.
 bool DownloadEngine::writeBuffer()
 {
     if (m_buffer.isEmpty())
         return true;
-    const bool written = m_file.isOpen() && m_file.write(m_buffer) == m_buffer.size() && m_file.flush()
-                         && ::fdatasync(m_file.handle()) == 0;
-    if (!written) {
-        qCWarning(lcDownloads) << "writing the media file failed:" << m_file.errorString();
+    if (!m_file.isOpen()) {
         m_buffer.truncate(0);
-        if (m_file.isOpen())
-            m_file.resize(totalBytesLoaded);
+        return false;
+    }
+    if (m_startOverAtWrite) {
+        // Row first: a crash in between leaves a count of zero, never old bytes
+        // counted under the new file's validator.
+        m_startOverAtWrite = false;
+        totalBytesLoaded = 0;
+        m_durable = 0;
+        storeProgress();
+        if (!m_file.resize(0) || !m_file.seek(0)) {
+            m_buffer.truncate(0);
+            return false;
+        }
+        adoptValidator(m_startOverValidator);
+    }
+    if (!writeAll(m_buffer.constData(), m_buffer.size())) {
+        const int error = errno;
+        m_failure = error == ENOSPC || error == EDQUOT || error == EFBIG ? Failure::OutOfSpace : Failure::Storage;
+        qCWarning(lcDownloads) << "writing the media file failed:" << qt_error_string(error);
+        m_buffer.truncate(0);
+        m_file.resize(totalBytesLoaded);
+        m_file.seek(totalBytesLoaded);
+        makeDurable();
         return false;
     }
     totalBytesLoaded += m_buffer.size();
     m_buffer.truncate(0);
-    storeProgress();
+    if (totalBytesLoaded - m_durable >= syncBytes || m_sinceSync.hasExpired(syncIntervalMs)) {
+        if (!makeDurable())
+            return false;
+    }
     emit progressed(fraction());
+    return true;
+}
+
+// Syncs the file and only then stores its count: the one step that makes
+// written bytes count.
+bool DownloadEngine::makeDurable()
+{
+    if (!m_file.isOpen())
+        return false;
+    if (::fdatasync(m_file.handle()) != 0) {
+        const int error = errno;
+        m_failure = error == ENOSPC || error == EDQUOT ? Failure::OutOfSpace : Failure::Storage;
+        qCWarning(lcDownloads) << "syncing the media file failed:" << qt_error_string(error);
+        totalBytesLoaded = m_durable;
+        m_file.resize(m_durable);
+        m_file.seek(m_durable);
+        return false;
+    }
+    m_durable = totalBytesLoaded;
+    m_sinceSync.start();
+    storeProgress();
     return true;
 }
 
@@ -299,9 +492,10 @@ void DownloadEngine::DoPauseDownload()
 {
     if (!isDownloading || isComplete || isPaused)
         return;
-    if (m_answer == Answer::Accepted && m_reply)
+    if (m_answer == Answer::Accepted && m_reply && m_reply->isOpen())
         m_buffer += m_reply->readAll();
-    writeBuffer();
+    if (writeBuffer() && m_file.isOpen() && totalBytesLoaded != m_durable)
+        makeDurable();
     stopReply();
     closeFile();
     storeProgress();
@@ -309,8 +503,10 @@ void DownloadEngine::DoPauseDownload()
     isDownloading = false;
 }
 
-void DownloadEngine::fail()
+void DownloadEngine::fail(Failure why)
 {
+    if (m_failure == Failure::None)
+        m_failure = why;
     DoPauseDownload();
     emit failed();
 }
@@ -340,11 +536,19 @@ void DownloadEngine::closeFile()
 {
     if (m_file.isOpen())
         m_file.close();
+    releaseFile();
+}
+
+void DownloadEngine::releaseFile()
+{
+    auto found = filesInUse().find(m_filePath);
+    if (found != filesInUse().end() && found.value() == this)
+        filesInUse().erase(found);
 }
 
 void DownloadEngine::DeleteCache()
 {
     closeFile();
-    if (hasFile())
+    if (hasFile() && !isFileInUse(m_filePath))
         QFile::remove(m_filePath);
 }

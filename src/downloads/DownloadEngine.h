@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkRequest>
 #include <QObject>
@@ -14,42 +15,60 @@ class QNetworkReply;
 // One resumable download of a media file into a file of the storage directory,
 // with its progress kept in the item's database row.
 //
-// Bytes are read as they arrive into a buffer that is written to the file, and
-// the new count stored, whenever it holds more than flushThreshold bytes (and
-// at pause, failure and completion). The file is flushed to disk before its
-// new count is stored, so the stored count never exceeds the file's length;
-// a resume first cuts the file back to the stored count, which makes file and
-// row agree again after a crash.
+// Bytes are read as they arrive into a buffer that is written to the file
+// whenever it holds more than flushThreshold bytes. The file is synced to disk
+// and only then the new count stored, in one step, once syncBytes more bytes
+// are written or syncInterval has passed (and at pause, failure and
+// completion): the stored count never exceeds what is safely on disk. A resume
+// first cuts the file back to the stored count, which makes file and row agree
+// again after a crash.
 //
 // A resumed answer is appended only when it is a 206 whose Content-Range
-// starts at the stored count; a 200 carries the whole file, which then starts
-// again from zero. A 206 whose total is not the stored size means the file
-// was replaced on the server: the old bytes are dropped and the download
-// fails once, so that the next resume fetches the new file from its start. A failed write (a full disk) is a failure: the download is
-// paused with the bytes that reached the file, never reported complete.
+// starts at the stored count, whose total is the stored size and whose
+// validator (ETag or Last-Modified, sent back as If-Range) is the first
+// answer's. A 200 to a range is taken only when it is the whole file; a text
+// page is never a media file. When the server's file changed (another size or
+// validator, a 416, a 206 from another byte) the old bytes are dropped and the
+// file is fetched again from its start. Redirects are followed. A request that
+// receives nothing for stallTimeout fails like a lost connection. A failed
+// write (a full disk) is a failure: the download is paused with the bytes that
+// reached the disk, never reported complete.
 class DownloadEngine : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 flushThreshold = 500000;
+    static constexpr qint64 syncBytes = 16 * 1024 * 1024;
+    static constexpr int syncIntervalMs = 1000;
     // How much Qt may hold unread for us; bounds the memory of a download.
     static constexpr qint64 readBufferSize = 256 * 1024;
+    static constexpr int defaultStallTimeoutMs = 30000;
+
+    enum class Failure { None, Connection, OutOfSpace, Storage, FileInUse };
 
     // Stores the bytes written and the file size in the item's row.
     using ProgressStore = std::function<void(qint64 bytes, qint64 fileSize)>;
+    // Keeps the validator of the file being downloaded with its row.
+    using ValidatorStore = std::function<void(const QByteArray &validator)>;
 
     explicit DownloadEngine(QNetworkAccessManager &network, QObject *parent = nullptr);
     ~DownloadEngine() override;
 
     // The file for a name that the service gave, inside storageDir; empty (and
-    // logged) when the name is not one plain file name or names one of the
-    // app's own files.
+    // logged) when the name is not one plain file name, names one of the app's
+    // own files or a cached picture.
     static QString localFilePath(const QString &storageDir, const QString &fileName);
-    // The GET of a media file, from byte `from` of a file of `size` bytes.
-    static QNetworkRequest mediaRequest(const QUrl &url, qint64 from, qint64 size);
+    // The GET of a media file, from byte `from` of a file of `size` bytes;
+    // with a validator, the range is asked only if the file is still that one.
+    static QNetworkRequest mediaRequest(const QUrl &url, qint64 from, qint64 size,
+                                        const QByteArray &validator = {});
+    // Whether some engine is downloading into this file now.
+    static bool isFileInUse(const QString &filePath);
 
     void setSource(const QUrl &downloadUrl, const QString &filePath);
     void setProgressStore(ProgressStore store) { m_store = std::move(store); }
+    void setValidatorStore(ValidatorStore store) { m_validatorStore = std::move(store); }
+    void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
     QString filePath() const { return m_filePath; }
     bool hasFile() const;
 
@@ -60,6 +79,8 @@ public:
 
     qint64 totalBytesLoaded = 0;
     qint64 fileSize = 0;
+    // The ETag (or Last-Modified) of the file whose bytes are being written.
+    QByteArray validator;
     bool isDownloading = false;
     bool isPaused = false;
     bool isComplete = false;
@@ -68,6 +89,8 @@ public:
     // Share of the file that is written, 0 while the size is unknown.
     qreal fraction() const;
     int progressStores() const { return m_stores; }
+    // Why the last failure happened.
+    Failure failure() const { return m_failure; }
 
 signals:
     // A request went out ("DOWNLOADING").
@@ -80,30 +103,47 @@ signals:
     void completed(qint64 bytes);
 
 private:
+    enum class Verdict { Accept, Refuse, FileChanged };
     static bool isAppFile(const QString &fileName);
     void request();
     bool openFile();
     bool answerAccepted();
-    bool checkAnswer();
-    bool forgetChangedFile(qint64 newSize);
+    Verdict judgeAnswer();
+    Verdict judgeRangeAnswer(int status);
+    void adoptValidator(const QByteArray &answerValidator);
+    QByteArray answerValidator() const;
+    void restartChangedFile();
     void onMetaData();
     void onReadyRead();
     void onFinished();
     bool writeBuffer();
+    bool writeAll(const char *data, qint64 size);
+    bool makeDurable();
     void storeProgress();
     void stopReply();
     void closeFile();
-    void fail();
+    void fail(Failure why);
     void complete();
+    void releaseFile();
 
     QNetworkAccessManager &m_network;
     QUrl m_url;
     QString m_filePath;
     ProgressStore m_store;
+    ValidatorStore m_validatorStore;
     QPointer<QNetworkReply> m_reply;
     QFile m_file;
     QByteArray m_buffer;
     qint64 m_requestedFrom = 0;
+    // Bytes synced to disk and stored in the row.
+    qint64 m_durable = 0;
+    QElapsedTimer m_sinceSync;
+    // A 200 carrying the whole file replaces the old bytes at its first write.
+    bool m_startOverAtWrite = false;
+    QByteArray m_startOverValidator;
+    bool m_restartedChangedFile = false;
+    int m_stallTimeoutMs = defaultStallTimeoutMs;
     enum class Answer { Unchecked, Accepted, Refused } m_answer = Answer::Unchecked;
+    Failure m_failure = Failure::None;
     int m_stores = 0;
 };

@@ -52,9 +52,23 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     m_engine.totalBytesLoaded = m_sizesKnown ? qint64(std::llround(loaded.toDouble())) : 0;
     m_engine.fileSize = m_sizesKnown ? qint64(std::llround(size.toDouble())) : 0;
     m_engine.isComplete = row.value(QStringLiteral("isComplete")).toInt() == 1;
-    if (!fileName.isEmpty())
-        m_engine.setSource(QUrl(downloadUrl), DownloadEngine::localFilePath(root.storageDir(), fileName));
+    // An address that is not a web address never reaches the network layer
+    // (a file: address would copy a local file into the box).
+    const QUrl address(downloadUrl.trimmed());
+    const bool webAddress = (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
+                            && !address.host().isEmpty();
+    if (!fileName.isEmpty() || !downloadUrl.isEmpty()) {
+        if (!webAddress)
+            qCWarning(lcDownloads) << "refused a media address that is not a web address";
+        m_engine.setSource(address, webAddress ? DownloadEngine::localFilePath(root.storageDir(), fileName) : QString());
+    }
     m_engine.setProgressStore([this](qint64 bytes, qint64 fileSize) { storeProgress(bytes, fileSize); });
+    if (!fileName.isEmpty()) {
+        m_engine.validator = m_downloads.database().mediaValidator(fileName);
+        m_engine.setValidatorStore([this](const QByteArray &validator) {
+            m_downloads.database().setMediaValidator(fileName, validator);
+        });
+    }
     connect(&m_engine, &DownloadEngine::requested, this, &DownloadTile::onRequested);
     connect(&m_engine, &DownloadEngine::progressed, this, &DownloadTile::onProgressed);
     connect(&m_engine, &DownloadEngine::failed, this, &DownloadTile::StatusIO);
@@ -81,15 +95,25 @@ bool DownloadTile::resumeAtBuild() const
 // reaches the disk; the tile shows the failure look instead.
 void DownloadTile::decideDownload()
 {
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() && downloadUrl.isEmpty())
         return;
     if (m_engine.filePath().isEmpty()) {
+        // Nothing can ever be fetched for this row, so it is shown failed
+        // without the connectivity alert that a retry could mend.
         Elements::setVisible(m_item, QStringLiteral("Progress"), true);
-        StatusIO();
+        PauseDownload();
+        Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("error"));
+        setStatus(QStringLiteral("DOWNLOAD UNAVAILABLE"));
+        return;
+    }
+    if (!m_engine.isComplete && m_downloads.database().countRowsNamingFile(fileName, true) > 0) {
+        // Another item's finished file has this name: it is never overwritten.
+        Elements::setVisible(m_item, QStringLiteral("Progress"), true);
+        showFailure(DownloadEngine::Failure::FileInUse);
         return;
     }
     if ((!m_sizesKnown || m_engine.fileSize == 0) && !m_engine.isComplete) {
-        m_engine.DeleteCache();
+        DeleteCache();
         StartDownload();
     } else if (!m_engine.hasFile()) {
         Elements::setVisible(m_item, QStringLiteral("Progress"), true);
@@ -151,10 +175,29 @@ void DownloadTile::DoPauseDownload()
 
 void DownloadTile::StatusIO()
 {
+    showFailure(m_engine.failure());
+}
+
+// A full disk or a file that cannot be written is told as such; anything
+// else is the connection.
+void DownloadTile::showFailure(DownloadEngine::Failure failure)
+{
     PauseDownload();
-    alertOnFailure();
+    alertOnFailure(failure);
     Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("error"));
-    setStatus(QStringLiteral("INTERNET CONNECTIVITY LOST"));
+    switch (failure) {
+    case DownloadEngine::Failure::OutOfSpace:
+        setStatus(QStringLiteral("DEVICE OUT OF SPACE"));
+        break;
+    case DownloadEngine::Failure::Storage:
+    case DownloadEngine::Failure::FileInUse:
+        setStatus(QStringLiteral("CANNOT SAVE THE FILE"));
+        break;
+    case DownloadEngine::Failure::None:
+    case DownloadEngine::Failure::Connection:
+        setStatus(QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        break;
+    }
 }
 
 void DownloadTile::SaveVideo(qint64 bytes)
@@ -171,8 +214,11 @@ void DownloadTile::SaveVideo(qint64 bytes)
     m_root.platform().lifecycle->setRunInBackground(false);
 }
 
+// A file that another row names too stays for that row.
 void DownloadTile::DeleteCache()
 {
+    if (!fileName.isEmpty() && m_downloads.database().countRowsNamingFile(fileName, false) > 1)
+        return;
     m_engine.DeleteCache();
 }
 

@@ -60,7 +60,7 @@ protected:
     virtual bool restartWhenFileGone() const { return !m_engine.isComplete; }
     virtual bool resumeAtBuild() const;
     virtual int lookAtBuild() const { return 2; }
-    virtual void alertOnFailure() {}
+    virtual void alertOnFailure(DownloadEngine::Failure) {}
     virtual void storeProgress(qint64 bytes, qint64 fileSize) = 0;
     virtual void markComplete(qint64 bytes) = 0;
 
@@ -81,6 +81,7 @@ protected:
     // The artwork under the tile's other elements, from the image cache.
     void addThumbnail();
     void markDownloading();
+    void showFailure(DownloadEngine::Failure failure);
 
     AppRoot &m_root;
     Downloads &m_downloads;

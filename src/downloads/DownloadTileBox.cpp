@@ -76,10 +76,17 @@ int DownloadTileBox::lookAtBuild() const
     return purchaseType == QLatin1String("Stream") ? 3 : 1;
 }
 
-void DownloadTileBox::alertOnFailure()
+void DownloadTileBox::alertOnFailure(DownloadEngine::Failure failure)
 {
     if (isOldDownload)
         return;
+    if (failure == DownloadEngine::Failure::OutOfSpace) {
+        m_root.overlays().ShowAlert(QStringLiteral("Download Failed."),
+                                    QStringLiteral("Couldn't save <b>") + title.toHtmlEscaped()
+                                        + QStringLiteral("</b>: the device is out of space. Free some space and tap "
+                                                         "the movie icon to try again."));
+        return;
+    }
     m_root.overlays().ShowAlert(QStringLiteral("Download Failed."),
                                 QStringLiteral("Couldn't download <b>") + title.toHtmlEscaped()
                                     + QStringLiteral("</b> at this time. Check your Internet connectivity and tap the "

@@ -40,7 +40,7 @@ protected:
     bool restartWhenFileGone() const override { return !engine().isComplete && !isOldDownload; }
     bool resumeAtBuild() const override;
     int lookAtBuild() const override;
-    void alertOnFailure() override;
+    void alertOnFailure(DownloadEngine::Failure failure) override;
     void storeProgress(qint64 bytes, qint64 fileSize) override;
     void markComplete(qint64 bytes) override;
 

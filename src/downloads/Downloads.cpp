@@ -31,6 +31,7 @@ void Downloads::openDatabase()
     m_database->CreateTrailersTable();
     m_database->CreateTamvorTable();
     m_database->CreateCountryTable();
+    m_database->CreateMediaValidatorTable();
 }
 
 void Downloads::CreateTamvorVideoTable()
@@ -231,15 +232,18 @@ void Downloads::enterGrantedItem(const GrantedItem &item, const QString &key, co
 
 void Downloads::adoptGrantUser(const ServiceAnswer &grant)
 {
-    if (m_root.isLoggedIn())
-        return;
+    if (!m_root.isLoggedIn() && storeGrantUser(grant))
+        m_root.overlays().ShowUpdateProfileModal();
+}
+
+bool Downloads::storeGrantUser(const ServiceAnswer &grant)
+{
     m_root.storeUserRecord(grant);
     const bool forceUpdate = grant.has(QStringLiteral("user/User/force_update"))
                              && grant.text(QStringLiteral("user/User/force_update")) != QLatin1String("0");
     m_root.store().setBoolean(StoreKey::force_update, forceUpdate);
     m_root.store().flush();
-    if (forceUpdate)
-        m_root.overlays().ShowUpdateProfileModal();
+    return forceUpdate;
 }
 
 // --- what the tiles store -----------------------------------------------------------

@@ -50,6 +50,9 @@ public:
     // is logged in.
     void DownloadTrailer(const XmlNode &movie, const QString &trailerFileName, const ServiceAnswer &grant);
     void DownloadMusicVideos(const XmlNode &tamvor, const ServiceAnswer &grant);
+    // Logs in the user that a grant or purchase answer carries (token, account
+    // record, force_update) and flushes the store; returns force_update.
+    bool storeGrantUser(const ServiceAnswer &grant);
 
     // --- what the tiles store ---------------------------------------------------
     void MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize);

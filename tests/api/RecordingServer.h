@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrefixReplies.h"
+
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -30,8 +32,11 @@ public:
     explicit RecordingServer(quint16 port = 0)
     {
         m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-            requests.append({methodName(request.method()), request.url(), request.body()});
-            Reply reply = replyFor(request.url().path());
+            // Every start asks for the country list once; tests of other
+            // requests see only their own unless they ask for it.
+            if (recordCountryList || request.url().path() != QLatin1String("/api/countries.xml"))
+                requests.append({methodName(request.method()), request.url(), request.body()});
+            Reply reply = m_replies.forPath(request.url().path());
             responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
             responder.writeHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml"));
             for (const auto &header : reply.headers)
@@ -44,9 +49,10 @@ public:
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
     // The reply for paths starting with prefix (the longest prefix wins).
-    void answer(const QString &prefix, const Reply &reply) { m_replies.append({prefix, reply}); }
+    void answer(const QString &prefix, const Reply &reply) { m_replies.add(prefix, reply); }
 
     QList<Request> requests;
+    bool recordCountryList = false;
 
 private:
     static QByteArray methodName(QHttpServerRequest::Method method)
@@ -57,19 +63,8 @@ private:
         default: return "OTHER";
         }
     }
-    Reply replyFor(const QString &path) const
-    {
-        Reply best;
-        qsizetype bestLength = -1;
-        for (const auto &[prefix, reply] : m_replies)
-            if (path.startsWith(prefix) && prefix.size() > bestLength) {
-                best = reply;
-                bestLength = prefix.size();
-            }
-        return best;
-    }
 
     QHttpServer m_server;
     quint16 m_port = 0;
-    QList<QPair<QString, Reply>> m_replies;
+    PrefixReplies<Reply> m_replies;
 };

@@ -192,8 +192,8 @@ private slots:
         QTest::newRow("alert") << Box::AlertBox << "ok" << "Oops";
         QTest::newRow("prompt") << Box::PromptBox << "cancel" << "Confirm Delete";
         QTest::newRow("share box") << Box::ShareAlert << "cancel" << "Share";
-        QTest::newRow("login modal") << Box::loginModal << "cancel" << "Log In";
-        QTest::newRow("update-profile modal") << Box::UpdateProfileModal << "cancel" << "Profile Update";
+        QTest::newRow("login modal") << Box::loginModal << "closeFormBtn" << "Log In";
+        QTest::newRow("update-profile modal") << Box::UpdateProfileModal << "closeFormBtn" << "Complete your profile";
         QTest::newRow("movie notification") << Box::PushNotificationAlert << "cancel" << "New on norvi";
         QTest::newRow("music notification") << Box::TamvorNotification << "cancel" << "New music video";
         QTest::newRow("clip notification") << Box::OmbrelNotification << "cancel" << "New clip";
@@ -263,7 +263,7 @@ private slots:
             m_overlays->HideLoginModal();
         });
         m_overlays->ShowLoginModal();
-        tap(box(Box::loginModal), QStringLiteral("cancel"));
+        tap(box(Box::loginModal), QStringLiteral("closeFormBtn"));
         m_overlays->ShowLoginModal();
         QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
         QCOMPARE(closes, 2);

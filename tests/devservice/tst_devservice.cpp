@@ -182,9 +182,9 @@ private slots:
         QTest::newRow("zarnel tiles") << u"zarnel/index/2.xml?api=1.1"_s << QString() << u"movies"_s << 12;
         QTest::newRow("ombrel tiles") << u"ombrel/index/1.xml?api=1.1"_s << QString() << u"movies"_s << 9;
         QTest::newRow("related titles") << u"zarnel/view/1.xml?api=1.1"_s << u"movies"_s << u"Movie"_s << 9;
-        QTest::newRow("hot list") << u"tamvor/index.xml?api=1.1"_s << QString() << u"hotBox"_s << 36;
-        QTest::newRow("new list") << u"tamvor/index.xml?api=1.1"_s << QString() << u"inBox"_s << 32;
-        QTest::newRow("general list") << u"tamvor/index.xml?api=1.1"_s << QString() << u"general"_s << 40;
+        QTest::newRow("hot list") << u"tamvor/index.xml?api=1.1"_s << QString() << u"hotBox"_s << 125;
+        QTest::newRow("new list") << u"tamvor/index.xml?api=1.1"_s << QString() << u"inBox"_s << 98;
+        QTest::newRow("general list") << u"tamvor/index.xml?api=1.1"_s << QString() << u"general"_s << 277;
         QTest::newRow("detail adverts") << u"home/index.xml?api=1.1"_s << u"adverts/AndroidMovieDetailsPage"_s
                                         << u"ActiveAdvert"_s << 2;
         QTest::newRow("advert places") << u"home/index.xml?api=1.1"_s << u"adverts"_s << u"advertsNodes"_s << 4;

@@ -42,6 +42,39 @@ class BoxTest : public QObject
                 {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
     }
     Downloads &downloads() { return m_app->root().downloads(); }
+
+    // The test user rents movie 1 (product 11) at the service.
+    struct Rental
+    {
+        QString token;
+        QString uid;
+        QString purchase;
+    };
+    Rental rentAsTheTestUser()
+    {
+        const QList<QPair<QString, QString>> common{{"version", "1.1.58"}, {"platform", "Android"}};
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            QList<QPair<QString, QString>>{{"email", "test@norvi.local"}, {"password", "secret123"}, {"imei", ""}}
+                + common).body);
+        if (!login || !login->isSuccess())
+            return {};
+        Rental rental{login->text(QStringLiteral("user/User/token")), login->text(QStringLiteral("user/User/user_id")), {}};
+        const auto rent = ServiceAnswer::parse(m_service->post(
+            QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(rental.uid),
+            QList<QPair<QString, QString>>{{"token", rental.token}, {"id", "1"}, {"type", "0"}, {"fileType", "mp4"},
+                                           {"spaceAvailable", "100000000000"}} + common).body);
+        if (rent && rent->isSuccess())
+            rental.purchase = rent->text(QStringLiteral("movie/ActivePurchase/id"));
+        return rental;
+    }
+    // The app starts logged in as the rental's user.
+    void storeLogin(const Rental &rental)
+    {
+        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+        store.setText(StoreKey::token, rental.token);
+        store.setText(StoreKey::uid, rental.uid);
+        store.flush();
+    }
     QList<DownloadTile *> tiles(List list) { return downloads().box().tiles(list); }
     QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
     // A file in the storage directory, as a previous run left it.
@@ -576,25 +609,11 @@ private slots:
     // watch ends at once, and the expired tile renews it through both requests.
     void expiredRentalRenews()
     {
-        const QList<QPair<QString, QString>> common{{"version", "1.1.58"}, {"platform", "Android"}};
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            QList<QPair<QString, QString>>{{"email", "test@norvi.local"}, {"password", "secret123"}, {"imei", ""}}
-                + common).body);
-        QVERIFY(login && login->isSuccess());
-        const QString token = login->text(QStringLiteral("user/User/token"));
-        const QString uid = login->text(QStringLiteral("user/User/user_id"));
-        const auto rent = ServiceAnswer::parse(m_service->post(QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(uid),
-            QList<QPair<QString, QString>>{{"token", token}, {"id", "1"}, {"type", "0"}, {"fileType", "mp4"},
-                                           {"spaceAvailable", "100000000000"}} + common).body);
-        QVERIFY(rent && rent->isSuccess());
-        const QString purchase = rent->text(QStringLiteral("movie/ActivePurchase/id"));
+        const Rental rental = rentAsTheTestUser();
+        QVERIFY(!rental.purchase.isEmpty());
+        const QString purchase = rental.purchase;
         m_service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
-        {
-            LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-            store.setText(StoreKey::token, token);
-            store.setText(StoreKey::uid, uid);
-            store.flush();
-        }
+        storeLogin(rental);
         seed([&](Database &db) {
             Database::Row row = movie(11, "Rent", 0);
             row.insert("expires", "2001-01-01 00:00:00");
@@ -625,6 +644,59 @@ private slots:
         QVERIFY(DownloadTileBox::parseDatetime(row.value("expires").toString()) > QDateTime::currentDateTime());
         QCOMPARE(tile->expires, row.value("expires").toString());
         QVERIFY(m_app->root().store().text(StoreKey::balance).startsWith(QLatin1Char('N')));
+    }
+
+    // The finished download of a rental is reported to the service, which
+    // starts the rental's time then; the row takes the answer's expiry.
+    void completedRentalReportSetsTheExpiry()
+    {
+        const Rental rental = rentAsTheTestUser();
+        QVERIFY(!rental.purchase.isEmpty());
+        storeLogin(rental);
+        seed([&](Database &db) {
+            Database::Row row = movie(11, "Rent", 1, media(900000));
+            row.insert("expires", "");
+            row.insert("purchase_id", rental.purchase);
+            db.insertMovie(row);
+        });
+        m_app->start();
+        QVERIFY(QTest::qWaitFor([&] {
+            return !downloads().database().listMovies().value(0).value("expires").toString().isEmpty();
+        }, 30000));
+        // Asked again, the service tells the expiry it set at the app's report.
+        const auto again = ServiceAnswer::parse(m_service->post(
+            QStringLiteral("api/zarnel/download_completed/11/%1.xml").arg(rental.uid),
+            {{"token", rental.token}, {"version", "1.1.58"}, {"platform", "Android"}}).body);
+        QVERIFY(again && again->isSuccess());
+        const Database::Row row = downloads().database().listMovies().value(0);
+        QCOMPARE(row.value("expires").toString(), again->text(QStringLiteral("expires")));
+        QVERIFY(DownloadTileBox::parseDatetime(row.value("expires").toString()) > QDateTime::currentDateTime());
+        QCOMPARE(row.value("isComplete").toInt(), 1);
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-11.mp4") == generatedMedia(900000));
+    }
+
+    // A file that a finished item holds is never overwritten by another row
+    // naming it, nor deleted with that row.
+    void secondRowNamingAFinishedFileFails()
+    {
+        const QByteArray finished = generatedMedia(900);
+        QVERIFY(writeFile("movie-1.mp4", finished));
+        seed([&](Database &db) {
+            Database::Row done = movie(1, "Buy", 1, media(900));
+            done.insert("totalBytesLoaded", 900);
+            done.insert("fileSize", 900);
+            done.insert("isComplete", 1);
+            db.insertMovie(done);
+            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "movie-1.mp4"},
+                              {"downloadUrl", media(5000)}, {"totalBytesLoaded", 0}, {"fileSize", 0}});
+        });
+        m_app->start();
+        DownloadTile *trailer = tiles(List::Trailers).value(0);
+        QVERIFY(trailer);
+        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("Status")), QStringLiteral("CANNOT SAVE THE FILE"));
+        QVERIFY(!trailer->engine().isDownloading);
+        trailer->DeleteCache();
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == finished);
     }
 
     void parseDatetimeReadsLocalTime()

@@ -1,7 +1,10 @@
 #include "TestEnv.h"
 #include "downloads/Database.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 class DatabaseTest : public QObject
@@ -151,6 +154,101 @@ private slots:
         const Database::Rows previous = db.getTamvorVideo(2, false, "general", false, 5);
         QCOMPARE(previous.value(0).value("id").toLongLong(), 4);
         QCOMPARE(db.getTamvorVideo(2, true, "inBox", true, 0).size(), 0);
+    }
+
+    // The rows just before the cursor, nearest first: with more rows before
+    // it than a page holds, the order decides which rows they are.
+    void previousPageIsTheRowsJustBeforeTheCursor()
+    {
+        Database &db = open();
+        for (int i = 1; i <= 8; ++i)
+            QVERIFY(db.insertTamvorContent({{"music_id", QString::number(200 + i)}, {"title", "t"}, {"views", i},
+                                            {"type", 2}, {"category", "general"}}));
+        QVERIFY(db.insertTamvorContent({{"music_id", "300"}, {"title", "t"}, {"views", 1}, {"type", 2},
+                                        {"category", "hotBox"}}));
+        const Database::Rows previous = db.getTamvorVideo(3, false, "general", false, 8);
+        QCOMPARE(previous.size(), 3);
+        QCOMPARE(previous.value(0).value("id").toLongLong(), 7);
+        QCOMPARE(previous.value(1).value("id").toLongLong(), 6);
+        QCOMPARE(previous.value(2).value("id").toLongLong(), 5);
+        const Database::Rows next = db.getTamvorVideo(3, false, "general", true, 2);
+        QCOMPARE(next.value(0).value("id").toLongLong(), 3);
+        QCOMPARE(next.value(2).value("id").toLongLong(), 5);
+    }
+
+    void countsAndRowsNamingAFile()
+    {
+        Database &db = open();
+        QCOMPARE(db.GetMovieDownloadsNum(), 0);
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(db.insertMovie(movie(QString::number(i))));
+        QCOMPARE(db.GetMovieDownloadsNum(), 3);
+        QVERIFY(db.insertTrailer({{"movie_product_id", "9"}, {"fileName", "dune.mp4"}, {"isComplete", 0}}));
+        QVERIFY(db.insertMusicVideo({{"music_id", "4"}, {"fileName", "other.mp4"}, {"isComplete", 1}}));
+        QCOMPARE(db.countRowsNamingFile("dune.mp4", false), 4);
+        QCOMPARE(db.countRowsNamingFile("dune.mp4", true), 0);
+        QVERIFY(db.MovieDownloaded("2", 900));
+        QCOMPARE(db.countRowsNamingFile("dune.mp4", true), 1);
+        QCOMPARE(db.countRowsNamingFile("other.mp4", true), 1);
+        QCOMPARE(db.countRowsNamingFile("none.mp4", false), 0);
+    }
+
+    void mediaValidatorsAreKeptByFile()
+    {
+        Database &db = open();
+        QVERIFY(db.CreateMediaValidatorTable());
+        QCOMPARE(db.mediaValidator("dune.mp4"), QByteArray());
+        QVERIFY(db.setMediaValidator("dune.mp4", "\"900-v0\""));
+        QVERIFY(db.setMediaValidator("dune.mp4", "\"900-v3\""));
+        QVERIFY(db.setMediaValidator("other.mp4", "Mon, 01 Jan 2024 00:00:00 GMT"));
+        QCOMPARE(db.mediaValidator("dune.mp4"), QByteArray("\"900-v3\""));
+        QCOMPARE(db.mediaValidator("other.mp4"), QByteArray("Mon, 01 Jan 2024 00:00:00 GMT"));
+    }
+
+    // A database file that cannot serve is kept aside and a fresh one made.
+    void unusableFileIsSetAsideAndReplaced_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("cut short") << "truncated";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("tables without their columns") << "schema";
+    }
+    void unusableFileIsSetAsideAndReplaced()
+    {
+        QFETCH(QString, damage);
+        const QString path = m_env->file(QStringLiteral("norviDB.db"));
+        if (damage == QLatin1String("truncated")) {
+            Database &db = open();
+            for (int i = 0; i < 400; ++i)
+                QVERIFY(db.insertMovie(movie(QString::number(i))));
+            m_db.reset();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 8192);
+            QVERIFY(file.resize(file.size() / 2 + 100));
+        } else if (damage == QLatin1String("garbage")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(20000, 'x'));
+        } else if (damage == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(path);
+            QVERIFY(raw.open());
+            QVERIFY(QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE moviedownloads (SN INTEGER, title TEXT)")));
+            raw.close();
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be used; it is kept as")));
+        Database &db = open();
+        QVERIFY(db.insertMovie(movie("1")));
+        QCOMPARE(db.GetMovieDownloadsNum(), 1);
+        const QStringList aside = QDir(m_env->dataDir()).entryList({QStringLiteral("norviDB.db.unusable-*")},
+                                                                   QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY2(!aside.isEmpty(), qPrintable(QDir(m_env->dataDir()).entryList().join(u' ')));
     }
 
     void countries()

@@ -38,10 +38,14 @@ class EngineTest : public QObject
         const Database::Row row = m_db->listMovies().value(0);
         engine->totalBytesLoaded = row.value("totalBytesLoaded").toLongLong();
         engine->fileSize = row.value("fileSize").toLongLong();
+        engine->validator = m_db->mediaValidator(QStringLiteral("movie.mp4"));
         engine->setSource(QUrl(url(size)), path());
         engine->setProgressStore([this, engine](qint64 bytes, qint64 fileSize) {
             m_maxBuffered = qMax(m_maxBuffered, engine->bufferedBytes());
             m_db->MovieDownloadPaused(QStringLiteral("1"), bytes, fileSize);
+        });
+        engine->setValidatorStore([this](const QByteArray &validator) {
+            m_db->setMediaValidator(QStringLiteral("movie.mp4"), validator);
         });
         run.failed = std::make_unique<QSignalSpy>(engine, &DownloadEngine::failed);
         run.completed = std::make_unique<QSignalSpy>(engine, &DownloadEngine::completed);
@@ -57,6 +61,31 @@ class EngineTest : public QObject
     {
         QCOMPARE(QFileInfo(path()).size(), stored("totalBytesLoaded"));
     }
+    // Some of the first `count` bytes of the service's file written and
+    // stored, as a dropped connection leaves them (bytes that Qt had not
+    // handed over yet are lost with it); the stored count.
+    qint64 downloadPart(qint64 size, qint64 count)
+    {
+        m_service->control(QStringLiteral("fault"), {{QStringLiteral("path"), QStringLiteral("media/")},
+                                                     {QStringLiteral("kind"), QStringLiteral("drop")},
+                                                     {QStringLiteral("value"), QString::number(count)},
+                                                     {QStringLiteral("times"), QStringLiteral("1")}});
+        Run run = engineFor(size);
+        run.engine->StartDownload();
+        const bool ended = waitForEnd(run);
+        const qint64 written = stored("totalBytesLoaded");
+        const bool kept = run.failed->size() == 1 && written > 0 && written <= count
+                          && fileBytes(path()) == generatedMedia(size).left(written);
+        return ended && kept ? written : -1;
+    }
+    void resumeToTheEnd(qint64 size)
+    {
+        Run run = engineFor(size);
+        run.engine->ResumeDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 0);
+        QCOMPARE(run.completed->size(), 1);
+    }
 
 private slots:
     void initTestCase()
@@ -71,6 +100,7 @@ private slots:
         m_db = std::make_unique<Database>(m_env->file(QStringLiteral("norviDB.db")));
         QVERIFY(m_db->DatabaseConnection());
         m_db->CreateDownloadMoviesTable();
+        m_db->CreateMediaValidatorTable();
         m_db->insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"totalBytesLoaded", 0}, {"fileSize", 0}});
         m_maxBuffered = 0;
     }
@@ -87,10 +117,21 @@ private slots:
     {
         QFETCH(qint64, size);
         Run run = engineFor(size);
+        QList<qint64> written;
+        connect(run.engine.get(), &DownloadEngine::progressed, this,
+                [&] { written.append(run.engine->totalBytesLoaded); });
         run.engine->StartDownload();
         QVERIFY(waitForEnd(run));
         QCOMPARE(run.failed->size(), 0);
         QCOMPARE(run.completed->value(0).value(0).toLongLong(), size);
+        // Bytes reach the file once more than 500000 have gathered, never in
+        // smaller pieces (only the last one may be shorter).
+        QCOMPARE(DownloadEngine::flushThreshold, qint64(500000));
+        written.removeAll(0);
+        for (qsizetype i = 1; i + 1 < written.size(); ++i) {
+            if (written[i] != written[i - 1])
+                QVERIFY2(written[i] - written[i - 1] > 500000, qPrintable(QString::number(written[i] - written[i - 1])));
+        }
         QVERIFY(fileBytes(path()) == generatedMedia(size));
         QCOMPARE(stored("fileSize"), size);
         expectStoredMatchesFile();
@@ -105,6 +146,153 @@ private slots:
         QCOMPARE(resume.rawHeader("range"), QByteArray("bytes=120-900"));
         QCOMPARE(resume.rawHeader("Accept-Encoding"), QByteArray("identity"));
         QVERIFY(!DownloadEngine::mediaRequest(QUrl(url(900)), 0, 0).hasRawHeader("range"));
+        QVERIFY(!resume.hasRawHeader("If-Range"));
+        const QNetworkRequest checked = DownloadEngine::mediaRequest(QUrl(url(900)), 120, 900, "\"900-v0\"");
+        QCOMPARE(checked.rawHeader("If-Range"), QByteArray("\"900-v0\""));
+        QVERIFY(!DownloadEngine::mediaRequest(QUrl(url(900)), 0, 900, "\"900-v0\"").hasRawHeader("If-Range"));
+    }
+
+    void mediaThroughARedirect_data()
+    {
+        QTest::addColumn<qint64>("writtenBefore");
+        QTest::newRow("fresh") << qint64(0);
+        QTest::newRow("resumed") << qint64(700000);
+    }
+    void mediaThroughARedirect()
+    {
+        QFETCH(qint64, writtenBefore);
+        const qint64 size = 2000000;
+        if (writtenBefore > 0)
+            QVERIFY(downloadPart(size, writtenBefore) > 0);
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("redirect"));
+        Run run = engineFor(size);
+        writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.completed->size(), 1);
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
+        expectStoredMatchesFile();
+    }
+
+    // A 200 page in place of the file fails the download and keeps its bytes.
+    void errorPageNeverReplacesTheFile_data()
+    {
+        QTest::addColumn<qint64>("writtenBefore");
+        QTest::newRow("fresh") << qint64(0);
+        QTest::newRow("resumed") << qint64(2000000);
+    }
+    void errorPageNeverReplacesTheFile()
+    {
+        QFETCH(qint64, writtenBefore);
+        const qint64 size = 3000000;
+        if (writtenBefore > 0) {
+            writtenBefore = downloadPart(size, writtenBefore);
+            QVERIFY(writtenBefore > 0);
+        }
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("error-page"));
+        Run run = engineFor(size);
+        writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.completed->size(), 0);
+        QCOMPARE(run.failed->size(), 1);
+        QVERIFY(!run.engine->isComplete);
+        QCOMPARE(stored("totalBytesLoaded"), writtenBefore);
+        QVERIFY(fileBytes(path()) == generatedMedia(size).left(writtenBefore));
+
+        m_service->clearFaults();
+        resumeToTheEnd(size);
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
+    }
+
+    // The server's file was replaced by another of the same size: the new one
+    // arrives whole, never spliced onto the old bytes.
+    void sameSizeReplacementIsFetchedAnew()
+    {
+        const qint64 size = 2000000;
+        QVERIFY(downloadPart(size, 700000) > 0);
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("replace"), QStringLiteral("3"));
+        resumeToTheEnd(size);
+        QVERIFY(fileBytes(path()) == generatedMedia(size, 3));
+        QCOMPARE(m_db->mediaValidator(QStringLiteral("movie.mp4")), QByteArray("\"2000000-v3\""));
+        expectStoredMatchesFile();
+    }
+
+    // The file became shorter than the bytes written (a 416 when the request
+    // carries no validator) or the server answers from another byte: the
+    // download starts again from zero and ends with the server's file.
+    void changedFileStartsAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("validatorKnown");
+        QTest::addColumn<qint64>("finalSize");
+        QTest::newRow("shrunk, no validator: 416") << "shrink" << "500" << false << qint64(500);
+        QTest::newRow("shrunk, validator changed") << "shrink" << "500" << true << qint64(500);
+        QTest::newRow("206 from a later byte") << "wrong-start" << "80" << true << qint64(900);
+        QTest::newRow("206 from a later byte, no validator") << "wrong-start" << "80" << false << qint64(900);
+    }
+    void changedFileStartsAgain()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(bool, validatorKnown);
+        QFETCH(qint64, finalSize);
+        QCOMPARE(downloadPart(900, 600), qint64(600));
+        if (!validatorKnown)
+            m_db->setMediaValidator(QStringLiteral("movie.mp4"), {});
+        m_service->setFault(QStringLiteral("media/"), kind, value);
+        resumeToTheEnd(900);
+        QVERIFY(fileBytes(path()) == generatedMedia(finalSize));
+        QCOMPARE(stored("totalBytesLoaded"), finalSize);
+        QCOMPARE(stored("fileSize"), finalSize);
+    }
+
+    // A server that never answers, or stops sending, fails the download once
+    // nothing arrives for the stall timeout; what arrived is kept.
+    void stalledServerFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("no answer") << "hang" << "";
+        QTest::newRow("stops after some bytes") << "stall" << "700000";
+    }
+    void stalledServerFails()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        const qint64 size = 3000000;
+        m_service->setFault(QStringLiteral("media/"), kind, value);
+        Run run = engineFor(size);
+        run.engine->setStallTimeout(1000);
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 1);
+        QCOMPARE(run.engine->failure(), DownloadEngine::Failure::Connection);
+        QVERIFY(run.engine->isPaused);
+        expectStoredMatchesFile();
+        QVERIFY(fileBytes(path()) == generatedMedia(size).left(stored("totalBytesLoaded")));
+        if (kind == QLatin1String("stall"))
+            QCOMPARE(stored("totalBytesLoaded"), value.toLongLong());
+    }
+
+    // A second download into a file that one is writing fails at once and
+    // cannot delete it; the first ends whole.
+    void secondDownloadOfOneFileFails()
+    {
+        const qint64 size = 3000000;
+        Run first = engineFor(size);
+        first.engine->StartDownload();
+        Run second = engineFor(size);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("another download is writing")));
+        second.engine->StartDownload();
+        QCOMPARE(second.failed->size(), 1);
+        QCOMPARE(second.engine->failure(), DownloadEngine::Failure::FileInUse);
+        QVERIFY(DownloadEngine::isFileInUse(path()));
+        second.engine->DeleteCache();
+        QVERIFY(QFileInfo::exists(path()));
+        QVERIFY(waitForEnd(first));
+        QCOMPARE(first.completed->size(), 1);
+        QVERIFY(!DownloadEngine::isFileInUse(path()));
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
     }
 
     void droppedConnectionKeepsBytesAndResumes()
@@ -230,7 +418,10 @@ private slots:
         QCOMPARE(stored("totalBytesLoaded"), qint64(900));
     }
 
-    void fullDiskIsAFailureNotACompletion()
+    // A file that cannot be opened for writing (here a link to /dev/full,
+    // which cannot seek) fails before any request; the real full disk, where
+    // a write fails after bytes arrived, is in tst_kill.
+    void fileThatCannotBeOpenedIsAFailure()
     {
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), path()));
         Run run = engineFor(1500000);
@@ -241,6 +432,7 @@ private slots:
         QVERIFY(run.engine->isPaused);
         QVERIFY(!run.engine->isComplete);
         QCOMPARE(stored("totalBytesLoaded"), qint64(0));
+        QCOMPARE(run.engine->failure(), DownloadEngine::Failure::Storage);
     }
 
     void httpErrorIsAFailure()
@@ -271,6 +463,9 @@ private slots:
         QTest::newRow("the store's save file") << "norvi.store.aBc123" << false;
         QTest::newRow("the database") << "norviDB.db" << false;
         QTest::newRow("the database log") << "norviDB.db-wal" << false;
+        QTest::newRow("a database kept aside") << "norviDB.db.unusable-20260101" << false;
+        QTest::newRow("a cached picture") << "zarnel-5.jpg" << false;
+        QTest::newRow("a cached png") << "banner.PNG" << false;
     }
     void fileNamesMustBePlain()
     {

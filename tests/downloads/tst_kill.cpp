@@ -10,7 +10,10 @@
 #include <QtTest>
 
 // A download killed with SIGKILL in the middle, in a process of its own, and
-// finished after a restart: the file ends byte for byte the server's.
+// finished after a restart: the file ends byte for byte the server's. And a
+// download whose writes fail after bytes arrived (a process whose files may
+// not grow past a size, as on a full disk): the row never counts more than the
+// file holds.
 class KillTest : public QObject
 {
     Q_OBJECT
@@ -19,8 +22,8 @@ private slots:
     void sigkillMidDownloadThenRestart_data()
     {
         QTest::addColumn<int>("storesBeforeKill");
-        QTest::newRow("after the first write") << 1;
-        QTest::newRow("after several writes") << 4;
+        QTest::newRow("after the first store") << 1;
+        QTest::newRow("after several stores") << 3;
     }
     void sigkillMidDownloadThenRestart()
     {
@@ -28,7 +31,7 @@ private slots:
         DevService service;
         QVERIFY(service.isRunning());
         TestEnv env;
-        const qint64 size = 12000000;
+        const qint64 size = 48000000;
         const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
         const QString media = env.file(QStringLiteral("movie.mp4"));
         const QString dbPath = env.file(QStringLiteral("norviDB.db"));
@@ -74,6 +77,42 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return completed.size() + failed.size() > 0; }, 60000));
         QCOMPARE(completed.size(), 1);
         QVERIFY(fileBytes(media) == generatedMedia(size));
+    }
+
+    void writeFailsAfterBytesArrived()
+    {
+        DevService service;
+        QVERIFY(service.isRunning());
+        TestEnv env;
+        const qint64 size = 8000000;
+        const qint64 largestFile = 3000000;
+        const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
+        const QString media = env.file(QStringLiteral("movie.mp4"));
+        const QString dbPath = env.file(QStringLiteral("norviDB.db"));
+        {
+            Database db(dbPath);
+            QVERIFY(db.DatabaseConnection());
+            db.CreateDownloadMoviesTable();
+            db.insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"downloadUrl", url},
+                            {"totalBytesLoaded", 0}, {"fileSize", 0}});
+        }
+        QProcess victim;
+        victim.start(QStringLiteral(NORVI_DOWNLOAD_VICTIM), {dbPath, url, media, QString::number(largestFile)});
+        QVERIFY(victim.waitForStarted());
+        QVERIFY(victim.waitForFinished(60000));
+        const QByteArray output = victim.readAllStandardOutput();
+        QCOMPARE(victim.exitCode(), 1);
+        QVERIFY2(output.contains("failed out of space"), output.constData());
+
+        Database db(dbPath);
+        QVERIFY(db.DatabaseConnection());
+        const Database::Row row = db.listMovies().value(0);
+        const qint64 storedCount = row.value("totalBytesLoaded").toLongLong();
+        QVERIFY(storedCount > 0);
+        QVERIFY(storedCount <= largestFile);
+        QCOMPARE(row.value("fileSize").toLongLong(), size);
+        QCOMPARE(QFileInfo(media).size(), storedCount);
+        QVERIFY(fileBytes(media) == generatedMedia(size).left(storedCount));
     }
 };
 

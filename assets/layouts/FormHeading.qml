@@ -1,0 +1,25 @@
+import QtQuick
+import Norvi
+
+// The title and the short explanation at the top of an account form.
+Column {
+    property alias title: titleText.text
+    property alias hint: hintText.text
+    width: parent ? parent.width : 600
+    spacing: 10
+    Text {
+        id: titleText
+        objectName: "title"
+        width: parent.width
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+        wrapMode: Text.Wrap
+    }
+    Text {
+        id: hintText
+        width: parent.width
+        visible: text !== ""
+        color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
+        wrapMode: Text.Wrap
+        lineHeight: 1.2
+    }
+}

@@ -1,0 +1,18 @@
+import QtQuick
+import Norvi
+
+// A tappable line of text (links under a form).
+TapButton {
+    id: link
+    property alias label: caption.text
+    width: caption.implicitWidth + 24
+    height: 64
+    Text {
+        id: caption
+        anchors.centerIn: parent
+        color: link.pressed ? Theme.accentPressed : Theme.accent
+        font.family: Theme.font
+        font.pixelSize: Theme.bodySize
+        font.underline: link.pressed
+    }
+}

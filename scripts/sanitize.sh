@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ and runs the whole suite under them. Any report (memory error,
+# undefined behaviour, a leak outside the media libraries listed in
+# scripts/lsan.supp) fails its suite. Extra arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ ! -f build-asan/CMakeCache.txt ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVI_SANITIZE=ON
+fi
+cmake --build build-asan -j "${NORVI_JOBS:-3}"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=0
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure -j "${NORVI_JOBS:-3}" --timeout 900 "$@"

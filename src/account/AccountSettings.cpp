@@ -1,0 +1,154 @@
+#include "AccountSettings.h"
+
+#include "Account.h"
+#include "FormAccess.h"
+#include "FormChecks.h"
+#include "FormRequest.h"
+#include "Passwords.h"
+#include "api/HomeFeed.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/GenderSelect.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "app/StoreKeys.h"
+#include "app/Texts.h"
+#include "catalogue/Catalogue.h"
+#include "widgets/ScrollUI.h"
+
+namespace {
+const QString profileTitle = QStringLiteral("Profile Update");
+constexpr qreal listTop = 84;
+}
+
+AccountSettings::AccountSettings(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+QQuickItem *AccountSettings::profileModal() const
+{
+    return m_root.element(Box::UpdateProfileModal);
+}
+
+void AccountSettings::wire()
+{
+    QQuickItem *modal = profileModal();
+    Elements::onTap(modal, QStringLiteral("updateSubmitBtn"), this, [this] { updateUserProfile(); });
+    // The profile stays incomplete: the next home answer opens the modal again.
+    Elements::onTap(modal, QStringLiteral("closeFormBtn"), this,
+                    [this] { m_root.overlays().closeBox(Box::UpdateProfileModal); });
+    FormAccess::chain(modal,
+                      {QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("password"),
+                       QStringLiteral("confirmpassword")},
+                      this, [this] { updateUserProfile(); });
+}
+
+// --- the settings page --------------------------------------------------------------
+
+QQuickItem *AccountSettings::showPageInList(const QString &title, const QString &caption, const QString &layout)
+{
+    m_root.navigation().gotoScreen(Screen::Thumbs);
+    QQuickItem *screen = m_root.element(Navigation::label(Screen::Thumbs));
+    Elements::setVisible(screen, QStringLiteral("overLayButton"), false);
+    if (QQuickItem *tabs = Elements::find(screen, QStringLiteral("TamvorTab")))
+        tabs->setY(-tabs->height() - 10);
+    Elements::setVisible(screen, QStringLiteral("norviSearch"), false);
+    Elements::setText(screen, QStringLiteral("Title"), title);
+    Elements::setText(screen, QStringLiteral("Caption"), caption);
+
+    Catalogue &catalogue = m_root.catalogue();
+    ScrollUI *list = catalogue.grid(Screen::Thumbs);
+    if (!list || !list->container())
+        return nullptr;
+    list->setY(listTop);
+    catalogue.emptyGrid(list->container());
+    QQuickItem *page = catalogue.createItem(layout, list->container());
+    if (!list->isRendered()) {
+        list->setScrollHeight(m_root.scaling().SH - list->y());
+        list->render();
+    } else {
+        list->scrollToTop();
+    }
+    return page;
+}
+
+void AccountSettings::ShowSettings()
+{
+    const bool iOS = m_root.platformName == QLatin1String("iOS");
+    m_page = showPageInList(QStringLiteral("Account Settings"), QStringLiteral("Setup your account preferences."),
+                            QStringLiteral("SettingsPage.qml"));
+    if (!m_page)
+        return;
+    m_page->setObjectName(iOS ? QStringLiteral("SettingsiOS") : QStringLiteral("Settings"));
+    const LocalStore &store = m_root.store();
+    Elements::setText(m_page, QStringLiteral("version"), QStringLiteral("Version: ") + m_root.version);
+    Elements::setText(m_page, QStringLiteral("aName"), store.text(StoreKey::name));
+    Elements::setText(m_page, QStringLiteral("wBalance"), store.text(StoreKey::balance));
+    Elements::setText(m_page, QStringLiteral("Store"), store.text(StoreKey::store));
+    Elements::setVisible(m_page, QStringLiteral("fundWalletButton_262"), iOS && m_root.platform().store && m_root.platform().store->isSupported());
+    wirePage(m_page);
+}
+
+void AccountSettings::wirePage(QQuickItem *page)
+{
+    Elements::onTap(page, QStringLiteral("Settings_257"), page, [this] { askLogout(); });
+    Elements::onTap(page, QStringLiteral("changePasswordBtn_259"), page,
+                    [this] { m_root.account().passwords().ChangePassword(); });
+}
+
+void AccountSettings::askLogout()
+{
+    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Logout"),
+                                 QStringLiteral("Are you sure you want to logout of this account?"),
+                                 [this] { m_root.account().Logout(); });
+}
+
+// --- the update-profile modal ---------------------------------------------------------
+
+void AccountSettings::updateUserProfile()
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    QQuickItem *modal = profileModal();
+    FormChecks::Profile profile;
+    profile.firstName = FormAccess::value(modal, QStringLiteral("firstName"));
+    profile.lastName = FormAccess::value(modal, QStringLiteral("lastName"));
+    profile.gender = m_root.genderSelection;
+    profile.password = FormAccess::value(modal, QStringLiteral("password"));
+    profile.confirmPassword = FormAccess::value(modal, QStringLiteral("confirmpassword"));
+    if (const QString problem = FormChecks::profile(profile); !problem.isEmpty()) {
+        m_root.overlays().ShowAlert(profileTitle, problem);
+        return;
+    }
+    m_root.overlays().GetBusy(Texts::processing);
+    FormBody body;
+    body.add(QStringLiteral("password"), profile.password);
+    body.add(QStringLiteral("password_control"), profile.password);
+    body.add(QStringLiteral("password_required"), "1");
+    body.add(QStringLiteral("firstname"), profile.firstName);
+    body.add(QStringLiteral("lastname"), profile.lastName);
+    body.add(QStringLiteral("gender"), profile.gender);
+    body.add(QStringLiteral("user_id"), m_root.store().text(StoreKey::uid));
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    sendFormRequest(m_root, this, Endpoint::UpdateProfile, {}, body,
+                    [this](const ServiceAnswer &answer) { onProfileUpdateComplete(answer); },
+                    [this](bool success) { emit profileUpdateFinished(success); });
+}
+
+void AccountSettings::onProfileUpdateComplete(const ServiceAnswer &answer)
+{
+    if (!answer.isSuccess()) {
+        m_root.overlays().ShowAlert(profileTitle, answer.statusMessage());
+        return;
+    }
+    m_root.store().setBoolean(StoreKey::force_update, false);
+    m_root.storeUserRecord(answer);
+    m_root.overlays().HideUpdateProfileModal();
+    FormAccess::resetAll(profileModal());
+    m_root.home().DoRefreshHomeView();
+    m_root.overlays().ShowAlert(profileTitle, answer.statusMessage());
+    m_root.navigation().gotoScreen(Screen::View);
+}

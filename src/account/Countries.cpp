@@ -1,0 +1,210 @@
+#include "Countries.h"
+
+#include "Account.h"
+#include "Registration.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "app/StoreKeys.h"
+#include "app/Texts.h"
+#include "catalogue/Catalogue.h"
+#include "downloads/Downloads.h"
+#include "widgets/ScrollUI.h"
+
+namespace {
+// Far above any real list; an answer with more rows is cut there.
+constexpr int maxCountries = 1000;
+constexpr qreal rowStep = 78;
+const QString pickerName = QStringLiteral("CountryList");
+const QString countryRecord = QStringLiteral("Country");
+
+QList<XmlNode> countryRecords(const XmlNode &list)
+{
+    QList<XmlNode> records;
+    for (const XmlNode &entry : list.childrenNamed(QString(), QStringLiteral("countries"))) {
+        if (records.size() >= maxCountries)
+            break;
+        const XmlNode country = entry.node(countryRecord);
+        if (!country.isNull())
+            records.append(country);
+    }
+    return records;
+}
+
+std::optional<ServiceAnswer> storedXml(const LocalStore &store, const QString &key)
+{
+    if (!store.contains(key))
+        return std::nullopt;
+    return ServiceAnswer::parse(store.xml(key).toUtf8());
+}
+}
+
+Countries::Countries(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+void Countries::resetChoice()
+{
+    selectedCountryID.clear();
+    callingcode.clear();
+}
+
+// --- the local table ----------------------------------------------------------------
+
+void Countries::getCountryList()
+{
+    Database &database = m_root.downloads().database();
+    if (database.isCountryListSaved() > 0)
+        return;
+    m_root.service().send(Endpoint::Countries, {}, FormBody(), this,
+                          [this](const ServiceAnswer &answer) { StoreCountryList(answer); },
+                          [this] { StoreCountryError(); });
+}
+
+// A list without the home country is asked for again at the next start; the
+// countries the table already holds are not added a second time, so the table
+// never grows by a whole list per start.
+void Countries::StoreCountryList(const ServiceAnswer &answer)
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    Database &database = m_root.downloads().database();
+    int inserted = 0;
+    for (const XmlNode &country : countryRecords(answer)) {
+        const QString id = country.text(QStringLiteral("country_id"));
+        if (id.isEmpty() || database.countCountry(id) > 0)
+            continue;
+        if (database.insertCountry({{QStringLiteral("country_id"), id},
+                                    {QStringLiteral("calling_code"), country.text(QStringLiteral("calling_code"))},
+                                    {QStringLiteral("short_name"), country.text(QStringLiteral("short_name"))}}))
+            ++inserted;
+    }
+    m_root.overlays().DoneBusy();
+    emit countryListStored(inserted);
+}
+
+void Countries::StoreCountryError()
+{
+    qCInfo(lcAccount) << "the country list could not be fetched; the next start tries again";
+    emit countryListFailed();
+}
+
+// --- the pre-registration list ------------------------------------------------------
+
+void Countries::preselect(const ServiceAnswer &answer, bool networkSuppliedNumber)
+{
+    QString list = QStringLiteral("<list>");
+    for (const XmlNode &country : countryRecords(answer))
+        list += QStringLiteral("<countries>") + country.toXml() + QStringLiteral("</countries>");
+    list += QStringLiteral("</list>");
+    m_root.store().setXml(StoreKey::countries, list);
+
+    const XmlNode guess = answer.node(StoreKey::user_country);
+    const QString guessedId = guess.text(QStringLiteral("country_id"));
+    if (!guessedId.isEmpty() && !networkSuppliedNumber) {
+        m_root.store().setXml(StoreKey::user_country, guess.toXml());
+        selectedCountryID = guessedId;
+        callingcode = guess.text(QStringLiteral("calling_code"));
+    }
+}
+
+QString Countries::guessedName() const
+{
+    const auto guess = storedXml(m_root.store(), StoreKey::user_country);
+    return guess ? guess->text(QStringLiteral("short_name")) : QString();
+}
+
+QString Countries::guessedCallingCode() const
+{
+    const auto guess = storedXml(m_root.store(), StoreKey::user_country);
+    return guess ? guess->text(QStringLiteral("calling_code")) : QString();
+}
+
+// --- the picker ---------------------------------------------------------------------
+
+QQuickItem *Countries::picker() const
+{
+    return m_root.element(QStringLiteral("CountryList"));
+}
+
+void Countries::wire()
+{
+    Elements::onTap(picker(), QStringLiteral("closePicker"), this, [this] { m_root.overlays().closeBox(pickerName); });
+    m_root.overlays().setCloseAction(pickerName, [this] { hidePicker(); });
+}
+
+void Countries::buildPicker()
+{
+    QQuickItem *view = picker();
+    auto *list = Elements::find<ScrollUI>(view, QStringLiteral("ScrollUI"));
+    QQuickItem *rows = list ? list->container() : nullptr;
+    if (!rows)
+        return;
+    view->setVisible(false);
+    view->setPosition({0, 0});
+    Catalogue &catalogue = m_root.catalogue();
+    catalogue.emptyGrid(rows);
+    if (!list->isRendered()) {
+        list->setScrollHeight(list->height());
+        list->render();
+    } else {
+        list->scrollToTop();
+    }
+    const auto stored = storedXml(m_root.store(), StoreKey::countries);
+    if (!stored)
+        return;
+    qreal y = 0;
+    for (const XmlNode &country : countryRecords(*stored)) {
+        QQuickItem *row = catalogue.createItem(QStringLiteral("CountryRow.qml"), rows);
+        if (!row)
+            return;
+        const QString id = country.text(QStringLiteral("country_id"));
+        const QString code = country.text(QStringLiteral("calling_code"));
+        const QString name = country.text(QStringLiteral("short_name"));
+        row->setProperty("countryId", id);
+        row->setProperty("callcode", code);
+        row->setProperty("label", name);
+        row->setPosition({0, y});
+        y += rowStep;
+        Elements::onTap(row, QStringLiteral("caption"), row, [this, id, code, name] { changeHandler(id, code, name); });
+    }
+}
+
+// The picker covers the whole display while it is open.
+void Countries::openPanel()
+{
+    QQuickItem *view = picker();
+    if (!view)
+        return;
+    const Scaling &scaling = m_root.scaling();
+    view->setSize(QSizeF(scaling.SW, scaling.SH));
+    if (auto *list = Elements::find<ScrollUI>(view, QStringLiteral("ScrollUI")); list && list->isRendered())
+        list->reDraw(list->height());
+    view->setVisible(true);
+    m_root.overlays().raise(view);
+}
+
+void Countries::hidePicker()
+{
+    if (QQuickItem *view = picker())
+        view->setVisible(false);
+}
+
+bool Countries::isPickerOpen() const
+{
+    QQuickItem *view = picker();
+    return view && view->isVisible();
+}
+
+void Countries::changeHandler(const QString &countryId, const QString &callingCode, const QString &name)
+{
+    m_root.account().registration().showPickedCountry(name, QStringLiteral("+") + callingCode,
+                                                       countryId == HomeCountry::id);
+    selectedCountryID = countryId;
+    callingcode = callingCode;
+    hidePicker();
+}

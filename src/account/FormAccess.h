@@ -1,0 +1,52 @@
+#pragma once
+
+#include "LabelledTextBox.h"
+#include "app/Elements.h"
+#include "app/Overlays.h"
+
+#include <optional>
+
+// Reading and resetting the boxes of an account form by their names.
+namespace FormAccess {
+
+inline LabelledTextBox *box(QQuickItem *form, const QString &name)
+{
+    return Elements::find<LabelledTextBox>(form, name);
+}
+// What the user typed in the named box (empty while it shows its label).
+inline QString value(QQuickItem *form, const QString &name)
+{
+    LabelledTextBox *b = box(form, name);
+    return b ? b->value() : QString();
+}
+// Every box of the form back to its label.
+inline void resetAll(QQuickItem *form)
+{
+    for (LabelledTextBox *b : Elements::findAll<LabelledTextBox>(form))
+        b->reset();
+}
+// The code typed in the named box, taken for sending: a code that check
+// refuses is shown in an alert titled title and nothing is taken; a taken code
+// puts the box back to its label.
+inline std::optional<QString> takeCode(Overlays &overlays, QQuickItem *form, const QString &boxName,
+                                       const QString &title, QString (*check)(const QString &))
+{
+    LabelledTextBox *b = box(form, boxName);
+    const QString code = b ? b->value() : QString();
+    if (const QString problem = check(code); !problem.isEmpty()) {
+        overlays.ShowAlert(title, problem);
+        return std::nullopt;
+    }
+    b->reset();
+    return code;
+}
+// Links the named boxes for Tab and Enter (see LabelledTextBox::chain).
+inline void chain(QQuickItem *form, const QStringList &names, QObject *context, std::function<void()> submit)
+{
+    QList<LabelledTextBox *> boxes;
+    for (const QString &name : names)
+        boxes.append(box(form, name));
+    LabelledTextBox::chain(boxes, context, std::move(submit));
+}
+
+}

@@ -1,0 +1,22 @@
+#include "FormRequest.h"
+
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Overlays.h"
+
+void sendFormRequest(AppRoot &root, QObject *context, Endpoint endpoint, const QStringList &pathValues,
+                     const FormBody &body, std::function<void(const ServiceAnswer &)> onAnswer,
+                     std::function<void(bool success)> finished)
+{
+    root.service().send(
+        endpoint, pathValues, body, context,
+        [&root, onAnswer = std::move(onAnswer), finished](const ServiceAnswer &answer) {
+            root.overlays().DoneBusy();
+            onAnswer(answer);
+            finished(answer.isSuccess());
+        },
+        [&root, finished] {
+            root.onIOError();
+            finished(false);
+        });
+}

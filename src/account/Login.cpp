@@ -1,0 +1,139 @@
+#include "Login.h"
+
+#include "Account.h"
+#include "FormAccess.h"
+#include "FormChecks.h"
+#include "Passwords.h"
+#include "Registration.h"
+#include "api/HomeFeed.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Logging.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Texts.h"
+#include "downloads/Downloads.h"
+
+namespace {
+const QString loginTitle = QStringLiteral("Log In");
+const QString emailBox = QStringLiteral("Email");
+const QString passwordBox = QStringLiteral("Password");
+}
+
+Login::Login(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+QQuickItem *Login::modal() const
+{
+    return m_root.element(Box::loginModal);
+}
+
+void Login::wire()
+{
+    QQuickItem *form = modal();
+    Elements::onTap(form, QStringLiteral("closeFormBtn"), this, [this] { m_root.overlays().closeBox(Box::loginModal); });
+    Elements::onTap(form, QStringLiteral("joinBtn"), this, [this] { Join(); });
+    Elements::onTap(form, QStringLiteral("reg"), this, [this] { m_root.account().registration().StartSignUp(); });
+    Elements::onTap(form, QStringLiteral("forgotpwrdBtn"), this, [this] {
+        m_root.overlays().HideLoginModal();
+        m_root.account().passwords().showForgotPasswordScreen();
+    });
+    Elements::onTap(form, QStringLiteral("verifyMobileBtn"), this, [this] {
+        m_root.overlays().HideLoginModal();
+        m_root.account().registration().toActivationPage();
+    });
+    // Facebook login lives with the social extension; without one the button is not offered.
+    SocialExtension *social = m_root.platform().social.get();
+    Elements::setVisible(form, QStringLiteral("FacebookLogin"), social && social->isSupported());
+    Elements::onTap(form, QStringLiteral("FacebookLogin"), this, [this] {
+        if (SocialExtension *extension = m_root.platform().social.get(); extension && extension->isSupported())
+            extension->facebookLogin();
+    });
+    FormAccess::chain(form, {emailBox, passwordBox}, this, [this] { Join(); });
+}
+
+bool Login::isJoining() const
+{
+    return Elements::isVisible(modal(), QStringLiteral("joinBusy"));
+}
+
+void Login::endJoining()
+{
+    if (!isJoining())
+        return;
+    setJoining(false);
+    emit joinFinished(false);
+}
+
+void Login::setJoining(bool joining)
+{
+    Elements::setVisible(modal(), QStringLiteral("joinBtn"), !joining);
+    Elements::setVisible(modal(), QStringLiteral("joinBusy"), joining);
+}
+
+void Login::Join()
+{
+    if (isJoining())
+        return;
+    QQuickItem *form = modal();
+    const QString email = FormAccess::value(form, emailBox);
+    const QString password = FormAccess::value(form, passwordBox);
+    if (const QString problem = FormChecks::login(email, password); !problem.isEmpty()) {
+        m_root.overlays().ShowAlert(loginTitle, problem);
+        return;
+    }
+    FormBody body;
+    body.add(QStringLiteral("email"), email);
+    body.add(QStringLiteral("password"), password);
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    body.add(QStringLiteral("imei"), m_root.getIMEI());
+    setJoining(true);
+    m_root.service().send(Endpoint::Login, {}, body, this,
+                          [this](const ServiceAnswer &answer) { onJoin(answer); },
+                          [this] { onLoginError(); });
+}
+
+void Login::onJoin(const ServiceAnswer &answer)
+{
+    setJoining(false);
+    const bool success = answer.isSuccess();
+    if (success) {
+        m_root.storeUserRecord(answer);
+        QQuickItem *form = modal();
+        FormAccess::box(form, emailBox)->Delete();
+        FormAccess::box(form, passwordBox)->Delete();
+        if (m_root.refreshAfterLogin)
+            m_root.home().DoRefreshHomeView();
+        m_root.overlays().HideLoginModal();
+    } else if (answer.status() == StatusWord::UpgradeRequired) {
+        m_root.showUpgradePrompt(answer);
+    } else {
+        m_root.overlays().ShowAlert(answer.status(), answer.statusMessage());
+    }
+    emit joinFinished(success);
+}
+
+void Login::onLoginError()
+{
+    setJoining(false);
+    m_root.overlays().ShowAlert(loginTitle, Texts::offlineMessage);
+    emit joinFinished(false);
+}
+
+void Login::Logout()
+{
+    // Each running download stops with its progress kept, before anything
+    // of the account goes.
+    Downloads &downloads = m_root.downloads();
+    downloads.box().clear();
+    downloads.ShowDownloadMovieContainer();
+    m_root.store().clear();
+    m_root.store().flush();
+    m_root.account().resetState();
+    qCInfo(lcAccount) << "logged out";
+    m_root.runStartSequence();
+}

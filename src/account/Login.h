@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class AppRoot;
+class QQuickItem;
+class ServiceAnswer;
+
+// The login modal, the login request, and logout.
+class Login : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Login(AppRoot &root);
+    // Connects the modal's controls; once per scene.
+    void wire();
+
+    QQuickItem *modal() const;
+    // Checks the form and sends the login request.
+    void Join();
+    void onJoin(const ServiceAnswer &answer);
+    void onLoginError();
+    // Pauses every download, clears the store and starts again as a guest.
+    void Logout();
+
+    bool isJoining() const;
+    // Shows the login button again if a login was waiting.
+    void endJoining();
+
+signals:
+    // A login answer or its failure has been handled (tests wait for it).
+    void joinFinished(bool loggedIn);
+
+private:
+    void setJoining(bool joining);
+
+    AppRoot &m_root;
+};

@@ -1,0 +1,204 @@
+#include "Passwords.h"
+
+#include "Account.h"
+#include "AccountSettings.h"
+#include "FormAccess.h"
+#include "FormChecks.h"
+#include "FormRequest.h"
+#include "Registration.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/StoreKeys.h"
+#include "app/Texts.h"
+
+#include <QPointer>
+
+namespace {
+const QString forgotTitle = QStringLiteral("Forgot Password");
+const QString resetTitle = QStringLiteral("Password Reset");
+const QString changeTitle = QStringLiteral("Change Password");
+const QString recoveryForm = QStringLiteral("FormFieldForgotPwd");
+const QString resetCodeForm = QStringLiteral("PasswordActivation");
+const QString codeBox = QStringLiteral("activationCode");
+}
+
+Passwords::Passwords(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+QQuickItem *Passwords::form(const QString &name) const
+{
+    return Elements::find(m_root.element(Navigation::label(Screen::ForgotPassword)), name);
+}
+
+void Passwords::wire()
+{
+    QQuickItem *screen = m_root.element(Navigation::label(Screen::ForgotPassword));
+    Elements::onTap(screen, QStringLiteral("reg"), this, [this] { m_root.account().registration().StartSignUp(); });
+    Elements::onTap(screen, QStringLiteral("passwordActivationBtn"), this, [this] { loadForgotPasswordActivation(); });
+    Elements::onTap(form(recoveryForm), QStringLiteral("forgotSubmitBtn"), this, [this] { submitRecovery(); });
+    FormAccess::chain(form(recoveryForm),
+                      {QStringLiteral("mobile"), QStringLiteral("NewPassword"), QStringLiteral("ConfirmPassword")}, this,
+                      [this] { submitRecovery(); });
+    Elements::onTap(form(resetCodeForm), QStringLiteral("verifyCodeBtn"), this, [this] { submitResetCode(); });
+    FormAccess::chain(form(resetCodeForm), {codeBox}, this, [this] { submitResetCode(); });
+}
+
+void Passwords::send(const QString &step, Endpoint endpoint, const QStringList &path, const FormBody &body,
+                 std::function<void(const ServiceAnswer &)> onAnswer)
+{
+    sendFormRequest(m_root, this, endpoint, path, body, std::move(onAnswer),
+                    [this, step](bool success) { emit requestFinished(step, success); });
+}
+
+void Passwords::showForm(const QString &name)
+{
+    for (const QString &candidate : {recoveryForm, resetCodeForm}) {
+        if (QQuickItem *item = form(candidate)) {
+            item->setVisible(candidate == name);
+            if (candidate == name)
+                FormAccess::resetAll(item);
+        }
+    }
+    m_shownForm = name;
+}
+
+void Passwords::setActivationButton(bool shown)
+{
+    QQuickItem *button = Elements::find(m_root.element(Navigation::label(Screen::ForgotPassword)),
+                                        QStringLiteral("passwordActivationBtn"));
+    if (!button)
+        return;
+    button->setVisible(shown);
+    button->setEnabled(shown);
+}
+
+// --- recovery -----------------------------------------------------------------------
+
+void Passwords::showForgotPasswordScreen()
+{
+    m_root.navigation().gotoScreen(Screen::ForgotPassword);
+    loadForgotPasswordForm();
+}
+
+void Passwords::loadForgotPasswordForm()
+{
+    showForm(recoveryForm);
+    setActivationButton(true);
+}
+
+void Passwords::loadForgotPasswordActivation()
+{
+    showForm(resetCodeForm);
+    setActivationButton(false);
+}
+
+void Passwords::submitRecovery()
+{
+    QQuickItem *item = form(recoveryForm);
+    const QString mobile = FormAccess::value(item, QStringLiteral("mobile"));
+    const QString password = FormAccess::value(item, QStringLiteral("NewPassword"));
+    const QString confirm = FormAccess::value(item, QStringLiteral("ConfirmPassword"));
+    if (const QString problem = FormChecks::recovery(mobile, password, confirm); !problem.isEmpty()) {
+        m_root.overlays().ShowAlert(forgotTitle, problem);
+        return;
+    }
+    ForgotPassword(password, mobile);
+}
+
+void Passwords::ForgotPassword(const QString &newPassword, const QString &mobile)
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_root.store().setText(StoreKey::mobile_no, mobile);
+    m_root.store().flush();
+    FormBody body = m_root.commonVariables();
+    if (m_root.platformName != QLatin1String("Desktop"))
+        body.add(QStringLiteral("is_mobile"), "1");
+    body.add(QStringLiteral("mobile_no"), mobile);
+    body.add(QStringLiteral("password"), newPassword);
+    send(QStringLiteral("recover"), Endpoint::RecoverPassword, {}, body, [this](const ServiceAnswer &answer) {
+        if (answer.isSuccess())
+            loadForgotPasswordActivation();
+        m_root.overlays().ShowAlert(resetTitle, answer.statusMessage());
+    });
+}
+
+void Passwords::submitResetCode()
+{
+    if (const auto code = FormAccess::takeCode(m_root.overlays(), form(resetCodeForm), codeBox, resetTitle,
+                                               FormChecks::resetCode))
+        ActivateNewPassword(*code);
+}
+
+void Passwords::ActivateNewPassword(const QString &code)
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    const QString mobile = m_root.store().text(StoreKey::mobile_no);
+    if (mobile.isEmpty()) {
+        loadForgotPasswordForm();
+        m_root.overlays().ShowAlert(resetTitle, QStringLiteral("Sorry no password reset request was detected. "
+                                                               "Request for password reset to continue."));
+        emit requestFinished(QStringLiteral("activate"), false);
+        return;
+    }
+    FormBody body;
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    body.add(QStringLiteral("reset_code"), code);
+    body.add(QStringLiteral("mobile_no"), mobile);
+    send(QStringLiteral("activate"), Endpoint::ActivateNewPassword, {}, body, [this](const ServiceAnswer &answer) {
+        if (answer.isSuccess())
+            m_root.overlays().ShowLoginModal();
+        m_root.showRefusal(answer);
+    });
+}
+
+// --- change -------------------------------------------------------------------------
+
+void Passwords::ChangePassword()
+{
+    AccountSettings &settings = m_root.account().settings();
+    m_changeForm = settings.showPageInList(QStringLiteral("Change Password"), QStringLiteral("Change to a New Password"),
+                                           QStringLiteral("ChangePasswordForm.qml"));
+    if (!m_changeForm)
+        return;
+    Elements::onTap(m_changeForm, QStringLiteral("ForgotbackButton"), m_changeForm, [&settings] { settings.ShowSettings(); });
+    Elements::onTap(m_changeForm, QStringLiteral("submitButton"), m_changeForm, [this] { submitChange(); });
+    FormAccess::chain(m_changeForm,
+                      {QStringLiteral("currentPassword"), QStringLiteral("newPassword"), QStringLiteral("confirmPassword")},
+                      m_changeForm, [this] { submitChange(); });
+}
+
+void Passwords::submitChange()
+{
+    QQuickItem *item = m_changeForm;
+    const QString current = FormAccess::value(item, QStringLiteral("currentPassword"));
+    const QString password = FormAccess::value(item, QStringLiteral("newPassword"));
+    const QString confirm = FormAccess::value(item, QStringLiteral("confirmPassword"));
+    if (const QString problem = FormChecks::passwordChange(current, password, confirm); !problem.isEmpty()) {
+        m_root.overlays().ShowAlert(changeTitle, problem);
+        return;
+    }
+    ResetPassword(current, password);
+}
+
+// The service takes the current and the new password in the query of this
+// request (each value encoded), not in the body.
+void Passwords::ResetPassword(const QString &currentPassword, const QString &newPassword)
+{
+    FormBody body;
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    const QStringList query{currentPassword, newPassword, m_root.store().text(StoreKey::uid), m_root.platformName,
+                            m_root.version};
+    send(QStringLiteral("change"), Endpoint::ChangePassword, query, body, [this](const ServiceAnswer &answer) {
+        m_root.overlays().ShowAlert(changeTitle, answer.statusMessage());
+        if (answer.isSuccess())
+            ChangePassword();
+    });
+    m_root.overlays().GetBusy(Texts::processing);
+}

@@ -1,0 +1,407 @@
+#include "Registration.h"
+
+#include "Account.h"
+#include "Countries.h"
+#include "FormAccess.h"
+#include "FormChecks.h"
+#include "FormRequest.h"
+#include "api/HomeFeed.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/GenderSelect.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/StoreKeys.h"
+#include "app/Texts.h"
+
+namespace {
+const QString registrationTitle = QStringLiteral("Registration Status");
+const QString verificationTitle = QStringLiteral("Mobile Verification");
+const QString countryPrompt = QStringLiteral("Country of Residence");
+
+// The forms, by the names the layouts give them.
+const QString mobileNumberForm = QStringLiteral("FormFieldMobileNo");
+const QString bioDataForm = QStringLiteral("FormField");
+const QString activationForm = QStringLiteral("mobileActivation");
+const QString changeNumberForm = QStringLiteral("changeMobile");
+
+const QString mobileBox = QStringLiteral("mobile");
+const QString codeBox = QStringLiteral("activationCode");
+const QString countryBox = QStringLiteral("myCountry");
+const QString methodSelector = QStringLiteral("method");
+
+QQuickItem *screenItem(AppRoot &root, Screen screen)
+{
+    return root.element(Navigation::label(screen));
+}
+}
+
+Registration::Registration(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+QQuickItem *Registration::form(const QString &name) const
+{
+    const Screen screen = name == activationForm || name == changeNumberForm ? Screen::ActivateMobile
+                                                                               : Screen::Registration;
+    return Elements::find(screenItem(m_root, screen), name);
+}
+
+void Registration::resetState()
+{
+    headers_number.clear();
+    new_mobile.clear();
+}
+
+void Registration::wire()
+{
+    QQuickItem *rg = screenItem(m_root, Screen::Registration);
+    QQuickItem *acm = screenItem(m_root, Screen::ActivateMobile);
+    Countries &countries = m_root.account().countries();
+
+    Elements::onTap(rg, QStringLiteral("verifymobile"), this, [this] { toActivationPage(); });
+    Elements::onTap(form(mobileNumberForm), countryBox, this, [&countries] { countries.openPanel(); });
+    Elements::onTap(form(mobileNumberForm), QStringLiteral("submitMobileBtn"), this, [this] { submitMobile(); });
+    FormAccess::chain(form(mobileNumberForm), {mobileBox}, this, [this] { submitMobile(); });
+    Elements::onTap(form(bioDataForm), QStringLiteral("registerSubmitBtn"), this, [this] { processBioData(); });
+    FormAccess::chain(form(bioDataForm),
+                      {QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("password"),
+                       QStringLiteral("confirmpassword")},
+                      this, [this] { processBioData(); });
+    // Facebook sign-up lives with the social extension; without one it is not offered.
+    Elements::setVisible(rg, QStringLiteral("FacebookSignup"), false);
+    Elements::onTap(rg, QStringLiteral("FacebookSignup"), this, [this] {
+        if (SocialExtension *extension = m_root.platform().social.get(); extension && extension->isSupported())
+            extension->facebookLogin();
+    });
+
+    Elements::onTap(acm, QStringLiteral("reg"), this, [this] { StartSignUp(); });
+    Elements::onTap(acm, QStringLiteral("activatmobileBtn"), this, [this] { loadActivationForm(); });
+    QQuickItem *activation = form(activationForm);
+    Elements::onTap(activation, QStringLiteral("verifyCodeBtn"), this, [this] { verifyCode(); });
+    Elements::onTap(activation, QStringLiteral("resendButton"), this, [this] { ResendActivationCode(); });
+    Elements::onTap(activation, QStringLiteral("changeNumberBtn"), this, [this] { loadChangeMobileForm(); });
+    FormAccess::chain(activation, {codeBox}, this, [this] { verifyCode(); });
+    QQuickItem *change = form(changeNumberForm);
+    Elements::onTap(change, countryBox, this, [&countries] { countries.openPanel(); });
+    Elements::onTap(change, QStringLiteral("updateMobileBtn"), this, [this] { updateMobile(); });
+    FormAccess::chain(change, {mobileBox}, this, [this] { updateMobile(); });
+    QQuickItem *method = Elements::find(change, methodSelector);
+    Elements::onTap(method, QStringLiteral("callBtn"), this, [this, method] {
+        method->setState(QStringLiteral("call"));
+        m_root.confirmationMethod = QStringLiteral("call");
+    });
+    Elements::onTap(method, QStringLiteral("smsBtn"), this, [this, method] {
+        method->setState(QStringLiteral("sms"));
+        m_root.confirmationMethod = QStringLiteral("sms");
+    });
+}
+
+void Registration::showForm(const QString &name)
+{
+    const Screen screen = name == activationForm || name == changeNumberForm ? Screen::ActivateMobile
+                                                                               : Screen::Registration;
+    const QStringList forms = screen == Screen::ActivateMobile ? QStringList{activationForm, changeNumberForm}
+                                                               : QStringList{mobileNumberForm, bioDataForm};
+    for (const QString &candidate : forms) {
+        QQuickItem *item = form(candidate);
+        if (!item)
+            continue;
+        item->setVisible(candidate == name);
+        if (candidate == name)
+            FormAccess::resetAll(item);
+    }
+    m_shownForm = name;
+}
+
+void Registration::alert(const QString &message)
+{
+    m_root.overlays().ShowAlert(registrationTitle, message);
+}
+
+void Registration::send(const QString &step, Endpoint endpoint, const QStringList &path, const FormBody &body,
+                 std::function<void(const ServiceAnswer &)> onAnswer)
+{
+    sendFormRequest(m_root, this, endpoint, path, body, std::move(onAnswer),
+                    [this, step](bool success) { emit requestFinished(step, success); });
+}
+
+// --- pre-registration ---------------------------------------------------------------
+
+void Registration::StartSignUp()
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    send(QStringLiteral("pre_register"), Endpoint::PreRegister, {}, FormBody(),
+         [this](const ServiceAnswer &answer) { onPreRegister(answer); });
+}
+
+void Registration::onPreRegister(const ServiceAnswer &answer)
+{
+    const XmlNode headers = answer.node(QStringLiteral("headers"));
+    headers_number = headers.children().isEmpty() ? QString() : headers.text(QStringLiteral("HTTP_MSISDN"));
+    Countries &countries = m_root.account().countries();
+    countries.preselect(answer, !headers_number.isEmpty());
+    m_root.store().flush();
+    m_root.overlays().DoneBusy();
+    m_root.refreshAfterLogin = true;
+    m_root.overlays().HideLoginModal();
+    if (!headers_number.isEmpty()) {
+        countries.selectedCountryID = HomeCountry::id;
+        countries.callingcode = HomeCountry::callingCode;
+        loadBioDataForm();
+        return;
+    }
+    loadMobileNumberForm();
+}
+
+// --- the mobile-number form -----------------------------------------------------------
+
+void Registration::loadMobileNumberForm()
+{
+    m_root.navigation().gotoScreen(Screen::Registration);
+    Countries &countries = m_root.account().countries();
+    countries.buildPicker();
+    Elements::setVisible(screenItem(m_root, Screen::Registration), QStringLiteral("FacebookSignup"), false);
+    showForm(mobileNumberForm);
+    QQuickItem *item = form(mobileNumberForm);
+    const QString guess = countries.guessedName();
+    Elements::setText(Elements::find(item, countryBox), QStringLiteral("caption"), guess.isEmpty() ? countryPrompt : guess);
+    if (LabelledTextBox *mobile = FormAccess::box(item, mobileBox))
+        mobile->setProperty("prefix", guess.isEmpty() ? QString() : countries.guessedCallingCode());
+}
+
+void Registration::submitMobile()
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    const QString mobile = FormAccess::value(form(mobileNumberForm), mobileBox);
+    Countries &countries = m_root.account().countries();
+    if (const QString problem = FormChecks::mobileNumber(mobile, countries.callingcode, countries.selectedCountryID);
+        !problem.isEmpty()) {
+        alert(problem);
+        return;
+    }
+    const QString countryId = countries.selectedCountryID;
+    FormBody body;
+    body.add(QStringLiteral("country2"), countryId);
+    body.add(QStringLiteral("phone"), mobile);
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    send(QStringLiteral("submit_mobile"), Endpoint::SubmitMobile, {}, body,
+         [this, mobile, countryId](const ServiceAnswer &answer) { onSubmitMobile(answer, mobile, countryId); });
+}
+
+void Registration::storeNumber(const QString &mobile, const QString &countryId)
+{
+    m_root.store().setText(StoreKey::mobile_no, mobile);
+    m_root.store().setText(StoreKey::user_selected_country, countryId);
+    m_root.store().flush();
+}
+
+void Registration::onSubmitMobile(const ServiceAnswer &answer, const QString &mobile, const QString &countryId)
+{
+    if (answer.isSuccess()) {
+        storeNumber(mobile, countryId);
+        toActivationPage();
+    } else if (answer.status() == StatusWord::Verified) {
+        storeNumber(mobile, countryId);
+        loadBioDataForm();
+    }
+    alert(answer.statusMessage());
+}
+
+// --- the activation screen -------------------------------------------------------------
+
+void Registration::toActivationPage()
+{
+    m_root.navigation().gotoScreen(Screen::ActivateMobile);
+    m_root.account().countries().buildPicker();
+    loadActivationForm();
+}
+
+void Registration::loadActivationForm()
+{
+    m_root.isChangeMobile = false;
+    if (QQuickItem *back = Elements::find(screenItem(m_root, Screen::ActivateMobile), QStringLiteral("activatmobileBtn"))) {
+        back->setVisible(false);
+        back->setEnabled(false);
+    }
+    m_root.account().countries().hidePicker();
+    showForm(activationForm);
+}
+
+void Registration::verifyCode()
+{
+    if (const auto code = FormAccess::takeCode(m_root.overlays(), form(activationForm), codeBox, verificationTitle,
+                                               FormChecks::activationCode))
+        ActivateMobileNumber(*code);
+}
+
+void Registration::ActivateMobileNumber(const QString &code)
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_root.store().setText(StoreKey::verification_code, code);
+    m_root.store().flush();
+    FormBody body;
+    body.add(QStringLiteral("verification_code"), code);
+    body.add(QStringLiteral("phone"), m_root.store().text(StoreKey::mobile_no));
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    send(QStringLiteral("verify"), Endpoint::VerifyMobile, {}, body, [this](const ServiceAnswer &answer) {
+        if (answer.isSuccess())
+            loadBioDataForm();
+        m_root.showRefusal(answer);
+    });
+}
+
+void Registration::ResendActivationCode()
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    FormBody body;
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    send(QStringLiteral("resend"), Endpoint::ResendCode, {m_root.store().text(StoreKey::mobile_no)}, body,
+         [this](const ServiceAnswer &answer) { m_root.showRefusal(answer); });
+}
+
+void Registration::loadChangeMobileForm()
+{
+    showForm(changeNumberForm);
+    m_root.isChangeMobile = true;
+    QQuickItem *item = form(changeNumberForm);
+    Elements::setText(Elements::find(item, countryBox), QStringLiteral("caption"), countryPrompt);
+    if (LabelledTextBox *mobile = FormAccess::box(item, mobileBox))
+        mobile->setProperty("prefix", QString());
+    if (QQuickItem *method = Elements::find(item, methodSelector)) {
+        method->setVisible(false);
+        method->setState(QStringLiteral("none"));
+    }
+    if (QQuickItem *back = Elements::find(screenItem(m_root, Screen::ActivateMobile), QStringLiteral("activatmobileBtn"))) {
+        back->setVisible(true);
+        back->setEnabled(true);
+    }
+}
+
+void Registration::updateMobile()
+{
+    const QString number = FormAccess::value(form(changeNumberForm), mobileBox);
+    if (const QString problem = FormChecks::changedNumber(number); !problem.isEmpty()) {
+        m_root.overlays().ShowAlert(verificationTitle, problem);
+        return;
+    }
+    changeMobileNumber(number);
+}
+
+void Registration::changeMobileNumber(const QString &number)
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    Countries &countries = m_root.account().countries();
+    FormBody body;
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    body.add(QStringLiteral("calling_code"), countries.callingcode);
+    body.add(QStringLiteral("old_mobile"), m_root.store().text(StoreKey::mobile_no));
+    body.add(QStringLiteral("new_mobile"), number);
+    if (m_root.confirmationMethod != QLatin1String("unset"))
+        body.add(QStringLiteral("confirmation_method"), m_root.confirmationMethod);
+    new_mobile = number;
+    send(QStringLiteral("change_mobile"), Endpoint::ChangeMobile, {}, body, [this](const ServiceAnswer &answer) {
+        if (answer.isSuccess()) {
+            storeNumber(new_mobile, m_root.account().countries().selectedCountryID);
+            loadActivationForm();
+        }
+        m_root.showRefusal(answer);
+    });
+}
+
+void Registration::showPickedCountry(const QString &name, const QString &callingCode, bool homeCountry)
+{
+    QQuickItem *item = form(m_root.isChangeMobile ? changeNumberForm : mobileNumberForm);
+    Elements::setText(Elements::find(item, countryBox), QStringLiteral("caption"), name);
+    if (LabelledTextBox *mobile = FormAccess::box(item, mobileBox))
+        mobile->setProperty("prefix", callingCode);
+    if (!m_root.isChangeMobile)
+        return;
+    // The home network confirms by SMS only; elsewhere the user chooses.
+    if (homeCountry)
+        m_root.confirmationMethod = QStringLiteral("unset");
+    Elements::setVisible(item, methodSelector, !homeCountry);
+}
+
+// --- the bio-data form -----------------------------------------------------------------
+
+void Registration::loadBioDataForm()
+{
+    m_root.overlays().DoneBusy();
+    m_root.refreshAfterLogin = true;
+    m_root.navigation().gotoScreen(Screen::Registration);
+    m_root.account().countries().buildPicker();
+    SocialExtension *social = m_root.platform().social.get();
+    Elements::setVisible(screenItem(m_root, Screen::Registration), QStringLiteral("FacebookSignup"),
+                         social && social->isSupported());
+    showForm(bioDataForm);
+    // A new form has nobody's gender chosen yet.
+    if (auto *gender = Elements::find<GenderSelect>(form(bioDataForm), QStringLiteral("gender")))
+        gender->reset();
+    m_root.genderSelection.clear();
+}
+
+void Registration::processBioData()
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    QQuickItem *item = form(bioDataForm);
+    FormChecks::Profile profile;
+    profile.firstName = FormAccess::value(item, QStringLiteral("firstName"));
+    profile.lastName = FormAccess::value(item, QStringLiteral("lastName"));
+    profile.gender = m_root.genderSelection;
+    profile.checkPasswords = !m_root.isFacebook;
+    if (profile.checkPasswords) {
+        profile.password = FormAccess::value(item, QStringLiteral("password"));
+        profile.confirmPassword = FormAccess::value(item, QStringLiteral("confirmpassword"));
+    }
+    if (const QString problem = FormChecks::profile(profile); !problem.isEmpty()) {
+        alert(problem);
+        return;
+    }
+    FormBody body;
+    if (profile.checkPasswords) {
+        body.add(QStringLiteral("password"), profile.password);
+        body.add(QStringLiteral("password_control"), profile.password);
+    } else {
+        body.add(QStringLiteral("is_facebook"), "1");
+        body.add(QStringLiteral("email"), m_root.store().text(StoreKey::user_email));
+    }
+    m_root.overlays().GetBusy(Texts::processing);
+    body.add(QStringLiteral("firstname"), profile.firstName);
+    body.add(QStringLiteral("lastname"), profile.lastName);
+    body.add(QStringLiteral("gender"), profile.gender);
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    Countries &countries = m_root.account().countries();
+    if (!headers_number.isEmpty()) {
+        body.add(QStringLiteral("header_enrichment"), "1");
+        body.add(QStringLiteral("country"), countries.callingcode);
+        body.add(QStringLiteral("phone"), headers_number.mid(3));
+        body.add(QStringLiteral("country2"), countries.selectedCountryID);
+    } else {
+        const LocalStore &store = m_root.store();
+        body.add(QStringLiteral("phone"), store.text(StoreKey::mobile_no));
+        body.add(QStringLiteral("country2"), store.text(StoreKey::user_selected_country));
+        if (store.contains(StoreKey::verification_code))
+            body.add(QStringLiteral("verification_code"), store.text(StoreKey::verification_code));
+    }
+    send(QStringLiteral("join"), Endpoint::Join, {}, body, [this](const ServiceAnswer &answer) { onJoin(answer); });
+}
+
+void Registration::onJoin(const ServiceAnswer &answer)
+{
+    if (!answer.isSuccess()) {
+        alert(answer.statusMessage());
+        return;
+    }
+    m_root.storeUserRecord(answer);
+    m_root.home().DoRefreshHomeView();
+    alert(answer.statusMessage());
+    m_root.navigation().gotoScreen(Screen::View);
+}

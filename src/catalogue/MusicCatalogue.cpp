@@ -1,0 +1,541 @@
+#include "MusicCatalogue.h"
+
+#include "Catalogue.h"
+#include "SearchBox.h"
+#include "TamvorTabs.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "app/StoreKeys.h"
+#include "app/TapButton.h"
+#include "downloads/Downloads.h"
+#include "tamvor.h"
+#include "widgets/ScrollUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString playListType = QStringLiteral("PlayList");
+
+constexpr qreal tabBarTop = 78;
+constexpr qreal tabGridTop = 180;
+constexpr qreal searchGridTop = 84;
+constexpr qreal desktopTabWidth = 890;
+constexpr qreal searchBoxDesktopRight = desktopTabWidth - 30;
+constexpr qreal rowStep = 240;
+constexpr qreal buttonRowStep = 230;
+constexpr qreal desktopPrevCentre = 3 * 215;
+constexpr qreal desktopNextCentre = 4 * 215;
+
+// Where the tiles of one layout stand: the x of each column on the first row
+// and on the later rows.
+struct MusicGrid
+{
+    QList<qreal> firstRow;
+    QList<qreal> laterRows;
+};
+
+MusicGrid musicGrid(bool desktop, int SW)
+{
+    if (desktop)
+        return {{8, 225, 442, 659}, {5, 222, 439, 656}};
+    if (SW < 340)
+        return {{65}, {65}};
+    if (SW > 340 && SW < 500)
+        return {{20}, {20}};
+    return {{5, 220, 435}, {5, 220, 435}};
+}
+
+QQuickItem *thumbsArea(AppRoot &root)
+{
+    return Elements::find(root.element(Navigation::label(Screen::Thumbs)), QStringLiteral("Container"));
+}
+
+int ceilDiv(qsizetype n, int d)
+{
+    return d > 0 ? int((n + d - 1) / d) : 0;
+}
+
+MusicEntry entryOf(const XmlNode &video)
+{
+    return {0, video.text(QStringLiteral("music_id")).trimmed(), video.text(QStringLiteral("music_title")),
+            video.text(QStringLiteral("music_artiste")), video.text(QStringLiteral("music_views")).trimmed().toInt(),
+            video.text(QStringLiteral("music_filename")), video.text(QStringLiteral("video_url")).trimmed()};
+}
+
+int tabIndex(const QString &category)
+{
+    const auto &tabs = MusicCatalogue::tabs();
+    for (int t = 0; t < int(tabs.size()); ++t)
+        if (category == QLatin1String(tabs[t].category))
+            return t;
+    return -1;
+}
+
+// A cache row of a Tamvor element, in the column order of the cache's rows;
+// each field read in one pass, the first of a name counting.
+QVariantList cacheRow(const QDomElement &video, const char *category)
+{
+    static const QStringList fields{QStringLiteral("music_id"), QStringLiteral("music_title"),
+                                    QStringLiteral("music_artiste"), QStringLiteral("music_views"),
+                                    QStringLiteral("music_filename"), QStringLiteral("video_url")};
+    std::array<QString, 6> values;
+    std::array<bool, 6> seen{};
+    for (QDomElement field = video.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
+        const qsizetype i = fields.indexOf(field.tagName());
+        if (i >= 0 && !seen[i]) {
+            values[i] = field.text();
+            seen[i] = true;
+        }
+    }
+    return {values[0].trimmed(), values[1], values[2], values[3].trimmed().toInt(), values[4], values[5].trimmed(),
+            TileBox::videoType, QString::fromLatin1(category)};
+}
+
+}
+
+const std::array<MusicCatalogue::Tab, 3> &MusicCatalogue::tabs()
+{
+    static const std::array<Tab, 3> rows{{
+        {"hotBox", "hB", "hotbox", " >>> Trending Music Videos", "1", "HotBox", &AppRoot::hBCurrentPage,
+         &AppRoot::hBLastIndex, &StoreKey::hotBoxMobilePageTotal, &StoreKey::hotBoxDesktopPageTotal},
+        {"inBox", "iB", "inbox", " >>> Strictly Fresh <<<", "2", "InBox", &AppRoot::iBCurrentPage,
+         &AppRoot::iBLastIndex, &StoreKey::inBoxMobilePageTotal, &StoreKey::inBoxDesktopPageTotal},
+        {"general", "gN", "playlist", " >>> For YOU From US <<<", "3", "PlayList", &AppRoot::gNCurrentPage,
+         &AppRoot::gNLastIndex, &StoreKey::generalMobilePageTotal, &StoreKey::generalDesktopPageTotal},
+    }};
+    return rows;
+}
+
+MusicCatalogue::MusicCatalogue(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+// --- entry and the daily fetch ------------------------------------------------
+
+void MusicCatalogue::getTamvorFromAPI()
+{
+    const bool due = checkTamvorLastUpdate();
+    if (m_root.searchNow) {
+        m_root.showSearchBox = true;
+        send(true);
+        m_root.overlays().GetBusy(QStringLiteral("Searching Tamvor"));
+    } else if (due) {
+        m_root.showSearchBox = true;
+        send(false);
+        m_root.overlays().GetBusy(QStringLiteral("Loading Tamvor"));
+    } else {
+        m_root.overlays().GetBusy(QStringLiteral("Loading Tamvor"));
+        LoadTamvorPage();
+    }
+}
+
+void MusicCatalogue::send(bool search)
+{
+    FormBody form;
+    if (!search || m_root.isLoggedIn())
+        form.add(QStringLiteral("token"), m_root.token);
+    form.add(QStringLiteral("section"), m_root.section)
+        .add(QStringLiteral("version"), m_root.version)
+        .add(QStringLiteral("platform"), m_root.platformName);
+    if (search)
+        form.add(QStringLiteral("keyword"), m_root.catalogue().searchkeyword);
+    const bool sentWithToken = m_root.isLoggedIn();
+    m_root.service().send(search ? Endpoint::TamvorSearch : Endpoint::TamvorIndex, {}, form, this,
+                          [this, search, sentWithToken](const ServiceAnswer &answer) {
+                              onGetMusicVideosComplete(answer, search, sentWithToken);
+                          },
+                          [this] { m_root.onIOError(); });
+}
+
+bool MusicCatalogue::checkTamvorLastUpdate() const
+{
+    if (!m_root.store().contains(StoreKey::lastUpdate))
+        return true;
+    return checkTamvorLastUpdate(m_root.store().text(StoreKey::lastUpdate), QDate::currentDate());
+}
+
+// Due when any of today's day, month or year is greater than the stored one;
+// a stamp that cannot be read counts as no stamp.
+bool MusicCatalogue::checkTamvorLastUpdate(const QString &lastUpdate, const QDate &today)
+{
+    const QStringList parts = lastUpdate.split(QLatin1Char('-'));
+    if (parts.size() != 3)
+        return true;
+    bool dayOk = false, monthOk = false, yearOk = false;
+    const int day = parts[0].toInt(&dayOk);
+    const int month = parts[1].toInt(&monthOk);
+    const int year = parts[2].toInt(&yearOk);
+    if (!dayOk || !monthOk || !yearOk)
+        return true;
+    return today.year() > year || today.month() - 1 > month || today.day() > day;
+}
+
+QString MusicCatalogue::lastUpdateText(const QDate &day)
+{
+    return QStringLiteral("%1-%2-%3").arg(day.day()).arg(day.month() - 1).arg(day.year());
+}
+
+void MusicCatalogue::onGetMusicVideosComplete(const ServiceAnswer &answer, bool search, bool sentWithToken)
+{
+    m_root.overlays().DoneBusy();
+    if (answer.isSuccess()) {
+        if (search) {
+            loadTamvorSearch(answer);
+        } else {
+            addMusicVideoToTable(answer);
+            LoadTamvorPage();
+        }
+        return;
+    }
+    m_root.logOutOnInvalidToken(answer, sentWithToken);
+}
+
+bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer)
+{
+    return addMusicVideoToTable(answer, QDate::currentDate());
+}
+
+bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDate &today)
+{
+    // One pass over the answer; the rows go in list order, hot, new, general.
+    std::array<QList<QVariantList>, 3> lists;
+    std::array<qsizetype, 3> cut{};
+    for (QDomElement element = answer.element().firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
+        const int t = tabIndex(element.tagName());
+        const QDomElement video = t < 0 ? QDomElement() : element.firstChildElement(QStringLiteral("Tamvor"));
+        if (video.isNull()) // an element without a video in it is not counted
+            continue;
+        if (lists[t].size() < maxVideosPerList)
+            lists[t].append(cacheRow(video, tabs()[t].category));
+        else
+            ++cut[t];
+    }
+    QList<QVariantList> rows;
+    rows.reserve(lists[0].size() + lists[1].size() + lists[2].size());
+    for (size_t t = 0; t < lists.size(); ++t) {
+        if (cut[t])
+            qCWarning(lcCatalogue) << "music list" << tabs()[t].category << "cut to" << maxVideosPerList << "videos";
+        rows += lists[t];
+    }
+    if (m_root.downloads().database().rebuildTamvorContent(rows) < 0) {
+        qCWarning(lcCatalogue) << "the music catalogue could not be stored; the previous one stays";
+        return false;
+    }
+    // Totals and the day stamp go to disk together, so a stop in between
+    // never leaves a fresh stamp over old totals.
+    LocalStore &store = m_root.store();
+    for (size_t t = 0; t < tabs().size(); ++t) {
+        store.setText(*tabs()[t].mobileTotal, QString::number(ceilDiv(lists[t].size(), m_root.mobileMusicVideoNum)));
+        store.setText(*tabs()[t].desktopTotal, QString::number(ceilDiv(lists[t].size(), m_root.desktopMusicVideoNum)));
+    }
+    store.setText(StoreKey::lastUpdate, lastUpdateText(today));
+    store.flush();
+    return true;
+}
+
+// --- the three tabs ------------------------------------------------------------
+
+int MusicCatalogue::pageSize() const
+{
+    return m_root.isDesktop ? m_root.desktopMusicVideoNum : m_root.mobileMusicVideoNum;
+}
+
+int MusicCatalogue::pageTotal(const Tab &tab) const
+{
+    return m_root.store().text(m_root.isDesktop ? *tab.desktopTotal : *tab.mobileTotal).trimmed().toInt();
+}
+
+void MusicCatalogue::LoadTamvorPage()
+{
+    m_root.overlays().DoneBusy();
+    m_root.navigation().gotoScreen(Screen::Thumbs);
+    prepareThumbs(tabGridTop);
+    setCaption(QStringLiteral("Page 1 of ") + QString::number(pageTotal(tabs()[0])));
+
+    Elements::setVisible(m_root.rootItem(), QStringLiteral("ForgotbackButton"), false);
+    if (SearchBox *box = m_root.catalogue().searchBox()) {
+        box->setVisible(true);
+        box->currentPage = m_root.pageSearched;
+        // Where the list screens keep it: right of the title.
+        box->setX(m_root.isDesktop ? searchBoxDesktopRight - box->width() : 0.4 * m_root.scaling().SW);
+    }
+    showTabBar();
+
+    ScrollUI *list = grid();
+    QQuickItem *content = list ? list->container() : nullptr;
+    if (!content)
+        return;
+    m_root.activeTamvorTab = QString::fromLatin1(tabs()[0].category);
+    for (size_t t = 0; t < tabs().size(); ++t) {
+        const Tab &tab = tabs()[t];
+        const Database::Rows rows =
+            m_root.downloads().database().getTamvorVideo(pageSize(), true, QString::fromLatin1(tab.category), true, 0);
+        m_root.*tab.currentPage = 1;
+        MusicPage *page = buildPage(content, QString::fromLatin1(tab.pageType), entriesOf(rows), 1, pageTotal(tab), true);
+        m_root.*tab.lastIndex = int(page->lastIndex);
+        page->setVisible(t == 0);
+        m_pages[t] = page;
+    }
+    m_root.catalogue().renderGrid(list);
+    m_root.overlays().DoneBusy();
+    emit tabsShown();
+}
+
+void MusicCatalogue::showTab(int position)
+{
+    const Tab &tab = tabs()[position];
+    setCaption(QStringLiteral("Page %1 of %2").arg(m_root.*tab.currentPage).arg(pageTotal(tab)));
+    for (int other = 0; other < int(m_pages.size()); ++other) {
+        if (other != position && m_pages[other])
+            m_pages[other]->hideContainer();
+    }
+    if (ScrollUI *list = grid())
+        m_root.catalogue().renderGrid(list);
+    if (m_pages[position])
+        m_pages[position]->showContainer();
+    m_root.activeTamvorTab = QString::fromLatin1(tab.category);
+}
+
+const MusicCatalogue::Tab *MusicCatalogue::activeTab(int *position) const
+{
+    for (int t = 0; t < int(tabs().size()); ++t) {
+        if (m_root.activeTamvorTab == QLatin1String(tabs()[t].category)) {
+            *position = t;
+            return &tabs()[t];
+        }
+    }
+    return nullptr;
+}
+
+void MusicCatalogue::TamvorNextBtnClicked()
+{
+    m_root.overlays().GetBusy(QStringLiteral("Loading..."));
+    int position = 0;
+    const Tab *tab = activeTab(&position);
+    if (!tab || !m_pages[position] || m_root.*tab->currentPage >= pageTotal(*tab)) {
+        m_root.overlays().DoneBusy();
+        return;
+    }
+    LoadTamvorSet(QString::fromLatin1(tab->category), m_root.*tab->lastIndex, position,
+                  QString::fromLatin1(tab->tag), QString::number(pageTotal(*tab)), true);
+}
+
+// The page before the shown one ends just below the shown page's first row.
+void MusicCatalogue::TamvorPrevBtnClicked()
+{
+    m_root.overlays().GetBusy(QStringLiteral("Loading..."));
+    int position = 0;
+    const Tab *tab = activeTab(&position);
+    if (!tab || !m_pages[position] || m_root.*tab->currentPage <= 1) {
+        m_root.overlays().DoneBusy();
+        return;
+    }
+    LoadTamvorSet(QString::fromLatin1(tab->category), m_pages[position]->firstIndex, position,
+                  QString::fromLatin1(tab->tag), QString::number(pageTotal(*tab)), false);
+}
+
+void MusicCatalogue::LoadTamvorSet(const QString &category, qint64 cursor, int position, const QString &tag,
+                                   const QString &total, bool forward)
+{
+    const Tab &tab = tabs()[position];
+    Q_ASSERT(tag == QLatin1String(tab.tag));
+    ScrollUI *list = grid();
+    QQuickItem *content = list ? list->container() : nullptr;
+    if (!content) {
+        m_root.overlays().DoneBusy();
+        return;
+    }
+    const int pageNumber = (m_root.*tab.currentPage += forward ? 1 : -1);
+    setCaption(QStringLiteral("Page %1 of %2").arg(pageNumber).arg(total));
+
+    Database::Rows rows = m_root.downloads().database().getTamvorVideo(pageSize(), false, category, forward, cursor);
+    if (!forward)
+        std::reverse(rows.begin(), rows.end());
+    MusicPage *page = buildPage(content, playListType, entriesOf(rows), pageNumber, total.trimmed().toInt(), true);
+    if (!rows.isEmpty())
+        m_root.*tab.lastIndex = int(page->lastIndex);
+    // The new page takes the old one's place among the three.
+    if (MusicPage *old = m_pages[position]) {
+        page->stackAfter(old);
+        old->setVisible(false);
+        old->setParentItem(nullptr);
+        old->deleteLater();
+    }
+    m_pages[position] = page;
+    m_root.catalogue().renderGrid(list);
+    m_root.overlays().DoneBusy();
+    emit pageChanged(position);
+}
+
+// --- search results --------------------------------------------------------------
+
+void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
+{
+    m_root.navigation().gotoScreen(Screen::Thumbs);
+    prepareThumbs(searchGridTop);
+    ScrollUI *list = grid();
+    hideTabBar();
+
+    const int found = answer.text(QStringLiteral("recordCount")).trimmed().toInt();
+    setCaption(QStringLiteral("Results Found : ") + QString::number(found));
+    if (found > 0 && list) {
+        QList<MusicEntry> entries;
+        const QList<XmlNode> videos = answer.childrenNamed(QStringLiteral("videos"), QStringLiteral("Tamvor"));
+        for (qsizetype i = 0; i < std::min(videos.size(), maxSearchResults); ++i)
+            entries.append(entryOf(videos[i]));
+        layOutTiles(list->container(), entries);
+    }
+    if (list)
+        m_root.catalogue().renderGrid(list);
+    m_root.overlays().DoneBusy();
+    emit searchShown();
+}
+
+// --- pages and tiles ----------------------------------------------------------------
+
+QList<MusicEntry> MusicCatalogue::entriesOf(const Database::Rows &rows) const
+{
+    QList<MusicEntry> entries;
+    for (const Database::Row &row : rows)
+        entries.append({row.value(QStringLiteral("id")).toLongLong(), row.value(QStringLiteral("music_id")).toString(), row.value(QStringLiteral("title")).toString(),
+                        row.value(QStringLiteral("artist")).toString(), row.value(QStringLiteral("views")).toInt(),
+                        row.value(QStringLiteral("artwork")).toString(),
+                        row.value(QStringLiteral("videoURL")).toString()});
+    return entries;
+}
+
+MusicPage *MusicCatalogue::buildPage(QQuickItem *content, const QString &type, const QList<MusicEntry> &entries,
+                                     int pageNumber, int total, bool withButtons)
+{
+    auto *page = new MusicPage(content);
+    page->setParent(content);
+    page->setObjectName(type);
+    layOutTiles(page, entries);
+    if (!entries.isEmpty()) {
+        page->firstIndex = entries.first().key;
+        page->lastIndex = entries.last().key;
+    }
+    if (withButtons && !entries.isEmpty())
+        addPageButtons(page, int(entries.size()), pageNumber, total);
+    return page;
+}
+
+void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &entries)
+{
+    const MusicGrid grid = musicGrid(m_root.isDesktop, m_root.scaling().SW);
+    const int columns = int(grid.firstRow.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        tamvor *tile = musicTile(parent, entries[i]);
+        if (!tile)
+            break;
+        const qsizetype row = i / columns;
+        tile->setPosition(QPointF((row == 0 ? grid.firstRow : grid.laterRows)[i % columns], row * rowStep));
+        tile->build();
+    }
+}
+
+tamvor *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &entry)
+{
+    auto *tile = m_root.catalogue().createTile<tamvor>(Catalogue::musicTileLayout, parent);
+    if (!tile)
+        return nullptr;
+    tile->id = entry.music_id.toInt();
+    tile->title = entry.title;
+    tile->artist = entry.artist;
+    tile->views = entry.views;
+    tile->artwork = entry.artwork;
+    tile->video = entry.videoURL;
+    tile->type = TileBox::videoType;
+    tile->url = m_root.addresses.IMAGE_MUSIC;
+    tile->w = QStringLiteral("210");
+    tile->h = QStringLiteral("140");
+    return tile;
+}
+
+void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, int total)
+{
+    const MusicGrid layout = musicGrid(m_root.isDesktop, m_root.scaling().SW);
+    const int columns = int(layout.firstRow.size());
+    const qreal top = m_root.isDesktop ? ceilDiv(tiles, 4) * buttonRowStep + 50
+                                       : ceilDiv(tiles, columns) * buttonRowStep + 100;
+    Catalogue &catalogue = m_root.catalogue();
+    QQuickItem *next = catalogue.createItem(Catalogue::pageButtonLayout, page);
+    QQuickItem *prev = catalogue.createItem(Catalogue::pageButtonLayout, page);
+    if (!next || !prev)
+        return;
+    for (auto [button, title] : {std::pair{next, "NEXT"}, std::pair{prev, "PREV"}}) {
+        button->setObjectName(QString::fromLatin1(title));
+        button->setProperty("title", QString::fromLatin1(title));
+        button->setY(top);
+    }
+    connect(qobject_cast<TapButton *>(next), &TapButton::tapped, this, &MusicCatalogue::TamvorNextBtnClicked);
+    connect(qobject_cast<TapButton *>(prev), &TapButton::tapped, this, &MusicCatalogue::TamvorPrevBtnClicked);
+
+    const bool last = pageNumber >= total;
+    if (m_root.isDesktop || last) {
+        // On the last page PREV stands where the desktop has it, kept inside
+        // the grid on a narrow display.
+        const qreal room = grid() ? grid()->width() : m_root.scaling().SW;
+        prev->setX(std::min(desktopPrevCentre - prev->width() / 2, room - prev->width()));
+    } else {
+        prev->setX(m_root.scaling().SW - 220 - prev->width());
+    }
+    next->setX(m_root.isDesktop ? desktopNextCentre - next->width() / 2 : m_root.scaling().SW - 200);
+    prev->setVisible(pageNumber > 1);
+    next->setVisible(!last);
+}
+
+// --- the screen around the pages ------------------------------------------------------
+
+ScrollUI *MusicCatalogue::grid() const
+{
+    return m_root.catalogue().grid(Screen::Thumbs);
+}
+
+void MusicCatalogue::prepareThumbs(qreal gridTop)
+{
+    QQuickItem *area = thumbsArea(m_root);
+    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), QStringLiteral("Tamvor"));
+    if (ScrollUI *list = grid()) {
+        m_root.catalogue().emptyGrid(list->container());
+        list->setY(gridTop);
+    }
+    m_pages = {};
+}
+
+void MusicCatalogue::setCaption(const QString &caption)
+{
+    Elements::setText(Elements::find(thumbsArea(m_root), QStringLiteral("Header")), QStringLiteral("Caption"), caption);
+}
+
+void MusicCatalogue::showTabBar()
+{
+    QQuickItem *area = thumbsArea(m_root);
+    if (auto *tabs = Elements::find<TamvorTabs>(area, QStringLiteral("TamvorTab"))) {
+        tabs->setRoot(&m_root);
+        tabs->setVisible(true);
+        tabs->setY(tabBarTop);
+        if (m_root.isDesktop)
+            tabs->setX((desktopTabWidth - tabs->width()) / 2);
+        tabs->ShowHotBoxTab();
+    }
+    Elements::setVisible(area, QStringLiteral("overLayButton"), true);
+}
+
+void MusicCatalogue::hideTabBar()
+{
+    QQuickItem *area = thumbsArea(m_root);
+    if (QQuickItem *tabs = Elements::find(area, QStringLiteral("TamvorTab")); tabs && tabs->y() >= 0)
+        tabs->setY(tabs->y() - m_root.scaling().SH);
+    Elements::setVisible(area, QStringLiteral("overLayButton"), false);
+}

@@ -1,0 +1,127 @@
+#include "DownloadGrants.h"
+
+#include "FreeSpace.h"
+#include "PurchasePrompt.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Logging.h"
+#include "app/Overlays.h"
+#include "app/Texts.h"
+#include "downloads/Downloads.h"
+
+// What tells a trailer from a music video on the way to the box.
+struct DownloadGrants::Kind
+{
+    Endpoint offer;
+    const char *spaceVariable;   // the free space, as the offer names it
+    Endpoint grant;
+    const char *section;         // the prompt's section word
+    void (DownloadGrants::*onChosen)(const QString &fileType);
+    void (*enter)(AppRoot &root, const DownloadGrants &grants, const ServiceAnswer &grant);
+};
+
+const DownloadGrants::Kind DownloadGrants::trailer{
+    Endpoint::KelvatConfirmDownload, "spaceAvailable", Endpoint::KelvatDownload, "kelvat",
+    &DownloadGrants::onTrailerConfirmation,
+    [](AppRoot &root, const DownloadGrants &grants, const ServiceAnswer &grant) {
+        root.downloads().DownloadTrailer(grant.node(QStringLiteral("movie")), grants.trailer_filename, grant);
+    }};
+
+const DownloadGrants::Kind DownloadGrants::music{
+    Endpoint::TamvorConfirmDownload, "AvailableSpace", Endpoint::TamvorDownload, "tamvor",
+    &DownloadGrants::onTamvorConfirmation,
+    [](AppRoot &root, const DownloadGrants &, const ServiceAnswer &grant) {
+        root.downloads().DownloadMusicVideos(grant.node(QStringLiteral("tamvor")), grant);
+    }};
+
+DownloadGrants::DownloadGrants(AppRoot &root, PurchasePrompt &prompt, QObject *parent)
+    : QObject(parent)
+    , m_root(root)
+    , m_prompt(prompt)
+    , m_request(root)
+{
+}
+
+void DownloadGrants::ProcessTrailerDownload(int movieId, const QString &trailerFileName)
+{
+    if (m_request.isUnderWay())
+        return;
+    trailer_download_id = QString::number(movieId);
+    trailer_filename = trailerFileName;
+    askOffer(trailer, trailer_download_id);
+}
+
+void DownloadGrants::onTrailerConfirmation(const QString &fileType)
+{
+    askGrant(trailer, trailer_download_id, fileType);
+}
+
+void DownloadGrants::TamvorConfirmation(int musicId)
+{
+    if (m_request.isUnderWay())
+        return;
+    tamvor_download_id = QString::number(musicId);
+    askOffer(music, tamvor_download_id);
+}
+
+void DownloadGrants::onTamvorConfirmation(const QString &fileType)
+{
+    askGrant(music, tamvor_download_id, fileType);
+}
+
+void DownloadGrants::send(Endpoint endpoint, const QString &id, const FormBody &form, const QString &busyText,
+                          std::function<void(const ServiceAnswer &)> onAnswer)
+{
+    m_request.sent();
+    m_root.overlays().GetBusy(busyText);
+    m_root.service().send(endpoint, {id}, form, this,
+                          [this, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
+                              m_request.ended();
+                              onAnswer(answer);
+                          },
+                          [this] {
+                              m_request.ended();
+                              m_root.onIOError();
+                          });
+}
+
+// ConfirmTrailerDownload and ConfirmTamvorDownload send this.
+void DownloadGrants::askOffer(const Kind &kind, const QString &id)
+{
+    FormBody form;
+    form.add(QStringLiteral("token"), m_root.token)
+        .add(QString::fromLatin1(kind.spaceVariable), freeSpaceText(m_root.storageDir()))
+        .add(QStringLiteral("version"), m_root.version)
+        .add(QStringLiteral("platform"), m_root.platformName);
+    send(kind.offer, id, form, Texts::pleaseWait, [this, &kind](const ServiceAnswer &answer) { onOffer(kind, answer); });
+}
+
+void DownloadGrants::onOffer(const Kind &kind, const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    if (!answer.isSuccess()) {
+        m_root.showRefusal(answer);
+        return;
+    }
+    m_prompt.ShowPromptNew(answer.caption(), answer.statusMessage(), answer, QString::fromLatin1(kind.section),
+                           [this, &kind](const QString &fileType) { (this->*kind.onChosen)(fileType); });
+}
+
+void DownloadGrants::askGrant(const Kind &kind, const QString &id, const QString &fileType)
+{
+    if (m_request.isUnderWay())
+        return;
+    FormBody form = m_root.commonVariables();
+    form.add(QStringLiteral("fileType"), fileType);
+    send(kind.grant, id, form, Texts::processing, [this, &kind](const ServiceAnswer &answer) { onGrant(kind, answer); });
+}
+
+// CommenceTrailerDownload and CommenceTamvorDownload.
+void DownloadGrants::onGrant(const Kind &kind, const ServiceAnswer &answer)
+{
+    if (!answer.isSuccess()) {
+        m_root.showRefusal(answer);
+        return;
+    }
+    kind.enter(m_root, *this, answer);
+}

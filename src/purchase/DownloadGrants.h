@@ -1,0 +1,51 @@
+#pragma once
+
+#include "api/Endpoints.h"
+#include "api/FormBody.h"
+#include "RequestGuard.h"
+
+#include <QObject>
+#include <functional>
+#include <QString>
+
+class AppRoot;
+class PurchasePrompt;
+class ServiceAnswer;
+
+// The free downloads of a trailer (from the details page) and of a music
+// video (from a music tile or notification): the offer with its free space,
+// the prompt, the grant with the chosen file type, and the grant's entry in
+// the downloads box. While a grant request waits for its answer (its busy
+// indicator is showing) no second request is started.
+class DownloadGrants : public QObject
+{
+    Q_OBJECT
+public:
+    DownloadGrants(AppRoot &root, PurchasePrompt &prompt, QObject *parent);
+
+    void ProcessTrailerDownload(int movieId, const QString &trailerFileName);
+    void onTrailerConfirmation(const QString &fileType);
+    void TamvorConfirmation(int musicId);
+    void onTamvorConfirmation(const QString &fileType);
+
+    // The item whose download is being asked for, kept from offer to grant.
+    QString trailer_download_id;
+    QString trailer_filename;
+    QString tamvor_download_id;
+
+private:
+    struct Kind;
+    static const Kind trailer;
+    static const Kind music;
+
+    void askOffer(const Kind &kind, const QString &id);
+    void onOffer(const Kind &kind, const ServiceAnswer &answer);
+    void askGrant(const Kind &kind, const QString &id, const QString &fileType);
+    void onGrant(const Kind &kind, const ServiceAnswer &answer);
+    void send(Endpoint endpoint, const QString &id, const FormBody &form, const QString &busyText,
+              std::function<void(const ServiceAnswer &)> onAnswer);
+
+    AppRoot &m_root;
+    PurchasePrompt &m_prompt;
+    RequestGuard m_request;
+};

@@ -1,0 +1,172 @@
+#include "MoviePurchase.h"
+
+#include "FreeSpace.h"
+#include "PurchasePrompt.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Logging.h"
+#include "app/Overlays.h"
+#include "app/StoreKeys.h"
+#include "app/Texts.h"
+#include "catalogue/Catalogue.h"
+#include "downloads/Downloads.h"
+
+namespace {
+
+using Kind = MoviePurchase::Kind;
+
+// What tells the kinds apart.
+struct KindRow
+{
+    Kind kind;
+    const char *actionWord;      // the prompt's caption
+    Endpoint purchase;
+    const char *productIdPath;   // in the product shown
+    const char *busyText;
+};
+
+const KindRow kinds[] = {
+    {Kind::Rent, "RENT", Endpoint::ZarnelPurchase, "movie/RentProduct/MovieProduct/id", "Attempting Payment"},
+    {Kind::Buy, "BUY", Endpoint::ZarnelPurchase, "movie/BuyProduct/MovieProduct/id", "Attempting Payment"},
+    // The free download takes the id right under the rent offer.
+    {Kind::FreeDownload, "DOWNLOAD", Endpoint::ZarnelDownload, "movie/RentProduct/id", "Attempting Download"},
+    {Kind::Stream, "STREAM", Endpoint::ZarnelPurchase, "movie/StreamProduct/MovieProduct/id", "Attempting Payment"},
+};
+
+const KindRow &rowOf(Kind kind)
+{
+    for (const KindRow &row : kinds)
+        if (row.kind == kind)
+            return row;
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+MoviePurchase::MoviePurchase(AppRoot &root, PurchasePrompt &prompt, QObject *parent)
+    : QObject(parent)
+    , m_root(root)
+    , m_prompt(prompt)
+    , m_purchase(root)
+    , m_confirmation(root)
+{
+}
+
+void MoviePurchase::confirm(Kind kind, int productId)
+{
+    if (m_purchase.isUnderWay() || m_confirmation.isUnderWay()) {
+        qCInfo(lcPurchase) << "a purchase or confirmation is already under way; the tap is ignored";
+        return;
+    }
+    m_confirmation.sent();
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_root.service().send(Endpoint::ZarnelConfirmPurchase, {QString::number(productId)}, m_root.commonVariables(),
+                          this,
+                          [this, kind](const ServiceAnswer &answer) {
+                              m_confirmation.ended();
+                              onConfirmation(kind, answer);
+                          },
+                          [this] {
+                              m_confirmation.ended();
+                              m_root.onIOError();
+                          });
+}
+
+// RentMovie, BuyMovie and StreamMovie.
+void MoviePurchase::onConfirmation(Kind kind, const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    if (!answer.isSuccess()) {
+        m_root.showRefusal(answer);
+        return;
+    }
+    m_prompt.ShowPromptNew(answer.caption(), answer.statusMessage(), answer, QStringLiteral("zarnel"),
+                           [this, kind](const QString &fileType) { choose(kind, fileType); },
+                           QString::fromLatin1(rowOf(kind).actionWord));
+}
+
+void MoviePurchase::choose(Kind kind, const QString &fileType)
+{
+    const std::optional<ServiceAnswer> &product = m_root.catalogue().MOVIE_INFO;
+    if (!product) {
+        qCWarning(lcPurchase) << "no product is shown; nothing to buy";
+        return;
+    }
+    const QString movieId = product->text(QStringLiteral("movie/Movie/movie_id"));
+    if (m_root.downloads().database().countMovieRowsById(movieId) > 0) {
+        m_root.overlays().ShowAlert(QStringLiteral("Movie Download"),
+                                    QStringLiteral("Sorry your request has been terminated. The selected movie exist in "
+                                                   "your Download Box"));
+        return;
+    }
+    GetMovie(kind, fileType);
+}
+
+void MoviePurchase::GetMovie(Kind kind, const QString &fileType)
+{
+    const std::optional<ServiceAnswer> &product = m_root.catalogue().MOVIE_INFO;
+    if (!product || m_purchase.isUnderWay()) {
+        qCInfo(lcPurchase) << "a purchase is already under way; no second request";
+        return;
+    }
+    const KindRow &row = rowOf(kind);
+    const QString uid = m_root.store().text(StoreKey::uid);
+    const QStringList path{product->text(QString::fromLatin1(row.productIdPath)),
+                           uid.isEmpty() ? QStringLiteral("undefined") : uid};
+    FormBody form;
+    form.add(QStringLiteral("token"), m_root.token)
+        .add(QStringLiteral("id"), product->text(QStringLiteral("movie/Movie/movie_id")))
+        .add(QStringLiteral("type"), QString::number(int(kind)))
+        .add(QStringLiteral("version"), m_root.version)
+        .add(QStringLiteral("platform"), m_root.platformName)
+        .add(QStringLiteral("fileType"), fileType)
+        .add(QStringLiteral("spaceAvailable"), freeSpaceText(m_root.storageDir()));
+    m_purchase.sent();
+    m_root.overlays().GetBusy(QString::fromLatin1(row.busyText));
+    m_root.service().send(row.purchase, path, form, this,
+                          [this](const ServiceAnswer &answer) {
+                              m_purchase.ended();
+                              onGetMovie(answer);
+                          },
+                          [this] {
+                              m_purchase.ended();
+                              m_root.onIOError();
+                          });
+}
+
+void MoviePurchase::onGetMovie(const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    if (!answer.isSuccess()) {
+        m_root.showRefusal(answer);
+        return;
+    }
+    // The account comes first: a guest whose purchase was granted owns it
+    // even when its row cannot be written here.
+    takeAccount(answer);
+    recordPurchase(answer.node(QStringLiteral("movie")));
+}
+
+// A logged-in user's balance is the service's; a guest is logged in by the
+// purchase as the account the service made.
+void MoviePurchase::takeAccount(const ServiceAnswer &answer)
+{
+    if (m_root.isLoggedIn()) {
+        m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
+        m_root.store().flush();
+    } else {
+        m_root.downloads().storeGrantUser(answer);
+    }
+}
+
+void MoviePurchase::recordPurchase(const XmlNode &movie)
+{
+    // A file name or address that cannot be used is recorded all the same, so
+    // the purchase is not lost; its tile refuses it and shows the failure.
+    if (!m_root.downloads().addPurchasedMovie(movie)) {
+        qCWarning(lcPurchase) << "granted purchase could not be recorded; the next home refresh copies it";
+        return;
+    }
+    if (m_root.store().boolean(StoreKey::force_update))
+        m_root.overlays().ShowUpdateProfileModal();
+}

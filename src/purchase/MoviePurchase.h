@@ -1,0 +1,53 @@
+#pragma once
+
+#include "RequestGuard.h"
+
+#include <QObject>
+#include <QString>
+
+class AppRoot;
+class PurchasePrompt;
+class ServiceAnswer;
+class XmlNode;
+
+// Renting, buying and streaming a movie, and its free download: the
+// confirmation with its prompt, the duplicate check, the purchase request and
+// the granted purchase's row in the downloads box. The product ids come from
+// the details page and from the product shown (MOVIE_INFO).
+//
+// One tap, one charge: while a purchase request waits for its answer (its busy
+// indicator is showing) no confirmation or purchase is started again.
+class MoviePurchase : public QObject
+{
+    Q_OBJECT
+public:
+    // The service's number of each kind.
+    enum class Kind { Rent = 0, Buy = 1, FreeDownload = 2, Stream = 3 };
+
+    MoviePurchase(AppRoot &root, PurchasePrompt &prompt, QObject *parent);
+
+    void PreRentMovie(int rentProductId) { confirm(Kind::Rent, rentProductId); }
+    void PreBuyMovie(int buyProductId) { confirm(Kind::Buy, buyProductId); }
+    void PreStreamMovie(int streamProductId) { confirm(Kind::Stream, streamProductId); }
+
+    // The prompt's choices and the free control.
+    void DoRentMovie(const QString &fileType) { choose(Kind::Rent, fileType); }
+    void DoBuyMovie(const QString &fileType) { choose(Kind::Buy, fileType); }
+    void DoStreamMovie(const QString &fileType) { choose(Kind::Stream, fileType); }
+    void DoDownloadMovie(const QString &fileType) { choose(Kind::FreeDownload, fileType); }
+
+    void GetMovie(Kind kind, const QString &fileType);
+    void onGetMovie(const ServiceAnswer &answer);
+
+private:
+    void confirm(Kind kind, int productId);
+    void onConfirmation(Kind kind, const ServiceAnswer &answer);
+    void choose(Kind kind, const QString &fileType);
+    void takeAccount(const ServiceAnswer &answer);
+    void recordPurchase(const XmlNode &movie);
+
+    AppRoot &m_root;
+    PurchasePrompt &m_prompt;
+    RequestGuard m_purchase;
+    RequestGuard m_confirmation;
+};

@@ -1,0 +1,565 @@
+#include "AccountDriver.h"
+
+#include "account/Account.h"
+#include "account/AccountSettings.h"
+#include "account/Countries.h"
+#include "api/ServiceAnswer.h"
+#include "account/FormAccess.h"
+#include "account/Login.h"
+#include "account/Passwords.h"
+#include "account/Registration.h"
+#include "api/HomeFeed.h"
+#include "app/AppRoot.h"
+#include "catalogue/Catalogue.h"
+#include "app/LocalStore.h"
+#include "app/Navigation.h"
+#include "app/StoreKeys.h"
+#include "downloads/Downloads.h"
+#include "downloads/DownloadTile.h"
+
+#include <QFileInfo>
+
+// Every account flow against the development service over loopback, driven
+// through the window with real taps and key events.
+class FlowsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+    std::unique_ptr<AccountDriver> m_input;
+
+    AppRoot &root() { return m_app->root(); }
+    Account &account() { return root().account(); }
+    QQuickItem *screen(Screen s) { return root().element(Navigation::label(s)); }
+    QQuickItem *loginModal() { return root().element(Box::loginModal); }
+
+    void startApp()
+    {
+        AppRoot &app = m_app->start();
+        QVERIFY(m_app->waitForHome());
+        QQuickWindow *window = app.window();
+        window->resize(768, 1024);
+        window->show();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        m_input = std::make_unique<AccountDriver>(*m_app);
+    }
+    // The last code the service sent to a number.
+    QString codeFor(const QString &internationalNumber)
+    {
+        const DevService::Reply reply = m_service->get(QStringLiteral("_control/codes?phone=") + internationalNumber);
+        return reply.httpStatus == 200 ? QString::fromUtf8(reply.body).trimmed() : QString();
+    }
+    // Waits for one registration or password request to be handled.
+    template <typename Controller>
+    bool waitFor(Controller &controller, const QString &step)
+    {
+        QSignalSpy spy(&controller, &Controller::requestFinished);
+        return QTest::qWaitFor([&] {
+            for (const QList<QVariant> &call : spy)
+                if (call.at(0).toString() == step)
+                    return true;
+            return false;
+        }, 15000);
+    }
+    void expectAlert(const QString &title, const QString &message = {})
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_input->alertShown(), 15000);
+        QCOMPARE(m_input->alertTitle(), title);
+        if (!message.isEmpty())
+            QCOMPARE(m_input->alertMessage(), message);
+        QVERIFY(m_input->dismissAlert());
+    }
+    // Types the login with the keyboard: Tab to the password, Enter sends it.
+    void logInByKeyboard(const QString &email, const QString &password)
+    {
+        QSignalSpy finished(&account().login(), &Login::joinFinished);
+        if (!root().overlays().isShown(Box::loginModal))
+            root().overlays().ShowLoginModal();
+        QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Email"), email));
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(password);
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(finished.wait(15000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+    void init()
+    {
+        m_service->control(QStringLiteral("reset"));
+        m_app = std::make_unique<AppHarness>(m_service->base());
+    }
+    void cleanup()
+    {
+        m_input.reset();
+        m_app.reset();
+    }
+
+    // --- login and logout -------------------------------------------------------------
+
+    void loginByKeyboardWhileDownloadsRunThenLogoutPausesThem()
+    {
+        {
+            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+            QVERIFY(db.DatabaseConnection());
+            db.CreateDownloadMoviesTable();
+            for (int n = 1; n <= 3; ++n)
+                db.insertMovie({{"movie_product_id", QString::number(n)}, {"title", QStringLiteral("Movie %1").arg(n)},
+                                {"fileName", QStringLiteral("movie-%1.mp4").arg(n)},
+                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-500000000.bin")},
+                                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
+                                {"purchaseType", "Buy"}, {"purchase_id", "1"}, {"automatic_download", 1},
+                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}});
+        }
+        startApp();
+        const QList<DownloadTile *> tiles = root().downloads().box().tiles(DownloadsBox::List::Movies);
+        QCOMPARE(tiles.size(), 3);
+        QVERIFY(QTest::qWaitFor([&] {
+            for (DownloadTile *tile : tiles)
+                if (tile->engine().totalBytesLoaded == 0)
+                    return false;
+            return true;
+        }, 30000));
+
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QVERIFY(!root().overlays().isShown(Box::loginModal));
+        QCOMPARE(root().store().text(StoreKey::name).isEmpty(), false);
+        QCOMPARE(root().store().text(StoreKey::balance), QStringLiteral("N5000.00"));
+        // Both boxes are emptied for good.
+        for (const char *name : {"Email", "Password"})
+            QCOMPARE(Elements::find<LabelledTextBox>(loginModal(), QString::fromLatin1(name))->text(), QString());
+
+        // The settings page shows the wallet; its logout row asks first.
+        root().navigation().DoNavigateTo(QStringLiteral("settings"));
+        QQuickItem *page = account().settings().page();
+        QVERIFY(page);
+        QCOMPARE(Elements::text(page, QStringLiteral("wBalance")), QStringLiteral("N5000.00"));
+        QCOMPARE(Elements::text(page, QStringLiteral("Store")), QStringLiteral("Norvi Nigeria"));
+        QCOMPARE(Elements::text(page, QStringLiteral("version")), QStringLiteral("Version: 1.1.58"));
+        QVERIFY(m_input->tap(page, QStringLiteral("Settings_257")));
+        QQuickItem *prompt = root().element(Box::PromptBox);
+        QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Confirm Logout"));
+        QSignalSpy restarted(&root(), &AppRoot::startSequenceFinished);
+        QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
+        QCOMPARE(restarted.size(), 1);
+
+        // Each download stopped with its progress on disk and in its row.
+        for (const Database::Row &row : root().downloads().database().listMovies()) {
+            const qint64 stored = row.value("totalBytesLoaded").toLongLong();
+            QVERIFY(stored > 0);
+            QCOMPARE(row.value("isComplete").toInt(), 0);
+            QCOMPARE(QFileInfo(m_app->dataDir() + QLatin1Char('/') + row.value("fileName").toString()).size(), stored);
+        }
+        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().store().contains(StoreKey::token));
+        QVERIFY(!root().store().contains(StoreKey::balance));
+        LocalStore onDisk(m_app->dataDir() + QStringLiteral("/norvi.store"));
+        QVERIFY(!onDisk.contains(StoreKey::token));
+        root().navigation().DoNavigateTo(QStringLiteral("settings"));
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+    }
+
+    void loginAsAnotherUserAfterLogout()
+    {
+        startApp();
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        const QString firstUid = root().store().text(StoreKey::uid);
+        account().Logout();
+        QVERIFY(m_app->waitForHome());
+        // The emptied boxes still take a new login.
+        logInByKeyboard(QStringLiteral("8000000002"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().store().text(StoreKey::uid) != firstUid);
+        QCOMPARE(root().store().text(StoreKey::balance), QStringLiteral("N50.00"));
+    }
+
+    void loginOverAListKeepsItAndFromAnAccountScreenReloadsHome()
+    {
+        startApp();
+        QSignalSpy listed(&root().catalogue(), &Catalogue::listShown);
+        root().navigation().DoNavigateTo(QStringLiteral("movies"));
+        QVERIFY(listed.wait(15000));
+        root().navigation().DoNavigateTo(QStringLiteral("mybox"));
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QCOMPARE(root().navigation().current(), Screen::Thumbs);
+        QVERIFY(!root().refreshAfterLogin);
+
+        account().Logout();
+        QVERIFY(m_app->waitForHome());
+        account().registration().toActivationPage();
+        QVERIFY(m_input->tap(screen(Screen::ActivateMobile), QStringLiteral("goToLoginBtn")));
+        QSignalSpy home(&root().home(), &HomeFeed::handled);
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(home.wait(15000));
+        QVERIFY(root().navigation().current() != Screen::ActivateMobile);
+    }
+
+    void refusedLoginShowsTheStatusWordAndKeepsTheModal()
+    {
+        startApp();
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("wrongpass"));
+        QVERIFY(!root().isLoggedIn());
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        QCOMPARE(m_input->alertTitle(), QStringLiteral("INVALID_LOGIN"));
+        QVERIFY(!m_input->alertMessage().contains(QStringLiteral("wrongpass")));
+        QVERIFY(Elements::isVisible(loginModal(), QStringLiteral("joinBtn")));
+    }
+
+    void unreachableOrBrokenLoginKeepsTheForm_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("connection failure") << "http-status" << "503";
+        QTest::newRow("malformed answer") << "malformed" << "";
+    }
+    void unreachableOrBrokenLoginKeepsTheForm()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        startApp();
+        m_service->setFault(QStringLiteral("api/users/login.xml"), kind, value);
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        m_service->clearFaults();
+        QVERIFY(!root().isLoggedIn());
+        QVERIFY(Elements::isVisible(loginModal(), QStringLiteral("joinBtn")));
+        QVERIFY(!Elements::isVisible(loginModal(), QStringLiteral("joinBusy")));
+        QCOMPARE(Elements::find<LabelledTextBox>(loginModal(), QStringLiteral("Email"))->value(),
+                 QStringLiteral("test@norvi.local"));
+        if (kind == QLatin1String("http-status")) {
+            QCOMPARE(m_input->alertTitle(), QStringLiteral("Log In"));
+            QVERIFY(m_input->alertMessage().startsWith(QStringLiteral("Failed to connect")));
+        }
+    }
+
+    // --- registration --------------------------------------------------------------------
+
+    void registrationWithResendChangeOfNumberAndCode()
+    {
+        startApp();
+        Registration &registration = account().registration();
+        root().overlays().ShowLoginModal();
+        QVERIFY(m_input->tap(loginModal(), QStringLiteral("reg")));
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QTRY_COMPARE_WITH_TIMEOUT(root().navigation().current(), Screen::Registration, 5000);
+        QVERIFY(!root().overlays().isShown(Box::loginModal));
+        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
+        // The service's guess shows as bare digits; a pick from the list adds "+".
+        QCOMPARE(Elements::text(Elements::find(numberForm, QStringLiteral("myCountry")), QStringLiteral("caption")),
+                 QStringLiteral("Nigeria"));
+        QCOMPARE(Elements::find(numberForm, QStringLiteral("mobile"))->property("prefix").toString(), QStringLiteral("234"));
+        QVERIFY(m_input->tap(numberForm, QStringLiteral("myCountry")));
+        QVERIFY(account().countries().isPickerOpen());
+        QQuickItem *rows = Elements::find(account().countries().picker(), QStringLiteral("Container"));
+        QCOMPARE(rows->childItems().size(), 12);
+        QVERIFY(m_input->tap(rows->childItems().first(), QStringLiteral("caption")));
+        QVERIFY(!account().countries().isPickerOpen());
+        QCOMPARE(Elements::find(numberForm, QStringLiteral("mobile"))->property("prefix").toString(), QStringLiteral("+234"));
+        QCOMPARE(account().countries().selectedCountryID, QStringLiteral("160"));
+
+        QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8031234567")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
+        QCOMPARE(root().navigation().current(), Screen::ActivateMobile);
+        expectAlert(QStringLiteral("Registration Status"));
+        QCOMPARE(root().store().text(StoreKey::mobile_no), QStringLiteral("8031234567"));
+        const QString firstCode = codeFor(QStringLiteral("2348031234567"));
+        QVERIFY(!firstCode.isEmpty());
+
+        QQuickItem *activation = registration.form(QStringLiteral("mobileActivation"));
+        QVERIFY(m_input->tap(activation, QStringLiteral("resendButton")));
+        QVERIFY(waitFor(registration, QStringLiteral("resend")));
+        expectAlert(QStringLiteral("Mobile Verification"));
+
+        // A new number: the home country hides the call/SMS choice.
+        QVERIFY(m_input->tap(activation, QStringLiteral("changeNumberBtn")));
+        QQuickItem *change = registration.form(QStringLiteral("changeMobile"));
+        QVERIFY(change->isVisible());
+        QVERIFY(Elements::isVisible(screen(Screen::ActivateMobile), QStringLiteral("activatmobileBtn")));
+        QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
+        QQuickItem *acmRows = Elements::find(account().countries().picker(), QStringLiteral("Container"));
+        QVERIFY(m_input->tap(acmRows->childItems().at(1), QStringLiteral("caption")));
+        QVERIFY(Elements::isVisible(change, QStringLiteral("method")));
+        QVERIFY(m_input->tap(Elements::find(change, QStringLiteral("method")), QStringLiteral("smsBtn")));
+        QCOMPARE(root().confirmationMethod, QStringLiteral("sms"));
+        QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
+        QVERIFY(m_input->tap(acmRows->childItems().first(), QStringLiteral("caption")));
+        QVERIFY(!Elements::isVisible(change, QStringLiteral("method")));
+        QCOMPARE(root().confirmationMethod, QStringLiteral("unset"));
+        QVERIFY(m_input->typeInto(change, QStringLiteral("mobile"), QStringLiteral("8039876543")));
+        QVERIFY(m_input->tap(change, QStringLiteral("updateMobileBtn")));
+        QVERIFY(waitFor(registration, QStringLiteral("change_mobile")));
+        expectAlert(QStringLiteral("Mobile Verification"));
+        QVERIFY(activation->isVisible());
+        QCOMPARE(root().store().text(StoreKey::mobile_no), QStringLiteral("8039876543"));
+
+        // The resend now goes to the new number.
+        const QString changedCode = codeFor(QStringLiteral("2348039876543"));
+        QVERIFY(!changedCode.isEmpty());
+        QVERIFY(m_input->tap(activation, QStringLiteral("resendButton")));
+        QVERIFY(waitFor(registration, QStringLiteral("resend")));
+        expectAlert(QStringLiteral("Mobile Verification"));
+        const QString code = codeFor(QStringLiteral("2348039876543"));
+
+        // A short code is refused here; the real one opens the bio-data form.
+        QVERIFY(m_input->typeInto(activation, QStringLiteral("activationCode"), code.left(5)));
+        QVERIFY(m_input->tap(activation, QStringLiteral("verifyCodeBtn")));
+        expectAlert(QStringLiteral("Mobile Verification"),
+                    QStringLiteral("The code you entered is invalid. Please enter a valid code."));
+        QTest::keyClick(root().window(), code.at(5).toLatin1());
+        QVERIFY(m_input->typeInto(activation, QStringLiteral("activationCode"), QString()));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("verify")));
+        expectAlert(QStringLiteral("Mobile Verification"));
+        QCOMPARE(root().store().text(StoreKey::verification_code), code);
+        QCOMPARE(root().navigation().current(), Screen::Registration);
+        QQuickItem *bioData = registration.form(QStringLiteral("FormField"));
+        QVERIFY(bioData->isVisible());
+
+        // Names too short first, then the join.
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("Ad")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), QStringLiteral("Lovelace")));
+        QVERIFY(m_input->tap(bioData, QStringLiteral("f")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("engine42")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("engine42")));
+        QVERIFY(m_input->tap(bioData, QStringLiteral("registerSubmitBtn")));
+        expectAlert(QStringLiteral("Registration Status"), QStringLiteral(
+            "Number of characters for First and Last Name respectively must exceed 2 and not more than 15"));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("a")));
+        QVERIFY(m_input->tap(bioData, QStringLiteral("registerSubmitBtn")));
+        QVERIFY(waitFor(registration, QStringLiteral("join")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_input->alertShown(), 15000);
+        QCOMPARE(m_input->alertMessage(), QStringLiteral("Welcome to Norvi, Ada!"));
+        QVERIFY(root().isLoggedIn());
+        QCOMPARE(root().navigation().current(), Screen::View);
+        QCOMPARE(root().store().text(StoreKey::phone), QStringLiteral("2348039876543"));
+    }
+
+    void numberSuppliedByTheNetworkSkipsEntryAndVerification()
+    {
+        m_service->control(QStringLiteral("msisdn"), {{"number", "2348035550000"}});
+        startApp();
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QCOMPARE(registration.headers_number, QStringLiteral("2348035550000"));
+        QQuickItem *bioData = registration.form(QStringLiteral("FormField"));
+        QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("Chidi")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), QStringLiteral("Okafor")));
+        QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("network1")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("network1")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("join")));
+        QVERIFY(root().isLoggedIn());
+        QCOMPARE(root().store().text(StoreKey::phone), QStringLiteral("2348035550000"));
+
+        // A later answer without a number leads to the number form again.
+        m_service->control(QStringLiteral("msisdn"), {{"number", ""}});
+        registration.StartSignUp();
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QVERIFY(registration.headers_number.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(registration.form(QStringLiteral("FormFieldMobileNo"))->isVisible(), 5000);
+    }
+
+    void verifiedNumberGoesStraightToTheBioDataForm()
+    {
+        startApp();
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
+        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8000000009")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
+        QCOMPARE(root().navigation().current(), Screen::Registration);
+        QVERIFY(registration.form(QStringLiteral("FormField"))->isVisible());
+        expectAlert(QStringLiteral("Registration Status"));
+        QCOMPARE(root().store().text(StoreKey::user_selected_country), QStringLiteral("160"));
+    }
+
+    // The code goes into the store before its answer, so a code whose check
+    // never got through still goes with the join, which accepts it.
+    void aStoredCodeTravelsWithTheJoin()
+    {
+        startApp();
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
+        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8037770000")));
+        QVERIFY(m_input->tap(numberForm, QStringLiteral("submitMobileBtn")));
+        QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
+        expectAlert(QStringLiteral("Registration Status"));
+        const QString code = codeFor(QStringLiteral("2348037770000"));
+        m_service->setFault(QStringLiteral("api/users/verify_mobile_no.xml"), QStringLiteral("http-status"),
+                            QStringLiteral("503"));
+        QQuickItem *activation = registration.form(QStringLiteral("mobileActivation"));
+        QVERIFY(m_input->typeInto(activation, QStringLiteral("activationCode"), code));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("verify")));
+        expectAlert(QStringLiteral("You're offline."));
+        QVERIFY(activation->isVisible());
+        QCOMPARE(root().store().text(StoreKey::verification_code), code);
+        m_service->clearFaults();
+
+        registration.loadBioDataForm();
+        QQuickItem *bioData = registration.form(QStringLiteral("FormField"));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("Emeka")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), QStringLiteral("Obi")));
+        QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("stored1")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("stored1")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(registration, QStringLiteral("join")));
+        QVERIFY(root().isLoggedIn());
+    }
+
+    void offlineNumberSubmissionKeepsTheForm()
+    {
+        startApp();
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
+        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        m_service->setFault(QStringLiteral("api/users/submit_mobile_no_new.xml"), QStringLiteral("http-status"),
+                            QStringLiteral("502"));
+        QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8031112222")));
+        QVERIFY(m_input->tap(numberForm, QStringLiteral("submitMobileBtn")));
+        QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
+        expectAlert(QStringLiteral("You're offline."));
+        QVERIFY(!root().overlays().isShown(Box::Busy));
+        QCOMPARE(root().navigation().current(), Screen::Registration);
+        QCOMPARE(FormAccess::value(numberForm, QStringLiteral("mobile")), QStringLiteral("8031112222"));
+    }
+
+    // --- passwords ------------------------------------------------------------------------
+
+    void recoveryThenLoginThenChange()
+    {
+        startApp();
+        Passwords &passwords = account().passwords();
+        root().overlays().ShowLoginModal();
+        QVERIFY(m_input->tap(loginModal(), QStringLiteral("forgotpwrdBtn")));
+        QCOMPARE(root().navigation().current(), Screen::ForgotPassword);
+        QQuickItem *recovery = passwords.form(QStringLiteral("FormFieldForgotPwd"));
+        QVERIFY(m_input->typeInto(recovery, QStringLiteral("mobile"), QStringLiteral("08000000001")));
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(QStringLiteral("fresh123"));
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(QStringLiteral("fresh123"));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(passwords, QStringLiteral("recover")));
+        expectAlert(QStringLiteral("Password Reset"));
+        QQuickItem *resetForm = passwords.form(QStringLiteral("PasswordActivation"));
+        QVERIFY(resetForm->isVisible());
+        const QString code = codeFor(QStringLiteral("2348000000001"));
+        QVERIFY(m_input->typeInto(resetForm, QStringLiteral("activationCode"), code));
+        QVERIFY(m_input->tap(resetForm, QStringLiteral("verifyCodeBtn")));
+        QVERIFY(waitFor(passwords, QStringLiteral("activate")));
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        expectAlert(QStringLiteral("Password Reset"));
+
+        // The login from this screen reloads the home feed.
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("fresh123"));
+        QVERIFY(root().isLoggedIn());
+        QVERIFY(m_app->waitForHome());
+
+        // Change it from the settings page; "&" and "=" reach the service intact.
+        root().navigation().DoNavigateTo(QStringLiteral("settings"));
+        QVERIFY(m_input->tap(account().settings().page(), QStringLiteral("changePasswordBtn_259")));
+        QQuickItem *change = passwords.changeForm();
+        QVERIFY(change);
+        QVERIFY(m_input->typeInto(change, QStringLiteral("currentPassword"), QStringLiteral("fresh123")));
+        QVERIFY(m_input->typeInto(change, QStringLiteral("newPassword"), QStringLiteral("a&b=c1")));
+        QVERIFY(m_input->typeInto(change, QStringLiteral("confirmPassword"), QStringLiteral("a&b=c1")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(passwords, QStringLiteral("change")));
+        expectAlert(QStringLiteral("Change Password"), QStringLiteral("Your password has been changed."));
+        QCOMPARE(FormAccess::value(passwords.changeForm(), QStringLiteral("currentPassword")), QString());
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            {{"email", "test@norvi.local"}, {"password", "a&b=c1"}, {"version", "1.1.58"}, {"platform", "Android"}}).body);
+        QVERIFY(login && login->isSuccess());
+        QVERIFY(m_input->tap(passwords.changeForm(), QStringLiteral("ForgotbackButton")));
+        QCOMPARE(Elements::text(screen(Screen::Thumbs), QStringLiteral("Title")), QStringLiteral("Account Settings"));
+    }
+
+    void resetCodeWithoutARecoveryAsksForOne()
+    {
+        startApp();
+        Passwords &passwords = account().passwords();
+        passwords.showForgotPasswordScreen();
+        passwords.loadForgotPasswordActivation();
+        QQuickItem *resetForm = passwords.form(QStringLiteral("PasswordActivation"));
+        QVERIFY(m_input->typeInto(resetForm, QStringLiteral("activationCode"), QStringLiteral("123456")));
+        QVERIFY(m_input->tap(resetForm, QStringLiteral("verifyCodeBtn")));
+        expectAlert(QStringLiteral("Password Reset"), QStringLiteral(
+            "Sorry no password reset request was detected. Request for password reset to continue."));
+        QVERIFY(passwords.form(QStringLiteral("FormFieldForgotPwd"))->isVisible());
+    }
+
+    // --- profile ---------------------------------------------------------------------------
+
+    void profileUpdateCompletesTheAccount()
+    {
+        startApp();
+        logInByKeyboard(QStringLiteral("incomplete@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        root().overlays().ShowUpdateProfileModal();
+        QQuickItem *modal = account().settings().profileModal();
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("firstName"), QStringLiteral("Ngozi")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("lastName"), QStringLiteral("Abcdefghijklmno")));
+        QVERIFY(m_input->tap(modal, QStringLiteral("f")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("password"), QStringLiteral("sixsix")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("confirmpassword"), QStringLiteral("sixsix")));
+        QSignalSpy done(&account().settings(), &AccountSettings::profileUpdateFinished);
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(done.wait(15000));
+        QCOMPARE(done.first().first().toBool(), true);
+        QVERIFY(!root().overlays().isShown(Box::UpdateProfileModal));
+        QVERIFY(!root().store().boolean(StoreKey::force_update));
+        expectAlert(QStringLiteral("Profile Update"), QStringLiteral("Your profile has been updated."));
+        QCOMPARE(root().navigation().current(), Screen::View);
+    }
+
+    // --- countries ---------------------------------------------------------------------------
+
+    void countryTableIsFilledOnce()
+    {
+        m_app->start();
+        Countries &countries = account().countries();
+        QSignalSpy filled(&countries, &Countries::countryListStored);
+        QVERIFY(filled.wait(15000));
+        QCOMPARE(filled.first().first().toInt(), 12);
+        Database &db = root().downloads().database();
+        QCOMPARE(db.isCountryListSaved(), 1);
+        // A list without the home country is taken again but adds nothing twice.
+        const auto partial = ServiceAnswer::parse(
+            "<response><countries><Country><country_id>7</country_id><calling_code>44</calling_code>"
+            "<short_name>Elsewhere</short_name></Country></countries></response>");
+        countries.StoreCountryList(*partial);
+        countries.StoreCountryList(*partial);
+        QCOMPARE(db.countCountry(QStringLiteral("7")), 1);
+        // The next start asks for nothing.
+        m_app->stop();
+        m_app->start();
+        QSignalSpy again(&account().countries(), &Countries::countryListStored);
+        QVERIFY(m_app->waitForHome());
+        QCOMPARE(again.size(), 0);
+    }
+};
+
+QTEST_MAIN(FlowsTest)
+#include "tst_flows.moc"

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "AppHarness.h"
+#include "DevService.h"
+#include "api/ServiceAnswer.h"
+#include "app/Elements.h"
+#include "app/LocalStore.h"
+#include "app/Overlays.h"
+#include "app/StoreKeys.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/PurchaseCalls.h"
+#include "downloads/Downloads.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+// A whole app on a shown 768 by 1024 window (one layout unit a pixel) against
+// a private development service, with the steps the purchase tests share.
+class PurchaseFixture
+{
+public:
+    std::unique_ptr<DevService> service;
+    std::unique_ptr<AppHarness> app;
+
+    struct Account
+    {
+        QString token;
+        QString uid;
+    };
+
+    bool startService()
+    {
+        service = std::make_unique<DevService>();
+        return service->isRunning();
+    }
+
+    // Logs a sample user in through the service and leaves the token in the
+    // store, as an earlier run of the app would.
+    Account logIn(const QString &email)
+    {
+        const auto answer = ServiceAnswer::parse(service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            {{"email", email}, {"password", "secret123"}, {"version", "1.1.58"}, {"platform", "Android"},
+             {"imei", ""}}).body);
+        if (!answer || !answer->isSuccess())
+            return {};
+        Account account{answer->text(QStringLiteral("user/User/token")), answer->text(QStringLiteral("user/User/user_id"))};
+        LocalStore store(app->dataDir() + QStringLiteral("/norvi.store"));
+        store.setText(StoreKey::token, account.token);
+        store.setText(StoreKey::uid, account.uid);
+        store.flush();
+        return account;
+    }
+
+    bool startApp()
+    {
+        AppRoot &root = app->start();
+        root.window()->resize(768, 1024);
+        root.window()->show();
+        return QTest::qWaitForWindowExposed(root.window()) && app->waitForHome();
+    }
+
+    AppRoot &root() { return app->root(); }
+    Overlays &overlays() { return root().overlays(); }
+    Downloads &downloads() { return root().downloads(); }
+    PurchaseCalls &purchases() { return root().catalogue().purchases(); }
+    QQuickItem *prompt() { return root().element(Box::PromptBoxNew); }
+    bool shown(const QString &box) { return overlays().isShown(box); }
+
+    // The details page of a product, as a tap on its tile in a section opens it.
+    bool openProduct(int movieId, const QString &module)
+    {
+        root().module = module;
+        QSignalSpy shownSpy(&root().catalogue(), &Catalogue::productShown);
+        root().catalogue().LoadProduct(QString::number(movieId));
+        return shownSpy.wait(15000);
+    }
+    QQuickItem *details() { return root().element(QStringLiteral("Info_131")); }
+
+    // A real tap on a named element, through the window; false when the
+    // element is missing or does not lie on the display.
+    bool tap(QQuickItem *scope, const QString &name)
+    {
+        QQuickItem *target = Elements::find(scope, name);
+        if (!target || !target->isVisible())
+            return false;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        if (!QRectF(0, 0, 768, 1024).contains(centre))
+            return false;
+        QTest::mouseClick(root().window(), Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    // What the service holds for an account: its home answer.
+    std::optional<ServiceAnswer> serviceHome(const QString &token)
+    {
+        return ServiceAnswer::parse(service->post(QStringLiteral("api/home/index.xml?api=1.1"),
+            {{"token", token}, {"version", "1.1.58"}, {"platform", "Android"}}).body);
+    }
+    QString serviceBalance(const QString &token)
+    {
+        const auto home = serviceHome(token);
+        return home ? home->text(QStringLiteral("balance")) : QString();
+    }
+    int servicePurchases(const QString &token)
+    {
+        const auto home = serviceHome(token);
+        return home ? int(home->childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")).size()) : -1;
+    }
+
+    QByteArray media(const QString &name) { return service->get(QStringLiteral("media/") + name).body; }
+    QByteArray localFile(const QString &name)
+    {
+        QFile file(app->dataDir() + QLatin1Char('/') + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
