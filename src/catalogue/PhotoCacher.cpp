@@ -132,11 +132,7 @@ void PhotoCacher::putFile(const QString &path, bool dimmed)
 {
     if (!m_tile)
         return;
-    TilePicture *shown = addPicture(dimmed);
-    if (!shown->setSource(path)) {
-        qCWarning(lcCatalogue) << "cached picture cannot be read:" << image;
-        delete shown;
-    }
+    addPicture(dimmed)->setSource(path);
     pictureIn();
 }
 

@@ -275,6 +275,28 @@ private slots:
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size));
     }
 
+    void aFirstPurchaseReplacesTheEmptyMarker()
+    {
+        m_app->start();
+        QVERIFY(Elements::find(downloads().box().container(List::Movies), QStringLiteral("Empty")));
+        const auto answer = ServiceAnswer::parse(
+            QStringLiteral("<answer><movie><Movie><movie_id>4</movie_id><movie_title>First</movie_title>"
+                           "<download_filename>movie-4.mp4</download_filename><download_url>%1</download_url></Movie>"
+                           "<MovieProduct><id>4</id></MovieProduct><ActivePurchase><id>9</id></ActivePurchase>"
+                           "<PurchaseType><name>Buy</name></PurchaseType></movie></answer>")
+                .arg(media(900))
+                .toUtf8());
+        QVERIFY(answer);
+        QVERIFY(downloads().addPurchasedMovie(answer->node(QStringLiteral("movie"))));
+        QQuickItem *movies = downloads().box().container(List::Movies);
+        QCOMPARE(tiles(List::Movies).size(), 1);
+        QVERIFY(!Elements::find(movies, QStringLiteral("Empty")));
+        QCOMPARE(tiles(List::Movies).first()->item()->position(), QPointF(0, 0));
+        QCOMPARE(movies->height(), 350.0);
+        QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
+        QVERIFY(QTest::qWaitFor([&] { return tiles(List::Movies).first()->engine().isComplete; }, 30000));
+    }
+
     void failureAlertsOnlyForAMovieTheTileStarted()
     {
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("100"));
