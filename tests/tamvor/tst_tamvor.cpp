@@ -525,9 +525,9 @@ private slots:
     void requestForms()
     {
         RecordingServer server;
-        server.answer(QStringLiteral("/api/tamvor/index.xml"), {200, catalogueAnswer(3, 3, 3)});
+        server.answer(QStringLiteral("/api/tamvor/index.xml"), {200, catalogueAnswer(3, 3, 3), {}});
         server.answer(QStringLiteral("/api/tamvor/tamvor_search.xml"),
-                      {200, "<r><status>SUCCESS</status><recordCount>0</recordCount><videos/></r>"});
+                      {200, "<r><status>SUCCESS</status><recordCount>0</recordCount><videos/></r>", {}});
         AppRoot &root = startApp(QStringLiteral("Android"), server.base());
         QVERIFY(enterMusic());
         root.catalogue().returnedPage = QStringLiteral("music");
