@@ -9,6 +9,7 @@
 #include "app/AppRoot.h"
 #include "account/Countries.h"
 #include "app/Navigation.h"
+#include "catalogue/Catalogue.h"
 #include "app/StoreKeys.h"
 
 // The account forms' checks, the labelled text box under real key input, and
@@ -250,6 +251,21 @@ private slots:
         QQuickItem *scope = root().element(screen);
         QVERIFY(m_input->typeInto(scope, boxName, typed));
         QCOMPARE(box(scope, boxName)->value(), kept);
+    }
+
+    // A date-of-birth box takes digits and hyphens, ten at the most.
+    void dateOfBirthBoxTakesDigitsAndHyphens()
+    {
+        root().account().passwords().showForgotPasswordScreen();
+        QQuickItem *screen = root().element(QStringLiteral("Fgp"));
+        auto *dob = qobject_cast<LabelledTextBox *>(root().catalogue().createItem(QStringLiteral("TextBox.qml"), screen));
+        QVERIFY(dob);
+        dob->setObjectName(QStringLiteral("dob"));
+        dob->setType(QStringLiteral("dob"));
+        dob->setLabel(QStringLiteral("Date of Birth"));
+        dob->setPosition({40, 900});
+        QVERIFY(m_input->typeInto(screen, QStringLiteral("dob"), QStringLiteral("1990-0a1-15x99")));
+        QCOMPARE(dob->value(), QStringLiteral("1990-01-15"));
     }
 
     void tabAndEnterMoveThroughTheFormAndEnterOnTheLastSubmits()
