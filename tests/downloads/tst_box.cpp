@@ -275,6 +275,28 @@ private slots:
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size));
     }
 
+    void aFirstPurchaseReplacesTheEmptyMarker()
+    {
+        m_app->start();
+        QVERIFY(Elements::find(downloads().box().container(List::Movies), QStringLiteral("Empty")));
+        const auto answer = ServiceAnswer::parse(
+            QStringLiteral("<answer><movie><Movie><movie_id>4</movie_id><movie_title>First</movie_title>"
+                           "<download_filename>movie-4.mp4</download_filename><download_url>%1</download_url></Movie>"
+                           "<MovieProduct><id>4</id></MovieProduct><ActivePurchase><id>9</id></ActivePurchase>"
+                           "<PurchaseType><name>Buy</name></PurchaseType></movie></answer>")
+                .arg(media(900))
+                .toUtf8());
+        QVERIFY(answer);
+        QVERIFY(downloads().addPurchasedMovie(answer->node(QStringLiteral("movie"))));
+        QQuickItem *movies = downloads().box().container(List::Movies);
+        QCOMPARE(tiles(List::Movies).size(), 1);
+        QVERIFY(!Elements::find(movies, QStringLiteral("Empty")));
+        QCOMPARE(tiles(List::Movies).first()->item()->position(), QPointF(0, 0));
+        QCOMPARE(movies->height(), 350.0);
+        QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
+        QVERIFY(QTest::qWaitFor([&] { return tiles(List::Movies).first()->engine().isComplete; }, 30000));
+    }
+
     void failureAlertsOnlyForAMovieTheTileStarted()
     {
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("100"));
@@ -651,6 +673,25 @@ private slots:
         QVERIFY(DownloadTileBox::parseDatetime(row.value("expires").toString()) > QDateTime::currentDateTime());
         QCOMPARE(row.value("isComplete").toInt(), 1);
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-11.mp4") == generatedMedia(900000));
+    }
+
+    // A database file that is no database is set aside at start; the home
+    // feed's purchased movies fill the fresh one again.
+    void unusableDatabaseIsRefilledFromTheHomeFeed()
+    {
+        const Rental rental = rentAsTheTestUser();
+        QVERIFY(!rental.purchase.isEmpty());
+        storeLogin(rental);
+        QVERIFY(writeFile("norviDB.db", QByteArray(30000, '\x5a')));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be used; it is kept as")));
+        m_app->start();
+        QVERIFY(m_app->waitForHome());
+        QVERIFY(QTest::qWaitFor([&] { return downloads().database().CheckIfMovieExist("11") == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !tiles(List::Movies).isEmpty(); }, 10000));
+        QCOMPARE(static_cast<DownloadTileBox *>(tiles(List::Movies).value(0))->movie_product_id, QStringLiteral("11"));
+        const QStringList aside = QDir(m_app->dataDir()).entryList({QStringLiteral("norviDB.db.unusable-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(m_app->dataDir() + QLatin1Char('/') + aside.value(0)).size(), qint64(30000));
     }
 
     // A file that a finished item holds is never overwritten by another row

@@ -35,6 +35,10 @@ public:
                 serve(socket);
         });
         m_server.listen(QHostAddress::LocalHost, 0);
+        // Every start also asks for the country list; it gets a plain empty
+        // one, so that each test's hostile answer reaches only the request
+        // it is aimed at.
+        answer(QStringLiteral("/api/countries.xml"), {QByteArrayLiteral("<response><status>SUCCESS</status></response>")});
     }
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }

@@ -58,7 +58,7 @@ private slots:
             tile->setSize(QSizeF(150, 225));
             auto *picture = new TilePicture(tile);
             picture->setSize(tile->size());
-            QVERIFY(picture->setSource(pictureFile(n)));
+            picture->setSource(pictureFile(n));
             m_pictures.append(picture);
         }
         m_window->show();
@@ -110,8 +110,10 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("not a picture") > 0);
         junk.close();
         TilePicture bad(m_list->container());
-        QVERIFY(!bad.setSource(junk.fileName()));
-        QVERIFY(!bad.hasImage());
+        bad.setSize(QSizeF(150, 225));
+        bad.setSource(junk.fileName());
+        QTRY_VERIFY_WITH_TIMEOUT(!bad.hasImage(), 10000);
+        QVERIFY(!bad.isDecoded());
     }
 
     void decodedAtTheSizeItIsDrawnAt()
