@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QVideoSink>
 
@@ -38,6 +39,17 @@ signals:
     void metaDataChanged(const QMediaMetaData &data);
 };
 
+namespace {
+
+// Every stream thread there is; only touched on the event thread.
+QList<QPointer<QThread>> &streamThreads()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+} // namespace
+
 MediaStream::MediaStream(QObject *parent)
     : QObject(parent)
     , m_thread(new QThread)
@@ -50,6 +62,8 @@ MediaStream::MediaStream(QObject *parent)
     // pipeline is gone (and is simply left behind if the app quits first).
     connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     wire();
+    streamThreads().removeAll(nullptr);
+    streamThreads().append(m_thread);
     m_thread->start();
     QMetaObject::invokeMethod(m_core, &StreamCore::create, Qt::QueuedConnection);
 }
@@ -57,6 +71,16 @@ MediaStream::MediaStream(QObject *parent)
 MediaStream::~MediaStream()
 {
     shutDown();
+}
+
+bool MediaStream::finishStreams(int limitMs)
+{
+    const QDeadlineTimer deadline(limitMs);
+    bool finished = true;
+    for (const QPointer<QThread> &thread : std::as_const(streamThreads()))
+        if (thread && !thread->wait(deadline))
+            finished = false;
+    return finished;
 }
 
 template <typename F>

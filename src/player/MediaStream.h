@@ -56,6 +56,12 @@ public:
     // the pointer turns null then.
     QPointer<QThread> streamThread() const { return m_thread; }
 
+    // For quitting: gives the threads of streams already let go up to
+    // limitMs in all to free their pipelines (so that none is still at it
+    // while the process ends); returns whether all of them finished. A
+    // thread stuck on a silent server is left to the end of the process.
+    static bool finishStreams(int limitMs);
+
 signals:
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
     void playbackStateChanged(QMediaPlayer::PlaybackState state);

@@ -288,6 +288,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
     }
 
+    // The app quits while a video plays (the scene goes first, then the
+    // controllers): nothing is left writing into the torn-down scene, and
+    // the next app plays as well.
+    void quittingDuringPlayback()
+    {
+        for (int round = 0; round < 2; ++round) {
+            m_app->start();
+            copySample(QStringLiteral("movie-q%1.mp4").arg(round));
+            player().PlayVideo(QStringLiteral("movie-q%1.mp4").arg(round));
+            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > 200, 15000);
+            const QPointer<QThread> streamThread = video()->stream().streamThread();
+            m_app = std::make_unique<AppHarness>(m_service->base());
+            QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 30000);
+        }
+    }
+
     void pauseAndResume()
     {
         m_app->start();
