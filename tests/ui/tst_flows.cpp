@@ -476,6 +476,97 @@ private slots:
         QCOMPARE(app.navigation().navigatorLook(), 2);
         QVERIFY(markOf("boxBtn")->isVisible());
     }
+
+    // Every box, over the home screen: it shows a title for people, and its
+    // close control and Escape each put the screen back as it was, with no
+    // overlay left over it and taps reaching the screen again.
+    void everyBoxClosesAndLeavesTheScreenAsItWas_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("control");
+        for (const QString &name : {Box::AlertBox, Box::PromptBox, Box::ShareAlert, Box::loginModal,
+                                    Box::UpdateProfileModal, Box::PushNotificationAlert, Box::TamvorNotification,
+                                    Box::OmbrelNotification, Box::PromptBoxNew, Box::AdvertFullscreen})
+            QTest::newRow(qPrintable(name)) << name
+                                            << (name == Box::AlertBox                                           ? "ok"
+                                                : name == Box::loginModal || name == Box::UpdateProfileModal ? "closeFormBtn"
+                                                                                                                : "cancel");
+    }
+    void everyBoxClosesAndLeavesTheScreenAsItWas()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, control);
+        AppRoot &app = startApp(QSize(432, 768));
+        QVERIFY(QTest::qWaitFor([&] {
+            for (TileBox *tile : Elements::findAll<TileBox>(shownGrid()->container()))
+                if (Elements::isVisible(tile, QStringLiteral("ring")))
+                    return false;
+            return gridAtRest();
+        }, 15000));
+        // The section strip: nothing there changes by itself (pictures may
+        // still be arriving in the grid), and an overlay left up darkens it.
+        QQuickItem *strip = Elements::find(app.element(Navigation::label(app.navigation().current())),
+                                           QStringLiteral("NavButtons"));
+        const QRect still = onWindow(strip).toRect() & QRect(QPoint(0, 0), window()->size());
+        const QImage before = grab(QStringLiteral("box-before")).copy(still);
+        const auto open = [&] {
+            Overlays &overlays = app.overlays();
+            if (name == Box::AlertBox)
+                overlays.ShowAlert(QStringLiteral("You're offline."), QStringLiteral("Check your connection."));
+            else if (name == Box::PromptBox)
+                overlays.ShowPrompt(QStringLiteral("Confirm Delete"), QStringLiteral("Sure?"), {});
+            else if (name == Box::ShareAlert)
+                overlays.ShowShareAlert();
+            else if (name == Box::loginModal)
+                overlays.ShowLoginModal();
+            else if (name == Box::UpdateProfileModal)
+                overlays.ShowUpdateProfileModal();
+            else if (name == Box::PushNotificationAlert || name.endsWith(QLatin1String("Notification")))
+                overlays.ShowNotificationBox(name, {});
+            else
+                overlays.showCentredBox(name);
+        };
+        const auto sameAsBefore = [&](const QImage &after) {
+            int same = 0;
+            for (int y = 0; y < before.height(); y += 2)
+                for (int x = 0; x < before.width(); x += 2)
+                    same += before.pixel(x, y) == after.pixel(x, y);
+            return same / double(((before.height() + 1) / 2) * ((before.width() + 1) / 2));
+        };
+        const QSet<QString> names = [&] {
+            QSet<QString> all;
+            for (QQuickItem *item : Elements::findAll<QQuickItem>(app.rootItem()))
+                if (!item->objectName().isEmpty())
+                    all.insert(item->objectName());
+            return all;
+        }();
+
+        for (const bool withEscape : {false, true}) {
+            open();
+            QVERIFY(app.overlays().isShown(name));
+            const QImage shown = grab(QStringLiteral("box-") + name);
+            QVERIFY2(sameAsBefore(shown.copy(still)) < 0.9, "the box and its overlay are not drawn");
+            for (QQuickItem *item : Elements::findAll<QQuickItem>(app.element(name))) {
+                if (!item->isVisible() || !item->inherits("QQuickText"))
+                    continue;
+                const QString text = item->property("text").toString();
+                QVERIFY2(text.isEmpty() || !names.contains(text), qPrintable(name + QStringLiteral(" shows ") + text));
+            }
+            if (withEscape)
+                QTest::keyClick(window(), Qt::Key_Escape);
+            else
+                tap(Elements::find(app.element(name), control));
+            QVERIFY(!app.overlays().isShown(name));
+            QVERIFY(!app.overlays().isOverlayShown());
+            QVERIFY(!app.overlays().isShown(Box::PromptBox));
+            QVERIFY2(sameAsBefore(grab(QStringLiteral("box-after-") + name).copy(still)) > 0.98,
+                     "the screen is not as it was");
+        }
+        // Taps reach the screen again: the section strip works.
+        QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("boxBtn")));
+        QVERIFY(listed.wait(15000));
+    }
 };
 
 QTEST_MAIN(FlowsTest)
