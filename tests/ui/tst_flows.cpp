@@ -147,6 +147,31 @@ class FlowsTest : public QObject
         return item ? onWindow(item).toRect() : QRect();
     }
 
+    // No text a user can see on the window is the internal name of an item.
+    void checkNoInternalNamesShown()
+    {
+        QSet<QString> names;
+        const QList<QQuickItem *> items = Elements::findAll<QQuickItem>(root().rootItem());
+        for (QQuickItem *item : items)
+            if (!item->objectName().isEmpty())
+                names.insert(item->objectName());
+        // The page buttons are named by the word they show.
+        names.remove(QStringLiteral("NEXT"));
+        names.remove(QStringLiteral("PREV"));
+        const QRectF display(QPointF(0, 0), window()->size());
+        for (QQuickItem *item : items) {
+            if (!item->isVisible() || !item->inherits("QQuickText") || item->opacity() == 0)
+                continue;
+            bool shown = true;
+            for (QQuickItem *up = item; up && shown; up = up->parentItem())
+                shown = up->isVisible();
+            const QString text = item->property("text").toString();
+            if (!shown || text.isEmpty() || !display.intersects(onWindow(item)))
+                continue;
+            QVERIFY2(!names.contains(text), qPrintable(QStringLiteral("the window shows the name ") + text));
+        }
+    }
+
     // Scrolls the shown grid with one kind of input until the button is on
     // the window, or gives up after many tries.
     enum class Scroll { Drag, Wheel };
@@ -351,6 +376,7 @@ private slots:
                                      && !Elements::isVisible(finished->item(), QStringLiteral("ring")),
                                  15000);
         const QImage frame = grab(QStringLiteral("downloads-box-states"));
+        checkNoInternalNamesShown();
 
         struct Region
         {
@@ -448,6 +474,7 @@ private slots:
         };
         QVERIFY(markOf("boxBtn")->isVisible());
         QVERIFY(!markOf("logo")->isVisible());
+        checkNoInternalNamesShown();
         QVERIFY(shareOf(frame, onWindow(markOf("boxBtn")).toRect().adjusted(1, 2, -1, -2), QColor(0xff5a36)) > 0.5);
 
         // One header: the bar names the section, the list its title.
@@ -470,6 +497,7 @@ private slots:
         tap(tiles.first());
         QVERIFY(product.wait(15000));
         QCOMPARE(app.navigation().navigatorLook(), 2);
+        checkNoInternalNamesShown();
         QQuickItem *back = Elements::find(app.element(Navigation::label(Screen::Info)), QStringLiteral("BackBtn"));
         QVERIFY(insideWindow(back->childItems().first()));
         tap(back->childItems().first());
