@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "ScreenChecks.h"
 #include "DevService.h"
 
 #include "app/Elements.h"
@@ -53,11 +54,7 @@ class FlowsTest : public QObject
         return frame;
     }
 
-    // Where an item stands on the window, in window pixels.
-    static QRectF onWindow(QQuickItem *item)
-    {
-        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    }
+    static QRectF onWindow(QQuickItem *item) { return ScreenChecks::onWindow(item); }
     bool insideWindow(QQuickItem *item)
     {
         return QRectF(QPointF(0, 0), window()->size()).contains(onWindow(item));
@@ -97,19 +94,9 @@ class FlowsTest : public QObject
         ScrollUI *grid = shownGrid();
         return grid ? Elements::find(grid->container(), title) : nullptr;
     }
-    // The share of a rectangle's pixels close to a colour.
     static double shareOf(const QImage &frame, const QRect &area, QColor colour)
     {
-        int near = 0, all = 0;
-        const QRect clipped = area & frame.rect();
-        for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-            for (int x = clipped.left(); x <= clipped.right(); ++x, ++all) {
-                const QColor c = frame.pixelColor(x, y);
-                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                        + std::abs(c.blue() - colour.blue()) < 60)
-                    ++near;
-            }
-        return all ? double(near) / all : 0;
+        return ScreenChecks::shareOf(frame, area, colour);
     }
 
     // The test user's login, written to the store before the app starts, as a
@@ -525,12 +512,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, control);
         AppRoot &app = startApp(QSize(432, 768));
-        QVERIFY(QTest::qWaitFor([&] {
-            for (TileBox *tile : Elements::findAll<TileBox>(shownGrid()->container()))
-                if (Elements::isVisible(tile, QStringLiteral("ring")))
-                    return false;
-            return gridAtRest();
-        }, 15000));
+        QVERIFY(ScreenChecks::picturesShown(window(), shownGrid()->container()));
+        QVERIFY(QTest::qWaitFor([&] { return gridAtRest(); }, 15000));
         // The section strip: nothing there changes by itself (pictures may
         // still be arriving in the grid), and an overlay left up darkens it.
         QQuickItem *strip = Elements::find(app.element(Navigation::label(app.navigation().current())),
