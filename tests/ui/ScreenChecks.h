@@ -34,21 +34,18 @@ inline double shareOf(const QImage &frame, const QRect &area, QColor colour)
 }
 
 // Waits until every tile of scope that lies on the window shows its picture,
-// decoded and ready to draw (the busy ring gone is not enough: the picture
+// decoded and ready to draw (catalogue and download tiles alike) (the busy ring gone is not enough: the picture
 // is decoded on a worker after that).
 inline bool picturesShown(QQuickWindow *window, QQuickItem *scope)
 {
     const QRectF display(QPointF(0, 0), window->size());
     return QTest::qWaitFor([&] {
-        for (TileBox *tile : Elements::findAll<TileBox>(scope)) {
-            if (!tile->isVisible() || !display.intersects(onWindow(tile)))
-                continue;
-            if (Elements::isVisible(tile, QStringLiteral("ring")))
+        for (TileBox *tile : Elements::findAll<TileBox>(scope))
+            if (tile->isVisible() && display.intersects(onWindow(tile)) && Elements::isVisible(tile, QStringLiteral("ring")))
                 return false;
-            for (TilePicture *picture : Elements::findAll<TilePicture>(tile))
-                if (!picture->isDecoded())
-                    return false;
-        }
+        for (TilePicture *picture : Elements::findAll<TilePicture>(scope))
+            if (picture->isVisible() && display.intersects(onWindow(picture)) && !picture->isDecoded())
+                return false;
         return true;
     }, 20000);
 }

@@ -306,10 +306,19 @@ private slots:
     // The downloads box as the user sees it: a running download shows its
     // bar and percentage over the artwork, a failed one its red error look, a
     // finished one its badge; the texts are large enough and not cut.
+    void downloadTilesShowTheirStateOverTheArtwork_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("phone") << QSize(432, 768) << "Android";
+        QTest::newRow("desktop") << QSize(1280, 800) << "Desktop";
+    }
     void downloadTilesShowTheirStateOverTheArtwork()
     {
+        QFETCH(QSize, size);
+        QFETCH(QString, platform);
         m_service->clearFaults();
-        m_app = std::make_unique<AppHarness>(m_service->base());
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
         storeALogin();
         {
             Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
@@ -338,7 +347,7 @@ private slots:
         m_service->setFault(QStringLiteral("media/gen-900000"), QStringLiteral("drop"), QStringLiteral("1000"));
 
         AppRoot &app = m_app->start();
-        app.window()->resize(432, 768);
+        app.window()->resize(size);
         app.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         QVERIFY(m_app->waitForHome());
@@ -362,7 +371,10 @@ private slots:
                                      && !Elements::isVisible(running->item(), QStringLiteral("ring"))
                                      && !Elements::isVisible(finished->item(), QStringLiteral("ring")),
                                  15000);
-        const QImage frame = grab(QStringLiteral("downloads-box-states"));
+        QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        for (DownloadTile *tile : tiles)
+            QVERIFY2(insideWindow(tile->item()), qPrintable(tile->title));
+        const QImage frame = grab(QStringLiteral("downloads-box-states-") + QTest::currentDataTag());
         checkNoInternalNamesShown();
 
         struct Region
