@@ -41,7 +41,7 @@ void AccountSettings::wire()
     // The profile stays incomplete: the next home answer opens the modal again.
     Elements::onTap(modal, QStringLiteral("closeFormBtn"), this,
                     [this] { m_root.overlays().closeBox(Box::UpdateProfileModal); });
-    FormAccess::chain(modal,
+    FormAccess::chain(m_root.overlays(), modal,
                       {QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("password"),
                        QStringLiteral("confirmpassword")},
                       this, [this] { updateUserProfile(); });

@@ -43,11 +43,11 @@ void Passwords::wire()
     Elements::onTap(screen, QStringLiteral("norviLogo"), this, [this] { m_root.home().DoRefreshHomeView(); });
     Elements::onTap(screen, QStringLiteral("passwordActivationBtn"), this, [this] { loadForgotPasswordActivation(); });
     Elements::onTap(form(recoveryForm), QStringLiteral("forgotSubmitBtn"), this, [this] { submitRecovery(); });
-    FormAccess::chain(form(recoveryForm),
+    FormAccess::chain(m_root.overlays(), form(recoveryForm),
                       {QStringLiteral("mobile"), QStringLiteral("NewPassword"), QStringLiteral("ConfirmPassword")}, this,
                       [this] { submitRecovery(); });
     Elements::onTap(form(resetCodeForm), QStringLiteral("verifyCodeBtn"), this, [this] { submitResetCode(); });
-    FormAccess::chain(form(resetCodeForm), {codeBox}, this, [this] { submitResetCode(); });
+    FormAccess::chain(m_root.overlays(), form(resetCodeForm), {codeBox}, this, [this] { submitResetCode(); });
 }
 
 void Passwords::send(const QString &step, Endpoint endpoint, const QStringList &path, const FormBody &body,
@@ -170,7 +170,7 @@ void Passwords::ChangePassword()
         return;
     Elements::onTap(m_changeForm, QStringLiteral("ForgotbackButton"), m_changeForm, [&settings] { settings.ShowSettings(); });
     Elements::onTap(m_changeForm, QStringLiteral("submitButton"), m_changeForm, [this] { submitChange(); });
-    FormAccess::chain(m_changeForm,
+    FormAccess::chain(m_root.overlays(), m_changeForm,
                       {QStringLiteral("currentPassword"), QStringLiteral("newPassword"), QStringLiteral("confirmPassword")},
                       m_changeForm, [this] { submitChange(); });
 }

@@ -12,6 +12,8 @@
 #include "platform/AppLifecycle.h"
 
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 // The downloads box in a whole app against the development service.
 class BoxTest : public QObject
@@ -316,6 +318,39 @@ private slots:
         QQuickItem *alert = m_app->root().element(Box::AlertBox);
         QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
         QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("<b>Movie 1</b>")));
+    }
+
+    // A write that fails because the files may grow no further (as on a full
+    // disk) tells the user the device is out of space, not that the Internet
+    // is gone; the row counts what the file holds.
+    void fullDiskSaysTheDeviceIsOutOfSpace()
+    {
+        const qint64 size = 6000000;
+        seed([&](Database &db) { db.insertMovie(movie(1, "Rent", 1, media(size))); });
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit smaller = before;
+        smaller.rlim_cur = 2000000;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &smaller), 0);
+        const auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, previousHandler);
+        });
+        m_app->start();
+        DownloadTile *tile = tiles(List::Movies).value(0);
+        QVERIFY(tile);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
+        QCOMPARE(tile->engine().failure(), DownloadEngine::Failure::OutOfSpace);
+        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("DEVICE OUT OF SPACE"));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        QQuickItem *alert = m_app->root().element(Box::AlertBox);
+        QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
+        QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("out of space")));
+        QVERIFY(!Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("Internet")));
+        const qint64 stored = downloads().database().listMovies().value(0).value("totalBytesLoaded").toLongLong();
+        QVERIFY(stored > 0 && stored <= 2000000);
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size).left(stored));
     }
 
     // A download that an earlier run began fails quietly when resumed; only
