@@ -52,7 +52,7 @@ void Login::wire()
         if (SocialExtension *extension = m_root.platform().social.get(); extension && extension->isSupported())
             extension->facebookLogin();
     });
-    FormAccess::chain(form, {emailBox, passwordBox}, this, [this] { Join(); });
+    FormAccess::chain(m_root.overlays(), form, {emailBox, passwordBox}, this, [this] { Join(); });
 }
 
 bool Login::isJoining() const

@@ -1,6 +1,7 @@
 #include "DownloadTile.h"
 
 #include "Downloads.h"
+#include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Logging.h"
@@ -54,13 +55,12 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     m_engine.isComplete = row.value(QStringLiteral("isComplete")).toInt() == 1;
     // An address that is not a web address never reaches the network layer
     // (a file: address would copy a local file into the box).
-    const QUrl address(downloadUrl.trimmed());
-    const bool webAddress = (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
-                            && !address.host().isEmpty();
+    const bool webAddress = AnswerLimits::isWebAddress(downloadUrl.trimmed());
     if (!fileName.isEmpty() || !downloadUrl.isEmpty()) {
         if (!webAddress)
             qCWarning(lcDownloads) << "refused a media address that is not a web address";
-        m_engine.setSource(address, webAddress ? DownloadEngine::localFilePath(root.storageDir(), fileName) : QString());
+        m_engine.setSource(QUrl(downloadUrl.trimmed()),
+                           webAddress ? DownloadEngine::localFilePath(root.storageDir(), fileName) : QString());
     }
     m_engine.setProgressStore([this](qint64 bytes, qint64 fileSize) { storeProgress(bytes, fileSize); });
     if (!fileName.isEmpty()) {

@@ -673,6 +673,25 @@ private slots:
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-11.mp4") == generatedMedia(900000));
     }
 
+    // A database file that is no database is set aside at start; the home
+    // feed's purchased movies fill the fresh one again.
+    void unusableDatabaseIsRefilledFromTheHomeFeed()
+    {
+        const Rental rental = rentAsTheTestUser();
+        QVERIFY(!rental.purchase.isEmpty());
+        storeLogin(rental);
+        QVERIFY(writeFile("norviDB.db", QByteArray(30000, '\x5a')));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be used; it is kept as")));
+        m_app->start();
+        QVERIFY(m_app->waitForHome());
+        QVERIFY(QTest::qWaitFor([&] { return downloads().database().CheckIfMovieExist("11") == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !tiles(List::Movies).isEmpty(); }, 10000));
+        QCOMPARE(static_cast<DownloadTileBox *>(tiles(List::Movies).value(0))->movie_product_id, QStringLiteral("11"));
+        const QStringList aside = QDir(m_app->dataDir()).entryList({QStringLiteral("norviDB.db.unusable-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(m_app->dataDir() + QLatin1Char('/') + aside.value(0)).size(), qint64(30000));
+    }
+
     // A file that a finished item holds is never overwritten by another row
     // naming it, nor deleted with that row.
     void secondRowNamingAFinishedFileFails()

@@ -1,14 +1,18 @@
 #include "AppHarness.h"
+#include "EventThreadTicks.h"
 #include "RtmpServer.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
 #include "app/TapButton.h"
 #include "downloads/Downloads.h"
 #include "platform/AppLifecycle.h"
+#include "player/MediaStream.h"
 #include "player/Player.h"
 #include "player/RTMPPlayer.h"
 
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QVideoSink>
 #include <QtTest>
 
@@ -90,7 +94,7 @@ private slots:
 
         QQuickItem *picture = Elements::find(live()->item(), QStringLiteral("video"));
         QVERIFY(picture);
-        auto *sink = picture->property("videoSink").value<QVideoSink *>();
+        QVideoSink *sink = live()->stream().videoSink();
         QVERIFY(sink);
         int frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
@@ -118,7 +122,7 @@ private slots:
         live()->onAvail(false);
         QQuickItem *picture = Elements::find(live()->item(), QStringLiteral("video"));
         QVERIFY(picture);
-        auto *sink = picture->property("videoSink").value<QVideoSink *>();
+        QVideoSink *sink = live()->stream().videoSink();
         QVERIFY(sink);
         int frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
@@ -138,6 +142,58 @@ private slots:
         QVERIFY(!live()->isConnected());
         QVERIFY(Elements::isVisible(live()->item(), QStringLiteral("ERROR")));
         close();
+    }
+
+    // A server that takes the connection and never says a word: the stream
+    // waits on it in its own thread, opening and closing return at once and
+    // the event thread goes on ticking all the while.
+    void silentServerNeverHoldsTheEventThread()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket *> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                held.append(socket);
+        });
+        startApp(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.serverPort()));
+        EventThreadTicks ticks;
+        root().player().LoadPazmur();
+        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 20000);
+        QVERIFY(ticks.keepsTicking());
+        QVERIFY(!live()->isConnected());
+        const QPointer<QThread> streamThread = live()->stream().streamThread();
+
+        close();
+        // The stream is still waiting on the server; the event thread is not.
+        QVERIFY(ticks.keepsTicking());
+        QVERIFY(streamThread && streamThread->isRunning());
+        // Once the server goes, the stream's thread lets go and ends.
+        qDeleteAll(held);
+        silent.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
+    }
+
+    // The channel goes quiet (nginx stays, keeping the connection alive with
+    // its pings) and the user closes the player: it closes, and the event
+    // thread goes on ticking. Last, as it stops the suite's publisher.
+    void closesAfterThePublisherStops()
+    {
+        startApp(m_server->application());
+        root().player().LoadPazmur();
+        QVideoSink *sink = live()->stream().videoSink();
+        QVERIFY(sink);
+        int frames = 0;
+        connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
+        QTRY_VERIFY_WITH_TIMEOUT(live()->isConnected(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 10, 30000);
+
+        EventThreadTicks ticks;
+        m_server->stopPublishing();
+        QVERIFY(ticks.keepsTicking(50));
+        close();
+        QVERIFY(ticks.keepsTicking());
+        QVERIFY(m_server->publish());
     }
 };
 

@@ -282,10 +282,16 @@ private slots:
                                              << "";
         QTest::newRow("trailer offer, no space") << "trailer" << test << "api/kelvat/confirm_download/" << "status"
                                                  << "INSUFFICIENT_DISK_SPACE" << false << noSpace;
+        QTest::newRow("trailer offer, offline") << "trailer" << test << "api/kelvat/confirm_download/" << "drop" << "0"
+                                                << false << offline;
         QTest::newRow("trailer grant, offline") << "trailer" << test << "api/kelvat/download/" << "drop" << "0"
                                                 << true << offline;
         QTest::newRow("music offer, no space") << "music" << test << "api/tamvor/confirm_download/" << "status"
                                                << "INSUFFICIENT_DISK_SPACE" << false << noSpace;
+        QTest::newRow("music offer, offline") << "music" << "" << "api/tamvor/confirm_download/" << "http-status"
+                                              << "500" << false << offline;
+        QTest::newRow("music grant, offline") << "music" << test << "api/tamvor/download/" << "drop" << "0" << true
+                                              << offline;
         QTest::newRow("music grant, refused") << "music" << "" << "api/tamvor/download/" << "status" << "NOT_FOUND"
                                               << true << "Service Notice";
         QTest::newRow("music grant, broken answer") << "music" << "" << "api/tamvor/download/" << "malformed" << ""
