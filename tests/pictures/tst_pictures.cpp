@@ -70,6 +70,9 @@ private slots:
     void cleanup()
     {
         m_pictures.clear();
+        // The grid hangs in the window's scene but has no owner object.
+        delete m_list;
+        m_list = nullptr;
         m_window.reset();
     }
 
