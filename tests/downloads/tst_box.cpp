@@ -86,6 +86,21 @@ class BoxTest : public QObject
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
+    // A granted purchase of movie n, whose media has size bytes.
+    bool buy(int n, qint64 size)
+    {
+        const auto answer = ServiceAnswer::parse(
+            QStringLiteral("<answer><movie><Movie><movie_id>%1</movie_id><movie_title>Bought %1</movie_title>"
+                           "<download_filename>movie-%1.mp4</download_filename><download_url>%2</download_url></Movie>"
+                           "<MovieProduct><id>%1</id><max_views>4</max_views></MovieProduct>"
+                           "<ActivePurchase><id>7</id><views>0</views><expires>2099-01-01 00:00:00</expires>"
+                           "</ActivePurchase><PurchaseType><name>Buy</name></PurchaseType></movie></answer>")
+                .arg(n)
+                .arg(media(size))
+                .toUtf8());
+        return answer && downloads().addPurchasedMovie(answer->node(QStringLiteral("movie")));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -254,16 +269,7 @@ private slots:
         DownloadTile *running = tiles(List::Movies).value(0);
         QVERIFY(running);
         QVERIFY(QTest::qWaitFor([&] { return running->engine().totalBytesLoaded > 0; }, 30000));
-        const auto answer = ServiceAnswer::parse(
-            QStringLiteral("<answer><movie><Movie><movie_id>2</movie_id><movie_title>Bought</movie_title>"
-                           "<download_filename>movie-2.mp4</download_filename><download_url>%1</download_url></Movie>"
-                           "<MovieProduct><id>2</id><max_views>4</max_views></MovieProduct>"
-                           "<ActivePurchase><id>7</id><views>0</views><expires>2099-01-01 00:00:00</expires>"
-                           "</ActivePurchase><PurchaseType><name>Buy</name></PurchaseType></movie></answer>")
-                .arg(media(900))
-                .toUtf8());
-        QVERIFY(answer);
-        QVERIFY(downloads().addPurchasedMovie(answer->node(QStringLiteral("movie"))));
+        QVERIFY(buy(2, 900));
         QVERIFY(downloads().isDownloadBoxOpen());
         QCOMPARE(tiles(List::Movies).size(), 2);
         DownloadTile *bought = tiles(List::Movies).first();
@@ -281,15 +287,7 @@ private slots:
     {
         m_app->start();
         QVERIFY(Elements::find(downloads().box().container(List::Movies), QStringLiteral("Empty")));
-        const auto answer = ServiceAnswer::parse(
-            QStringLiteral("<answer><movie><Movie><movie_id>4</movie_id><movie_title>First</movie_title>"
-                           "<download_filename>movie-4.mp4</download_filename><download_url>%1</download_url></Movie>"
-                           "<MovieProduct><id>4</id></MovieProduct><ActivePurchase><id>9</id></ActivePurchase>"
-                           "<PurchaseType><name>Buy</name></PurchaseType></movie></answer>")
-                .arg(media(900))
-                .toUtf8());
-        QVERIFY(answer);
-        QVERIFY(downloads().addPurchasedMovie(answer->node(QStringLiteral("movie"))));
+        QVERIFY(buy(4, 900));
         QQuickItem *movies = downloads().box().container(List::Movies);
         QCOMPARE(tiles(List::Movies).size(), 1);
         QVERIFY(!Elements::find(movies, QStringLiteral("Empty")));
