@@ -172,7 +172,7 @@ void Info_131::loadArtwork(const QString &artwork)
     if (artwork.isEmpty())
         return;
     PictureFetch *fetch = PictureFetch::get(&m_root->network(),
-                                            m_root->addresses.IMAGE + artwork + QStringLiteral("&w=200&h=300"), {});
+                                            PictureFetch::address(m_root->addresses.IMAGE, artwork, QStringLiteral("&w=200&h=300")), {});
     connect(fetch, &PictureFetch::finished, this, [this, request, thumb = QPointer<QQuickItem>(thumb)](const QImage &picture) {
         if (!thumb || request != m_artworkRequest || picture.isNull())
             return;

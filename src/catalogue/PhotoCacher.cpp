@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QSaveFile>
+#include <memory>
 
 PhotoCacher *PhotoCacher::show(AppRoot &root, QQuickItem *tile, const QString &url, const QString &image,
                                const QString &w, const QString &h)
@@ -127,13 +128,24 @@ void PhotoCacher::put(const QImage &picture, bool dimmed)
     pictureIn();
 }
 
-// A cached picture is decoded only while its tile can be seen.
+// A cached picture is decoded only while its tile can be seen. One that is
+// being decoded for the display keeps the ring until it is there; one that
+// cannot be seen now has nothing to wait for.
 void PhotoCacher::putFile(const QString &path, bool dimmed)
 {
     if (!m_tile)
         return;
-    addPicture(dimmed)->setSource(path);
-    pictureIn();
+    TilePicture *shown = addPicture(dimmed);
+    shown->setSource(path);
+    if (!shown->isDecoding()) {
+        pictureIn();
+        return;
+    }
+    auto decoded = std::make_shared<QMetaObject::Connection>();
+    *decoded = connect(shown, &TilePicture::decodedChanged, this, [this, decoded] {
+        disconnect(*decoded);
+        pictureIn();
+    });
 }
 
 TilePicture *PhotoCacher::addPicture(bool dimmed)

@@ -117,7 +117,7 @@ void TilePicture::followList()
     disconnect(m_listResized);
     m_list = list;
     m_content = nullptr;
-    if (!list || m_source.isEmpty())
+    if (!list)
         return;
     m_content = list->container();
     if (m_content)
@@ -205,8 +205,11 @@ void TilePicture::onDecoded(const QImage &image, const QSize &pictureSize, int g
         return;
     }
     m_pictureSize = pictureSize;
-    if (!isWanted())
+    if (!isWanted()) {
+        // Out of sight meanwhile: decoded again when it comes back.
+        emit decodedChanged();
         return;
+    }
     m_image = image;
     m_imageChanged = true;
     update();

@@ -38,6 +38,8 @@ public:
     bool hasImage() const { return !m_source.isEmpty() || !m_image.isNull(); }
     // The picture is decoded and ready to draw.
     bool isDecoded() const { return !m_image.isNull(); }
+    // A decode is under way; decodedChanged follows.
+    bool isDecoding() const { return m_decoding; }
     // What is drawn: the picture as decoded for the item's size.
     QImage decodedImage() const { return m_image; }
 

@@ -568,6 +568,29 @@ private slots:
         QCOMPARE(form.queryItemValue(QStringLiteral("store")), QString());
     }
 
+    // The details artwork's name is one value of the image address: a '#'
+    // in it does not cut the size off.
+    void detailsArtworkNameIsEncoded()
+    {
+        RecordingServer server;
+        AppHarness app(server.base());
+        AppRoot &root = app.start();
+        QVERIFY(app.waitForHome());
+        root.catalogue().onLoadProduct(answer(product(5, QStringLiteral("Zarnel"), QString(), 0)
+                                                  .replace(QStringLiteral("zarnel-5.jpg"), QStringLiteral("a#b.jpg"))));
+        const auto pictureRequest = [&server] {
+            for (const auto &request : server.requests)
+                if (request.url.path() == QLatin1String("/image.php"))
+                    return request.url;
+            return QUrl();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!pictureRequest().isEmpty(), 10000);
+        const QUrlQuery query(pictureRequest());
+        QCOMPARE(query.queryItemValue(QStringLiteral("src"), QUrl::FullyDecoded), QStringLiteral("files/artwork/a#b.jpg"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("w")), QStringLiteral("200"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("h")), QStringLiteral("300"));
+    }
+
     // The grid's window ends at the display's bottom however it was last
     // laid out: on first show, after a resize, after a details page and back.
     void gridWindowEndsAtTheDisplayBottom_data()

@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "ScreenChecks.h"
 #include "DevService.h"
 
 #include "app/Elements.h"
@@ -53,11 +54,7 @@ class FlowsTest : public QObject
         return frame;
     }
 
-    // Where an item stands on the window, in window pixels.
-    static QRectF onWindow(QQuickItem *item)
-    {
-        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    }
+    static QRectF onWindow(QQuickItem *item) { return ScreenChecks::onWindow(item); }
     bool insideWindow(QQuickItem *item)
     {
         return QRectF(QPointF(0, 0), window()->size()).contains(onWindow(item));
@@ -97,19 +94,9 @@ class FlowsTest : public QObject
         ScrollUI *grid = shownGrid();
         return grid ? Elements::find(grid->container(), title) : nullptr;
     }
-    // The share of a rectangle's pixels close to a colour.
     static double shareOf(const QImage &frame, const QRect &area, QColor colour)
     {
-        int near = 0, all = 0;
-        const QRect clipped = area & frame.rect();
-        for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-            for (int x = clipped.left(); x <= clipped.right(); ++x, ++all) {
-                const QColor c = frame.pixelColor(x, y);
-                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                        + std::abs(c.blue() - colour.blue()) < 60)
-                    ++near;
-            }
-        return all ? double(near) / all : 0;
+        return ScreenChecks::shareOf(frame, area, colour);
     }
 
     // The test user's login, written to the store before the app starts, as a
@@ -145,6 +132,31 @@ class FlowsTest : public QObject
     {
         QQuickItem *item = Elements::find(scope, name);
         return item ? onWindow(item).toRect() : QRect();
+    }
+
+    // No text a user can see on the window is the internal name of an item.
+    void checkNoInternalNamesShown()
+    {
+        QSet<QString> names;
+        const QList<QQuickItem *> items = Elements::findAll<QQuickItem>(root().rootItem());
+        for (QQuickItem *item : items)
+            if (!item->objectName().isEmpty())
+                names.insert(item->objectName());
+        // The page buttons are named by the word they show.
+        names.remove(QStringLiteral("NEXT"));
+        names.remove(QStringLiteral("PREV"));
+        const QRectF display(QPointF(0, 0), window()->size());
+        for (QQuickItem *item : items) {
+            if (!item->isVisible() || !item->inherits("QQuickText") || item->opacity() == 0)
+                continue;
+            bool shown = true;
+            for (QQuickItem *up = item; up && shown; up = up->parentItem())
+                shown = up->isVisible();
+            const QString text = item->property("text").toString();
+            if (!shown || text.isEmpty() || !display.intersects(onWindow(item)))
+                continue;
+            QVERIFY2(!names.contains(text), qPrintable(QStringLiteral("the window shows the name ") + text));
+        }
     }
 
     // Scrolls the shown grid with one kind of input until the button is on
@@ -294,10 +306,19 @@ private slots:
     // The downloads box as the user sees it: a running download shows its
     // bar and percentage over the artwork, a failed one its red error look, a
     // finished one its badge; the texts are large enough and not cut.
+    void downloadTilesShowTheirStateOverTheArtwork_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("phone") << QSize(432, 768) << "Android";
+        QTest::newRow("desktop") << QSize(1280, 800) << "Desktop";
+    }
     void downloadTilesShowTheirStateOverTheArtwork()
     {
+        QFETCH(QSize, size);
+        QFETCH(QString, platform);
         m_service->clearFaults();
-        m_app = std::make_unique<AppHarness>(m_service->base());
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
         storeALogin();
         {
             Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
@@ -326,7 +347,7 @@ private slots:
         m_service->setFault(QStringLiteral("media/gen-900000"), QStringLiteral("drop"), QStringLiteral("1000"));
 
         AppRoot &app = m_app->start();
-        app.window()->resize(432, 768);
+        app.window()->resize(size);
         app.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         QVERIFY(m_app->waitForHome());
@@ -350,7 +371,11 @@ private slots:
                                      && !Elements::isVisible(running->item(), QStringLiteral("ring"))
                                      && !Elements::isVisible(finished->item(), QStringLiteral("ring")),
                                  15000);
-        const QImage frame = grab(QStringLiteral("downloads-box-states"));
+        QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        for (DownloadTile *tile : tiles)
+            QVERIFY2(insideWindow(tile->item()), qPrintable(tile->title));
+        const QImage frame = grab(QStringLiteral("downloads-box-states-") + QTest::currentDataTag());
+        checkNoInternalNamesShown();
 
         struct Region
         {
@@ -448,6 +473,7 @@ private slots:
         };
         QVERIFY(markOf("boxBtn")->isVisible());
         QVERIFY(!markOf("logo")->isVisible());
+        checkNoInternalNamesShown();
         QVERIFY(shareOf(frame, onWindow(markOf("boxBtn")).toRect().adjusted(1, 2, -1, -2), QColor(0xff5a36)) > 0.5);
 
         // One header: the bar names the section, the list its title.
@@ -470,11 +496,99 @@ private slots:
         tap(tiles.first());
         QVERIFY(product.wait(15000));
         QCOMPARE(app.navigation().navigatorLook(), 2);
+        checkNoInternalNamesShown();
         QQuickItem *back = Elements::find(app.element(Navigation::label(Screen::Info)), QStringLiteral("BackBtn"));
         QVERIFY(insideWindow(back->childItems().first()));
         tap(back->childItems().first());
         QCOMPARE(app.navigation().navigatorLook(), 2);
         QVERIFY(markOf("boxBtn")->isVisible());
+    }
+
+    // Every box, over the home screen: it shows a title for people, and its
+    // close control and Escape each put the screen back as it was, with no
+    // overlay left over it and taps reaching the screen again.
+    void everyBoxClosesAndLeavesTheScreenAsItWas_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("control");
+        for (const QString &name : {Box::AlertBox, Box::PromptBox, Box::ShareAlert, Box::loginModal,
+                                    Box::UpdateProfileModal, Box::PushNotificationAlert, Box::TamvorNotification,
+                                    Box::OmbrelNotification, Box::PromptBoxNew, Box::AdvertFullscreen})
+            QTest::newRow(qPrintable(name)) << name
+                                            << (name == Box::AlertBox                                           ? "ok"
+                                                : name == Box::loginModal || name == Box::UpdateProfileModal ? "closeFormBtn"
+                                                                                                                : "cancel");
+    }
+    void everyBoxClosesAndLeavesTheScreenAsItWas()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, control);
+        AppRoot &app = startApp(QSize(432, 768));
+        QVERIFY(ScreenChecks::picturesShown(window(), shownGrid()->container()));
+        QVERIFY(QTest::qWaitFor([&] { return gridAtRest(); }, 15000));
+        // The section strip: nothing there changes by itself (pictures may
+        // still be arriving in the grid), and an overlay left up darkens it.
+        QQuickItem *strip = Elements::find(app.element(Navigation::label(app.navigation().current())),
+                                           QStringLiteral("NavButtons"));
+        const QRect still = onWindow(strip).toRect() & QRect(QPoint(0, 0), window()->size());
+        const QImage before = grab(QStringLiteral("box-before")).copy(still);
+        const auto open = [&] {
+            Overlays &overlays = app.overlays();
+            if (name == Box::AlertBox)
+                overlays.ShowAlert(QStringLiteral("You're offline."), QStringLiteral("Check your connection."));
+            else if (name == Box::PromptBox)
+                overlays.ShowPrompt(QStringLiteral("Confirm Delete"), QStringLiteral("Sure?"), {});
+            else if (name == Box::ShareAlert)
+                overlays.ShowShareAlert();
+            else if (name == Box::loginModal)
+                overlays.ShowLoginModal();
+            else if (name == Box::UpdateProfileModal)
+                overlays.ShowUpdateProfileModal();
+            else if (name == Box::PushNotificationAlert || name.endsWith(QLatin1String("Notification")))
+                overlays.ShowNotificationBox(name, {});
+            else
+                overlays.showCentredBox(name);
+        };
+        const auto sameAsBefore = [&](const QImage &after) {
+            int same = 0;
+            for (int y = 0; y < before.height(); y += 2)
+                for (int x = 0; x < before.width(); x += 2)
+                    same += before.pixel(x, y) == after.pixel(x, y);
+            return same / double(((before.height() + 1) / 2) * ((before.width() + 1) / 2));
+        };
+        const QSet<QString> names = [&] {
+            QSet<QString> all;
+            for (QQuickItem *item : Elements::findAll<QQuickItem>(app.rootItem()))
+                if (!item->objectName().isEmpty())
+                    all.insert(item->objectName());
+            return all;
+        }();
+
+        for (const bool withEscape : {false, true}) {
+            open();
+            QVERIFY(app.overlays().isShown(name));
+            const QImage shown = grab(QStringLiteral("box-") + name);
+            QVERIFY2(sameAsBefore(shown.copy(still)) < 0.9, "the box and its overlay are not drawn");
+            for (QQuickItem *item : Elements::findAll<QQuickItem>(app.element(name))) {
+                if (!item->isVisible() || !item->inherits("QQuickText"))
+                    continue;
+                const QString text = item->property("text").toString();
+                QVERIFY2(text.isEmpty() || !names.contains(text), qPrintable(name + QStringLiteral(" shows ") + text));
+            }
+            if (withEscape)
+                QTest::keyClick(window(), Qt::Key_Escape);
+            else
+                tap(Elements::find(app.element(name), control));
+            QVERIFY(!app.overlays().isShown(name));
+            QVERIFY(!app.overlays().isOverlayShown());
+            QVERIFY(!app.overlays().isShown(Box::PromptBox));
+            QVERIFY2(sameAsBefore(grab(QStringLiteral("box-after-") + name).copy(still)) > 0.98,
+                     "the screen is not as it was");
+        }
+        // Taps reach the screen again: the section strip works.
+        QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("boxBtn")));
+        QVERIFY(listed.wait(15000));
     }
 };
 
