@@ -10,7 +10,7 @@ void choose()
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", QByteArrayLiteral("gstreamer"));
     if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK"))
-        qputenv("GST_PLUGIN_FEATURE_RANK", QByteArrayLiteral("rtmpsrc:MAX"));
+        qputenv("GST_PLUGIN_FEATURE_RANK", QByteArrayLiteral("rtmp2src:MAX,rtmpsrc:NONE"));
 }
 
 }

@@ -6,8 +6,18 @@
 // GStreamer: it reports a missing or unplayable source as an error and as
 // invalid media and then stops, which is what the player's Error panel needs;
 // the FFmpeg backend of Qt 6.4 reports the error but then claims to be
-// playing buffered media. For RTMP, GStreamer's librtmp source (rtmpsrc) is
-// preferred over rtmp2src, which has been seen to stall on loopback.
+// playing buffered media.
+//
+// RTMP goes through GStreamer's own RTMP source (rtmp2src), never the
+// librtmp one (rtmpsrc). librtmp is not safe across threads, and rtmpsrc
+// uses one connection from two: the events the pipeline sends upstream (the
+// flush when the picture's output is set, the seek Qt makes on stop) reach
+// librtmp on the stream's thread while the source's own thread is reading
+// from it, which crashed in RTMP_SendPacket and RTMP_ReadPacket; and its
+// blocking reads keep a closing stream's thread inside librtmp for as long
+// as a quiet server stays connected. rtmp2src connects and reads on a loop
+// of its own, refuses seeks, gives up on a server that does not answer
+// within its timeout, and is cancelled at once when the stream stops.
 //
 // QT_MEDIA_BACKEND and GST_PLUGIN_FEATURE_RANK set in the environment win.
 namespace MediaBackend {

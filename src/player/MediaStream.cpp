@@ -153,8 +153,13 @@ void MediaStream::openSound()
     onStreamThread([device](QMediaPlayer *player) { player->setAudioOutput(new QAudioOutput(device, player)); });
 }
 
+// Only the first call reaches the pipeline: a running pipeline given an
+// output flushes itself, which stops the picture of a live stream.
 void MediaStream::showPicture()
 {
+    if (m_pictureShown)
+        return;
+    m_pictureShown = true;
     onStreamThread([sink = m_sink](QMediaPlayer *player) { player->setVideoSink(sink); });
 }
 

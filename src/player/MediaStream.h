@@ -42,6 +42,7 @@ public:
     // The sink the stream's frames go to; it belongs to the stream.
     QVideoSink *videoSink() const { return m_sink; }
     // Sends the frames to videoSink(), from now until the stream is freed.
+    // Best called before setSource(); later calls do nothing.
     void showPicture();
 
     qint64 position() const { return m_position; }
@@ -86,4 +87,5 @@ private:
     QMediaPlayer::PlaybackState m_state = QMediaPlayer::StoppedState;
     QMediaMetaData m_metaData;
     bool m_shutDown = false;
+    bool m_pictureShown = false;
 };

@@ -50,6 +50,10 @@ void RTMPPlayer::start()
     connect(m_reports, &StreamReporter::report, this, &RTMPPlayer::_onStatus);
     connect(&m_stream, &MediaStream::metaDataChanged, this, &RTMPPlayer::logMetadata);
     openSound();
+    // The frames go to the stream's sink from the start, whichever output
+    // shows them later: given an output while live data flows, the
+    // pipeline flushes itself and the picture stops.
+    m_stream.showPicture();
     qCDebug(lcPlayer) << "connecting to the live channel";
     m_stream.setSource(streamAddress(serverUrl));
     m_stream.play();
@@ -126,10 +130,8 @@ void RTMPPlayer::ClosePlayer()
     emit closed();
 }
 
-// Stopping makes GStreamer's rtmpsrc seek, which it answers by connecting
-// again; a server that then sends nothing (nginx-rtmp at the end of a
-// stream) keeps the stop waiting until librtmp's receive times out. That
-// wait happens on the stream's own thread (MediaStream), never here.
+// The stream stops and is freed on its own thread (MediaStream), never
+// here, however long its source takes to let go.
 void RTMPPlayer::shutDown()
 {
     if (m_closed)

@@ -10,7 +10,9 @@
 // stream has no position, no pause and no end; the bar offers only closing.
 //
 // Qt Multimedia opens the connection and the stream in one go, so "the
-// connection succeeded" is the stream's first data (StreamReport::Connected).
+// connection succeeded" is the stream's first data (StreamReport::Connected):
+// a server that takes the connection and sends nothing never counts as
+// connected, and ends in the Error panel once the source gives up on it.
 class RTMPPlayer : public PlayerBase
 {
     Q_OBJECT

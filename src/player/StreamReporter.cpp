@@ -29,17 +29,18 @@ void StreamReporter::stop()
 void StreamReporter::onStatus(QMediaPlayer::MediaStatus status)
 {
     switch (status) {
+    // Buffering (and even Buffered, from the empty queue) is reported as
+    // soon as the pipeline runs, before the server has said a word; Loaded
+    // comes once the first data has gone through and the tracks are known.
     case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
         if (!m_connected && !m_failed) {
             m_connected = true;
             emit report(StreamReport::Connected);
         }
-        if (status == QMediaPlayer::BufferedMedia) {
-            m_afterSeek = false;
-            emit report(StreamReport::BufferFull);
-        }
+        break;
+    case QMediaPlayer::BufferedMedia:
+        m_afterSeek = false;
+        emit report(StreamReport::BufferFull);
         break;
     case QMediaPlayer::StalledMedia: emit report(StreamReport::BufferEmpty); break;
     case QMediaPlayer::EndOfMedia: emit report(StreamReport::End); break;

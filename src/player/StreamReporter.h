@@ -9,7 +9,7 @@
 // Turns the status, state and error signals of a media stream into the stream
 // reports the players react to:
 //
-//   media status Loaded / Buffering / Buffered, first time  -> Connected
+//   media status Loaded (first data through), first time    -> Connected
 //   media status EndOfMedia                                 -> End
 //   media status InvalidMedia, or any error                 -> NotFound (once)
 //   media status StalledMedia                               -> BufferEmpty

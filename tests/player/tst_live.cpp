@@ -86,7 +86,13 @@ private slots:
         QVERIFY2(m_server->start(sample, QStringLiteral("live"), RTMPPlayer::streamPath),
                  qPrintable(m_server->log()));
     }
-    void cleanup() { m_app.reset(); }
+    // No stream's thread outlives its test: each one lets go of its source
+    // and ends, whatever state the test left it in.
+    void cleanup()
+    {
+        m_app.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(MediaStream::finishStreams(0), 60000);
+    }
     void cleanupTestCase() { m_server.reset(); }
 
     void streamAddress_data()
@@ -155,6 +161,12 @@ private slots:
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
         QTRY_VERIFY_WITH_TIMEOUT(live()->isConnected(), 20000);
         QTRY_VERIFY2_WITH_TIMEOUT(frames >= 25, qPrintable(QStringLiteral("%1 frames").arg(frames)), 30000);
+        // The view was given the picture only once the stream ran: it
+        // shows, and keeps coming.
+        QTRY_VERIFY_WITH_TIMEOUT(picturedColours() > 100, 30000);
+        const int shown = frames;
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= shown + 25, 30000);
+        QVERIFY(!live()->hasFailed());
         close();
     }
 
@@ -173,7 +185,10 @@ private slots:
 
     // A server that takes the connection and never says a word: the stream
     // waits on it in its own thread, opening and closing return at once and
-    // the event thread goes on ticking all the while.
+    // the event thread goes on ticking all the while. The pipeline runs and
+    // reports buffering at once; that is not the connection succeeding.
+    // Closed, the stream lets go of the server and its thread ends, while
+    // the server still holds the connection.
     void silentServerNeverHoldsTheEventThread()
     {
         HoldingServer silent;
@@ -182,17 +197,33 @@ private slots:
         EventThreadTicks ticks;
         root().player().LoadPazmur();
         QTRY_VERIFY_WITH_TIMEOUT(silent.hasConnection(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(live()->stream().mediaStatus() == QMediaPlayer::BufferingMedia, 20000);
         QVERIFY(ticks.keepsTicking());
         QVERIFY(!live()->isConnected());
+        QVERIFY(!m_app->lifecycle().keepAwake);
         const QPointer<QThread> streamThread = live()->stream().streamThread();
+        QVERIFY(streamThread);
 
         close();
-        // The stream is still waiting on the server; the event thread is not.
         QVERIFY(ticks.keepsTicking());
-        QVERIFY(streamThread && streamThread->isRunning());
-        // Once the server goes, the stream's thread lets go and ends.
-        silent.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
+        QVERIFY(ticks.keepsTicking());
+    }
+
+    // Left open on that server, the player gives up on it: the Error panel,
+    // never the connected state, and the close control still works.
+    void silentServerEndsInTheErrorPanel()
+    {
+        HoldingServer silent;
+        QVERIFY(silent.isListening());
+        startApp(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.port()));
+        root().player().LoadPazmur();
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasConnection(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(live()->hasFailed(), 60000);
+        QVERIFY(!live()->isConnected());
+        QVERIFY(Elements::isVisible(live()->item(), QStringLiteral("ERROR")));
+        QVERIFY(!m_app->lifecycle().keepAwake);
+        close();
     }
 
     // The channel goes quiet (nginx stays, keeping the connection alive with
@@ -212,8 +243,10 @@ private slots:
         EventThreadTicks ticks;
         m_server->stopPublishing();
         QVERIFY(ticks.keepsTicking(50));
+        const QPointer<QThread> streamThread = live()->stream().streamThread();
         close();
         QVERIFY(ticks.keepsTicking());
+        QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
         QVERIFY(m_server->publish());
     }
 };
