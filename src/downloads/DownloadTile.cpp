@@ -39,7 +39,7 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     : m_root(root)
     , m_downloads(downloads)
     , m_item(createLayout(root, layout))
-    , m_engine(root.network(), this)
+    , m_engine(root.mediaNetwork(), this)
 {
     if (m_item)
         setParent(m_item);

@@ -3,6 +3,7 @@
 #include "MediaPattern.h"
 #include "app/Elements.h"
 #include "app/LocalStore.h"
+#include "app/Navigation.h"
 #include "api/ServiceAnswer.h"
 #include "app/Overlays.h"
 #include "app/StoreKeys.h"
@@ -316,6 +317,38 @@ private slots:
         QQuickItem *alert = m_app->root().element(Box::AlertBox);
         QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
         QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("<b>Movie 1</b>")));
+    }
+
+    // Downloads that take every connection a host allows, five of them never
+    // answered and one broken off after its first bytes, as on a bad network:
+    // the home request still reaches the service, and the app is not offline.
+    void stalledAndBrokenDownloadsLeaveServiceCallsAlone()
+    {
+        m_service->setFault(QStringLiteral("media/gen-1"), QStringLiteral("hang"));
+        m_service->setFault(QStringLiteral("media/gen-2"), QStringLiteral("drop"), QStringLiteral("1000"));
+        // The break comes once the start sequence's requests are all on their way.
+        m_service->setFault(QStringLiteral("media/gen-2"), QStringLiteral("delay"), QStringLiteral("1500"));
+        seed([&](Database &db) {
+            for (int n = 1; n <= 5; ++n)
+                db.insertMovie(movie(n, "Rent", 1, media(1000000 + n)));
+            db.insertMovie(movie(6, "Rent", 1, media(2000000)));
+        });
+        AppRoot &root = m_app->start();
+        QVERIFY(m_app->waitForHome(30000));
+        QVERIFY(root.navigation().current() != Screen::Offline);
+        const QList<DownloadTile *> movies = tiles(List::Movies);
+        QCOMPARE(movies.size(), 6);
+        DownloadTile *broken = nullptr;
+        for (DownloadTile *tile : movies) {
+            if (tile->title == QStringLiteral("Movie 6"))
+                broken = tile;
+        }
+        QVERIFY(broken);
+        QVERIFY(QTest::qWaitFor([&] { return broken->engine().isPaused; }, 30000));
+        for (DownloadTile *tile : movies) {
+            if (tile != broken)
+                QVERIFY2(tile->engine().isDownloading && !tile->engine().isPaused, qPrintable(tile->title));
+        }
     }
 
     // A write that fails because the files may grow no further (as on a full
