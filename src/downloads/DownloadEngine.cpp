@@ -125,12 +125,14 @@ void DownloadEngine::StartDownload()
     totalBytesLoaded = 0;
     fileSize = 0;
     m_restartedChangedFile = false;
+    m_resentUnanswered = false;
     request();
 }
 
 void DownloadEngine::ResumeDownload()
 {
     m_restartedChangedFile = false;
+    m_resentUnanswered = false;
     request();
 }
 
@@ -396,9 +398,31 @@ void DownloadEngine::checkTransferRate()
     m_receivedSinceCheck = 0;
 }
 
+// Qt fails every request still waiting for a connection to a host when one
+// of that host's connections breaks, though the waiting ones never reached the
+// server: a closed connection with no answer at all is asked again, once.
+bool DownloadEngine::resendUnanswered()
+{
+    if (m_resentUnanswered || m_reply->error() != QNetworkReply::RemoteHostClosedError
+        || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    m_resentUnanswered = true;
+    qCInfo(lcDownloads) << "the media request was closed unanswered; it is sent again";
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->deleteLater();
+    // Out of the old reply's signal.
+    QMetaObject::invokeMethod(this, [this] {
+        if (isDownloading && !isPaused && !isComplete)
+            request();
+    }, Qt::QueuedConnection);
+    return true;
+}
+
 void DownloadEngine::onFinished()
 {
-    if (!m_reply)
+    if (!m_reply || resendUnanswered())
         return;
     const bool accepted = answerAccepted();
     if (!m_reply)

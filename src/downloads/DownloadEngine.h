@@ -116,6 +116,7 @@ private:
     void adoptValidator(const QByteArray &answerValidator);
     QByteArray answerValidator() const;
     void restartChangedFile();
+    bool resendUnanswered();
     void onMetaData();
     void onReadyRead();
     void onFinished();
@@ -147,6 +148,7 @@ private:
     bool m_startOverAtWrite = false;
     QByteArray m_startOverValidator;
     bool m_restartedChangedFile = false;
+    bool m_resentUnanswered = false;
     int m_stallTimeoutMs = defaultStallTimeoutMs;
     QTimer m_rateCheck;
     qint64 m_receivedSinceCheck = 0;

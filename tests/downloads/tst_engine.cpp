@@ -318,6 +318,39 @@ private slots:
         QVERIFY(fileBytes(path()) == generatedMedia(900));
     }
 
+    // More downloads than a host's connections: the ones waiting for a
+    // connection are failed by Qt, unsent, when a running one breaks off. They
+    // are asked again and keep downloading; only the broken one fails.
+    void aBreakElsewhereLeavesWaitingDownloadsRunning()
+    {
+        m_service->setFault(QStringLiteral("media/gen-1"), QStringLiteral("hang"));
+        m_service->setFault(QStringLiteral("media/gen-2"), QStringLiteral("drop"), QStringLiteral("1000"));
+        // The break comes once every request has been handed to Qt.
+        m_service->setFault(QStringLiteral("media/gen-2"), QStringLiteral("delay"), QStringLiteral("1000"));
+        std::vector<std::unique_ptr<DownloadEngine>> engines;
+        std::vector<std::unique_ptr<QSignalSpy>> requests;
+        for (int n = 0; n < 8; ++n) {
+            auto engine = std::make_unique<DownloadEngine>(m_network);
+            engine->setSource(QUrl(url(n == 0 ? 2000000 : 1000000 + n)),
+                              m_env->file(QStringLiteral("movie-%1.mp4").arg(n)));
+            requests.push_back(std::make_unique<QSignalSpy>(engine.get(), &DownloadEngine::requested));
+            engine->StartDownload();
+            engines.push_back(std::move(engine));
+        }
+        DownloadEngine &broken = *engines.front();
+        QVERIFY(QTest::qWaitFor([&] { return broken.isPaused; }, 30000));
+        QCOMPARE(broken.failure(), DownloadEngine::Failure::Connection);
+        // The two that waited for a connection are sent again.
+        const auto sent = [&] {
+            qsizetype total = 0;
+            for (const auto &spy : requests)
+                total += spy->size();
+            return total;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sent(), qsizetype(10), 30000);
+        for (int n = 1; n < 8; ++n)
+            QVERIFY2(engines[n]->isDownloading && !engines[n]->isPaused, qPrintable(QString::number(n)));
+    }
     void pauseWritesWhatIsBuffered()
     {
         const qint64 size = 40000000;
