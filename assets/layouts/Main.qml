@@ -26,7 +26,7 @@ Item {
 
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }
-    PlaceholderBox { objectName: "ShareAlert"; caption: "Share"; y: -1000 }
+    ShareBox { objectName: "ShareAlert"; y: -1000 }
     LoginModal { objectName: "loginModal"; y: -1200 }
     UpdateProfileModal { objectName: "UpdateProfileModal"; y: -1200 }
     PlaceholderBox { objectName: "PushNotificationAlert"; caption: "New on norvi"; confirmLabel: "Open"; y: -300 }

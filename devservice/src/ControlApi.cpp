@@ -6,9 +6,11 @@
 #include "NetworkIdentity.h"
 #include "PhoneNumber.h"
 #include "PurchaseStore.h"
+#include "PushChannel.h"
 #include "SmsOutbox.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QMetaEnum>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,6 +49,8 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
     }
     if (command == u"expire"_s)
         return expire(request);
+    if (command == u"push"_s)
+        return push(request);
     return HttpAnswer::text(404, u"unknown control command"_s);
 }
 
@@ -77,5 +81,23 @@ HttpAnswer ControlApi::expire(const IncomingRequest &request)
         return HttpAnswer::text(404, u"no such purchase"_s);
     purchase->expires = QDateTime::currentDateTime().addSecs(-60).toString(u"yyyy-MM-dd HH:mm:ss"_s);
     m_purchases.update(*purchase);
+    return ok();
+}
+
+// Only the known fields are sent, and only those given: a test leaves a field
+// out to send a notification without it.
+HttpAnswer ControlApi::push(const IncomingRequest &request)
+{
+    if (!m_push)
+        return HttpAnswer::text(404, u"no push channel"_s);
+    QJsonObject payload;
+    for (const QString &field : {u"id"_s, u"movie_type"_s, u"title"_s, u"artwork"_s, u"alert"_s, u"filename"_s,
+                                 u"resized_file_url"_s, u"resolution"_s, u"click_url"_s}) {
+        if (request.form.has(field))
+            payload.insert(field, request.form.text(field));
+    }
+    const int sent = m_push->send(payload);
+    if (sent == 0)
+        return HttpAnswer::text(409, u"no app is listening on the push channel"_s);
     return ok();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class FaultTable;
+class PushChannel;
 class NetworkIdentity;
 class PurchaseStore;
 class SmsOutbox;
@@ -19,6 +20,8 @@ struct IncomingRequest;
 //   codes   ?phone=NUMBER: the last code sent to that number
 //   msisdn  number=N: the subscriber number pre-registration reports (empty for none)
 //   expire  purchase_id=N: ends a purchase's right to watch now
+//   push    id, movie_type, title, artwork, alert, filename, resized_file_url,
+//           resolution, click_url: sends a notification to the listening apps
 class ControlApi
 {
 public:
@@ -28,15 +31,18 @@ public:
           m_resetState(std::move(resetState)) {}
 
     HttpAnswer answer(const IncomingRequest &request, const QString &command);
+    void setPushChannel(PushChannel *push) { m_push = push; }
 
 private:
     HttpAnswer listFaults() const;
     HttpAnswer lastCode(const IncomingRequest &request) const;
     HttpAnswer expire(const IncomingRequest &request);
+    HttpAnswer push(const IncomingRequest &request);
 
     FaultTable &m_faults;
     SmsOutbox &m_sms;
     PurchaseStore &m_purchases;
     NetworkIdentity &m_network;
     std::function<void()> m_resetState;
+    PushChannel *m_push = nullptr;
 };

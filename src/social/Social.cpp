@@ -2,6 +2,7 @@
 
 #include "Advert_61.h"
 #include "Banner.h"
+#include "Sharing.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -10,8 +11,16 @@
 Social::Social(AppRoot &root)
     : QObject(&root)
     , m_root(root)
+    , m_sharing(std::make_unique<Sharing>(root))
 {
     connect(&root.catalogue(), &Catalogue::slidesChanged, this, &Social::showHomeBanners);
+}
+
+Social::~Social() = default;
+
+void Social::wire()
+{
+    m_sharing->wire();
 }
 
 void Social::showHomeBanners()

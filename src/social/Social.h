@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
 class AppRoot;
+class Sharing;
 
 // Social, notifications and adverts: Facebook and Twitter, push
 // notifications, and adverts.
@@ -11,6 +13,12 @@ class Social : public QObject
     Q_OBJECT
 public:
     explicit Social(AppRoot &root);
+    ~Social() override;
+    // Connects the share box, the notification boxes and the extensions'
+    // reports; once per scene.
+    void wire();
+
+    Sharing &sharing() { return *m_sharing; }
 
     void startSocialMediaPlugin();
     void StartPushNotificationService();
@@ -20,4 +28,5 @@ public:
 
 private:
     AppRoot &m_root;
+    std::unique_ptr<Sharing> m_sharing;
 };

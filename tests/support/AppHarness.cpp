@@ -20,7 +20,10 @@ AppHarness::~AppHarness() = default;
 
 AppRoot &AppHarness::start()
 {
-    m_root = std::make_unique<AppRoot>(m_config, Platform::testDoubles());
+    Platform platform = Platform::testDoubles();
+    if (platformSetup)
+        platformSetup(platform);
+    m_root = std::make_unique<AppRoot>(m_config, std::move(platform));
     m_root->start();
     return *m_root;
 }
