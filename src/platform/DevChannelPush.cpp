@@ -24,6 +24,7 @@ DevChannelPush::DevChannelPush(QObject *parent)
         emit listening();
     });
     connect(&m_socket, &QWebSocket::disconnected, this, &DevChannelPush::reconnectLater);
+
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &DevChannelPush::onApplicationStateChanged);
 }

@@ -2,6 +2,8 @@
 
 #include "Advert_61.h"
 #include "Banner.h"
+#include "Adverts.h"
+#include "PushNotifications.h"
 #include "Sharing.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
@@ -12,6 +14,8 @@ Social::Social(AppRoot &root)
     : QObject(&root)
     , m_root(root)
     , m_sharing(std::make_unique<Sharing>(root))
+    , m_adverts(std::make_unique<Adverts>(root))
+    , m_push(std::make_unique<PushNotifications>(root))
 {
     connect(&root.catalogue(), &Catalogue::slidesChanged, this, &Social::showHomeBanners);
 }
@@ -21,6 +25,8 @@ Social::~Social() = default;
 void Social::wire()
 {
     m_sharing->wire();
+    m_adverts->wire();
+    m_push->wire();
 }
 
 void Social::showHomeBanners()
@@ -50,6 +56,5 @@ void Social::startSocialMediaPlugin()
 
 void Social::StartPushNotificationService()
 {
-    m_root.platform().push->start({m_root.credentials.AIRSHIP_KEY, m_root.credentials.AIRSHIP_SECRET,
-                                   m_root.credentials.GCM_PROJECT_NUMBER, m_root.credentials.USE_URBAN_AIRSHIP});
+    m_push->StartPushNotificationService();
 }

@@ -5,6 +5,8 @@
 
 class AppRoot;
 class Sharing;
+class Adverts;
+class PushNotifications;
 
 // Social, notifications and adverts: Facebook and Twitter, push
 // notifications, and adverts.
@@ -19,6 +21,8 @@ public:
     void wire();
 
     Sharing &sharing() { return *m_sharing; }
+    Adverts &adverts() { return *m_adverts; }
+    PushNotifications &push() { return *m_push; }
 
     void startSocialMediaPlugin();
     void StartPushNotificationService();
@@ -29,4 +33,6 @@ public:
 private:
     AppRoot &m_root;
     std::unique_ptr<Sharing> m_sharing;
+    std::unique_ptr<Adverts> m_adverts;
+    std::unique_ptr<PushNotifications> m_push;
 };
