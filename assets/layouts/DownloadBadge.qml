@@ -4,19 +4,19 @@ import Norvi
 // The completion badge of a download tile: look 1 bought, 2 rented, 3 streamed.
 Item {
     id: badge
-    width: 96
-    height: 30
+    width: 100
+    height: 32
     visible: false
     property string label: "OWNED"
     property color tint: "#2f9e5b"
 
-    Rectangle { anchors.fill: parent; radius: 15; color: badge.tint }
+    Rectangle { anchors.fill: parent; radius: height / 2; color: badge.tint }
     Text {
         anchors.centerIn: parent
         text: badge.label
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: 15
+        font.pixelSize: Theme.tileTextSize - 4
         font.bold: true
     }
     states: [

@@ -1,34 +1,54 @@
 import QtQuick
 import Norvi
 
-// A download's progress: the status text above a bar whose fill shows the
-// share written. Looks of the bar: "running" and "error".
+// A download's progress, drawn over the tile's artwork: the status, and a bar
+// whose fill shows the share written with the percentage beside it. Looks of
+// the bar: "running" and "error"; a failed download turns the whole panel red
+// so that the tile to tap again stands out.
 Item {
+    id: panel
     width: 150
-    height: 56
+    height: bar.y + bar.height + 8
     visible: false
+    readonly property bool failed: bar.state === "error"
 
-    Rectangle { anchors.fill: parent; radius: 10; color: Theme.scrim }
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: panel.failed ? "#e0401818" : Theme.scrim
+        border.width: panel.failed ? 3 : 0
+        border.color: Theme.danger
+    }
+    // What the download code writes; a percentage goes beside the bar, so the
+    // line above it keeps saying what the download is doing.
+    Text { objectName: "Status"; id: status; visible: false }
     Text {
-        objectName: "Status"
-        x: 8; y: 6; width: parent.width - 16
+        id: shown
+        objectName: "statusShown"
+        x: 6; y: 6; width: parent.width - 12
         horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        maximumLineCount: 3
         elide: Text.ElideRight
+        // In sentence case, which is narrower and easier to read than the
+        // capitals the download code writes.
+        readonly property string said: /%$/.test(status.text) ? "DOWNLOADING" : status.text
+        text: said.charAt(0) + said.slice(1).toLowerCase()
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: 15
+        font.pixelSize: Theme.tileTextSize - 2
         font.bold: true
     }
     Item {
         id: bar
         objectName: "bar"
         property real fraction: 0
-        x: 8; y: 34; width: parent.width - 16; height: 12
-        Rectangle { anchors.fill: parent; radius: 6; color: Theme.line }
+        x: 8; y: shown.y + shown.height + 6; width: parent.width - 16 - (percent.visible ? percent.width + 4 : 0); height: 14
+        Rectangle { anchors.fill: parent; radius: 7; color: Theme.line }
         Rectangle {
             id: fill
             width: parent.width * Math.max(0, Math.min(1, bar.fraction)); height: parent.height
-            radius: 6
+            radius: 7
             color: Theme.accent
             SequentialAnimation on opacity {
                 id: pulse
@@ -40,9 +60,21 @@ Item {
         }
         states: [
             State { name: "running"; PropertyChanges { target: pulse; running: true } },
-            State { name: "error"; PropertyChanges { target: fill; color: "#d83a3a"; opacity: 1 }
-                                   PropertyChanges { target: errorMark; visible: true } }
+            State { name: "error"; PropertyChanges { target: fill; color: Theme.danger; opacity: 1; width: bar.width } }
         ]
-        Rectangle { id: errorMark; visible: false; anchors.fill: parent; radius: 6; color: "transparent"; border.color: "#d83a3a"; border.width: 2 }
+    }
+    Text {
+        id: percent
+        objectName: "percent"
+        visible: bar.fraction > 0 && !panel.failed
+        anchors.right: parent.right; anchors.rightMargin: 6
+        anchors.verticalCenter: bar.verticalCenter
+        width: 46
+        horizontalAlignment: Text.AlignRight
+        text: Math.floor(Math.max(0, Math.min(1, bar.fraction)) * 100 + 0.5) + "%"
+        color: Theme.text
+        font.family: Theme.font
+        font.pixelSize: Theme.tileTextSize - 2
+        font.bold: true
     }
 }

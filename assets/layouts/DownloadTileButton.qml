@@ -9,11 +9,11 @@ TapButton {
     // The look in which the button acts; the other one shows it idle.
     property string activeLook: "look 1"
     property bool lit: state === activeLook
-    width: 76
-    height: 30
+    width: 78
+    height: 34
     Rectangle {
         anchors.fill: parent
-        radius: 15
+        radius: height / 2
         color: button.lit ? (button.pressed ? Theme.accentPressed : Theme.accent) : "transparent"
         border.width: button.lit ? 0 : 1
         border.color: Theme.line
@@ -23,7 +23,7 @@ TapButton {
         anchors.centerIn: parent
         color: button.lit ? Theme.text : Theme.textMuted
         font.family: Theme.font
-        font.pixelSize: 14
+        font.pixelSize: Theme.tileTextSize - 4
         font.bold: true
     }
     states: [ State { name: "look 1" }, State { name: "look 3" } ]

@@ -4,7 +4,7 @@ import Norvi
 // The login form, laid over whatever screen shows (loginModalForm_47).
 Item {
     width: 768
-    height: 760
+    height: form.y + form.height + 56
     visible: false
 
     Rectangle {
@@ -14,6 +14,7 @@ Item {
     }
     CloseButton { objectName: "closeFormBtn"; x: card.x + card.width - 96; y: 24 }
     Column {
+        id: form
         x: card.x + 44; y: 44; width: card.width - 88
         spacing: 24
         FormHeading { width: parent.width - 80; title: "Log In"; hint: "Welcome back. Log in with your e-mail address or mobile number." }

@@ -28,13 +28,17 @@ TileBox {
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         text: "▶"; color: Theme.text; font.pixelSize: 14
     }
+    // Two lines, so that a title reads whole rather than cut after ten letters.
     Text {
         objectName: "Title"
-        y: 230; width: 150
+        y: 228; width: 150
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.smallSize - 2
         font.bold: true
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        lineHeight: 0.9
         elide: Text.ElideRight
     }
 }

@@ -1,31 +1,52 @@
 import QtQuick
 import Norvi
 
-// One section button of the strip: a glyph over a short label.
+// One section button of the strip: a glyph over a short label, marked while
+// its section is on screen. Too short for a readable label, it shows the
+// glyph alone, larger.
 TapButton {
     id: button
     property string glyph
     property string label
-    width: 110
+    property bool current: false
+    readonly property bool labelled: height >= 64
+    // Glyphs alone fit in the landscape side panel.
+    width: labelled ? 110 : 60
     height: 96
-    Rectangle { anchors.fill: parent; radius: 14; color: button.pressed ? Theme.surfaceRaised : "transparent" }
+    Rectangle {
+        anchors.fill: parent; anchors.margins: 4
+        radius: 14
+        color: button.pressed ? Theme.surfaceRaised : (button.current ? Theme.surface : "transparent")
+    }
+    Rectangle {
+        objectName: "currentMark"
+        visible: button.current
+        x: 0; width: 5; radius: 2
+        anchors.verticalCenter: parent.verticalCenter
+        height: parent.height * 0.6
+        color: Theme.accent
+    }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: caption.top
-        anchors.bottomMargin: 2
+        y: button.labelled ? caption.y - height - 2 : (button.height - height) / 2
         text: button.glyph
-        color: Theme.text
+        color: button.current ? Theme.accent : Theme.text
         font.family: Theme.font
-        font.pixelSize: Math.min(36, button.height * 0.38)
+        font.pixelSize: button.labelled ? Math.min(36, button.height * 0.36) : button.height * 0.62
     }
     Text {
         id: caption
+        visible: button.labelled
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: button.height * 0.12
+        y: button.height * 0.9 - height
+        width: parent.width - 8
+        horizontalAlignment: Text.AlignHCenter
         text: button.label
-        color: Theme.textMuted
+        color: button.current ? Theme.text : Theme.textMuted
         font.family: Theme.font
-        font.pixelSize: Math.min(16, button.height * 0.2)
+        font.bold: button.current
+        font.pixelSize: Theme.tileTextSize
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Theme.tileTextSize - 4
     }
 }

@@ -8,20 +8,22 @@ Item {
     Item {
         objectName: "navTextMobileHover"
         anchors.fill: parent
+        // A slim bar over the page: the brand and the section, so that it
+        // does not repeat the list's own title under it.
         Repeater {
-            model: [["navTextMobileDefault", "norvi"], ["navTextMobileZarnelHover", "Zarnel · Movies"],
-                    ["navTextMobileOmbrelHover", "Ombrel · Clips"], ["navTextMobileTamvorHover", "Tamvor · Music"],
-                    ["navTextMobileSettingsHover", "Settings"], ["navTextMobileTrailerHover", "Kelvat · Trailers"],
+            model: [["navTextMobileDefault", ""], ["navTextMobileZarnelHover", "Movies"],
+                    ["navTextMobileOmbrelHover", "Clips"], ["navTextMobileTamvorHover", "Music"],
+                    ["navTextMobileSettingsHover", "Settings"], ["navTextMobileTrailerHover", "Trailers"],
                     ["navTextMobileDateTimeHover", "Date & Time"]]
             delegate: Text {
                 objectName: modelData[0]
                 visible: index === 0
-                y: 10
-                text: modelData[1]
+                y: 14
+                textFormat: Text.StyledText
+                text: "<b>norvi</b>" + (modelData[1] ? "  ›  " + modelData[1] : "")
                 color: Theme.text
                 font.family: Theme.font
-                font.pixelSize: Theme.titleSize
-                font.bold: true
+                font.pixelSize: Theme.bodySize
             }
         }
     }

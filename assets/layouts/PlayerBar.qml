@@ -1,24 +1,34 @@
 import QtQuick
 import Norvi
 
-// The player's control bar along the bottom edge: track and position marker
-// along its top, pause / play in the middle, share on the left, elapsed and
-// total time and the close control on the right. The bar is 50 high; the
-// controls reach above it so that a thumb finds them easily. In the live
-// player only the close control is offered.
+// The player's control bar along the bottom edge. Two rows that never
+// overlap: above the bar's top edge the track, filled up to the position
+// marker, and the marker itself; below it pause / play in the middle, share
+// on the left, elapsed and total time and the close control on the right.
+// The notice ("BUFFERING VIDEO", "VIDEO PAUSED") floats above the track. In
+// the live player only the close control is offered.
 Item {
     id: bar
     property bool live: false
     width: 768
     height: 50
 
-    Rectangle { objectName: "BG"; width: 768; height: 50; color: "#d9000000" }
-    Rectangle { objectName: "Progress"; width: 768; height: 6; color: Theme.line; visible: !bar.live }
+    Rectangle { objectName: "BG"; y: -44; width: 768; height: 94; color: "#d9000000" }
+    Rectangle { objectName: "Progress"; y: -28; width: 768; height: 6; color: Theme.line; visible: !bar.live }
+    // The played part: from the start of the track to the marker's centre.
+    Rectangle {
+        objectName: "Played"
+        visible: !bar.live
+        y: -28; height: 6
+        width: Math.max(0, Math.min(bar.width, scrubber.x + scrubber.width / 2))
+        color: Theme.accent
+    }
 
     PressPad {
+        id: scrubber
         objectName: "Scrubber"
         visible: !bar.live
-        x: -28; y: -25; width: 56; height: 56
+        x: -28; y: -49; width: 56; height: 48
         Rectangle {
             anchors.centerIn: parent
             width: parent.held ? 34 : 26; height: width; radius: width / 2
@@ -30,7 +40,7 @@ Item {
     Text {
         objectName: "Buffer"
         visible: !bar.live
-        x: 254; y: -64; width: 260; height: 44
+        x: 254; y: -100; width: 260; height: 44
         text: "BUFFERING VIDEO"
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         color: Theme.text; style: Text.Outline; styleColor: "black"
@@ -40,25 +50,25 @@ Item {
     PressPad {
         objectName: "PauseBtn"
         visible: !bar.live
-        x: 340; y: -26; width: 88; height: 76
-        Rectangle { x: 30; y: 22; width: 10; height: 32; color: Theme.text }
-        Rectangle { x: 48; y: 22; width: 10; height: 32; color: Theme.text }
+        x: 340; y: 1; width: 88; height: 49
+        Rectangle { x: 30; y: 9; width: 10; height: 30; color: Theme.text }
+        Rectangle { x: 48; y: 9; width: 10; height: 30; color: Theme.text }
     }
     PressPad {
         objectName: "PlayBtn"
         visible: false
-        x: 340; y: -26; width: 88; height: 76
+        x: 340; y: 1; width: 88; height: 49
         Text {
             anchors.centerIn: parent
             text: "\u25B6"; color: Theme.text
-            font.family: Theme.font; font.pixelSize: 40
+            font.family: Theme.font; font.pixelSize: 34
         }
     }
 
     TapButton {
         objectName: "shareBtn"
         visible: !bar.live
-        x: 176; y: -26; width: 120; height: 76
+        x: 176; y: 1; width: 120; height: 49
         Text {
             anchors.centerIn: parent
             text: "Share"; color: parent.pressed ? Theme.accent : Theme.text
@@ -69,7 +79,7 @@ Item {
     Row {
         objectName: "Timers"
         visible: !bar.live
-        x: 468; y: 10; width: 200; height: 34
+        x: 468; y: 8; width: 200; height: 34
         layoutDirection: Qt.RightToLeft
         spacing: 4
         Text { objectName: "Duration"; text: "--:--"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: 24 }
@@ -79,11 +89,11 @@ Item {
 
     TapButton {
         objectName: "closeBtn"
-        x: 680; y: -26; width: 88; height: 76
+        x: 680; y: 1; width: 88; height: 49
         Text {
             anchors.centerIn: parent
             text: "\u2715"; color: parent.pressed ? Theme.accent : Theme.text
-            font.family: Theme.font; font.pixelSize: 36
+            font.family: Theme.font; font.pixelSize: 34
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import Norvi
 
 // The full-screen video player, drawn for a landscape display 768 units wide:
@@ -17,7 +16,7 @@ Item {
         objectName: "screen"
         width: 768; height: 432
         Rectangle { objectName: "screenShade"; anchors.fill: parent; color: "black" }
-        VideoOutput { objectName: "video"; width: 768; height: 432; fillMode: VideoOutput.Stretch }
+        VideoPicture { objectName: "video"; width: 768; height: 432 }
     }
     PlayerBar { objectName: "PlayBack"; y: 382; live: view.live }
     PlayerEnd { objectName: "VideoComplete"; x: 164; y: -1000; visible: false }

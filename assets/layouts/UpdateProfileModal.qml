@@ -5,7 +5,7 @@ import Norvi
 // password for an account that was made without a profile.
 Item {
     width: 768
-    height: 920
+    height: form.y + form.height + 56
     visible: false
     Rectangle {
         id: card
@@ -14,6 +14,7 @@ Item {
     }
     CloseButton { objectName: "closeFormBtn"; x: card.x + card.width - 96; y: 24 }
     Column {
+        id: form
         x: card.x + 44; y: 44; width: card.width - 88
         spacing: 22
         FormHeading { width: parent.width - 80; title: "Complete your profile"; hint: "Tell us who you are and choose a password to keep using norvi." }

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +100,10 @@ int child(const QString &dir)
         clock.start();
         root.downloads().RefreshDownloadBox();
         builds.push_back(clock.nsecsElapsed() / 1e6);
+        // The tiles it replaced go, and the collection they leave owing is
+        // not the next build's cost.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        root.engine().collectGarbage();
     }
     root.downloads().ShowDownloadBox();
     const QSize displays[] = {QSize(720, 1280), QSize(1080, 1920)};

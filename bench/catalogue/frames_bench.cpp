@@ -25,7 +25,8 @@ Q_IMPORT_QML_PLUGIN(NorviPlugin)
 
 // Real frames of a scrolling grid: a window showing the list screens' grid
 // (TileGrid) with 200 movie tiles whose pictures are in the cache, its content
-// moved a little before every frame, beside a window showing the same grid
+// moved a little before every frame (the move is part of the frame's time:
+// it is what the scroller does), beside a window showing the same grid
 // written in plain Qt Quick and moved the same way. (An empty window is no
 // reference: with nothing to repaint its frames cost next to nothing.) A frame's time is its work in the scene graph's
 // thread of control: from the end of the animation step to the swap (polish,
@@ -136,19 +137,22 @@ void burst(Stage &stage, int frame0, bool keep)
     QElapsedTimer clock;
     clock.start();
     qint64 started = -1;
+    qint64 moved = 0;
     bool swapped = false;
     auto a = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { started = clock.nsecsElapsed(); },
                               Qt::DirectConnection);
     auto b = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         if (started >= 0 && keep)
-            stage.frames.push_back((clock.nsecsElapsed() - started) / 1e6);
+            stage.frames.push_back((clock.nsecsElapsed() - started + moved) / 1e6);
         swapped = true;
     }, Qt::DirectConnection);
     for (int f = 0; f < framesPerBurst; ++f) {
         const int step = frame0 + f;
         const qreal span = std::max<qreal>(stage.travel, 1);
         const qreal offset = std::fmod(step * 37.0, 2 * span);
+        const qint64 moveStarted = clock.nsecsElapsed();
         stage.moving->setY(-(offset < span ? offset : 2 * span - offset));
+        moved = clock.nsecsElapsed() - moveStarted;
         started = -1;
         swapped = false;
         window->update();

@@ -1,6 +1,13 @@
 #include "AppHarness.h"
 #include "api/ServiceAnswer.h"
+#include "app/Elements.h"
+#include "app/Navigation.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/TileBox.h"
+#include "widgets/ScrollUI.h"
+
+#include <QDomDocument>
+#include <QQmlEngine>
 
 #include "../common/Figures.h"
 
@@ -14,11 +21,15 @@
 #include <map>
 #include <vector>
 
-// A list answer shown as the content grid (DisplayContent) with 40, 400 and
-// 4000 movie tiles whose pictures are in the cache, the sizes taking turns
-// round by round in one app. The grid before is emptied first, untimed.
-// A cost that grows linearly gives 10 from 400 to 4000 tiles; the last line is
-// the 4000-tile grid over the 400-tile one.
+// The content grid of the Thumbs screen (TileGrid) filled with 40, 400 and
+// 4000 movie tiles whose pictures are in the cache, the way DisplayContent
+// fills it (Catalogue::fillGrid, then the grid sized once), the sizes taking
+// turns round by round in one app; the grid is emptied and the script heap
+// collected, untimed, before each.
+// A service answer brings at most 500 list items, so 4000 tiles measure the
+// grid itself rather than a page the service could send. A cost that grows
+// linearly gives 10 from 400 to 4000 tiles; the last line is the 4000-tile
+// grid over the 400-tile one.
 namespace {
 
 using bench::Spread;
@@ -27,17 +38,27 @@ using bench::spread;
 constexpr int sizes[] = {40, 400, 4000};
 constexpr int pictures = 40;
 
-QByteArray listAnswer(int tiles)
+// Movie elements as a list answer holds them, without the answer's cap.
+QList<XmlNode> movieElements(QDomDocument &document, int tiles)
 {
-    QByteArray out = "<response><status>SUCCESS</status><caption>Zarnel</caption>";
-    for (int i = 1; i <= tiles; ++i)
-        out += QStringLiteral("<movies><Movie><movie_id>%1</movie_id><movie_title>Movie %1</movie_title>"
-                              "<movie_artwork>grid-%2.jpg</movie_artwork></Movie></movies>")
-                   .arg(i)
-                   .arg(i % pictures)
-                   .toUtf8();
-    out += "<moviesPaging><display>visible</display><total_pages>3</total_pages></moviesPaging></response>";
-    return out;
+    QDomElement list = document.createElement(QStringLiteral("movies"));
+    document.appendChild(list);
+    QList<XmlNode> movies;
+    for (int i = 1; i <= tiles; ++i) {
+        QDomElement movie = document.createElement(QStringLiteral("Movie"));
+        const std::pair<const char *, QString> fields[] = {
+            {"movie_id", QString::number(i)},
+            {"movie_title", QStringLiteral("Movie %1").arg(i)},
+            {"movie_artwork", QStringLiteral("grid-%1.jpg").arg(i % pictures)}};
+        for (const auto &[name, value] : fields) {
+            QDomElement field = document.createElement(QString::fromLatin1(name));
+            field.appendChild(document.createTextNode(value));
+            movie.appendChild(field);
+        }
+        list.appendChild(movie);
+        movies.append(XmlNode(movie));
+    }
+    return movies;
 }
 
 }
@@ -56,27 +77,52 @@ int main(int argc, char **argv)
     }
     AppRoot &root = harness.start();
     harness.waitForHome();
-    std::map<int, ServiceAnswer> answers;
-    for (int tiles : sizes)
-        answers.emplace(tiles, *ServiceAnswer::parse(listAnswer(tiles)));
+    // A first list puts the Thumbs screen and its grid on the display.
+    root.catalogue().DisplayContent(*ServiceAnswer::parse(
+        "<response><status>SUCCESS</status><caption>Zarnel</caption></response>"));
+    ScrollUI *list = root.catalogue().grid(Screen::Thumbs);
+    QQuickItem *grid = list ? list->container() : nullptr;
+    if (!grid) {
+        std::fprintf(stderr, "no grid on the Thumbs screen\n");
+        return 0;
+    }
+    std::map<int, QList<XmlNode>> movies;
+    std::vector<QDomDocument> documents(std::size(sizes));
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        movies[sizes[i]] = movieElements(documents[i], sizes[i]);
+    const QString image = root.addresses.IMAGE;
+    Catalogue &catalogue = root.catalogue();
+    auto fill = [&](int tiles) {
+        catalogue.fillGrid(movies[tiles], {163, 600, 270}, [&](const XmlNode &movie) {
+            TileBox *tile = catalogue.movieTile(grid, movie);
+            if (tile) {
+                tile->url = image;
+                tile->w = QStringLiteral("160");
+                tile->h = QStringLiteral("240");
+            }
+            return tile;
+        });
+        Elements::fitToChildren(grid);
+    };
 
-    const ServiceAnswer empty = *ServiceAnswer::parse(listAnswer(0));
     std::map<int, std::vector<double>> times;
     QElapsedTimer clock;
     for (int round = 0; round < rounds + 1; ++round) {
         for (int i = 0; i < 3; ++i) {
             const int tiles = sizes[(i + round) % 3];
-            // The grid of the turn before goes first, untimed.
-            root.catalogue().DisplayContent(empty);
+            catalogue.emptyGrid(grid);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The collection that the grid before leaves owing is not this
+            // turn's cost.
+            root.engine().collectGarbage();
             clock.start();
-            root.catalogue().DisplayContent(answers.at(tiles));
+            fill(tiles);
             const double ms = clock.nsecsElapsed() / 1e6;
             if (round > 0)   // the first round warms the components up
                 times[tiles].push_back(ms);
         }
     }
-    std::printf("tiles   DisplayContent ms (min/med/max)   per tile ms\n");
+    std::printf("tiles   grid fill ms (min/med/max)   per tile ms\n");
     for (int tiles : sizes) {
         const Spread s = spread(times[tiles]);
         std::printf("%5d   %8.2f %8.2f %8.2f          %.4f\n", tiles, s.min, s.med, s.max, s.med / tiles);

@@ -14,6 +14,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/MusicCatalogue.h"
 
+#include "../common/Figures.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSqlDatabase>
@@ -83,18 +85,12 @@ double referenceRebuild(QSqlDatabase &db, const QList<Video> &all)
     return clock.nsecsElapsed() / 1e6;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Result
 {
     int videos;
-    double ours;
-    double reference;
-    double ratio() const { return ours / reference; }
+    bench::Spread ours;
+    bench::Spread reference;
+    double ratio() const { return ours.med / reference.med; }
 };
 
 }
@@ -119,34 +115,36 @@ int main(int argc, char **argv)
     for (const auto &[size, rounds] : {std::pair{120, 21}, std::pair{1000, 11}, std::pair{10000, 5}}) {
         const QList<Video> all = videos(size);
         const auto answer = ServiceAnswer::parse(answerOf(all));
-        QList<double> ours, theirs;
+        std::vector<double> ours, theirs;
         for (int round = 0; round < rounds; ++round) {
             const auto runOurs = [&] {
                 QElapsedTimer clock;
                 clock.start();
                 music.addMusicVideoToTable(*answer);
-                ours.append(clock.nsecsElapsed() / 1e6);
+                ours.push_back(clock.nsecsElapsed() / 1e6);
             };
             if (round % 2 == 0) {
                 runOurs();
-                theirs.append(referenceRebuild(reference, all));
+                theirs.push_back(referenceRebuild(reference, all));
             } else {
-                theirs.append(referenceRebuild(reference, all));
+                theirs.push_back(referenceRebuild(reference, all));
                 runOurs();
             }
         }
-        const Result result{size, median(ours), median(theirs)};
+        const Result result{size, bench::spread(ours), bench::spread(theirs)};
         results.append(result);
-        std::printf("%6d videos: rebuild %8.2f ms, plain SQLite %8.2f ms, ratio %.2f; per row %.2f us vs %.2f us\n",
-                    size, result.ours, result.reference, result.ratio(), 1000 * result.ours / size,
-                    1000 * result.reference / size);
     }
+    std::printf("videos   rebuild ms (min/med/max)      plain SQLite ms (min/med/max)   ratio   per row us (ours / plain)\n");
+    for (const Result &r : results)
+        std::printf("%6d   %7.2f %7.2f %7.2f       %7.2f %7.2f %7.2f         %5.2f   %.2f / %.2f\n", r.videos, r.ours.min,
+                    r.ours.med, r.ours.max, r.reference.min, r.reference.med, r.reference.max, r.ratio(),
+                    1000 * r.ours.med / r.videos, 1000 * r.reference.med / r.videos);
     const Result &small = results.first();
     const Result &large = results.last();
     std::printf("growth 120 -> 10000 videos: ratio %.2f -> %.2f; per-row cost x%.2f (ours), x%.2f (plain SQLite)\n",
-                small.ratio(), large.ratio(), (large.ours / large.videos) / (small.ours / small.videos),
-                (large.reference / large.videos) / (small.reference / small.videos));
-    std::printf("ratio at 10000 videos (rebuild / plain SQLite, goal <= 2): %.2f\n", large.ratio());
+                small.ratio(), large.ratio(), (large.ours.med / large.videos) / (small.ours.med / small.videos),
+                (large.reference.med / large.videos) / (small.reference.med / small.videos));
+    std::printf("music cache rebuild 10000 videos / plain SQLite (goal <= 2): %.2f\n", large.ratio());
     harness.stop();
     return 0;
 }

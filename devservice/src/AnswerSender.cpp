@@ -2,6 +2,7 @@
 
 #include <QHttpServerResponder>
 #include <QMetaEnum>
+#include <QTimer>
 
 namespace {
 
@@ -26,16 +27,19 @@ QByteArray reasonPhrase(int status)
 
 } // namespace
 
-void AnswerSender::send(QTcpSocket *socket, HttpAnswer answer, qint64 dropAfter, bool closeAfter, bool stall)
+void AnswerSender::send(QTcpSocket *socket, HttpAnswer answer, bool closeAfter, const AnswerPace &pace)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
-    auto *sender = new AnswerSender(socket, std::move(answer), dropAfter, closeAfter, stall);
+    auto *sender = new AnswerSender(socket, std::move(answer), closeAfter, pace);
     sender->writeHead();
-    sender->pump();
+    if (sender->m_bytesPerTick > 0)
+        sender->drip();
+    else
+        sender->pump();
 }
 
-AnswerSender::AnswerSender(QTcpSocket *socket, HttpAnswer answer, qint64 dropAfter, bool closeAfter, bool stall)
+AnswerSender::AnswerSender(QTcpSocket *socket, HttpAnswer answer, bool closeAfter, const AnswerPace &pace)
     : QObject(socket)
     , m_socket(socket)
     , m_answer(std::move(answer))
@@ -45,11 +49,32 @@ AnswerSender::AnswerSender(QTcpSocket *socket, HttpAnswer answer, qint64 dropAft
     const qint64 length = m_answer.headersOnly ? 0 : m_answer.bodyLength();
     m_position = m_answer.offset;
     m_end = m_position + length;
-    if (dropAfter >= 0 && dropAfter < length) {
-        m_end = m_position + dropAfter;
-        m_closeAtEnd = !stall;
+    if (pace.dropAfter >= 0 && pace.dropAfter < length) {
+        m_end = m_position + pace.dropAfter;
+        m_closeAtEnd = !pace.stall;
+    }
+    if (pace.bytesPerSecond > 0) {
+        m_bytesPerTick = qMax<qint64>(1, pace.bytesPerSecond / 10);
+        return; // drip() sends on a timer instead
     }
     connect(socket, &QTcpSocket::bytesWritten, this, &AnswerSender::pump);
+}
+
+// A tenth of the rate every 100 ms, until the end.
+void AnswerSender::drip()
+{
+    if (!m_socket)
+        return;
+    if (m_position < m_end) {
+        const QByteArray piece = m_answer.body->read(m_position, qMin(m_bytesPerTick, m_end - m_position));
+        m_socket->write(piece);
+        m_position += piece.size();
+        if (!piece.isEmpty() && m_position < m_end) {
+            QTimer::singleShot(100, this, &AnswerSender::drip);
+            return;
+        }
+    }
+    finish();
 }
 
 void AnswerSender::writeHead()

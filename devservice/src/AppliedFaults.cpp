@@ -43,6 +43,9 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
             applied.stall = true;
             applied.dropAfter = fault.value.toLongLong();
             break;
+        case Fault::Kind::Drip:
+            applied.bytesPerSecond = fault.value.toLongLong();
+            break;
         case Fault::Kind::WrongStart:
             applied.wrongStart = fault.value.toLongLong();
             break;

@@ -24,6 +24,8 @@ struct AppliedFaults
     qint64 shrinkTo = -1;
     bool stall = false;
     qint64 wrongStart = 0;
+    // The body sent no faster than this (0: at full speed).
+    qint64 bytesPerSecond = 0;
 
     static AppliedFaults from(const QList<Fault> &faults);
 };

@@ -22,7 +22,7 @@ const QHash<QString, Fault::Kind> &kindsByName()
         {u"http-status"_s, Fault::Kind::HttpStatus}, {u"redirect"_s, Fault::Kind::Redirect},
         {u"error-page"_s, Fault::Kind::ErrorPage}, {u"replace"_s, Fault::Kind::Replace},
         {u"shrink"_s, Fault::Kind::Shrink}, {u"stall"_s, Fault::Kind::Stall},
-        {u"wrong-start"_s, Fault::Kind::WrongStart}};
+        {u"wrong-start"_s, Fault::Kind::WrongStart}, {u"drip"_s, Fault::Kind::Drip}};
     return kinds;
 }
 
@@ -62,6 +62,9 @@ QString Fault::problem() const
     case Kind::WrongStart:
         return isCount(value, Q_INT64_C(1) << 40) && value.toLongLong() > 0 ? QString()
                                                                              : u"wrong-start takes a byte count of 1 or more"_s;
+    case Kind::Drip:
+        return isCount(value, Q_INT64_C(1) << 40) && value.toLongLong() > 0 ? QString()
+                                                                             : u"drip takes a rate of 1 or more bytes a second"_s;
     case Kind::IgnoreRange:
     case Kind::Malformed:
     case Kind::Hang:

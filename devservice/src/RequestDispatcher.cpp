@@ -35,7 +35,7 @@ void RequestDispatcher::dispatch(const std::shared_ptr<IncomingRequest> &request
     // Only the path is logged: queries and bodies may carry passwords and tokens.
     qInfo().noquote() << methodName(request->method) << request->path;
     if (request->path.startsWith(controlPrefix)) {
-        AnswerSender::send(socket, m_control.answer(*request, request->path.mid(controlPrefix.size())), -1,
+        AnswerSender::send(socket, m_control.answer(*request, request->path.mid(controlPrefix.size())),
                            request->closeAfterAnswer);
         return;
     }
@@ -71,7 +71,8 @@ void RequestDispatcher::respond(const IncomingRequest &request, const AppliedFau
     std::optional<HttpAnswer> answer = faultAnswer(faults);
     if (!answer)
         answer = route(request, faults);
-    AnswerSender::send(socket, std::move(*answer), faults.dropAfter, request.closeAfterAnswer, faults.stall);
+    AnswerSender::send(socket, std::move(*answer), request.closeAfterAnswer,
+                       {faults.dropAfter, faults.stall, faults.bytesPerSecond});
 }
 
 HttpAnswer RequestDispatcher::route(const IncomingRequest &request, const AppliedFaults &faults) const

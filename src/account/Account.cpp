@@ -2,9 +2,11 @@
 
 #include "AccountSettings.h"
 #include "Countries.h"
+#include "FormAccess.h"
 #include "Login.h"
 #include "Passwords.h"
 #include "Registration.h"
+#include "WalletFunding.h"
 #include "app/AppRoot.h"
 
 Account::Account(AppRoot &root)
@@ -15,6 +17,7 @@ Account::Account(AppRoot &root)
     , m_passwords(std::make_unique<Passwords>(root))
     , m_settings(std::make_unique<AccountSettings>(root))
     , m_countries(std::make_unique<Countries>(root))
+    , m_wallet(std::make_unique<WalletFunding>(root))
 {
 }
 
@@ -27,6 +30,7 @@ void Account::wire()
     m_passwords->wire();
     m_settings->wire();
     m_countries->wire();
+    m_wallet->wire();
 }
 
 void Account::Logout()
@@ -54,5 +58,8 @@ void Account::resetState()
     m_registration->resetState();
     m_countries->resetChoice();
     m_countries->hidePicker();
+    // The next user finds the forms as a fresh start shows them.
+    FormAccess::resetAll(m_login->modal());
+    FormAccess::resetAll(m_settings->profileModal());
     m_root.genderSelection.clear();
 }

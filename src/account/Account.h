@@ -9,6 +9,7 @@ class Registration;
 class Passwords;
 class AccountSettings;
 class Countries;
+class WalletFunding;
 
 // Account: login and logout, registration, password recovery and change,
 // settings and profile, and the country list. Each has its own controller;
@@ -38,6 +39,7 @@ public:
     Passwords &passwords() { return *m_passwords; }
     AccountSettings &settings() { return *m_settings; }
     Countries &countries() { return *m_countries; }
+    WalletFunding &wallet() { return *m_wallet; }
 
 private:
     AppRoot &m_root;
@@ -46,4 +48,5 @@ private:
     std::unique_ptr<Passwords> m_passwords;
     std::unique_ptr<AccountSettings> m_settings;
     std::unique_ptr<Countries> m_countries;
+    std::unique_ptr<WalletFunding> m_wallet;
 };

@@ -5,6 +5,7 @@
 #include "FormChecks.h"
 #include "FormRequest.h"
 #include "Passwords.h"
+#include "WalletFunding.h"
 #include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
@@ -40,7 +41,7 @@ void AccountSettings::wire()
     // The profile stays incomplete: the next home answer opens the modal again.
     Elements::onTap(modal, QStringLiteral("closeFormBtn"), this,
                     [this] { m_root.overlays().closeBox(Box::UpdateProfileModal); });
-    FormAccess::chain(modal,
+    FormAccess::chain(m_root.overlays(), modal,
                       {QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("password"),
                        QStringLiteral("confirmpassword")},
                       this, [this] { updateUserProfile(); });
@@ -97,6 +98,8 @@ void AccountSettings::wirePage(QQuickItem *page)
     Elements::onTap(page, QStringLiteral("Settings_257"), page, [this] { askLogout(); });
     Elements::onTap(page, QStringLiteral("changePasswordBtn_259"), page,
                     [this] { m_root.account().passwords().ChangePassword(); });
+    Elements::onTap(page, QStringLiteral("fundWalletButton_262"), page,
+                    [this] { m_root.account().wallet().getiOSProducts(); });
 }
 
 void AccountSettings::askLogout()

@@ -40,13 +40,24 @@ inline std::optional<QString> takeCode(Overlays &overlays, QQuickItem *form, con
     b->reset();
     return code;
 }
-// Links the named boxes for Tab and Enter (see LabelledTextBox::chain).
-inline void chain(QQuickItem *form, const QStringList &names, QObject *context, std::function<void()> submit)
+// Links the named boxes for Tab and Enter (see LabelledTextBox::chain). They
+// act only while the form is in front: no box of the overlays lies over it
+// (an alert, the busy indicator, the country picker).
+inline void chain(Overlays &overlays, QQuickItem *form, const QStringList &names, QObject *context,
+                  std::function<void()> submit)
 {
     QList<LabelledTextBox *> boxes;
     for (const QString &name : names)
         boxes.append(box(form, name));
-    LabelledTextBox::chain(boxes, context, std::move(submit));
+    // The child of the root that holds the form: its screen or its modal.
+    QString holder;
+    for (QQuickItem *item = form; item && holder.isEmpty(); item = item->parentItem())
+        if (item->parentItem() && item->parentItem()->objectName() == QLatin1String("AppRoot"))
+            holder = item->objectName();
+    LabelledTextBox::chain(boxes, context, std::move(submit), [&overlays, holder] {
+        const QString top = overlays.topmostBox();
+        return top.isEmpty() || top == holder;
+    });
 }
 
 }

@@ -251,7 +251,17 @@ void LabelledTextBox::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void LabelledTextBox::chain(const QList<LabelledTextBox *> &boxes, QObject *context, std::function<void()> submit)
+// A box whose form or modal is hidden lets go of the keyboard, so that
+// typing never goes on into a box nobody sees.
+void LabelledTextBox::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && !value.boolValue && hasInputFocus())
+        m_caption->setFocus(false);
+}
+
+void LabelledTextBox::chain(const QList<LabelledTextBox *> &boxes, QObject *context, std::function<void()> submit,
+                            std::function<bool()> inFront)
 {
     const int count = int(boxes.size());
     for (int i = 0; i < count; ++i) {
@@ -260,11 +270,15 @@ void LabelledTextBox::chain(const QList<LabelledTextBox *> &boxes, QObject *cont
             continue;
         LabelledTextBox *next = i + 1 < count ? boxes[i + 1] : nullptr;
         LabelledTextBox *previous = i > 0 ? boxes[i - 1] : nullptr;
-        QObject::connect(box, &LabelledTextBox::tabPressed, context, [next, previous](bool backwards) {
+        QObject::connect(box, &LabelledTextBox::tabPressed, context, [next, previous, inFront](bool backwards) {
+            if (!inFront())
+                return;
             if (LabelledTextBox *target = backwards ? previous : next)
                 target->focusBox();
         });
-        QObject::connect(box, &LabelledTextBox::returnPressed, context, [next, submit] {
+        QObject::connect(box, &LabelledTextBox::returnPressed, context, [next, submit, inFront] {
+            if (!inFront())
+                return;
             if (next)
                 next->focusBox();
             else if (submit)

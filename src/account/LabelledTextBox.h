@@ -61,8 +61,10 @@ public:
     bool hasInputFocus() const;
 
     // Links the boxes of one form: Tab and Enter move to the next box, Enter
-    // on the last runs submit.
-    static void chain(const QList<LabelledTextBox *> &boxes, QObject *context, std::function<void()> submit);
+    // on the last runs submit; none of it while inFront() says that something
+    // lies over the form.
+    static void chain(const QList<LabelledTextBox *> &boxes, QObject *context, std::function<void()> submit,
+                      std::function<bool()> inFront);
 
 signals:
     void labelChanged();
@@ -76,6 +78,7 @@ signals:
 protected:
     void componentComplete() override;
     void keyPressEvent(QKeyEvent *event) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     QQuickItem *caption() const { return m_caption; }

@@ -52,7 +52,7 @@ void Login::wire()
     SocialExtension *social = m_root.platform().social.get();
     Elements::setVisible(form, QStringLiteral("FacebookLogin"), social && social->hasFacebookLogin());
     Elements::onTap(form, QStringLiteral("FacebookLogin"), this, [this] { m_root.social().sharing().StartFacebookLogin(); });
-    FormAccess::chain(form, {emailBox, passwordBox}, this, [this] { Join(); });
+    FormAccess::chain(m_root.overlays(), form, {emailBox, passwordBox}, this, [this] { Join(); });
 }
 
 bool Login::isJoining() const

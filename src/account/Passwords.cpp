@@ -6,6 +6,7 @@
 #include "FormChecks.h"
 #include "FormRequest.h"
 #include "Registration.h"
+#include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/Navigation.h"
@@ -39,13 +40,14 @@ void Passwords::wire()
 {
     QQuickItem *screen = m_root.element(Navigation::label(Screen::ForgotPassword));
     Elements::onTap(screen, QStringLiteral("reg"), this, [this] { m_root.account().registration().StartSignUp(); });
+    Elements::onTap(screen, QStringLiteral("norviLogo"), this, [this] { m_root.home().DoRefreshHomeView(); });
     Elements::onTap(screen, QStringLiteral("passwordActivationBtn"), this, [this] { loadForgotPasswordActivation(); });
     Elements::onTap(form(recoveryForm), QStringLiteral("forgotSubmitBtn"), this, [this] { submitRecovery(); });
-    FormAccess::chain(form(recoveryForm),
+    FormAccess::chain(m_root.overlays(), form(recoveryForm),
                       {QStringLiteral("mobile"), QStringLiteral("NewPassword"), QStringLiteral("ConfirmPassword")}, this,
                       [this] { submitRecovery(); });
     Elements::onTap(form(resetCodeForm), QStringLiteral("verifyCodeBtn"), this, [this] { submitResetCode(); });
-    FormAccess::chain(form(resetCodeForm), {codeBox}, this, [this] { submitResetCode(); });
+    FormAccess::chain(m_root.overlays(), form(resetCodeForm), {codeBox}, this, [this] { submitResetCode(); });
 }
 
 void Passwords::send(const QString &step, Endpoint endpoint, const QStringList &path, const FormBody &body,
@@ -168,7 +170,7 @@ void Passwords::ChangePassword()
         return;
     Elements::onTap(m_changeForm, QStringLiteral("ForgotbackButton"), m_changeForm, [&settings] { settings.ShowSettings(); });
     Elements::onTap(m_changeForm, QStringLiteral("submitButton"), m_changeForm, [this] { submitChange(); });
-    FormAccess::chain(m_changeForm,
+    FormAccess::chain(m_root.overlays(), m_changeForm,
                       {QStringLiteral("currentPassword"), QStringLiteral("newPassword"), QStringLiteral("confirmPassword")},
                       m_changeForm, [this] { submitChange(); });
 }

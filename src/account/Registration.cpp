@@ -67,9 +67,9 @@ void Registration::wire()
     Elements::onTap(rg, QStringLiteral("verifymobile"), this, [this] { toActivationPage(); });
     Elements::onTap(form(mobileNumberForm), countryBox, this, [&countries] { countries.openPanel(); });
     Elements::onTap(form(mobileNumberForm), QStringLiteral("submitMobileBtn"), this, [this] { submitMobile(); });
-    FormAccess::chain(form(mobileNumberForm), {mobileBox}, this, [this] { submitMobile(); });
+    FormAccess::chain(m_root.overlays(), form(mobileNumberForm), {mobileBox}, this, [this] { submitMobile(); });
     Elements::onTap(form(bioDataForm), QStringLiteral("registerSubmitBtn"), this, [this] { processBioData(); });
-    FormAccess::chain(form(bioDataForm),
+    FormAccess::chain(m_root.overlays(), form(bioDataForm),
                       {QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("password"),
                        QStringLiteral("confirmpassword")},
                       this, [this] { processBioData(); });
@@ -78,16 +78,17 @@ void Registration::wire()
     Elements::onTap(rg, QStringLiteral("FacebookSignup"), this, [this] { m_root.social().sharing().StartFacebookSignUp(); });
 
     Elements::onTap(acm, QStringLiteral("reg"), this, [this] { StartSignUp(); });
+    Elements::onTap(acm, QStringLiteral("norviLogo"), this, [this] { m_root.home().DoRefreshHomeView(); });
     Elements::onTap(acm, QStringLiteral("activatmobileBtn"), this, [this] { loadActivationForm(); });
     QQuickItem *activation = form(activationForm);
     Elements::onTap(activation, QStringLiteral("verifyCodeBtn"), this, [this] { verifyCode(); });
     Elements::onTap(activation, QStringLiteral("resendButton"), this, [this] { ResendActivationCode(); });
     Elements::onTap(activation, QStringLiteral("changeNumberBtn"), this, [this] { loadChangeMobileForm(); });
-    FormAccess::chain(activation, {codeBox}, this, [this] { verifyCode(); });
+    FormAccess::chain(m_root.overlays(), activation, {codeBox}, this, [this] { verifyCode(); });
     QQuickItem *change = form(changeNumberForm);
     Elements::onTap(change, countryBox, this, [&countries] { countries.openPanel(); });
     Elements::onTap(change, QStringLiteral("updateMobileBtn"), this, [this] { updateMobile(); });
-    FormAccess::chain(change, {mobileBox}, this, [this] { updateMobile(); });
+    FormAccess::chain(m_root.overlays(), change, {mobileBox}, this, [this] { updateMobile(); });
     QQuickItem *method = Elements::find(change, methodSelector);
     Elements::onTap(method, QStringLiteral("callBtn"), this, [this, method] {
         method->setState(QStringLiteral("call"));
@@ -273,10 +274,12 @@ void Registration::loadChangeMobileForm()
     Elements::setText(Elements::find(item, countryBox), QStringLiteral("caption"), countryPrompt);
     if (LabelledTextBox *mobile = FormAccess::box(item, mobileBox))
         mobile->setProperty("prefix", QString());
+    // A new form shows no method chosen, so none is sent unseen.
     if (QQuickItem *method = Elements::find(item, methodSelector)) {
         method->setVisible(false);
         method->setState(QStringLiteral("none"));
     }
+    m_root.confirmationMethod = QStringLiteral("unset");
     if (QQuickItem *back = Elements::find(screenItem(m_root, Screen::ActivateMobile), QStringLiteral("activatmobileBtn"))) {
         back->setVisible(true);
         back->setEnabled(true);

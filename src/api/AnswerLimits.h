@@ -20,7 +20,7 @@ inline constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
 inline constexpr int maxElementDepth = 256;
 
 // Characters of one text read from an answer; longer texts are cut.
-inline constexpr qsizetype maxTextChars = 20000;
+inline constexpr qsizetype maxTextChars = 10000;
 
 // Elements of one list read from an answer (tiles of a page, banners,
 // purchased movies, ...); the rest are left out.
@@ -30,7 +30,7 @@ inline constexpr qsizetype maxListItems = 500;
 inline constexpr qsizetype maxCachedHomeChars = 2 * 1024 * 1024;
 
 // Rich text in an alert: longer or deeper markup is shown as plain text.
-inline constexpr qsizetype maxRichTextChars = 10000;
+inline constexpr qsizetype maxRichTextChars = 4000;
 inline constexpr int maxRichTextDepth = 32;
 
 // A request that receives no byte for stallTimeoutMs has failed; one that has

@@ -35,7 +35,7 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
         m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
         keepForOfflineStarts(answer);
         m_root.store().flush();
-        m_root.catalogue().DisplayContent(answer);
+        m_root.catalogue().DisplayHome(answer);
     } else {
         m_root.reactToRefusal(answer, sentWithToken);
     }

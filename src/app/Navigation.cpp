@@ -35,6 +35,42 @@ const ScreenRow screens[] = {
 
 const QString exitTitle = QStringLiteral("Confirm Exit");
 
+// What each section key does when navigated to.
+struct SectionRow
+{
+    const char *key;
+    int look;           // 0: unchanged
+    bool setsModule;
+    const char *view;
+    const char *button; // its button in the section strip
+};
+const SectionRow sectionRows[] = {
+    {"movies", 2, true, "Zarnel", "boxBtn"}, {"music", 4, true, "Tamvor", "musicBtn"},
+    {"live", 5, false, "Pazmur", "liveBtn"}, {"ombrel", 3, true, "Ombrel", "ombrelBtn"},
+    {"trailers", 8, true, "Kelvat", "trailerBtn"}, {"datetime", 9, true, "DateTime", "datetimeBtn"},
+    {"mybox", 0, false, "DownloadBox", "myBtn"}, {"settings", 7, false, "Settings", "settingsBtn"},
+};
+const SectionRow *sectionRow(const QString &key)
+{
+    for (const SectionRow &row : sectionRows)
+        if (key == QLatin1String(row.key))
+            return &row;
+    return nullptr;
+}
+
+// The strip's button that marks a look: the home's logo, or the section's.
+QString buttonOfLook(int look)
+{
+    if (look == 1)
+        return QStringLiteral("logo");
+    for (const SectionRow &row : sectionRows)
+        if (row.look == look && row.setsModule)
+            return QString::fromLatin1(row.button);
+    if (look == 7)
+        return QStringLiteral("settingsBtn");
+    return {};
+}
+
 // The caption each navigator look shows.
 const char *const navigatorCaptions[] = {
     "navTextMobileDefault", "navTextMobileZarnelHover", "navTextMobileOmbrelHover",
@@ -81,8 +117,17 @@ void Navigation::wire()
         m_root.window()->installEventFilter(this);
 }
 
+int Navigation::lookOfList(const QString &module)
+{
+    const SectionRow *row = sectionRow(module);
+    return row && row->setsModule ? row->look : 1;
+}
+
 void Navigation::onListShown()
 {
+    // The navigator names the section of the list on screen, whatever was
+    // shown before it (a details page, a section that failed to load).
+    setNavigatorLook(lookOfList(m_root.module));
     const bool iOS = m_root.platformName == QLatin1String("iOS");
     for (Screen screen : {Screen::View, Screen::Thumbs}) {
         QQuickItem *item = Elements::find(m_root.rootItem(), label(screen));
@@ -158,8 +203,13 @@ void Navigation::setNavigatorLook(int look)
         return;
     m_navigatorLook = look;
     const QString shown = QString::fromLatin1(navigatorCaptions[look - 1]);
+    // Live TV opens in the browser and leaves the list, and its mark, as they were.
+    const QString button = buttonOfLook(look);
     for (Screen screen : {Screen::View, Screen::Thumbs, Screen::Info}) {
-        QQuickItem *navigator = Elements::find(Elements::find(m_root.rootItem(), label(screen)), QStringLiteral("Navigator"));
+        QQuickItem *shownScreen = Elements::find(m_root.rootItem(), label(screen));
+        if (QQuickItem *strip = Elements::find(shownScreen, QStringLiteral("NavButtons")); strip && !button.isEmpty())
+            strip->setProperty("currentButton", button);
+        QQuickItem *navigator = Elements::find(shownScreen, QStringLiteral("Navigator"));
         QQuickItem *group = Elements::find(navigator, QStringLiteral("navTextMobileHover"));
         if (!group)
             continue;
@@ -171,55 +221,44 @@ void Navigation::setNavigatorLook(int look)
 
 void Navigation::DoNavigateTo(const QString &key)
 {
-    m_root.refreshAfterLogin = false;
-    m_root.pageSearched = key;
-    m_root.searchNow = false;
-    m_root.isShareVisible = false;
-    Elements::setText(Elements::find(m_root.rootItem(), label(m_current)), QStringLiteral("norviSearch"),
-                      QStringLiteral("Search..."));
-
-    struct Row
-    {
-        const char *key;
-        int look;           // 0: unchanged
-        bool setsModule;
-        const char *view;
-    };
-    static const Row rows[] = {
-        {"movies", 2, true, "Zarnel"}, {"music", 4, true, "Tamvor"}, {"live", 5, false, "Pazmur"},
-        {"ombrel", 3, true, "Ombrel"}, {"trailers", 8, true, "Kelvat"}, {"datetime", 9, true, "DateTime"},
-        {"mybox", 0, false, "DownloadBox"}, {"settings", 7, false, "Settings"},
-    };
-    const Row *row = nullptr;
-    for (const Row &candidate : rows)
-        if (key == QLatin1String(candidate.key))
-            row = &candidate;
+    const SectionRow *row = sectionRow(key);
     if (!row)
         return;
 
+    m_root.refreshAfterLogin = false;
+    m_root.isShareVisible = false;
+    Elements::setText(Elements::find(m_root.rootItem(), label(m_current)), QStringLiteral("norviSearch"),
+                      QStringLiteral("Search..."));
+    const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
+    if (!needsLogin || m_root.isLoggedIn())
+        m_root.trackView(QString::fromLatin1(row->view));
+
+    // A section list takes the section's state and look only once its first
+    // page is shown: a failed request leaves the list on screen as it was.
+    const bool sectionList = row->setsModule && key != QLatin1String("music");
+    if (sectionList) {
+        m_root.catalogue().requestList(key, {key, 1, false, key});
+        return;
+    }
+
+    m_root.pageSearched = key;
+    m_root.searchNow = false;
     if (row->look)
         setNavigatorLook(row->look);
     if (row->setsModule) {
         m_root.module = key;
         m_root.page = 1;
     }
-    const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
-    if (!needsLogin || m_root.isLoggedIn())
-        m_root.trackView(QString::fromLatin1(row->view));
-
     if (key == QLatin1String("music")) {
         m_root.catalogue().getTamvorFromAPI();
     } else if (key == QLatin1String("live")) {
         openPazmur();
-    } else if (needsLogin) {
-        if (!m_root.isLoggedIn())
-            m_root.overlays().ShowLoginModal();
-        else if (key == QLatin1String("mybox"))
-            m_root.downloads().ShowDownloadBox();
-        else
-            m_root.account().ShowSettings();
+    } else if (!m_root.isLoggedIn()) {
+        m_root.overlays().ShowLoginModal();
+    } else if (key == QLatin1String("mybox")) {
+        m_root.downloads().ShowDownloadBox();
     } else {
-        m_root.catalogue().LoadSection(key);
+        m_root.account().ShowSettings();
     }
 }
 

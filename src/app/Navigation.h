@@ -30,6 +30,8 @@ public:
     // Every time a list is shown: the navigator lets taps through to the
     // section buttons, and iOS offers no exit control.
     void onListShown();
+    // The navigator look of a list of the section module (1 for the home).
+    static int lookOfList(const QString &module);
 
     void DoNavigateTo(const QString &key);
     void GoBack();

@@ -157,16 +157,16 @@ void Overlays::HideOverlay()
     overlay->setPosition({-10, -10});
 }
 
+// Only boxes opened over the overlay keep it: a view that covers the display
+// by itself (the downloads box, the country picker) never needs it.
 void Overlays::hideOverlayUnlessABoxIsShown()
 {
-    for (const QString &name : boxNames()) {
-        // The downloads box is a screen of its own and never needs the overlay.
-        if (name != Box::DownloadBox && isShown(name)) {
-            ShowOverlay();
-            return;
-        }
-    }
-    HideOverlay();
+    for (auto name = m_overOverlay.begin(); name != m_overOverlay.end();)
+        name = isShown(*name) ? std::next(name) : m_overOverlay.erase(name);
+    if (m_overOverlay.isEmpty())
+        HideOverlay();
+    else
+        ShowOverlay();
 }
 
 bool Overlays::isOverlayShown() const
@@ -199,6 +199,7 @@ void Overlays::showBox(QQuickItem *item, bool leftEdge)
     item->setVisible(true);
     place(item, leftEdge);
     ShowOverlay();
+    m_overOverlay.insert(item->objectName());
     raise(item);
 }
 
@@ -221,6 +222,7 @@ void Overlays::GetBusy(const QString &text)
     busy->setVisible(true);
     place(busy, false);
     ShowOverlay();
+    m_overOverlay.insert(Box::Busy);
     raise(busy);
 }
 

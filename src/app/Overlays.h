@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -97,6 +98,8 @@ private:
     Action m_updateAction;
     QHash<QString, Action> m_notificationActions;
     QHash<QString, Action> m_closeActions;
+    // The boxes shown over the overlay, as far as they are still shown.
+    QSet<QString> m_overOverlay;
     qreal m_topZ = 100;
 };
 

@@ -10,7 +10,6 @@
 #include "widgets/ScrollUI.h"
 
 #include <QQuickItem>
-#include <cmath>
 
 Scaling::Scaling(AppRoot &root)
     : QObject(&root)
@@ -24,8 +23,13 @@ void Scaling::setDisplaySize(const QSize &size)
         m_display = size;
 }
 
+// The window reports a new size through its width and its height in turn,
+// both with the final size: that is one display-size change, not two.
 void Scaling::onResize(const QSize &size)
 {
+    if (isResized && size == m_handledSize)
+        return;
+    m_handledSize = size;
     setDisplaySize(size);
     Resize();
     isResized = true;
@@ -39,8 +43,11 @@ void Scaling::Resize()
         m_root.DownloadBoxWidth = 660;
         m_scale = m_display.width() / 768.0;
     }
-    SW = int(std::floor(m_display.width() / m_scale));
-    SH = int(std::floor(m_display.height() / m_scale));
+    // In whole numbers: 768 x 900 / 400 is exactly 1728, where the scaled
+    // division gives 1727.99...
+    const qint64 width = m_display.width(), height = m_display.height();
+    SW = m_root.isDesktop ? int(width) : 768;
+    SH = m_root.isDesktop ? int(height) : int(768 * height / width);
 
     if (QQuickItem *root = m_root.rootItem()) {
         root->setTransformOrigin(QQuickItem::TopLeft);
@@ -59,6 +66,14 @@ void Scaling::Resize()
     if (m_root.overlays().isOverlayShown())
         m_root.overlays().ShowOverlay();
     m_root.overlays().recentreFirstVisible();
+}
+
+qreal Scaling::heightBelow(const QQuickItem *item) const
+{
+    QQuickItem *display = m_root.rootItem();
+    if (!item || !display)
+        return SH;
+    return SH - item->mapToItem(display, QPointF(0, 0)).y();
 }
 
 void Scaling::placeStart()
@@ -124,6 +139,6 @@ void Scaling::placeCatalogue()
     }
     if ((current == Screen::View || current == Screen::Thumbs) && catalogue.hasTiles(current)) {
         ScrollUI *grid = catalogue.grid(current);
-        grid->reDraw(SH - grid->initY());
+        grid->reDraw(heightBelow(grid));
     }
 }

@@ -4,6 +4,7 @@
 #include <QSize>
 
 class AppRoot;
+class QQuickItem;
 
 // Scales the 768-unit-wide layout to the display and places the elements that
 // depend on the layout size or the orientation.
@@ -26,6 +27,10 @@ public:
     void onResize(const QSize &size);
     void Resize();
 
+    // The layout height from the item's top, where it stands on the display,
+    // down to the display's bottom: the window a list there can show.
+    qreal heightBelow(const QQuickItem *item) const;
+
 private:
     void placeStart();
     void placeOffline();
@@ -34,5 +39,6 @@ private:
 
     AppRoot &m_root;
     QSize m_display{720, 1280};
+    QSize m_handledSize;
     qreal m_scale = 1;
 };

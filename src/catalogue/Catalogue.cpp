@@ -14,7 +14,6 @@
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
-#include "app/StoreKeys.h"
 #include "app/TapButton.h"
 #include "player/Player.h"
 #include "widgets/ScrollUI.h"
@@ -104,6 +103,16 @@ void Catalogue::LoadSection(const QString &key)
         m_root.showSearchBox = true;
         return;
     }
+    requestList(key, currentListState());
+}
+
+ListState Catalogue::currentListState() const
+{
+    return {m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched};
+}
+
+void Catalogue::requestList(const QString &key, const ListState &after)
+{
     const SectionRow &row = sectionRow(key);
     const QString label = row.label ? QString::fromUtf8(row.label) : key;
     FormBody form;
@@ -112,36 +121,52 @@ void Catalogue::LoadSection(const QString &key)
         .add(QStringLiteral("version"), m_root.version)
         .add(QStringLiteral("platform"), m_root.platformName);
 
-    const bool search = m_root.searchNow && row.searchList;
+    const bool search = after.searchNow && row.searchList;
     const Endpoint endpoint = search ? Endpoint::SectionSearch : Endpoint::SectionPage;
     const QStringList values = search ? QStringList{QString::fromLatin1(row.searchList), searchkeyword}
-                                      : QStringList{QString::fromLatin1(row.listPath), QString::number(m_root.page)};
+                                      : QStringList{QString::fromLatin1(row.listPath), QString::number(after.page)};
     if (row.searchBox != SearchBoxRule::Unchanged)
         m_root.showSearchBox = row.searchBox == SearchBoxRule::Shown;
 
     const bool sentWithToken = m_root.isLoggedIn();
     m_root.service().send(endpoint, values, form, this,
-                          [this, sentWithToken](const ServiceAnswer &answer) { onLoadSection(answer, sentWithToken); },
+                          [this, sentWithToken, after](const ServiceAnswer &answer) { onLoadSection(answer, sentWithToken, after); },
                           [this] { m_root.onIOError(); });
-    m_root.overlays().GetBusy((m_root.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
+    m_root.overlays().GetBusy((after.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
 }
 
-void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken)
+void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken, const ListState &after)
 {
     m_root.overlays().DoneBusy();
-    if (answer.isSuccess())
+    if (answer.isSuccess()) {
+        m_root.module = after.module;
+        m_root.page = after.page;
+        m_root.searchNow = after.searchNow;
+        m_root.pageSearched = after.pageSearched;
         DisplayContent(answer);
-    else if (!m_root.logOutOnInvalidToken(answer, sentWithToken))
+    } else if (!m_root.logOutOnInvalidToken(answer, sentWithToken)) {
         m_root.showRefusal(answer);
+    }
+}
+
+void Catalogue::DisplayHome(const ServiceAnswer &answer)
+{
+    m_root.module.clear();
+    m_root.page = 1;
+    m_root.searchNow = false;
+    DisplayContent(answer);
 }
 
 void Catalogue::startSearch()
 {
-    m_root.searchNow = true;
-    if (returnedPage == QLatin1String("music"))
+    if (returnedPage == QLatin1String("music")) {
+        m_root.searchNow = true;
         getTamvorFromAPI();
-    else
-        LoadSection(returnedPage);
+        return;
+    }
+    ListState after = currentListState();
+    after.searchNow = true;
+    requestList(returnedPage, after);
 }
 
 void Catalogue::getTamvorFromAPI()
@@ -151,14 +176,25 @@ void Catalogue::getTamvorFromAPI()
 
 void Catalogue::NextBtnClicked()
 {
-    m_root.page += 1;
-    LoadSection(m_root.module);
+    pageTo(m_root.page + 1);
 }
 
 void Catalogue::PrevBtnClicked()
 {
-    m_root.page -= 1;
-    LoadSection(m_root.module);
+    pageTo(m_root.page - 1);
+}
+
+void Catalogue::pageTo(int page)
+{
+    // The music catalogue pages its own cached lists.
+    if (m_root.module == QLatin1String("music")) {
+        m_root.page = page;
+        LoadSection(m_root.module);
+        return;
+    }
+    ListState after = currentListState();
+    after.page = page;
+    requestList(m_root.module, after);
 }
 
 // --- the content grid ---------------------------------------------------------
@@ -174,7 +210,7 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
     else
         showOnView(answer);
     takeAdverts(answer);
-    makeNavigatorUntappable(screen);
+    m_root.navigation().onListShown();
 
     ScrollUI *list = grid(screen);
     QQuickItem *tiles = list ? list->container() : nullptr;
@@ -241,20 +277,6 @@ void Catalogue::takeAdverts(const ServiceAnswer &answer)
         return;
     ADVERT_INFO = answer;
     emit advertsChanged();
-}
-
-void Catalogue::makeNavigatorUntappable(Screen screen)
-{
-    QQuickItem *shown = m_root.element(Navigation::label(screen));
-    QQuickItem *navigator = Elements::find(shown, QStringLiteral("Navigator"));
-    if (m_root.platformName == QLatin1String("iOS")) {
-        Elements::setVisible(navigator, QStringLiteral("CloseBtn"), false);
-        Elements::setVisible(shown, QStringLiteral("exitBtn"), false);
-    }
-    for (QQuickItem *item : {navigator, Elements::find(shown, QStringLiteral("navText"))}) {
-        if (item)
-            item->setEnabled(false);
-    }
 }
 
 int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool clips)
@@ -369,8 +391,9 @@ void Catalogue::renderGrid(ScrollUI *list)
         list->scrollToTop();
         return;
     }
-    const int SH = m_root.scaling().SH;
-    list->setScrollHeight(SH - (list->y() + std::ceil(SH / 3.0)));
+    // The grid sits inside the screen's content area, so its own y is not
+    // where it stands on the display.
+    list->setScrollHeight(m_root.scaling().heightBelow(list));
     list->render();
 }
 
@@ -447,7 +470,9 @@ void Catalogue::LoadProduct(const QString &id)
 {
     FormBody form;
     form.add(QStringLiteral("token"), m_root.token)
-        .add(QStringLiteral("store"), m_root.store().text(StoreKey::store))
+        // Named but never given a value: the user's store name is not the
+        // service's store parameter.
+        .add(QStringLiteral("store"), QString())
         .add(QStringLiteral("version"), m_root.version)
         .add(QStringLiteral("platform"), m_root.platformName);
     m_root.service().send(Endpoint::ZarnelView, {id}, form, this,
@@ -464,6 +489,8 @@ void Catalogue::onLoadProduct(const ServiceAnswer &answer)
         return;
     MOVIE_INFO = answer;
     m_root.navigation().gotoScreen(Screen::Info);
+    // A details page belongs to its store, not to the list it was opened from.
+    m_root.navigation().setNavigatorLook(m_root.module == QLatin1String("trailers") ? 8 : 2);
     shareProduct(answer);
     if (Info_131 *page = details())
         page->fill(answer);

@@ -40,6 +40,18 @@ struct GridWalk
     qreal rowHeight;
 };
 
+// The list state that a list request leaves once its answer is shown (the
+// navigator's look follows the module). A
+// request that fails or is refused leaves the list on screen, and this state,
+// as they were.
+struct ListState
+{
+    QString module;         // the section the page buttons page
+    int page = 1;
+    bool searchNow = false;
+    QString pageSearched;   // the section the search box searches
+};
+
 // Catalogue browsing: section lists and search, the content grid and paging,
 // the tiles, the details page and the picture cache.
 class Catalogue : public QObject
@@ -58,8 +70,13 @@ public:
     void DisplayContent(const ServiceAnswer &answer);
     // A page of a section, or its search results while searchNow is set.
     void LoadSection(const QString &key);
+    // Requests a list of the section key (its page, or its search results
+    // when after.searchNow is set) that leaves the list state after once shown.
+    void requestList(const QString &key, const ListState &after);
     // sentWithToken: the request carried the token of a logged-in user.
-    void onLoadSection(const ServiceAnswer &answer, bool sentWithToken);
+    void onLoadSection(const ServiceAnswer &answer, bool sentWithToken, const ListState &after);
+    // The home list: shown with the list state of the home's first page.
+    void DisplayHome(const ServiceAnswer &answer);
     // Searches for searchkeyword in the section returnedPage.
     void startSearch();
     void getTamvorFromAPI();
@@ -124,11 +141,12 @@ signals:
 
 private:
     struct SectionRow;
+    ListState currentListState() const;
+    void pageTo(int page);
     static const SectionRow &sectionRow(const QString &key);
     void showOnThumbs(const ServiceAnswer &answer);
     void showOnView(const ServiceAnswer &answer);
     void takeAdverts(const ServiceAnswer &answer);
-    void makeNavigatorUntappable(Screen screen);
     int layOutTiles(const ServiceAnswer &answer, QQuickItem *grid, bool clips);
     TileBox *clipTile(QQuickItem *grid, const XmlNode &clip);
     void addPageButtons(const ServiceAnswer &answer, QQuickItem *grid, int tiles, bool clips);

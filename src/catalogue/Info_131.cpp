@@ -153,7 +153,7 @@ void Info_131::fillRelated(const ServiceAnswer &answer)
     });
     // The page sits below the screen's header, so the list's own y is not
     // where it stands on the display.
-    list->setScrollHeight(visibleHeight(list));
+    list->setScrollHeight(m_root->scaling().heightBelow(list));
     list->render();
 }
 
@@ -172,7 +172,7 @@ void Info_131::loadArtwork(const QString &artwork)
     if (artwork.isEmpty())
         return;
     PictureFetch *fetch = PictureFetch::get(&m_root->network(),
-                                            m_root->addresses.IMAGE + artwork + QStringLiteral("&w=200&h=300"), {});
+                                            PictureFetch::address(m_root->addresses.IMAGE, artwork, QStringLiteral("&w=200&h=300")), {});
     connect(fetch, &PictureFetch::finished, this, [this, request, thumb = QPointer<QQuickItem>(thumb)](const QImage &picture) {
         if (!thumb || request != m_artworkRequest || picture.isNull())
             return;
@@ -222,11 +222,5 @@ void Info_131::layOut()
 {
     ScrollUI *list = related();
     if (list && list->isRendered())
-        list->reDraw(visibleHeight(list));
-}
-
-qreal Info_131::visibleHeight(ScrollUI *list) const
-{
-    const qreal top = list->mapToItem(list->stage(), QPointF(0, 0)).y();
-    return m_root->scaling().SH - top;
+        list->reDraw(m_root->scaling().heightBelow(list));
 }

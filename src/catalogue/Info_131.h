@@ -53,8 +53,6 @@ private:
     void fillOffer(const ServiceAnswer &answer, const char *product, const char *control, int &productId);
     void fillRelated(const ServiceAnswer &answer);
     void loadArtwork(const QString &artwork);
-    // From the list's top on the display down to the display's bottom.
-    qreal visibleHeight(ScrollUI *list) const;
     void onTrailerDownload();
 
     AppRoot *m_root = nullptr;

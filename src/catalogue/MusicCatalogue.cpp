@@ -100,6 +100,26 @@ QVariantList cacheRow(const QDomElement &video, const char *category)
 
 }
 
+void MusicPage::showContainer()
+{
+    setSize(m_contentSize);
+    setVisible(true);
+}
+
+void MusicPage::hideContainer()
+{
+    setVisible(false);
+    setSize(QSizeF(0, 0));
+}
+
+void MusicPage::fitToContent()
+{
+    Elements::fitToChildren(this);
+    m_contentSize = size();
+    if (!isVisible())
+        setSize(QSizeF(0, 0));
+}
+
 const std::array<MusicCatalogue::Tab, 3> &MusicCatalogue::tabs()
 {
     static const std::array<Tab, 3> rows{{
@@ -283,10 +303,13 @@ void MusicCatalogue::LoadTamvorPage()
         m_root.*tab.currentPage = 1;
         MusicPage *page = buildPage(content, QString::fromLatin1(tab.pageType), entriesOf(rows), 1, pageTotal(tab), true);
         m_root.*tab.lastIndex = int(page->lastIndex);
-        page->setVisible(t == 0);
+        if (t == 0)
+            page->showContainer();
+        else
+            page->hideContainer();
         m_pages[t] = page;
     }
-    m_root.catalogue().renderGrid(list);
+    render(list);
     m_root.overlays().DoneBusy();
     emit tabsShown();
 }
@@ -299,10 +322,10 @@ void MusicCatalogue::showTab(int position)
         if (other != position && m_pages[other])
             m_pages[other]->hideContainer();
     }
-    if (ScrollUI *list = grid())
-        m_root.catalogue().renderGrid(list);
     if (m_pages[position])
         m_pages[position]->showContainer();
+    if (ScrollUI *list = grid())
+        render(list);
     m_root.activeTamvorTab = QString::fromLatin1(tab.category);
 }
 
@@ -372,7 +395,7 @@ void MusicCatalogue::LoadTamvorSet(const QString &category, qint64 cursor, int p
         old->deleteLater();
     }
     m_pages[position] = page;
-    m_root.catalogue().renderGrid(list);
+    render(list);
     m_root.overlays().DoneBusy();
     emit pageChanged(position);
 }
@@ -396,7 +419,7 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
         layOutTiles(list->container(), entries);
     }
     if (list)
-        m_root.catalogue().renderGrid(list);
+        render(list);
     m_root.overlays().DoneBusy();
     emit searchShown();
 }
@@ -427,6 +450,7 @@ MusicPage *MusicCatalogue::buildPage(QQuickItem *content, const QString &type, c
     }
     if (withButtons && !entries.isEmpty())
         addPageButtons(page, int(entries.size()), pageNumber, total);
+    page->fitToContent();
     return page;
 }
 
@@ -511,6 +535,16 @@ void MusicCatalogue::prepareThumbs(qreal gridTop)
         list->setY(gridTop);
     }
     m_pages = {};
+}
+
+// The grid's content sized to the page it now shows, the grid set up or back
+// at its top, and its window as wide as that page (a desktop page is wider
+// than a movie list).
+void MusicCatalogue::render(ScrollUI *list)
+{
+    Elements::fitToChildren(list->container());
+    m_root.catalogue().renderGrid(list);
+    list->reDraw(list->scrollHeight());
 }
 
 void MusicCatalogue::setCaption(const QString &caption)

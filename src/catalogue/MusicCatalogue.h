@@ -15,19 +15,25 @@ class ScrollUI;
 class tamvor;
 
 // One tab's page of music tiles inside the grid's content, with its NEXT and
-// PREV buttons. It remembers the key of its first row, where PREV reads back
-// from.
+// PREV buttons. It remembers the keys of its first and last rows, where PREV
+// and NEXT read on from. A hidden page takes no room, so the grid scrolls
+// over the shown page only.
 class MusicPage : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
 public:
     explicit MusicPage(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
-    Q_INVOKABLE void showContainer() { setVisible(true); }
-    Q_INVOKABLE void hideContainer() { setVisible(false); }
+    Q_INVOKABLE void showContainer();
+    Q_INVOKABLE void hideContainer();
+    // Takes the size of what it holds (once its tiles and buttons are in).
+    void fitToContent();
 
     qint64 firstIndex = 0;
     qint64 lastIndex = 0;
+
+private:
+    QSizeF m_contentSize;
 };
 
 // One music video as a tile shows it, read from the cache or a search answer.
@@ -128,6 +134,7 @@ private:
     void addPageButtons(MusicPage *page, int tiles, int pageNumber, int total);
     void showTabBar();
     void hideTabBar();
+    void render(ScrollUI *list);
     void setCaption(const QString &caption);
     void prepareThumbs(qreal gridTop);
 

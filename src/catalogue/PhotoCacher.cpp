@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QSaveFile>
+#include <memory>
 
 PhotoCacher *PhotoCacher::show(AppRoot &root, QQuickItem *tile, const QString &url, const QString &image,
                                const QString &w, const QString &h)
@@ -127,17 +128,24 @@ void PhotoCacher::put(const QImage &picture, bool dimmed)
     pictureIn();
 }
 
-// A cached picture is decoded only while its tile can be seen.
+// A cached picture is decoded only while its tile can be seen. One that is
+// being decoded for the display keeps the ring until it is there; one that
+// cannot be seen now has nothing to wait for.
 void PhotoCacher::putFile(const QString &path, bool dimmed)
 {
     if (!m_tile)
         return;
     TilePicture *shown = addPicture(dimmed);
-    if (!shown->setSource(path)) {
-        qCWarning(lcCatalogue) << "cached picture cannot be read:" << image;
-        delete shown;
+    shown->setSource(path);
+    if (!shown->isDecoding()) {
+        pictureIn();
+        return;
     }
-    pictureIn();
+    auto decoded = std::make_shared<QMetaObject::Connection>();
+    *decoded = connect(shown, &TilePicture::decodedChanged, this, [this, decoded] {
+        disconnect(*decoded);
+        pictureIn();
+    });
 }
 
 TilePicture *PhotoCacher::addPicture(bool dimmed)
@@ -157,18 +165,20 @@ void PhotoCacher::pictureIn()
 }
 
 // The picture lies in the tile's Mask: above the tile's background, below
-// its badges and texts. A tile without a Mask gets it at the bottom.
+// its badges, progress and texts. A Mask inside one of the tile's elements (a
+// download tile's artwork) and a tile without a Mask get it at the bottom of
+// the tile, or it would be drawn over everything the tile shows.
 void PhotoCacher::placeInTile(TilePicture *shown) const
 {
-    if (QQuickItem *mask = Elements::find(m_tile, QStringLiteral("Mask"))) {
-        if (mask->parentItem() == m_tile)
-            shown->stackAfter(mask);
+    QQuickItem *mask = Elements::find(m_tile, QStringLiteral("Mask"));
+    if (mask && mask->parentItem() == m_tile)
+        shown->stackAfter(mask);
+    else if (QQuickItem *bottom = m_tile->childItems().first(); bottom != shown)
+        shown->stackBefore(bottom);
+    if (mask) {
         shown->setPosition(mask->mapToItem(m_tile, QPointF(0, 0)));
         shown->setSize(mask->size());
-        return;
+    } else {
+        shown->setSize(m_tile->size());
     }
-    const QList<QQuickItem *> siblings = m_tile->childItems();
-    if (siblings.first() != shown)
-        shown->stackBefore(siblings.first());
-    shown->setSize(m_tile->size());
 }

@@ -20,10 +20,15 @@ QString SearchBox::text() const
 }
 
 // The hint is no keyword: whoever puts it back (a navigation, a focus that
-// leaves an empty field) also makes the button untappable again.
+// leaves an empty field) also makes the button untappable again, and takes
+// the focus from the field, or typing would go on after the hint and Enter
+// would search for it.
 void SearchBox::setText(const QString &text)
 {
-    if (QQuickItem *input = field())
+    QQuickItem *input = field();
+    if (input && text == hint && input->hasActiveFocus())
+        input->setFocus(false);
+    if (input)
         input->setProperty("text", text);
     if (text == hint)
         setButtonTappable(false);
@@ -74,5 +79,6 @@ void SearchBox::setButtonTappable(bool tappable)
 
 void SearchBox::submit()
 {
-    emit searchRequested(currentPage, text());
+    const QString keyword = text();
+    emit searchRequested(currentPage, keyword == hint ? QString() : keyword);
 }

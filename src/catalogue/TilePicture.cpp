@@ -1,7 +1,9 @@
 #include "TilePicture.h"
 
+#include "app/Logging.h"
 #include "widgets/ScrollUI.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QQuickWindow>
 #include <QRunnable>
@@ -35,12 +37,25 @@ QThreadPool &decoders()
     return *pool;
 }
 
-QImage readPicture(const QString &path, const QSize &size)
+// The picture at path, decoded to cover drawn (pixels) without enlarging it,
+// and its own size; a null picture when the file holds none.
+struct Decoded
+{
+    QImage image;
+    QSize pictureSize;
+};
+
+Decoded readPicture(const QString &path, const QSizeF &drawn)
 {
     QImageReader reader(path);
-    if (size.isValid() && !size.isEmpty())
-        reader.setScaledSize(size);
-    return reader.read();
+    const QSize own = reader.size();
+    if (own.isEmpty())
+        return {};
+    const qreal scale = drawn.isEmpty() ? 1.0 : std::max(drawn.width() / own.width(), drawn.height() / own.height());
+    if (scale < 1.0)
+        reader.setScaledSize(QSize(std::max(1, int(std::ceil(own.width() * scale))),
+                                   std::max(1, int(std::ceil(own.height() * scale)))));
+    return {reader.read(), own};
 }
 
 } // namespace
@@ -69,27 +84,24 @@ void TilePicture::setImage(const QImage &image)
     emit decodedChanged();
 }
 
-bool TilePicture::setSource(const QString &path)
+void TilePicture::setSource(const QString &path)
 {
-    QImageReader reader(path);
-    const QSize size = reader.canRead() ? reader.size() : QSize();
     ++m_generation;
     m_decoding = false;
     m_image = QImage();
     m_imageChanged = true;
-    m_source = size.isEmpty() ? QString() : path;
-    m_pictureSize = size.isEmpty() ? QSize() : size;
+    m_source = path;
+    m_pictureSize = QSize();
     update();
     followList();
     revisit();
-    return !m_source.isEmpty();
 }
 
 QImage TilePicture::image() const
 {
     if (m_source.isEmpty())
         return m_image;
-    return readPicture(m_source, {});
+    return readPicture(m_source, {}).image;
 }
 
 // The nearest scrolling list above the picture: its moves decide what is near
@@ -104,11 +116,28 @@ void TilePicture::followList()
     disconnect(m_listMoved);
     disconnect(m_listResized);
     m_list = list;
-    if (!list || m_source.isEmpty())
+    m_content = nullptr;
+    if (!list)
         return;
-    if (QQuickItem *content = list->container())
-        m_listMoved = connect(content, &QQuickItem::yChanged, this, &TilePicture::revisit);
+    m_content = list->container();
+    if (m_content)
+        m_listMoved = connect(m_content, &QQuickItem::yChanged, this, &TilePicture::onListMoved);
     m_listResized = connect(list, &ScrollUI::scrollHeightChanged, this, &TilePicture::revisit);
+}
+
+qreal TilePicture::band() const
+{
+    return m_list->hasScrollHeight() ? m_list->scrollHeight() : m_list->height();
+}
+
+// Every frame of a scroll moves the list; a picture looks again only once the
+// list has moved a quarter of its window since it last looked, which the band
+// of one window either side leaves ample room for.
+void TilePicture::onListMoved()
+{
+    if (m_list && m_content && !std::isnan(m_checkedAt) && std::abs(m_content->y() - m_checkedAt) < band() / 4)
+        return;
+    revisit();
 }
 
 bool TilePicture::isWanted() const
@@ -119,32 +148,26 @@ bool TilePicture::isWanted() const
         return true;
     // Within one window's height above or below the list's window.
     const QRectF inList = mapRectToItem(m_list, boundingRect());
-    const qreal band = m_list->hasScrollHeight() ? m_list->scrollHeight() : m_list->height();
-    return inList.bottom() >= -band && inList.top() <= 2 * band;
+    const qreal window = band();
+    return inList.bottom() >= -window && inList.top() <= 2 * window;
 }
 
 void TilePicture::revisit()
 {
     if (m_source.isEmpty())
         return;
+    m_checkedAt = m_content ? m_content->y() : qQNaN();
     if (!isWanted())
         release();
     else if (m_image.isNull() && !m_decoding)
         decode();
 }
 
-// The drawn size in pixels, covering the item so that cropping never
-// enlarges the picture.
-QSize TilePicture::decodeSize() const
+// The drawn size in pixels.
+QSizeF TilePicture::drawnSize() const
 {
-    const QRectF onScreen = mapRectToScene(boundingRect());
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const qreal scale = std::max(onScreen.width() * ratio / m_pictureSize.width(),
-                                 onScreen.height() * ratio / m_pictureSize.height());
-    if (scale >= 1.0 || scale <= 0)
-        return m_pictureSize;
-    return QSize(std::max(1, int(std::ceil(m_pictureSize.width() * scale))),
-                 std::max(1, int(std::ceil(m_pictureSize.height() * scale))));
+    return mapRectToScene(boundingRect()).size() * ratio;
 }
 
 void TilePicture::decode()
@@ -152,29 +175,41 @@ void TilePicture::decode()
     m_decoding = true;
     const int generation = m_generation;
     const QString path = m_source;
-    const QSize size = decodeSize();
+    const QSizeF drawn = drawnSize();
     QPointer<TilePicture> self(this);
-    decoders().start(QRunnable::create([self, path, size, generation] {
-        QImage image = readPicture(path, size);
+    decoders().start(QRunnable::create([self, path, drawn, generation] {
+        Decoded decoded = readPicture(path, drawn);
         // Handed back to the item's thread; a picture gone meanwhile is
         // simply dropped.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, image = std::move(image), generation] {
+            [self, decoded = std::move(decoded), generation] {
                 if (self)
-                    self->onDecoded(image, generation);
+                    self->onDecoded(decoded.image, decoded.pictureSize, generation);
             },
             Qt::QueuedConnection);
     }));
 }
 
-void TilePicture::onDecoded(const QImage &image, int generation)
+void TilePicture::onDecoded(const QImage &image, const QSize &pictureSize, int generation)
 {
     if (generation != m_generation)
         return;
     m_decoding = false;
-    if (!isWanted())
+    if (image.isNull()) {
+        // Not a picture: nothing to show, now or later.
+        qCWarning(lcCatalogue) << "cached picture cannot be read:" << QFileInfo(m_source).fileName();
+        m_source.clear();
+        m_pictureSize = QSize();
+        emit decodedChanged();
         return;
+    }
+    m_pictureSize = pictureSize;
+    if (!isWanted()) {
+        // Out of sight meanwhile: decoded again when it comes back.
+        emit decodedChanged();
+        return;
+    }
     m_image = image;
     m_imageChanged = true;
     update();

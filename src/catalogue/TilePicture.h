@@ -26,16 +26,20 @@ public:
 
     // A decoded picture, kept for the item's life.
     void setImage(const QImage &image);
-    // A picture file, read when it is to be seen; false (and nothing shown)
-    // when the file does not hold a picture.
-    bool setSource(const QString &path);
+    // A picture file, read when it is to be seen. A file that turns out to
+    // hold no picture shows nothing.
+    void setSource(const QString &path);
 
     // The picture at its own size, as its file holds it.
     QImage image() const;
+    // Known once the picture has been decoded.
     QSize pictureSize() const { return m_pictureSize; }
-    bool hasImage() const { return !m_pictureSize.isEmpty(); }
+    // There is a picture to show (a file not yet found to be no picture).
+    bool hasImage() const { return !m_source.isEmpty() || !m_image.isNull(); }
     // The picture is decoded and ready to draw.
     bool isDecoded() const { return !m_image.isNull(); }
+    // A decode is under way; decodedChanged follows.
+    bool isDecoding() const { return m_decoding; }
     // What is drawn: the picture as decoded for the item's size.
     QImage decodedImage() const { return m_image; }
 
@@ -50,10 +54,12 @@ protected:
 private:
     void followList();
     void revisit();
+    void onListMoved();
+    qreal band() const;
     bool isWanted() const;
-    QSize decodeSize() const;
+    QSizeF drawnSize() const;
     void decode();
-    void onDecoded(const QImage &image, int generation);
+    void onDecoded(const QImage &image, const QSize &pictureSize, int generation);
     void release();
 
     QImage m_image;
@@ -63,6 +69,8 @@ private:
     bool m_decoding = false;
     int m_generation = 0;
     QPointer<ScrollUI> m_list;
+    QPointer<QQuickItem> m_content;
+    qreal m_checkedAt = qQNaN();
     QMetaObject::Connection m_listMoved;
     QMetaObject::Connection m_listResized;
 };

@@ -51,6 +51,7 @@ DownloadEngine::DownloadEngine(QNetworkAccessManager &network, QObject *parent)
     : QObject(parent)
     , m_network(network)
 {
+    connect(&m_rateCheck, &QTimer::timeout, this, &DownloadEngine::checkTransferRate);
 }
 
 DownloadEngine::~DownloadEngine()
@@ -173,6 +174,8 @@ void DownloadEngine::request()
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadEngine::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadEngine::onFinished);
     m_buffer.reserve(flushThreshold + readBufferSize);
+    m_receivedSinceCheck = 0;
+    m_rateCheck.start(m_stallTimeoutMs);
 }
 
 // Opens the file and makes it agree with the stored count: bytes past the
@@ -365,9 +368,32 @@ void DownloadEngine::onReadyRead()
             fail(Failure::Connection);
         return;
     }
-    m_buffer += m_reply->readAll();
+    take(m_reply->readAll());
     if (m_buffer.size() > flushThreshold && !writeBuffer())
         fail(Failure::Storage);
+}
+
+void DownloadEngine::take(const QByteArray &bytes)
+{
+    m_buffer += bytes;
+    m_receivedSinceCheck += bytes.size();
+}
+
+// Qt's transfer timeout catches a server that sends nothing; this one catches
+// a server that sends a few bytes now and then.
+void DownloadEngine::checkTransferRate()
+{
+    if (!m_reply) {
+        m_rateCheck.stop();
+        return;
+    }
+    if (m_answer == Answer::Accepted && m_receivedSinceCheck < slowestTransfer) {
+        qCWarning(lcDownloads) << "the media transfer is stalled:" << m_receivedSinceCheck << "bytes in"
+                               << m_stallTimeoutMs << "ms";
+        fail(Failure::Connection);
+        return;
+    }
+    m_receivedSinceCheck = 0;
 }
 
 void DownloadEngine::onFinished()
@@ -378,7 +404,7 @@ void DownloadEngine::onFinished()
     if (!m_reply)
         return; // started again from zero
     if (accepted && m_reply->isOpen())
-        m_buffer += m_reply->readAll();
+        take(m_reply->readAll());
     if (!accepted || m_reply->error() != QNetworkReply::NoError) {
         if (m_reply->error() != QNetworkReply::NoError)
             qCInfo(lcDownloads) << "media download failed:" << m_reply->errorString();
@@ -493,7 +519,7 @@ void DownloadEngine::DoPauseDownload()
     if (!isDownloading || isComplete || isPaused)
         return;
     if (m_answer == Answer::Accepted && m_reply && m_reply->isOpen())
-        m_buffer += m_reply->readAll();
+        take(m_reply->readAll());
     if (writeBuffer() && m_file.isOpen() && totalBytesLoaded != m_durable)
         makeDurable();
     stopReply();
@@ -523,6 +549,7 @@ void DownloadEngine::complete()
 
 void DownloadEngine::stopReply()
 {
+    m_rateCheck.stop();
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;

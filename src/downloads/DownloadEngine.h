@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -30,7 +31,8 @@ class QNetworkReply;
 // page is never a media file. When the server's file changed (another size or
 // validator, a 416, a 206 from another byte) the old bytes are dropped and the
 // file is fetched again from its start. Redirects are followed. A request that
-// receives nothing for stallTimeout fails like a lost connection. A failed
+// receives nothing for the stall timeout, or less than slowestTransfer bytes
+// in one such span (a server that drips), fails like a lost connection. A failed
 // write (a full disk) is a failure: the download is paused with the bytes that
 // reached the disk, never reported complete.
 class DownloadEngine : public QObject
@@ -43,6 +45,7 @@ public:
     // How much Qt may hold unread for us; bounds the memory of a download.
     static constexpr qint64 readBufferSize = 256 * 1024;
     static constexpr int defaultStallTimeoutMs = 30000;
+    static constexpr qint64 slowestTransfer = 4096;
 
     enum class Failure { None, Connection, OutOfSpace, Storage, FileInUse };
 
@@ -116,6 +119,8 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
+    void checkTransferRate();
+    void take(const QByteArray &bytes);
     bool writeBuffer();
     bool writeAll(const char *data, qint64 size);
     bool makeDurable();
@@ -143,6 +148,8 @@ private:
     QByteArray m_startOverValidator;
     bool m_restartedChangedFile = false;
     int m_stallTimeoutMs = defaultStallTimeoutMs;
+    QTimer m_rateCheck;
+    qint64 m_receivedSinceCheck = 0;
     enum class Answer { Unchecked, Accepted, Refused } m_answer = Answer::Unchecked;
     Failure m_failure = Failure::None;
     int m_stores = 0;

@@ -1,7 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+
+// One wallet top-up the store sells.
+struct WalletProduct
+{
+    QString productId;
+    QString description;
+    QString confirmationMessage;
+};
 
 // In-app purchase of wallet funding (only the iOS variant offers it).
 class AppStore : public QObject
@@ -10,9 +19,12 @@ class AppStore : public QObject
 public:
     using QObject::QObject;
     virtual bool isSupported() const = 0;
+    // Asks for the wallet products; the answer is productsReady.
+    virtual void requestProducts() = 0;
     virtual void purchase(const QString &productId) = 0;
 
 signals:
+    void productsReady(const QList<WalletProduct> &products);
     void purchased(const QString &productId, const QString &receipt);
     void purchaseFailed(const QString &productId, const QString &reason);
 };
@@ -23,6 +35,7 @@ class NoAppStore : public AppStore
 public:
     using AppStore::AppStore;
     bool isSupported() const override { return false; }
+    void requestProducts() override { emit productsReady({}); }
     void purchase(const QString &productId) override { emit purchaseFailed(productId, QStringLiteral("not supported")); }
 };
 
@@ -32,6 +45,8 @@ class TestAppStore : public AppStore
 public:
     using AppStore::AppStore;
     bool isSupported() const override { return true; }
+    void requestProducts() override { emit productsReady(products); }
     void purchase(const QString &productId) override { requested.append(productId); }
+    QList<WalletProduct> products;
     QStringList requested;
 };

@@ -1,10 +1,12 @@
 #include "Player.h"
 
 #include "MediaBackend.h"
+#include "MediaStream.h"
 #include "RTMPPlayer.h"
 #include "VideoPlayer.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
+#include "app/Logging.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
@@ -38,7 +40,15 @@ Player::Player(AppRoot &root)
     MediaBackend::choose();
 }
 
-Player::~Player() = default;
+// The app quits: the players go, and their streams get a moment to free
+// their pipelines before the process ends under them.
+Player::~Player()
+{
+    m_video.reset();
+    m_live.reset();
+    if (!MediaStream::finishStreams(quitGraceMs))
+        qCWarning(lcPlayer) << "a media stream was still busy when the app quit";
+}
 
 void Player::wire()
 {
@@ -53,6 +63,11 @@ QQuickItem *Player::container() const
 
 void Player::enterPlayback()
 {
+    // A player replacing another keeps what the first one covered.
+    if (!m_root.isPlayback) {
+        m_boxWasOpen = m_root.downloads().isDownloadBoxOpen();
+        m_boxList = m_root.downloads().box().selectedTab();
+    }
     dropPlayers();
     m_root.isPlayback = true;
     if (QQuickWindow *window = m_root.window())
@@ -73,6 +88,8 @@ void Player::PlayVideo(const QString &address, const QString &productId)
 void Player::LoadPazmur()
 {
     enterPlayback();
+    // The live channel is not opened from the box; closing it leaves the box closed.
+    m_boxWasOpen = false;
     m_live = std::make_unique<RTMPPlayer>(m_root, container(), m_root.config().liveServerUrl);
     connect(m_live.get(), &RTMPPlayer::closed, this, [this] { dropLater(m_live); });
     if (QQuickItem *stage = container())
@@ -96,18 +113,27 @@ void Player::dropPlayers()
 
 void Player::ShowStage(bool visible)
 {
-    QQuickItem *screen = m_root.element(Navigation::label(m_root.navigation().current()));
-    QQuickItem *root = m_root.rootItem();
-    for (const QString &name : stageElements) {
-        QQuickItem *item = Elements::find(screen, name);
-        if (!item && root) {
-            // The downloads box is the root's own child, not the screen's.
-            for (QQuickItem *child : root->childItems())
-                if (child->objectName() == name)
-                    item = child;
+    if (visible) {
+        for (const QPointer<QQuickItem> &item : std::as_const(m_hiddenStage))
+            if (item)
+                item->setVisible(true);
+        m_hiddenStage.clear();
+    } else {
+        QQuickItem *screen = m_root.element(Navigation::label(m_root.navigation().current()));
+        QQuickItem *root = m_root.rootItem();
+        for (const QString &name : stageElements) {
+            QQuickItem *item = Elements::find(screen, name);
+            if (!item && root) {
+                // The downloads box is the root's own child, not the screen's.
+                for (QQuickItem *child : root->childItems())
+                    if (child->objectName() == name)
+                        item = child;
+            }
+            if (item && item->isVisible()) {
+                item->setVisible(false);
+                m_hiddenStage.append(item);
+            }
         }
-        if (item)
-            item->setVisible(visible);
     }
     m_root.downloads().HideDownloadBox();
 }
@@ -119,6 +145,11 @@ void Player::RestoreStage()
         window->reportContentOrientationChange(Qt::PortraitOrientation);
     ShowStage(true);
     m_root.scaling().Resize();
+    if (m_boxWasOpen) {
+        m_root.downloads().ShowDownloadBox();
+        m_root.downloads().showList(m_boxList);
+    }
+    m_boxWasOpen = false;
 }
 
 void Player::viewDispose()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "downloads/DownloadsBox.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -28,10 +31,12 @@ public:
     // Plays the live channel inside the app.
     void LoadPazmur();
 
-    // Shows or hides the normal screen elements; the downloads box ends up
-    // closed either way.
+    // Hides the normal screen elements, or shows again those it hid (and no
+    // others: a screen without a back button keeps it hidden); the downloads
+    // box ends up closed either way.
     void ShowStage(bool visible);
-    // Leaves playback mode: portrait, the stage back, Resize.
+    // Leaves playback mode: portrait, the stage back, Resize, and the
+    // downloads box again on its list when the video was started from it.
     void RestoreStage();
     // Releases the in-app web view and hides the MovieStatus bar.
     void viewDispose();
@@ -44,6 +49,8 @@ public:
 
     // The elements ShowStage hides, by name.
     static const QStringList stageElements;
+    // How long quitting waits, at the most, for streams still being freed.
+    static constexpr int quitGraceMs = 2000;
 
 signals:
     // Emitted after the player closed with showFullscreenAds set: the adverts
@@ -53,6 +60,12 @@ signals:
 private:
     void enterPlayback();
     void dropPlayers();
+
+    // What the player covered: the stage elements it hid, and the downloads
+    // box with the list it showed.
+    QList<QPointer<QQuickItem>> m_hiddenStage;
+    bool m_boxWasOpen = false;
+    DownloadsBox::List m_boxList = DownloadsBox::List::Movies;
 
     AppRoot &m_root;
     std::unique_ptr<VideoPlayer> m_video;

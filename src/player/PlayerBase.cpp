@@ -7,9 +7,6 @@
 #include "app/Logging.h"
 #include "app/Scaling.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
 #include <QQmlComponent>
 #include <QQuickWindow>
 
@@ -47,10 +44,7 @@ void PlayerBase::sizeBackground()
 
 void PlayerBase::openSound()
 {
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    m_audio = new QAudioOutput(this);
-    m_stream.setAudioOutput(m_audio);
+    m_stream.openSound();
 }
 
 void PlayerBase::followDisplay()
@@ -91,12 +85,12 @@ void PlayerBase::endStream()
     if (m_reports)
         m_reports->stop();
     disconnect(&m_stream, nullptr, this, nullptr);
-    m_stream.stop();
-    m_stream.setSource(QUrl());
+    if (m_surface)
+        m_surface->detach();
+    // Returns at once; the pipeline stops on its own thread.
+    m_stream.shutDown();
     if (QQuickWindow *window = m_root.window())
         disconnect(window, nullptr, this, nullptr);
-    if (m_surface)
-        m_surface->detach(m_stream);
     m_root.platform().lifecycle->setKeepAwake(false);
     if (m_item)
         m_item->setVisible(false);

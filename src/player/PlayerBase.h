@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QMediaPlayer>
+#include "MediaStream.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 
 class AppRoot;
 class PlayerSurface;
-class QAudioOutput;
 class StreamReporter;
 
 // What the video player and the live player have in common: their layout
@@ -24,7 +24,7 @@ public:
     virtual void ResizePlayer() = 0;
 
     QQuickItem *item() const { return m_item; }
-    QMediaPlayer &stream() { return m_stream; }
+    MediaStream &stream() { return m_stream; }
     bool isClosed() const { return m_closed; }
 
 protected:
@@ -48,8 +48,7 @@ protected:
 
     AppRoot &m_root;
     QPointer<QQuickItem> m_item;
-    QMediaPlayer m_stream;
-    QAudioOutput *m_audio = nullptr;
+    MediaStream m_stream;
     StreamReporter *m_reports = nullptr;
     PlayerSurface *m_surface = nullptr;
     bool m_closed = false;

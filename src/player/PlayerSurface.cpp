@@ -1,18 +1,19 @@
 #include "PlayerSurface.h"
 
+#include "MediaStream.h"
+#include "VideoPicture.h"
 #include "app/Elements.h"
+#include "app/Logging.h"
 
-#include <QMediaPlayer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QVideoSink>
 
 PlayerSurface::PlayerSurface(QQuickWindow *window, QQuickItem *view, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_screen(Elements::find(view, QStringLiteral("screen")))
-    , m_video(Elements::find(m_screen, QStringLiteral("video")))
+    , m_video(Elements::find<VideoPicture>(m_screen, QStringLiteral("video")))
 {
     if (m_window) {
         connect(m_window, &QQuickWindow::sceneGraphInitialized, this,
@@ -20,13 +21,8 @@ PlayerSurface::PlayerSurface(QQuickWindow *window, QQuickItem *view, QObject *pa
         connect(m_window, &QQuickWindow::sceneGraphInvalidated, this,
                 [this] { emit availabilityChanged(false); }, Qt::QueuedConnection);
     }
-    if (m_video) {
-        // Queued: Qt 6.4 signals a new size while holding the sink's lock,
-        // which videoSize() takes again.
-        if (auto *sink = m_video->property("videoSink").value<QVideoSink *>())
-            connect(sink, &QVideoSink::videoSizeChanged, this, &PlayerSurface::renderStateChanged,
-                    Qt::QueuedConnection);
-    }
+    if (m_video)
+        connect(m_video, &VideoPicture::pictureSizeChanged, this, &PlayerSurface::renderStateChanged);
 }
 
 bool PlayerSurface::isOffered(const QQuickWindow *window)
@@ -37,31 +33,25 @@ bool PlayerSurface::isOffered(const QQuickWindow *window)
     return renderer && QSGRendererInterface::isApiRhiBased(renderer->graphicsApi());
 }
 
-void PlayerSurface::attach(QMediaPlayer &stream, bool wantHardware)
+void PlayerSurface::attach(MediaStream &stream, bool wantHardware)
 {
     if (!m_video)
         return;
     m_hardware = wantHardware && isOffered();
-    if (m_hardware) {
-        // Behind the scaled display item, covering the window.
-        m_video->setParentItem(m_window->contentItem());
-        m_video->setZ(-1);
-        m_video->setProperty("fillMode", 1);   // VideoOutput.PreserveAspectFit
-        Elements::setVisible(m_screen, QStringLiteral("screenShade"), false);
-    }
-    stream.setVideoOutput(m_video.data());
+    qCDebug(lcPlayer) << (m_hardware ? "picture on the hardware surface" : "picture in the software view");
+    m_video->setVideoSink(stream.videoSink());
+    stream.showPicture();
     m_attached = true;
 }
 
-void PlayerSurface::detach(QMediaPlayer &stream)
+// The stream keeps its sink to the end: taking it away from a running
+// pipeline sends events upstream, and GStreamer's RTMP source crashes on
+// one that reaches it after the server has stopped sending.
+void PlayerSurface::detach()
 {
-    stream.setVideoOutput(static_cast<QObject *>(nullptr));
     m_attached = false;
-    if (m_video) {
-        m_video->setVisible(false);
-        m_video->setParentItem(nullptr);
-        m_video->deleteLater();
-    }
+    if (m_video)
+        m_video->setVideoSink(nullptr);
 }
 
 void PlayerSurface::layout(int sw, int sh)
@@ -72,11 +62,10 @@ void PlayerSurface::layout(int sw, int sh)
         return;
     if (m_hardware) {
         m_video->setPosition({0, 0});
-        m_video->setSize(m_window->size());
+        m_video->setSize(QSizeF(sw, sh));
         return;
     }
-    const auto *sink = m_video->property("videoSink").value<QVideoSink *>();
-    const QSize picture = sink ? sink->videoSize() : QSize();
+    const QSize picture = m_video->pictureSize();
     const qreal height = picture.width() > 0 ? sw * qreal(picture.height()) / picture.width() : sh;
     m_video->setSize(QSizeF(sw, height));
     m_video->setPosition({0, (sh - height) / 2});

@@ -5,19 +5,22 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-class QMediaPlayer;
+class MediaStream;
+#include "VideoPicture.h"
 
-// Where a player's picture goes: the layout's VideoOutput, used in one of two
-// ways.
+// Where a player's picture goes: the layout's VideoPicture inside "screen",
+// under the control bar, placed in one of two ways.
 //
 // - Hardware surface: offered when the window's scene graph renders through
-//   the GPU (RHI). The VideoOutput then leaves "screen" and becomes a surface
-//   behind the whole display, covering the window, with the frames uploaded
-//   as textures; "screen" stays empty and the controls are drawn on top.
-// - Software view: the VideoOutput inside "screen", at the full logical width
-//   with the picture's aspect ratio, centred vertically. Used whenever no
-//   GPU scene graph is there (the software Qt Quick backend, no window yet)
-//   or the hardware surface is not wanted.
+//   the GPU (RHI). The picture then covers the whole display, fitted with its
+//   aspect ratio.
+// - Software view: the picture at the full logical width with its aspect
+//   ratio, centred vertically. Used whenever no GPU scene graph is there
+//   (the software Qt Quick backend, no window yet) or the hardware surface
+//   is not wanted.
+//
+// Either way the frames are drawn by the picture item itself, inside the
+// player, so that no part of the stage can cover them.
 //
 // The scene graph coming and going (initialised / invalidated) is this
 // platform's availability report.
@@ -32,11 +35,12 @@ public:
 
     // Attaches the stream: to the hardware surface when wanted and offered,
     // to the software view otherwise. Decided once per stream.
-    void attach(QMediaPlayer &stream, bool wantHardware);
-    void detach(QMediaPlayer &stream);
+    void attach(MediaStream &stream, bool wantHardware);
+    // The picture stops showing the stream's frames.
+    void detach();
     bool usesHardware() const { return m_hardware; }
     bool isAttached() const { return m_attached; }
-    QQuickItem *video() const { return m_video; }
+    VideoPicture *video() const { return m_video; }
 
     // Sizes the output for a display of sw x sh layout units.
     void layout(int sw, int sh);
@@ -49,7 +53,7 @@ signals:
 private:
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_screen;
-    QPointer<QQuickItem> m_video;
+    QPointer<VideoPicture> m_video;
     bool m_hardware = false;
     bool m_attached = false;
 };

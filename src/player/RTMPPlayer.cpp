@@ -48,7 +48,7 @@ void RTMPPlayer::start()
 
     m_reports = new StreamReporter(m_stream, this);
     connect(m_reports, &StreamReporter::report, this, &RTMPPlayer::_onStatus);
-    connect(&m_stream, &QMediaPlayer::metaDataChanged, this, &RTMPPlayer::logMetadata);
+    connect(&m_stream, &MediaStream::metaDataChanged, this, &RTMPPlayer::logMetadata);
     openSound();
     qCDebug(lcPlayer) << "connecting to the live channel";
     m_stream.setSource(streamAddress(serverUrl));
@@ -126,9 +126,10 @@ void RTMPPlayer::ClosePlayer()
     emit closed();
 }
 
-// Known wait: stopping makes GStreamer's rtmpsrc seek, which it answers by
-// connecting again; a server that then sends nothing (nginx-rtmp at the end
-// of a stream) keeps the stop waiting until librtmp's receive times out.
+// Stopping makes GStreamer's rtmpsrc seek, which it answers by connecting
+// again; a server that then sends nothing (nginx-rtmp at the end of a
+// stream) keeps the stop waiting until librtmp's receive times out. That
+// wait happens on the stream's own thread (MediaStream), never here.
 void RTMPPlayer::shutDown()
 {
     if (m_closed)

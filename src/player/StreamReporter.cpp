@@ -1,13 +1,13 @@
 #include "StreamReporter.h"
 
-StreamReporter::StreamReporter(QMediaPlayer &stream, QObject *parent)
+StreamReporter::StreamReporter(MediaStream &stream, QObject *parent)
     : QObject(parent)
     , m_stream(stream)
 {
-    connect(&m_stream, &QMediaPlayer::mediaStatusChanged, this, &StreamReporter::onStatus);
-    connect(&m_stream, &QMediaPlayer::playbackStateChanged, this, &StreamReporter::onState);
-    connect(&m_stream, &QMediaPlayer::positionChanged, this, &StreamReporter::onPosition);
-    connect(&m_stream, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+    connect(&m_stream, &MediaStream::mediaStatusChanged, this, &StreamReporter::onStatus);
+    connect(&m_stream, &MediaStream::playbackStateChanged, this, &StreamReporter::onState);
+    connect(&m_stream, &MediaStream::positionChanged, this, &StreamReporter::onPosition);
+    connect(&m_stream, &MediaStream::errorOccurred, this, [this](QMediaPlayer::Error error) {
         if (error != QMediaPlayer::NoError)
             fail();
     });

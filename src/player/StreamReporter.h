@@ -2,10 +2,11 @@
 
 #include "StreamReport.h"
 
-#include <QMediaPlayer>
+#include "MediaStream.h"
+
 #include <QObject>
 
-// Turns the status, state and error signals of a QMediaPlayer into the stream
+// Turns the status, state and error signals of a media stream into the stream
 // reports the players react to:
 //
 //   media status Loaded / Buffering / Buffered, first time  -> Connected
@@ -23,7 +24,7 @@ class StreamReporter : public QObject
 {
     Q_OBJECT
 public:
-    explicit StreamReporter(QMediaPlayer &stream, QObject *parent = nullptr);
+    explicit StreamReporter(MediaStream &stream, QObject *parent = nullptr);
 
     void seek(qint64 positionMs);
     // Stops reporting (the player is closing).
@@ -39,7 +40,7 @@ private:
     void onPosition(qint64 positionMs);
     void fail();
 
-    QMediaPlayer &m_stream;
+    MediaStream &m_stream;
     bool m_connected = false;
     bool m_failed = false;
     bool m_afterSeek = false;

@@ -84,7 +84,7 @@ void VideoPlayer::StartVideo(const QUrl &address)
     m_streamOpened = true;
     m_reports = new StreamReporter(m_stream, this);
     connect(m_reports, &StreamReporter::report, this, &VideoPlayer::NetStatus);
-    connect(&m_stream, &QMediaPlayer::durationChanged, this, &VideoPlayer::onMetadata);
+    connect(&m_stream, &MediaStream::durationChanged, this, &VideoPlayer::onMetadata);
     openSound();
 
     m_surface->attach(m_stream, stageVideoAvail);
@@ -149,6 +149,11 @@ void VideoPlayer::ResumeVideo()
 {
     if (m_state == State::Error)
         return;
+    // The play control at the end plays the video again from the start.
+    if (m_state == State::Finished) {
+        ReplayVideo();
+        return;
+    }
     videoIsPlaying = true;
     m_state = State::Playing;
     QQuickItem *bar = part(QStringLiteral("PlayBack"));
@@ -172,6 +177,11 @@ void VideoPlayer::StopVideo()
     videoIsPlaying = false;
     m_state = State::Finished;
     showBuffer(false);
+    QQuickItem *bar = part(QStringLiteral("PlayBack"));
+    Elements::setVisible(bar, QStringLiteral("PauseBtn"), false);
+    Elements::setVisible(bar, QStringLiteral("PlayBtn"), true);
+    // The marker (and the played part with it) at the end of the track.
+    dragScrubberTo(m_root.scaling().SW);
     hidePanel(QStringLiteral("ERROR"));
     placePanel(QStringLiteral("VideoComplete"));
 }
@@ -179,6 +189,7 @@ void VideoPlayer::StopVideo()
 void VideoPlayer::ReplayVideo()
 {
     videoIsPlaying = true;
+    m_state = State::Paused;   // on its way back to Playing
     hidePanel(QStringLiteral("VideoComplete"));
     if (m_reports)
         m_reports->seek(0);
@@ -210,6 +221,7 @@ void VideoPlayer::hidePanel(const QString &name)
 
 void VideoPlayer::NetStatus(StreamReport report)
 {
+    qCDebug(lcPlayer) << "stream report" << int(report) << "in state" << int(m_state);
     emit reported(report);
     switch (report) {
     case StreamReport::End: StopVideo(); break;

@@ -44,6 +44,8 @@ public:
 
     qreal velocity() const { return m_velocity; }
     bool isPressed() const { return m_mouseDown; }
+    // Not moving, and no spring left to pull the content back.
+    bool isAtRest() const;
 
     // One frame of motion.
     void on_enter_frame();
@@ -65,7 +67,6 @@ public:
 
 private:
     qreal correction(qreal y) const;
-    bool isAtRest() const;
     void wake();
     void onClockFrame();
     void deliverTap(const QPointF &stagePoint);

@@ -8,12 +8,14 @@
 #include "account/Login.h"
 #include "account/Passwords.h"
 #include "account/Registration.h"
+#include "account/WalletFunding.h"
 #include "api/HomeFeed.h"
 #include "app/AppRoot.h"
 #include "catalogue/Catalogue.h"
 #include "app/LocalStore.h"
 #include "app/Navigation.h"
 #include "app/StoreKeys.h"
+#include "platform/SystemBrowser.h"
 #include "downloads/Downloads.h"
 #include "downloads/DownloadTile.h"
 
@@ -84,6 +86,25 @@ class FlowsTest : public QObject
         QVERIFY(finished.wait(15000));
     }
 
+    // Starts a registration and gives its mobile-number form once it shows.
+    QQuickItem *openNumberForm()
+    {
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QQuickItem *form = registration.form(QStringLiteral("FormFieldMobileNo"));
+        const bool shown = waitFor(registration, QStringLiteral("pre_register"))
+                           && QTest::qWaitFor([form] { return form->isVisible(); }, 5000);
+        return shown ? form : nullptr;
+    }
+    // A valid name, gender and password in a bio-data or profile form.
+    void fillProfile(QQuickItem *form)
+    {
+        for (const auto &[name, text] : {std::pair{"firstName", "Ada"}, {"lastName", "Lovelace"},
+                                         {"password", "secret1"}, {"confirmpassword", "secret1"}})
+            FormAccess::box(form, QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+        root().genderSelection = QStringLiteral("F");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -112,7 +133,7 @@ private slots:
             for (int n = 1; n <= 3; ++n)
                 db.insertMovie({{"movie_product_id", QString::number(n)}, {"title", QStringLiteral("Movie %1").arg(n)},
                                 {"fileName", QStringLiteral("movie-%1.mp4").arg(n)},
-                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-500000000.bin")},
+                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-4000000000.bin")},
                                 {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
                                 {"purchaseType", "Buy"}, {"purchase_id", "1"}, {"automatic_download", 1},
                                 {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}});
@@ -149,6 +170,8 @@ private slots:
         QSignalSpy restarted(&root(), &AppRoot::startSequenceFinished);
         QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
         QCOMPARE(restarted.size(), 1);
+        // Until the restarted home request answers, the store holds nothing.
+        QCOMPARE(root().store().keys(), QStringList());
 
         // Each download stopped with its progress on disk and in its row.
         for (const Database::Row &row : root().downloads().database().listMovies()) {
@@ -173,7 +196,8 @@ private slots:
         const QString firstUid = root().store().text(StoreKey::uid);
         account().Logout();
         QVERIFY(m_app->waitForHome());
-        // The emptied boxes still take a new login.
+        // The next user finds the boxes with their labels again.
+        QVERIFY(Elements::find<LabelledTextBox>(loginModal(), QStringLiteral("Email"))->showingLabel());
         logInByKeyboard(QStringLiteral("8000000002"), QStringLiteral("secret123"));
         QVERIFY(root().isLoggedIn());
         QVERIFY(root().store().text(StoreKey::uid) != firstUid);
@@ -212,6 +236,20 @@ private slots:
         QCOMPARE(m_input->alertTitle(), QStringLiteral("INVALID_LOGIN"));
         QVERIFY(!m_input->alertMessage().contains(QStringLiteral("wrongpass")));
         QVERIFY(Elements::isVisible(loginModal(), QStringLiteral("joinBtn")));
+    }
+
+    void outdatedAppIsSentToTheUpdatePage()
+    {
+        startApp();
+        m_service->setFault(QStringLiteral("api/users/login.xml"), QStringLiteral("status"),
+                            QStringLiteral("UPGRADE REQUIRED"));
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QQuickItem *prompt = root().element(Box::promptBoxUpdate);
+        QVERIFY(root().overlays().isShown(Box::promptBoxUpdate));
+        QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("UPGRADE REQUIRED"));
+        QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
+        QCOMPARE(m_app->browser().opened.size(), 1);
+        QVERIFY(!root().isLoggedIn());
     }
 
     void unreachableOrBrokenLoginKeepsTheForm_data()
@@ -289,6 +327,11 @@ private slots:
         QVERIFY(m_input->tap(acmRows->childItems().at(1), QStringLiteral("caption")));
         QVERIFY(Elements::isVisible(change, QStringLiteral("method")));
         QVERIFY(m_input->tap(Elements::find(change, QStringLiteral("method")), QStringLiteral("smsBtn")));
+        QCOMPARE(root().confirmationMethod, QStringLiteral("sms"));
+        // Another foreign country keeps the choice; the home country drops it.
+        QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
+        QVERIFY(m_input->tap(acmRows->childItems().at(2), QStringLiteral("caption")));
+        QVERIFY(Elements::isVisible(change, QStringLiteral("method")));
         QCOMPARE(root().confirmationMethod, QStringLiteral("sms"));
         QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
         QVERIFY(m_input->tap(acmRows->childItems().first(), QStringLiteral("caption")));
@@ -375,10 +418,8 @@ private slots:
     {
         startApp();
         Registration &registration = account().registration();
-        registration.StartSignUp();
-        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
-        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
-        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QQuickItem *numberForm = openNumberForm();
+        QVERIFY(numberForm);
         QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8000000009")));
         QTest::keyClick(root().window(), Qt::Key_Return);
         QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
@@ -394,10 +435,8 @@ private slots:
     {
         startApp();
         Registration &registration = account().registration();
-        registration.StartSignUp();
-        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
-        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
-        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QQuickItem *numberForm = openNumberForm();
+        QVERIFY(numberForm);
         QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8037770000")));
         QVERIFY(m_input->tap(numberForm, QStringLiteral("submitMobileBtn")));
         QVERIFY(waitFor(registration, QStringLiteral("submit_mobile")));
@@ -430,10 +469,8 @@ private slots:
     {
         startApp();
         Registration &registration = account().registration();
-        registration.StartSignUp();
-        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
-        QQuickItem *numberForm = registration.form(QStringLiteral("FormFieldMobileNo"));
-        QTRY_VERIFY_WITH_TIMEOUT(numberForm->isVisible(), 5000);
+        QQuickItem *numberForm = openNumberForm();
+        QVERIFY(numberForm);
         m_service->setFault(QStringLiteral("api/users/submit_mobile_no_new.xml"), QStringLiteral("http-status"),
                             QStringLiteral("502"));
         QVERIFY(m_input->typeInto(numberForm, QStringLiteral("mobile"), QStringLiteral("8031112222")));
@@ -443,6 +480,133 @@ private slots:
         QVERIFY(!root().overlays().isShown(Box::Busy));
         QCOMPARE(root().navigation().current(), Screen::Registration);
         QCOMPARE(FormAccess::value(numberForm, QStringLiteral("mobile")), QStringLiteral("8031112222"));
+    }
+
+    // Every account request: a lost connection shows the offline alert, a
+    // broken answer is dropped; either way the busy indicator goes.
+    void everyStepSurvivesFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        const char *const paths[] = {
+            "users/pre_register.xml", "users/resend_code_new/", "users/change_mobile_no_new.xml",
+            "users/join_new.xml", "users/recover_password.xml", "users/activate_new_password.xml",
+            "users/change_password.xml", "users/update_profile.xml",
+        };
+        for (const char *path : paths) {
+            QTest::addRow("%s offline", path) << QString::fromLatin1(path) << "http-status";
+            QTest::addRow("%s malformed", path) << QString::fromLatin1(path) << "malformed";
+        }
+    }
+    void everyStepSurvivesFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        startApp();
+        m_service->setFault(QStringLiteral("api/") + path, kind, kind == QLatin1String("http-status") ? "503" : "");
+        root().store().setText(StoreKey::mobile_no, QStringLiteral("8000000001"));
+        root().store().setText(StoreKey::uid, QStringLiteral("1"));
+        QSignalSpy registrationDone(&account().registration(), &Registration::requestFinished);
+        QSignalSpy passwordsDone(&account().passwords(), &Passwords::requestFinished);
+        QSignalSpy profileDone(&account().settings(), &AccountSettings::profileUpdateFinished);
+        if (path.startsWith(QLatin1String("users/pre_register"))) {
+            account().registration().StartSignUp();
+        } else if (path.startsWith(QLatin1String("users/resend"))) {
+            account().registration().ResendActivationCode();
+        } else if (path.startsWith(QLatin1String("users/change_mobile"))) {
+            account().registration().changeMobileNumber(QStringLiteral("8031234567"));
+        } else if (path.startsWith(QLatin1String("users/join"))) {
+            account().registration().loadBioDataForm();
+            fillProfile(account().registration().form(QStringLiteral("FormField")));
+            account().registration().processBioData();
+        } else if (path.startsWith(QLatin1String("users/recover"))) {
+            account().passwords().ForgotPassword(QStringLiteral("secret1"), QStringLiteral("8000000001"));
+        } else if (path.startsWith(QLatin1String("users/activate"))) {
+            account().passwords().ActivateNewPassword(QStringLiteral("123456"));
+        } else if (path.startsWith(QLatin1String("users/change_password"))) {
+            account().passwords().ResetPassword(QStringLiteral("secret123"), QStringLiteral("secret1"));
+        } else {
+            root().overlays().ShowUpdateProfileModal();
+            fillProfile(account().settings().profileModal());
+            account().settings().updateUserProfile();
+        }
+        QVERIFY(root().overlays().isShown(Box::Busy));
+        if (kind == QLatin1String("http-status")) {
+            QTRY_VERIFY_WITH_TIMEOUT(registrationDone.size() + passwordsDone.size() + profileDone.size() == 1, 15000);
+            QVERIFY(m_input->alertShown());
+            QCOMPARE(m_input->alertTitle(), QStringLiteral("You're offline."));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 15000);
+        QVERIFY(!root().isLoggedIn());
+    }
+
+    // Refusals show the service's own words under the form's title, and the
+    // form stays.
+    void refusalsShowTheServicesWords_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number taken") << "submit" << "Registration Status"
+                                      << "This mobile number is already registered. Please log in.";
+        QTest::newRow("no code waiting") << "verify" << "" << "No verification is waiting for this mobile number.";
+        QTest::newRow("unknown number") << "recover" << "Password Reset" << "No account uses this mobile number.";
+        QTest::newRow("wrong current password") << "change" << "Change Password" << "Your current password is not correct.";
+        QTest::newRow("finished profile") << "profile" << "Profile Update" << "Please log in to change this profile.";
+    }
+    void refusalsShowTheServicesWords()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        startApp();
+        Registration &registration = account().registration();
+        Passwords &passwords = account().passwords();
+        root().store().setText(StoreKey::uid, QStringLiteral("1"));
+        QSignalSpy registrationDone(&registration, &Registration::requestFinished);
+        QSignalSpy passwordsDone(&passwords, &Passwords::requestFinished);
+        QSignalSpy profileDone(&account().settings(), &AccountSettings::profileUpdateFinished);
+        if (step == QLatin1String("submit")) {
+            registration.StartSignUp();
+            QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+            FormAccess::box(registration.form(QStringLiteral("FormFieldMobileNo")), QStringLiteral("mobile"))
+                ->setText(QStringLiteral("8000000001"));
+            registration.submitMobile();
+        } else if (step == QLatin1String("verify")) {
+            root().store().setText(StoreKey::mobile_no, QStringLiteral("8035550101"));
+            registration.toActivationPage();
+            registration.ActivateMobileNumber(QStringLiteral("123456"));
+        } else if (step == QLatin1String("recover")) {
+            passwords.showForgotPasswordScreen();
+            passwords.ForgotPassword(QStringLiteral("secret1"), QStringLiteral("8099999999"));
+        } else if (step == QLatin1String("change")) {
+            passwords.ChangePassword();
+            passwords.ResetPassword(QStringLiteral("wrongpass"), QStringLiteral("secret1"));
+        } else {
+            root().overlays().ShowUpdateProfileModal();
+            fillProfile(account().settings().profileModal());
+            account().settings().updateUserProfile();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(registrationDone.size() + passwordsDone.size() + profileDone.size() > 0
+                                     && m_input->alertShown(), 15000);
+        if (!title.isEmpty())
+            QCOMPARE(m_input->alertTitle(), title);
+        QCOMPARE(m_input->alertMessage(), message);
+        QVERIFY(!root().isLoggedIn());
+        if (step == QLatin1String("submit")) {
+            QCOMPARE(root().navigation().current(), Screen::Registration);
+            QVERIFY(!root().store().contains(StoreKey::mobile_no));
+        } else if (step == QLatin1String("verify")) {
+            QVERIFY(registration.form(QStringLiteral("mobileActivation"))->isVisible());
+            QCOMPARE(root().store().text(StoreKey::verification_code), QStringLiteral("123456"));
+        } else if (step == QLatin1String("recover")) {
+            QVERIFY(passwords.form(QStringLiteral("FormFieldForgotPwd"))->isVisible());
+            QCOMPARE(root().store().text(StoreKey::mobile_no), QStringLiteral("8099999999"));
+        } else if (step == QLatin1String("profile")) {
+            QVERIFY(root().overlays().isShown(Box::UpdateProfileModal));
+            QCOMPARE(FormAccess::value(account().settings().profileModal(), QStringLiteral("firstName")),
+                     QStringLiteral("Ada"));
+        }
     }
 
     // --- passwords ------------------------------------------------------------------------
@@ -532,6 +696,43 @@ private slots:
         QVERIFY(!root().store().boolean(StoreKey::force_update));
         expectAlert(QStringLiteral("Profile Update"), QStringLiteral("Your profile has been updated."));
         QCOMPARE(root().navigation().current(), Screen::View);
+    }
+
+    // --- wallet funding -------------------------------------------------------------------
+
+    void walletFundingOnIOSBuysAStoreProduct()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base(), QStringLiteral("iOS"));
+        startApp();
+        auto &store = static_cast<TestAppStore &>(*root().platform().store);
+        store.products = {{"norvi.wallet.500", "N500 wallet top-up", "Add N500 to your wallet?"},
+                          {"norvi.wallet.1000", "N1000 wallet top-up", "Add N1000 to your wallet?"}};
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        root().navigation().DoNavigateTo(QStringLiteral("settings"));
+        QVERIFY(m_input->tap(account().settings().page(), QStringLiteral("fundWalletButton_262")));
+        QQuickItem *page = account().wallet().page();
+        QVERIFY(page && page->property("deviceSupported").toBool());
+        QQuickItem *products = Elements::find(page, QStringLiteral("Products"));
+        QTRY_COMPARE_WITH_TIMEOUT(products->childItems().size(), 2, 5000);
+        QVERIFY(!root().overlays().isShown(Box::Busy));
+        QVERIFY(m_input->tap(products->childItems().at(1), QStringLiteral("btn")));
+        QCOMPARE(store.requested, QStringList{QStringLiteral("norvi.wallet.1000")});
+        QVERIFY(root().overlays().isShown(Box::Busy));
+        QSignalSpy home(&root().home(), &HomeFeed::handled);
+        emit store.purchased(QStringLiteral("norvi.wallet.1000"), QStringLiteral("receipt"));
+        QVERIFY(home.wait(15000));
+        expectAlert(QStringLiteral("Fund Wallet"));
+    }
+
+    void walletFundingElsewhereReturnsToTheSettings()
+    {
+        startApp();
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        root().navigation().DoNavigateTo(QStringLiteral("settings"));
+        QVERIFY(!Elements::isVisible(account().settings().page(), QStringLiteral("fundWalletButton_262")));
+        account().wallet().getiOSProducts();
+        QCOMPARE(Elements::text(screen(Screen::Thumbs), QStringLiteral("Title")), QStringLiteral("Account Settings"));
+        QVERIFY(account().settings().page()->isVisible());
     }
 
     // --- countries ---------------------------------------------------------------------------

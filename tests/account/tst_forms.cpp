@@ -9,6 +9,7 @@
 #include "app/AppRoot.h"
 #include "account/Countries.h"
 #include "app/Navigation.h"
+#include "catalogue/Catalogue.h"
 #include "app/StoreKeys.h"
 
 // The account forms' checks, the labelled text box under real key input, and
@@ -252,6 +253,21 @@ private slots:
         QCOMPARE(box(scope, boxName)->value(), kept);
     }
 
+    // A date-of-birth box takes digits and hyphens, ten at the most.
+    void dateOfBirthBoxTakesDigitsAndHyphens()
+    {
+        root().account().passwords().showForgotPasswordScreen();
+        QQuickItem *screen = root().element(QStringLiteral("Fgp"));
+        auto *dob = qobject_cast<LabelledTextBox *>(root().catalogue().createItem(QStringLiteral("TextBox.qml"), screen));
+        QVERIFY(dob);
+        dob->setObjectName(QStringLiteral("dob"));
+        dob->setType(QStringLiteral("dob"));
+        dob->setLabel(QStringLiteral("Date of Birth"));
+        dob->setPosition({40, 900});
+        QVERIFY(m_input->typeInto(screen, QStringLiteral("dob"), QStringLiteral("1990-0a1-15x99")));
+        QCOMPARE(dob->value(), QStringLiteral("1990-01-15"));
+    }
+
     void tabAndEnterMoveThroughTheFormAndEnterOnTheLastSubmits()
     {
         root().overlays().ShowLoginModal();
@@ -270,6 +286,39 @@ private slots:
         QCOMPARE(m_input->alertMessage(), QStringLiteral("Please enter your email or mobile and password to continue."));
         QVERIFY(!root().account().login().isJoining());
         QVERIFY(!m_input->alertMessage().contains(QStringLiteral("secret123")));
+    }
+
+    void presetValueIsShownReadOnlyWithoutTheLabel()
+    {
+        root().account().registration().loadBioDataForm();
+        QQuickItem *form = root().account().registration().form(QStringLiteral("FormField"));
+        LabelledTextBox *first = box(form, QStringLiteral("firstName"));
+        first->setTextValue(QStringLiteral("Chioma"));
+        QCOMPARE(first->text(), QStringLiteral("Chioma"));
+        QCOMPARE(first->value(), QStringLiteral("Chioma"));
+        QVERIFY(!first->showingLabel());
+        QVERIFY(m_input->typeInto(form, QStringLiteral("firstName"), QStringLiteral("xyz")));
+        QCOMPARE(first->value(), QStringLiteral("Chioma"));
+        QVERIFY(m_input->typeInto(form, QStringLiteral("lastName"), QString()));
+        QCOMPARE(first->text(), QStringLiteral("Chioma"));
+    }
+
+    // Keys under an alert do not reach the form: Enter does not send it again.
+    void enterUnderAnAlertDoesNotSubmitAgain()
+    {
+        root().overlays().ShowLoginModal();
+        QSignalSpy finished(&root().account().login(), &Login::joinFinished);
+        QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Email"), QStringLiteral("abcd")));
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(QStringLiteral("secret123"));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(finished.wait(15000));
+        QVERIFY(m_input->alertShown());
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(!root().account().login().isJoining());
+        QVERIFY(m_input->dismissAlert());
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(root().account().login().isJoining());
     }
 
     void deletedBoxIsEmptyWithoutItsLabelButStillMasks()
@@ -384,6 +433,10 @@ private slots:
         QTest::keyClick(root().window(), Qt::Key_Escape);
         QVERIFY(!root().overlays().isShown(Box::loginModal));
         QVERIFY(!root().overlays().isOverlayShown());
+        // Typing now reaches no hidden box.
+        QVERIFY(!box(loginModal(), QStringLiteral("Email"))->hasInputFocus());
+        m_input->typeText(QStringLiteral("zz"));
+        QCOMPARE(box(loginModal(), QStringLiteral("Email"))->value(), QStringLiteral("ab"));
         // Nothing invisible is left to swallow taps: the screen's button works.
         QVERIFY(m_input->tap(root().element(QStringLiteral("Rg")), QStringLiteral("myCountry")));
         QVERIFY(countries.isPickerOpen());

@@ -126,6 +126,18 @@ private slots:
         QTest::newRow("500 with a web page") << 500 << QByteArray("<html><body>Oops</body>") << int(Outcome::Failure) << "";
         QTest::newRow("404 empty") << 404 << QByteArray() << int(Outcome::Failure) << "";
         QTest::newRow("503 answer without status") << 503 << QByteArray("<r/>") << int(Outcome::Failure) << "";
+        // Beyond the bounds: an answer nested too deep is not one, a body too
+        // long is a failure however its status reads (on any endpoint).
+        QTest::newRow("200 nested 300 levels") << 200
+            << "<r><status>SUCCESS</status>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</r>"
+            << int(Outcome::Malformed) << "";
+        QTest::newRow("200 nested 250 levels") << 200
+            << "<r><status>SUCCESS</status>" + QByteArray("<a>").repeated(250) + QByteArray("</a>").repeated(250) + "</r>"
+            << int(Outcome::Answer) << "SUCCESS";
+        QTest::newRow("200 answer over 8 MB") << 200
+            << "<r><status>SUCCESS</status><x>" + QByteArray(9 << 20, 'x') + "</x></r>" << int(Outcome::Failure) << "";
+        QTest::newRow("500 answer over 8 MB") << 500
+            << "<r><status>ERROR</status><x>" + QByteArray(9 << 20, 'x') + "</x></r>" << int(Outcome::Failure) << "";
     }
 
     void replyKinds()

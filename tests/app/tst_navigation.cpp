@@ -44,6 +44,11 @@ private slots:
         QTest::newRow("desktop landscape") << "Desktop" << QSize(1280, 800) << false << 1.0 << 1280 << 800 << 320.0 << 60.0 << true;
         QTest::newRow("phone landscape") << "Android" << QSize(1280, 720) << false << 1280 / 768.0 << 768 << 432 << 110.0 << 60.0 << true;
         QTest::newRow("phone playing in landscape") << "Android" << QSize(1280, 720) << true << 1280 / 768.0 << 768 << 432 << 110.0 << 60.0 << false;
+        // 768 x height / width in whole numbers, where the scaled division
+        // falls a hair short of a whole number.
+        QTest::newRow("400x900 phone") << "Android" << QSize(400, 900) << false << 400 / 768.0 << 768 << 1728 << 110.0 << 20.0 << false;
+        QTest::newRow("800x1800 phone") << "Android" << QSize(800, 1800) << false << 800 / 768.0 << 768 << 1728 << 110.0 << 20.0 << false;
+        QTest::newRow("412x927 phone") << "Android" << QSize(412, 927) << false << 412 / 768.0 << 768 << 1728 << 110.0 << 20.0 << false;
         QTest::newRow("wide phone landscape") << "iOS" << QSize(2000, 900) << false << 2000 / 768.0 << 768 << 345 << 110.0 << 60.0 << true;
     }
     void resize()
@@ -90,9 +95,13 @@ private slots:
         root.navigation().gotoScreen(Screen::Start);
         QQuickItem *splash = onScreen(root, Screen::Start, QStringLiteral("Splash"));
         const QPointF drawn = splash->position();
-        root.scaling().onResize(QSize(720, 1600));
+        // The window's first new size (reported as a width and a height
+        // change) is one display-size change: the splash stays.
+        root.window()->resize(720, 1600);
+        QCOMPARE(root.scaling().SH, 1706);
         QCOMPARE(splash->position(), drawn);
-        root.scaling().onResize(QSize(720, 1600));
+        root.window()->resize(720, 1280);
+        QCOMPARE(root.scaling().SH, 1365);
         QCOMPARE(splash->x() + splash->width() / 2, 768 / 2.0);
         QCOMPARE(splash->y() + splash->height() / 2, root.scaling().SH / 2.0);
     }
@@ -145,10 +154,22 @@ private slots:
         m_app->analytics().views.clear();
 
         root.navigation().DoNavigateTo(key);
-        QCOMPARE(root.navigation().navigatorLook(), look);
-        QCOMPARE(root.module, module);
-        QCOMPARE(root.page, module.isEmpty() ? 4 : 1);
-        QCOMPARE(root.pageSearched, key);
+        // A section list takes its look, section and page only once its
+        // answer is shown; here the service cannot be reached, so the list
+        // on screen keeps them (the browsing tests see them taken).
+        const bool waitsForTheList = module == key && key != QLatin1String("music");
+        if (waitsForTheList) {
+            QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
+            QCOMPARE(root.navigation().navigatorLook(), 1);
+            QCOMPARE(root.module, QString());
+            QCOMPARE(root.page, 4);
+            QCOMPARE(root.pageSearched, QString());
+        } else {
+            QCOMPARE(root.navigation().navigatorLook(), look);
+            QCOMPARE(root.module, module);
+            QCOMPARE(root.page, module.isEmpty() ? 4 : 1);
+            QCOMPARE(root.pageSearched, key);
+        }
         QVERIFY(!root.refreshAfterLogin);
         QVERIFY(!root.isShareVisible);
         QCOMPARE(m_app->analytics().views, view.isEmpty() ? QStringList() : QStringList{view});
@@ -270,8 +291,10 @@ private slots:
         QFETCH(QString, platform);
         QFETCH(bool, exitShown);
         AppRoot &root = startApp(platform);
-        root.navigation().gotoScreen(Screen::Thumbs);
-        root.navigation().onListShown();
+        // Through the list display that runs in the app.
+        const auto answer = ServiceAnswer::parse("<r><status>SUCCESS</status><caption>Zarnel</caption>"
+                                                 "<movies><Movie><movie_id>1</movie_id></Movie></movies></r>");
+        root.catalogue().DisplayContent(*answer);
         for (Screen screen : {Screen::View, Screen::Thumbs}) {
             root.navigation().gotoScreen(screen);
             QCOMPARE(Elements::isVisible(onScreen(root, screen, QStringLiteral("NavButtons")), QStringLiteral("exitBtn")),

@@ -242,6 +242,32 @@ private slots:
         QVERIFY(!shown(Box::PromptBox));
     }
 
+    // Views that cover the display by themselves (the downloads box, the
+    // country picker) are closed by the back key like a box but never hold
+    // the overlay up: an alert over them leaves nothing behind.
+    void fullDisplayViewsNeverKeepTheOverlay_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("downloads box") << Box::DownloadBox;
+        QTest::newRow("country picker") << "CountryList";
+    }
+    void fullDisplayViewsNeverKeepTheOverlay()
+    {
+        QFETCH(QString, view);
+        QQuickItem *item = box(view);
+        QVERIFY(item);
+        // Opened the way its owner opens it: shown and raised, no overlay.
+        item->setVisible(true);
+        m_overlays->raise(item);
+        m_overlays->ShowAlert(QStringLiteral("Download Failed."), QStringLiteral("Tap the movie to try again."));
+        tap(box(Box::AlertBox), QStringLiteral("ok"));
+        QVERIFY(shown(view));
+        QVERIFY(!m_overlays->isOverlayShown());
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        QVERIFY(!shown(view));
+        QVERIFY(!m_overlays->isOverlayShown());
+    }
+
     void escapeClosesOnlyTheTopBox()
     {
         m_overlays->ShowLoginModal();

@@ -98,6 +98,114 @@ private slots:
         QVERIFY(!root.catalogue().searchBox()->isVisible());
     }
 
+    // A page or a section that could not be loaded leaves the list on screen
+    // and its page, section and search state as they were.
+    void failedListsChangeNoState_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("transport failure") << "drop" << "0";
+        QTest::newRow("refusal") << "status" << "ERROR";
+    }
+    void failedListsChangeNoState()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        AppRoot &root = startApp();
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("movies")); }));
+        const auto next = [&] { return Elements::find<TapButton>(root.catalogue().grid(Screen::Thumbs)->container(), QStringLiteral("NEXT")); };
+        const auto caption = [&] {
+            return Elements::text(Elements::find(root.element(QStringLiteral("Thumbs")), QStringLiteral("Header")), QStringLiteral("Caption"));
+        };
+        const auto waitForAlert = [&] {
+            return QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000);
+        };
+
+        m_service->setFault(QStringLiteral("api/zarnel/index"), kind, value);
+        emit next()->tapped();
+        QVERIFY(waitForAlert());
+        root.overlays().HideAlert();
+        QCOMPARE(root.page, 1);
+        QCOMPARE(caption(), QStringLiteral("Page 1 of 5"));
+
+        // A failed navigation keeps the section the page buttons page, and its look.
+        m_service->clearFaults();
+        m_service->setFault(QStringLiteral("api/kelvat/index"), kind, value);
+        root.navigation().DoNavigateTo(QStringLiteral("trailers"));
+        QVERIFY(waitForAlert());
+        root.overlays().HideAlert();
+        QCOMPARE(root.module, QStringLiteral("movies"));
+        QCOMPARE(root.navigation().navigatorLook(), 2);
+        m_service->clearFaults();
+
+        // The next NEXT loads page 2 of the movies, not page 3 and not the trailers.
+        QVERIFY(showList([&] { emit next()->tapped(); }));
+        QCOMPARE(root.page, 2);
+        QCOMPARE(caption(), QStringLiteral("Page 2 of 5"));
+        QCOMPARE(tilesOf(Screen::Thumbs).first()->artwork, QStringLiteral("zarnel-13.jpg"));
+
+        // A failed search leaves the list a page list, with its page buttons working.
+        m_service->setFault(QStringLiteral("api/zarnel.xml"), kind, value);
+        SearchBox *box = root.catalogue().searchBox();
+        box->setText(QStringLiteral("Harbour"));
+        box->submit();
+        QVERIFY(waitForAlert());
+        root.overlays().HideAlert();
+        QVERIFY(!root.searchNow);
+        QVERIFY(showList([&] { emit next()->tapped(); }));
+        QCOMPARE(root.page, 3);
+    }
+
+    // A section list takes its look, section, page and search section once shown.
+    void sectionStateOnceShown_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("look");
+        QTest::newRow("movies") << "movies" << 2;
+        QTest::newRow("ombrel") << "ombrel" << 3;
+        QTest::newRow("trailers") << "trailers" << 8;
+        QTest::newRow("datetime") << "datetime" << 9;
+    }
+    void sectionStateOnceShown()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, look);
+        AppRoot &root = startApp();
+        root.page = 4;
+        root.searchNow = true;
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(key); }));
+        QCOMPARE(root.navigation().navigatorLook(), look);
+        QCOMPARE(root.module, key);
+        QCOMPARE(root.page, 1);
+        QVERIFY(!root.searchNow);
+        QCOMPARE(root.pageSearched, key);
+    }
+
+    // The logo shows the home list as its first page, whatever page or search
+    // the section before was on.
+    void theLogoShowsTheHomeFromItsFirstPage()
+    {
+        AppRoot &root = startApp();
+        QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("movies")); }));
+        QVERIFY(showList([&] { emit Elements::find<TapButton>(root.catalogue().grid(Screen::Thumbs)->container(), QStringLiteral("NEXT"))->tapped(); }));
+        SearchBox *box = root.catalogue().searchBox();
+        box->setText(QStringLiteral("Harbour"));
+        QVERIFY(showList([&] { box->submit(); }));
+        QVERIFY(root.searchNow);
+
+        QVERIFY(showList([&] { root.navigation().RefreshHomeView(); }));
+        const Screen home = root.navigation().current();
+        QQuickItem *grid = root.catalogue().grid(home)->container();
+        QCOMPARE(root.page, 1);
+        QVERIFY(!root.searchNow);
+        QVERIFY(!Elements::isVisible(grid, QStringLiteral("PREV")));
+        QVERIFY(Elements::isVisible(grid, QStringLiteral("NEXT")));
+        // And its NEXT pages the home, not the movies.
+        QVERIFY(showList([&] { emit Elements::find<TapButton>(grid, QStringLiteral("NEXT"))->tapped(); }));
+        QCOMPARE(root.page, 2);
+        QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading "));
+    }
+
     void searchKeepsTheKeywordWhole()
     {
         AppRoot &root = startApp();

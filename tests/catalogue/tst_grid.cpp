@@ -1,9 +1,12 @@
 #include "AppHarness.h"
+#include "RecordingServer.h"
 
 #include "app/Elements.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
+#include "app/LocalStore.h"
+#include "app/StoreKeys.h"
 #include "app/TapButton.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/Info_131.h"
@@ -194,10 +197,16 @@ private slots:
         root.module = QStringLiteral("movies");
         root.page = 2;
         root.catalogue().DisplayContent(answer(list(4, false, paging("visible", "3"))));
+        // The page changes once the answer is shown (the browsing tests see
+        // it); the service here cannot be reached.
         emit qobject_cast<TapButton *>(button(Screen::Thumbs, "NEXT"))->tapped();
-        QCOMPARE(root.page, 3);
         QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading Zarnel"));
+        QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
+        QCOMPARE(root.page, 2);
+        root.overlays().HideAlert();
         emit qobject_cast<TapButton *>(button(Screen::Thumbs, "PREV"))->tapped();
+        QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading Zarnel"));
+        QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
         QCOMPARE(root.page, 2);
     }
 
@@ -291,7 +300,6 @@ private slots:
         QCOMPARE(box->text(), SearchBox::hint);
         box->setText(QString());
         box->submit();
-        QVERIFY(root.searchNow);
         QCOMPARE(root.catalogue().returnedPage, QStringLiteral("trailers"));
         QCOMPARE(root.catalogue().searchkeyword, QString());
         QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Searching Kelvat"));
@@ -340,7 +348,7 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("rise & shine"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(field, &enter);
-        QVERIFY(root.searchNow);
+        QVERIFY(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")).startsWith(QStringLiteral("Searching")));
         QCOMPARE(root.catalogue().searchkeyword, QStringLiteral("rise & shine"));
     }
 
@@ -536,6 +544,84 @@ private slots:
         const QList<QQuickItem *> tiles = list->container()->childItems();
         QQuickItem *last = tiles.last();
         QVERIFY(last->mapToItem(display, QPointF(0, last->height())).y() <= root.scaling().SH + 0.5);
+    }
+
+    // The product request names the store variable without a value, even
+    // for a user whose store name is known.
+    void productRequestSendsAnEmptyStore()
+    {
+        RecordingServer server;
+        AppHarness app(server.base());
+        {
+            LocalStore store(app.dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::store, QStringLiteral("Lagos Store"));
+            store.flush();
+        }
+        app.start();
+        QVERIFY(app.waitForHome());
+        app.root().catalogue().LoadProduct(QStringLiteral("5"));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requests.isEmpty()
+                                     && server.requests.last().url.path() == QLatin1String("/api/zarnel/view/5.xml"),
+                                 10000);
+        const QUrlQuery form = server.requests.last().form();
+        QVERIFY(form.hasQueryItem(QStringLiteral("store")));
+        QCOMPARE(form.queryItemValue(QStringLiteral("store")), QString());
+    }
+
+    // The details artwork's name is one value of the image address: a '#'
+    // in it does not cut the size off.
+    void detailsArtworkNameIsEncoded()
+    {
+        RecordingServer server;
+        AppHarness app(server.base());
+        AppRoot &root = app.start();
+        QVERIFY(app.waitForHome());
+        root.catalogue().onLoadProduct(answer(product(5, QStringLiteral("Zarnel"), QString(), 0)
+                                                  .replace(QStringLiteral("zarnel-5.jpg"), QStringLiteral("a#b.jpg"))));
+        const auto pictureRequest = [&server] {
+            for (const auto &request : server.requests)
+                if (request.url.path() == QLatin1String("/image.php"))
+                    return request.url;
+            return QUrl();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!pictureRequest().isEmpty(), 10000);
+        const QUrlQuery query(pictureRequest());
+        QCOMPARE(query.queryItemValue(QStringLiteral("src"), QUrl::FullyDecoded), QStringLiteral("files/artwork/a#b.jpg"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("w")), QStringLiteral("200"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("h")), QStringLiteral("300"));
+    }
+
+    // The grid's window ends at the display's bottom however it was last
+    // laid out: on first show, after a resize, after a details page and back.
+    void gridWindowEndsAtTheDisplayBottom_data()
+    {
+        QTest::addColumn<bool>("banners");
+        QTest::addColumn<QString>("after");
+        for (bool banners : {false, true})
+            for (const char *after : {"first show", "resize", "details and back"})
+                QTest::addRow("%s, %s", banners ? "View" : "Thumbs", after) << banners << QString::fromLatin1(after);
+    }
+    void gridWindowEndsAtTheDisplayBottom()
+    {
+        QFETCH(bool, banners);
+        QFETCH(QString, after);
+        AppRoot &root = startApp();
+        root.scaling().onResize(QSize(432, 768));
+        const QString slides = banners ? QStringLiteral("<banners><Movie><movie_id>1</movie_id></Movie></banners>") : QString();
+        root.catalogue().DisplayContent(answer(list(16, false, paging("visible", "3")) + slides));
+        const Screen screen = banners ? Screen::View : Screen::Thumbs;
+        QCOMPARE(root.navigation().current(), screen);
+        if (after == QLatin1String("resize")) {
+            root.scaling().onResize(QSize(720, 1280));
+        } else if (after == QLatin1String("details and back")) {
+            root.catalogue().onLoadProduct(answer(product(5, QStringLiteral("Zarnel"), QString(), 2)));
+            root.navigation().GoBack();
+            QCOMPARE(root.navigation().current(), screen);
+        }
+        ScrollUI *grid = root.catalogue().grid(screen);
+        const qreal top = grid->mapToItem(grid->stage(), QPointF(0, 0)).y();
+        QCOMPARE(grid->obj()->canvasHeight(), root.scaling().SH - top);
+        QCOMPARE(grid->scrollHeight(), root.scaling().SH - top);
     }
 
     // --- tiles -------------------------------------------------------------------

@@ -19,11 +19,11 @@ Form common(const QString &token = {})
     return {{u"token"_s, token}, {u"version"_s, version}, {u"platform"_s, u"Android"_s}};
 }
 
-bool matchesPattern(const QByteArray &bytes, qint64 offset)
+bool matchesPattern(const QByteArray &bytes, qint64 offset, int version = 0)
 {
     for (qint64 i = 0; i < bytes.size(); ++i) {
         const qint64 index = offset + i;
-        if (static_cast<unsigned char>(bytes[i]) != (index * 131 + (index >> 12)) % 251)
+        if (static_cast<unsigned char>(bytes[i]) != (index * 131 + (index >> 12) + version) % 251)
             return false;
     }
     return true;
@@ -437,6 +437,92 @@ private slots:
         QCOMPARE(resumed.httpStatus, 206);
         QCOMPARE(resumed.body.size(), 1000);
         QVERIFY(matchesPattern(resumed.body, 1000));
+    }
+
+    // Generated in blocks: every byte right across block edges and far out.
+    void generatedBytesAcrossBlocks()
+    {
+        const ServiceProbe::Result far = m_probe->get(u"media/gen-4000000000.bin"_s, {{"range", "bytes=3999990000-"}});
+        QCOMPARE(far.httpStatus, 206);
+        QCOMPARE(far.body.size(), 10000);
+        QVERIFY(matchesPattern(far.body, 3999990000));
+        const ServiceProbe::Result edges = m_probe->get(u"media/gen-20000.bin"_s, {{"range", "bytes=4090-12300"}});
+        QVERIFY(matchesPattern(edges.body, 4090));
+        QCOMPARE(edges.body.size(), 12300 - 4090 + 1);
+    }
+
+    // A range is served with If-Range only while the validator is current.
+    void validatorsAndIfRange()
+    {
+        const ServiceProbe::Result first = m_probe->get(u"media/gen-5000.bin"_s);
+        const QByteArray etag = first.headers.value("etag");
+        const QByteArray modified = first.headers.value("last-modified");
+        QCOMPARE(etag, QByteArray("\"5000-v0\""));
+        QVERIFY(modified.endsWith(" GMT"));
+        for (const QByteArray &current : {etag, modified}) {
+            const ServiceProbe::Result same = m_probe->get(u"media/gen-5000.bin"_s, {{"range", "bytes=100-"}, {"if-range", current}});
+            QCOMPARE(same.httpStatus, 206);
+            QVERIFY(matchesPattern(same.body, 100));
+        }
+        m_service.setFault(u"media/"_s, u"replace"_s, u"3"_s);
+        const ServiceProbe::Result replaced = m_probe->get(u"media/gen-5000.bin"_s, {{"range", "bytes=100-"}, {"if-range", etag}});
+        QCOMPARE(replaced.httpStatus, 200);
+        QCOMPARE(replaced.body.size(), 5000);
+        QVERIFY(matchesPattern(replaced.body, 0, 3));
+        QCOMPARE(replaced.headers.value("etag"), QByteArray("\"5000-v3\""));
+        QVERIFY(replaced.headers.value("last-modified") != modified);
+    }
+
+    void mediaFaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentRange");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("length");
+        QTest::newRow("redirect, followed") << "redirect" << "" << QByteArray("bytes=100-") << 206
+                                            << QByteArray("bytes 100-4999/5000") << qint64(100) << qint64(4900);
+        QTest::newRow("shrunk below the range") << "shrink" << "60" << QByteArray("bytes=100-") << 416
+                                                << QByteArray("bytes */60") << qint64(0) << qint64(-1);
+        QTest::newRow("shrunk, whole") << "shrink" << "60" << QByteArray() << 200 << QByteArray() << qint64(0)
+                                       << qint64(60);
+        QTest::newRow("206 from a later byte") << "wrong-start" << "80" << QByteArray("bytes=120-4999") << 206
+                                               << QByteArray("bytes 200-4999/5000") << qint64(200) << qint64(4800);
+        QTest::newRow("error page") << "error-page" << "" << QByteArray("bytes=100-") << 200 << QByteArray()
+                                    << qint64(-1) << qint64(-1);
+    }
+    void mediaFaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentRange);
+        QFETCH(qint64, first);
+        QFETCH(qint64, length);
+        m_service.setFault(u"media/"_s, kind, value);
+        QMap<QByteArray, QByteArray> headers;
+        if (!range.isEmpty())
+            headers.insert("range", range);
+        const ServiceProbe::Result result = m_probe->get(u"media/gen-5000.bin"_s, headers);
+        QCOMPARE(result.httpStatus, status);
+        QCOMPARE(result.headers.value("content-range"), contentRange);
+        if (length >= 0) {
+            QCOMPARE(result.body.size(), length);
+            QVERIFY(matchesPattern(result.body, first));
+        }
+        if (kind == u"error-page"_s)
+            QVERIFY(result.headers.value("content-type").startsWith("text/html"));
+    }
+
+    void stallFault()
+    {
+        m_service.setFault(u"media/"_s, u"stall"_s, u"1000"_s);
+        const ServiceProbe::Result result = m_probe->get(u"media/gen-100000.bin"_s, {}, 1500);
+        QVERIFY(!result.finished);
+        QCOMPARE(result.headers.value("content-length"), QByteArray("100000"));
     }
 
     void ignoreRangeFault()

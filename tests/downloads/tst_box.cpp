@@ -12,6 +12,8 @@
 #include "platform/AppLifecycle.h"
 
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 // The downloads box in a whole app against the development service.
 class BoxTest : public QObject
@@ -82,6 +84,21 @@ class BoxTest : public QObject
     {
         QFile file(m_app->dataDir() + QLatin1Char('/') + name);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    // A granted purchase of movie n, whose media has size bytes.
+    bool buy(int n, qint64 size)
+    {
+        const auto answer = ServiceAnswer::parse(
+            QStringLiteral("<answer><movie><Movie><movie_id>%1</movie_id><movie_title>Bought %1</movie_title>"
+                           "<download_filename>movie-%1.mp4</download_filename><download_url>%2</download_url></Movie>"
+                           "<MovieProduct><id>%1</id><max_views>4</max_views></MovieProduct>"
+                           "<ActivePurchase><id>7</id><views>0</views><expires>2099-01-01 00:00:00</expires>"
+                           "</ActivePurchase><PurchaseType><name>Buy</name></PurchaseType></movie></answer>")
+                .arg(n)
+                .arg(media(size))
+                .toUtf8());
+        return answer && downloads().addPurchasedMovie(answer->node(QStringLiteral("movie")));
     }
 
 private slots:
@@ -252,16 +269,7 @@ private slots:
         DownloadTile *running = tiles(List::Movies).value(0);
         QVERIFY(running);
         QVERIFY(QTest::qWaitFor([&] { return running->engine().totalBytesLoaded > 0; }, 30000));
-        const auto answer = ServiceAnswer::parse(
-            QStringLiteral("<answer><movie><Movie><movie_id>2</movie_id><movie_title>Bought</movie_title>"
-                           "<download_filename>movie-2.mp4</download_filename><download_url>%1</download_url></Movie>"
-                           "<MovieProduct><id>2</id><max_views>4</max_views></MovieProduct>"
-                           "<ActivePurchase><id>7</id><views>0</views><expires>2099-01-01 00:00:00</expires>"
-                           "</ActivePurchase><PurchaseType><name>Buy</name></PurchaseType></movie></answer>")
-                .arg(media(900))
-                .toUtf8());
-        QVERIFY(answer);
-        QVERIFY(downloads().addPurchasedMovie(answer->node(QStringLiteral("movie"))));
+        QVERIFY(buy(2, 900));
         QVERIFY(downloads().isDownloadBoxOpen());
         QCOMPARE(tiles(List::Movies).size(), 2);
         DownloadTile *bought = tiles(List::Movies).first();
@@ -273,6 +281,20 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return bought->engine().isComplete && running->engine().isComplete; }, 60000));
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-2.mp4") == generatedMedia(900));
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size));
+    }
+
+    void aFirstPurchaseReplacesTheEmptyMarker()
+    {
+        m_app->start();
+        QVERIFY(Elements::find(downloads().box().container(List::Movies), QStringLiteral("Empty")));
+        QVERIFY(buy(4, 900));
+        QQuickItem *movies = downloads().box().container(List::Movies);
+        QCOMPARE(tiles(List::Movies).size(), 1);
+        QVERIFY(!Elements::find(movies, QStringLiteral("Empty")));
+        QCOMPARE(tiles(List::Movies).first()->item()->position(), QPointF(0, 0));
+        QCOMPARE(movies->height(), 350.0);
+        QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
+        QVERIFY(QTest::qWaitFor([&] { return tiles(List::Movies).first()->engine().isComplete; }, 30000));
     }
 
     void failureAlertsOnlyForAMovieTheTileStarted()
@@ -294,6 +316,39 @@ private slots:
         QQuickItem *alert = m_app->root().element(Box::AlertBox);
         QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
         QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("<b>Movie 1</b>")));
+    }
+
+    // A write that fails because the files may grow no further (as on a full
+    // disk) tells the user the device is out of space, not that the Internet
+    // is gone; the row counts what the file holds.
+    void fullDiskSaysTheDeviceIsOutOfSpace()
+    {
+        const qint64 size = 6000000;
+        seed([&](Database &db) { db.insertMovie(movie(1, "Rent", 1, media(size))); });
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit smaller = before;
+        smaller.rlim_cur = 2000000;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &smaller), 0);
+        const auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, previousHandler);
+        });
+        m_app->start();
+        DownloadTile *tile = tiles(List::Movies).value(0);
+        QVERIFY(tile);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
+        QCOMPARE(tile->engine().failure(), DownloadEngine::Failure::OutOfSpace);
+        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("DEVICE OUT OF SPACE"));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        QQuickItem *alert = m_app->root().element(Box::AlertBox);
+        QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
+        QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("out of space")));
+        QVERIFY(!Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("Internet")));
+        const qint64 stored = downloads().database().listMovies().value(0).value("totalBytesLoaded").toLongLong();
+        QVERIFY(stored > 0 && stored <= 2000000);
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(size).left(stored));
     }
 
     // A download that an earlier run began fails quietly when resumed; only
@@ -651,6 +706,25 @@ private slots:
         QVERIFY(DownloadTileBox::parseDatetime(row.value("expires").toString()) > QDateTime::currentDateTime());
         QCOMPARE(row.value("isComplete").toInt(), 1);
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-11.mp4") == generatedMedia(900000));
+    }
+
+    // A database file that is no database is set aside at start; the home
+    // feed's purchased movies fill the fresh one again.
+    void unusableDatabaseIsRefilledFromTheHomeFeed()
+    {
+        const Rental rental = rentAsTheTestUser();
+        QVERIFY(!rental.purchase.isEmpty());
+        storeLogin(rental);
+        QVERIFY(writeFile("norviDB.db", QByteArray(30000, '\x5a')));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be used; it is kept as")));
+        m_app->start();
+        QVERIFY(m_app->waitForHome());
+        QVERIFY(QTest::qWaitFor([&] { return downloads().database().CheckIfMovieExist("11") == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !tiles(List::Movies).isEmpty(); }, 10000));
+        QCOMPARE(static_cast<DownloadTileBox *>(tiles(List::Movies).value(0))->movie_product_id, QStringLiteral("11"));
+        const QStringList aside = QDir(m_app->dataDir()).entryList({QStringLiteral("norviDB.db.unusable-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(m_app->dataDir() + QLatin1Char('/') + aside.value(0)).size(), qint64(30000));
     }
 
     // A file that a finished item holds is never overwritten by another row

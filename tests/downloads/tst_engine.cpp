@@ -254,6 +254,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("no answer") << "hang" << "";
         QTest::newRow("stops after some bytes") << "stall" << "700000";
+        QTest::newRow("drips") << "drip" << "200";
     }
     void stalledServerFails()
     {
@@ -272,6 +273,8 @@ private slots:
         QVERIFY(fileBytes(path()) == generatedMedia(size).left(stored("totalBytesLoaded")));
         if (kind == QLatin1String("stall"))
             QCOMPARE(stored("totalBytesLoaded"), value.toLongLong());
+        if (kind == QLatin1String("drip"))
+            QVERIFY(stored("totalBytesLoaded") < size);
     }
 
     // A second download into a file that one is writing fails at once and

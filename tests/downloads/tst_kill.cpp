@@ -18,16 +18,30 @@ class KillTest : public QObject
 {
     Q_OBJECT
 
+    // The one movie row that the victim downloads, not begun.
+    static bool seedMovieRow(const QString &dbPath, const QString &url)
+    {
+        Database db(dbPath);
+        return db.DatabaseConnection() && db.CreateDownloadMoviesTable()
+               && db.insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"downloadUrl", url},
+                                  {"totalBytesLoaded", 0}, {"fileSize", 0}});
+    }
+
 private slots:
     void sigkillMidDownloadThenRestart_data()
     {
         QTest::addColumn<int>("storesBeforeKill");
-        QTest::newRow("after the first store") << 1;
-        QTest::newRow("after several stores") << 3;
+        QTest::addColumn<bool>("powerLoss");
+        QTest::newRow("after the first store") << 1 << false;
+        QTest::newRow("after several stores") << 3 << false;
+        // A power loss keeps only what was synced: at least the stored count,
+        // here exactly that.
+        QTest::newRow("power loss after several stores") << 3 << true;
     }
     void sigkillMidDownloadThenRestart()
     {
         QFETCH(int, storesBeforeKill);
+        QFETCH(bool, powerLoss);
         DevService service;
         QVERIFY(service.isRunning());
         TestEnv env;
@@ -35,13 +49,7 @@ private slots:
         const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
         const QString media = env.file(QStringLiteral("movie.mp4"));
         const QString dbPath = env.file(QStringLiteral("norviDB.db"));
-        {
-            Database db(dbPath);
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            db.insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"downloadUrl", url},
-                            {"totalBytesLoaded", 0}, {"fileSize", 0}});
-        }
+        QVERIFY(seedMovieRow(dbPath, url));
 
         QProcess victim;
         victim.start(QStringLiteral(NORVI_DOWNLOAD_VICTIM), {dbPath, url, media});
@@ -64,6 +72,9 @@ private slots:
         QVERIFY(storedCount > 0);
         QVERIFY(storedCount < size);
         QVERIFY(QFileInfo(media).size() >= storedCount);
+        QVERIFY(fileBytes(media).left(storedCount) == generatedMedia(size).left(storedCount));
+        if (powerLoss)
+            QVERIFY(QFile::resize(media, storedCount));
 
         QNetworkAccessManager network;
         DownloadEngine engine(network);
@@ -89,13 +100,7 @@ private slots:
         const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
         const QString media = env.file(QStringLiteral("movie.mp4"));
         const QString dbPath = env.file(QStringLiteral("norviDB.db"));
-        {
-            Database db(dbPath);
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            db.insertMovie({{"movie_product_id", "1"}, {"fileName", "movie.mp4"}, {"downloadUrl", url},
-                            {"totalBytesLoaded", 0}, {"fileSize", 0}});
-        }
+        QVERIFY(seedMovieRow(dbPath, url));
         QProcess victim;
         victim.start(QStringLiteral(NORVI_DOWNLOAD_VICTIM), {dbPath, url, media, QString::number(largestFile)});
         QVERIFY(victim.waitForStarted());

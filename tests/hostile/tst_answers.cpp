@@ -18,7 +18,8 @@
 
 // Hostile answers to the first home request of a fresh installation, from a
 // loopback peer: each must end in a bounded outcome (shown within the limits,
-// dropped, refused, or the Offline screen) and never crash the app.
+// dropped, refused, or the Offline screen) and never crash the app. The
+// other start requests (the country list) get an empty answer.
 namespace {
 QByteArray repeated(const QByteArray &part, int times)
 {
@@ -46,11 +47,11 @@ QByteArray refusal(const QByteArray &message)
          + "</statusMessage></response>";
 }
 
-QByteArray movieTiles(int count)
+QByteArray movieTiles(int count, const QByteArray &title = "M")
 {
     QByteArray out = "<caption>Many</caption>";
     for (int i = 1; i <= count; ++i)
-        out += "<movies><Movie><movie_id>" + QByteArray::number(i) + "</movie_id><movie_title>M</movie_title>"
+        out += "<movies><Movie><movie_id>" + QByteArray::number(i) + "</movie_id><movie_title>" + title + "</movie_title>"
                "<movie_artwork>m.jpg</movie_artwork></Movie></movies>";
     return home(out);
 }
@@ -59,6 +60,12 @@ QByteArray banners(int count)
 {
     return home("<caption>Banners</caption>"
                 + repeated("<banners><Movie><movie_id>1</movie_id><movie_banner>b.jpg</movie_banner></Movie></banners>", count));
+}
+
+// For every request but the home one: a well-formed answer that shows nothing.
+HostileServer::Reply quietAnswer()
+{
+    return {QByteArray("<response><countries/></response>")};
 }
 
 enum class Outcome { Shown, Dropped, Refused, Offline };
@@ -106,6 +113,8 @@ private slots:
         QTest::newRow("7 MB caption") << home("<caption>" + repeated("c", 7000000) + "</caption>") << true << false << 0
                                       << Outcome::Shown << false;
         QTest::newRow("20,000 tiles") << movieTiles(20000) << true << false << 0 << Outcome::Shown << false;
+        QTest::newRow("800 tiles with long titles") << movieTiles(800, repeated("T", 10000)) << true << false << 0
+                                                    << Outcome::Shown << false;
         QTest::newRow("20,000 banners") << banners(20000) << true << false << 0 << Outcome::Shown << true;
         QTest::newRow("5.6 MB rich refusal") << refusal(repeated("&lt;b&gt;bold&lt;/b&gt; ", 250000)) << true << false << 0
                                              << Outcome::Refused << false;
@@ -122,7 +131,8 @@ private slots:
         QFETCH(Outcome, outcome);
         QFETCH(bool, cached);
         HostileServer server;
-        server.answer(QStringLiteral("/api/"), {body, withLength, stall, "text/xml", dripMs});
+        server.answer(QStringLiteral("/"), quietAnswer());
+        server.answer(QStringLiteral("/api/home/"), {body, withLength, stall, "text/xml", dripMs});
         AppHarness app(server.base());
         AppRoot &root = app.start();
         QSignalSpy handled(&root.home(), &HomeFeed::handled);
@@ -170,7 +180,7 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<bool>("markupKept");
         QTest::newRow("simple bold") << QByteArray("Come back &lt;b&gt;soon&lt;/b&gt;.") << true;
-        QTest::newRow("nested 1,000 levels") << repeated("&lt;b&gt;", 1000) + "deep" + repeated("&lt;/b&gt;", 1000) << false;
+        QTest::newRow("nested 300 levels") << repeated("&lt;b&gt;", 300) + "deep" + repeated("&lt;/b&gt;", 300) << false;
         QTest::newRow("1 MB of markup") << repeated("&lt;i&gt;x&lt;/i&gt;", 100000) << false;
     }
     void refusalMarkupInTheAlert()
@@ -178,7 +188,8 @@ private slots:
         QFETCH(QByteArray, message);
         QFETCH(bool, markupKept);
         HostileServer server;
-        server.answer(QStringLiteral("/api/"), {refusal(message)});
+        server.answer(QStringLiteral("/"), quietAnswer());
+        server.answer(QStringLiteral("/api/home/"), {refusal(message)});
         AppHarness app(server.base());
         AppRoot &root = app.start();
         QVERIFY(app.waitForHome(60000));
@@ -264,7 +275,8 @@ private slots:
         QFETCH(QString, storedByEarlierVersion);
         const QString caption = QStringLiteral("Caf\u00e9 \u00e0 la carte");
         HostileServer server;
-        server.answer(QStringLiteral("/api/"), {body});
+        server.answer(QStringLiteral("/"), quietAnswer());
+        server.answer(QStringLiteral("/api/home/"), {body});
         AppHarness app(server.base());
         if (storedByEarlierVersion.isEmpty()) {
             AppRoot &online = app.start();

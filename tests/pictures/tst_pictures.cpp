@@ -1,4 +1,6 @@
 #include "TestEnv.h"
+#include "app/Elements.h"
+#include "catalogue/PhotoCacher.h"
 #include "catalogue/TilePicture.h"
 #include "widgets/ScrollUI.h"
 
@@ -58,7 +60,7 @@ private slots:
             tile->setSize(QSizeF(150, 225));
             auto *picture = new TilePicture(tile);
             picture->setSize(tile->size());
-            QVERIFY(picture->setSource(pictureFile(n)));
+            picture->setSource(pictureFile(n));
             m_pictures.append(picture);
         }
         m_window->show();
@@ -68,6 +70,9 @@ private slots:
     void cleanup()
     {
         m_pictures.clear();
+        // The grid hangs in the window's scene but has no owner object.
+        delete m_list;
+        m_list = nullptr;
         m_window.reset();
     }
 
@@ -110,8 +115,41 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("not a picture") > 0);
         junk.close();
         TilePicture bad(m_list->container());
-        QVERIFY(!bad.setSource(junk.fileName()));
-        QVERIFY(!bad.hasImage());
+        bad.setSize(QSizeF(150, 225));
+        bad.setSource(junk.fileName());
+        QTRY_VERIFY_WITH_TIMEOUT(!bad.hasImage(), 10000);
+        QVERIFY(!bad.isDecoded());
+    }
+
+    // The tile's ring stays until its picture is drawn, so whoever waits for
+    // the rings to go sees the pictures; a tile far below has nothing to
+    // wait for and loses its ring at once.
+    void theRingGoesWhenThePictureIsThere()
+    {
+        auto makeTile = [&](int row) {
+            auto *tile = new QQuickItem(m_list->container());
+            tile->setPosition(QPointF(0, row * rowPitch));
+            tile->setSize(QSizeF(150, 225));
+            auto *mask = new QQuickItem(tile);
+            mask->setObjectName(QStringLiteral("Mask"));
+            mask->setSize(tile->size());
+            auto *ring = new QQuickItem(tile);
+            ring->setObjectName(QStringLiteral("ring"));
+            return tile;
+        };
+        QQuickItem *near = makeTile(1);
+        QQuickItem *far = makeTile(40);
+        auto *nearLoader = new PhotoCacher(near, nullptr, m_env.dataDir());
+        nearLoader->image = QFileInfo(pictureFile(3)).fileName();
+        auto *farLoader = new PhotoCacher(far, nullptr, m_env.dataDir());
+        farLoader->image = QFileInfo(pictureFile(4)).fileName();
+        nearLoader->start();
+        farLoader->start();
+        QVERIFY(Elements::isVisible(near, QStringLiteral("ring")));
+        QVERIFY(!Elements::isVisible(far, QStringLiteral("ring")));
+        QTRY_VERIFY_WITH_TIMEOUT(!Elements::isVisible(near, QStringLiteral("ring")), 10000);
+        QVERIFY(nearLoader->picture()->isDecoded());
+        QVERIFY(!farLoader->picture()->isDecoded());
     }
 
     void decodedAtTheSizeItIsDrawnAt()

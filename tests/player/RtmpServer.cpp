@@ -49,13 +49,25 @@ bool RtmpServer::start(const QString &video, const QString &application, const Q
     if (!m_nginx.waitForStarted(5000) || !waitForListening(10000))
         return false;
 
+    m_video = video;
+    m_stream = stream;
+    return publish();
+}
+
+bool RtmpServer::publish()
+{
     m_publisher.setProcessChannelMode(QProcess::MergedChannels);
     m_publisher.start(QStringLiteral("ffmpeg"),
                       {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
-                       QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), video,
+                       QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), m_video,
                        QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("flv"),
-                       this->application() + QLatin1Char('/') + stream});
+                       application() + QLatin1Char('/') + m_stream});
     return m_publisher.waitForStarted(5000);
+}
+
+void RtmpServer::stopPublishing()
+{
+    end(m_publisher);
 }
 
 bool RtmpServer::waitForListening(int timeoutMs) const

@@ -17,6 +17,9 @@ public:
 
     // Starts nginx and the publisher of video as application/stream.
     bool start(const QString &video, const QString &application, const QString &stream);
+    // The publisher stops (the channel goes quiet, nginx stays) and starts again.
+    void stopPublishing();
+    bool publish();
     ~RtmpServer();
 
     int port() const { return m_port; }
@@ -31,5 +34,7 @@ private:
     QProcess m_nginx;
     QProcess m_publisher;
     QString m_application;
+    QString m_video;
+    QString m_stream;
     int m_port = 0;
 };

@@ -1,5 +1,8 @@
 #include "AppHarness.h"
 #include "DevService.h"
+#include "EventThreadTicks.h"
+#include "HoldingServer.h"
+#include "ShownApp.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -7,14 +10,13 @@
 #include "app/Scaling.h"
 #include "app/TapButton.h"
 #include "downloads/Downloads.h"
+#include "downloads/DownloadsBox.h"
 #include "platform/AppLifecycle.h"
 #include "player/Player.h"
 #include "player/PressPad.h"
 #include "player/VideoPlayer.h"
 
 #include <QQuickWindow>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 #include <cmath>
 
@@ -229,18 +231,13 @@ private slots:
     // position, no Error panel yet; closing still works and counts nothing.
     void metadataThatNeverArrives()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
-        QList<QTcpSocket *> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket *socket = silent.nextPendingConnection())
-                held.append(socket);
-        });
+        HoldingServer silent;
+        QVERIFY(silent.isListening());
         seedMovie(QStringLiteral("77"));
         m_app->start();
-        const QString address = QStringLiteral("http://127.0.0.1:%1/media/stream-7.mp4").arg(silent.serverPort());
+        const QString address = QStringLiteral("http://127.0.0.1:%1/media/stream-7.mp4").arg(silent.port());
         player().PlayVideo(address, QStringLiteral("77"));
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasConnection(), 15000);
         const qreal marker = video()->scrubberX();
         // Let the update timer have its chances.
         QTest::qWait(500);
@@ -253,6 +250,59 @@ private slots:
         closeWith(bar(), QStringLiteral("closeBtn"));
         QCOMPARE(views(QStringLiteral("77")), 0);
         QVERIFY(!m_app->lifecycle().keepAwake);
+    }
+
+    // A stream that stalls (the server says nothing, or stops in the middle
+    // of the file) is closed without the event thread waiting for it: the
+    // player goes at once and the timer goes on ticking while the stream's
+    // own thread lets go of the server.
+    void closingAStalledStream_data()
+    {
+        QTest::addColumn<int>("bytesSent");   // of the sample, after the headers; -1: no answer at all
+        QTest::newRow("server never answers") << -1;
+        QTest::newRow("stalls after the first bytes") << 40000;
+    }
+    void closingAStalledStream()
+    {
+        QFETCH(int, bytesSent);
+        QFile sample(m_sample);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray body = sample.readAll();
+        QByteArray answer;
+        if (bytesSent >= 0)
+            answer = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(bytesSent);
+        HoldingServer stalling(answer);
+        QVERIFY(stalling.isListening());
+        m_app->start();
+        EventThreadTicks ticks;
+        player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/stalled.mp4").arg(stalling.port()));
+        QTRY_VERIFY_WITH_TIMEOUT(stalling.hasConnection(), 15000);
+        QVERIFY(ticks.keepsTicking());
+        const QPointer<QThread> streamThread = video()->stream().streamThread();
+        QVERIFY(streamThread);
+
+        closeWith(bar(), QStringLiteral("closeBtn"));
+        QVERIFY(ticks.keepsTicking());
+        stalling.letGo();
+        QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
+    }
+
+    // The app quits while a video plays (the scene goes first, then the
+    // controllers): nothing is left writing into the torn-down scene, and
+    // the next app plays as well.
+    void quittingDuringPlayback()
+    {
+        for (int round = 0; round < 2; ++round) {
+            m_app->start();
+            copySample(QStringLiteral("movie-q%1.mp4").arg(round));
+            player().PlayVideo(QStringLiteral("movie-q%1.mp4").arg(round));
+            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > 200, 15000);
+            const QPointer<QThread> streamThread = video()->stream().streamThread();
+            m_app = std::make_unique<AppHarness>(m_service->base());
+            QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 30000);
+        }
     }
 
     void pauseAndResume()
@@ -373,15 +423,13 @@ private slots:
     void closingRestoresTheStage()
     {
         m_app->start();
+        QVERIFY(m_app->waitForHome());
         root().navigation().gotoScreen(Screen::View);
         QQuickItem *screen = root().element(QStringLiteral("View"));
-        root().downloads().ShowDownloadBox();
-        QVERIFY(root().downloads().isDownloadBoxOpen());
         copySample(QStringLiteral("movie-4.mp4"));
         QSignalSpy adverts(&player(), &Player::fullscreenAdsRequested);
 
         player().PlayVideo(QStringLiteral("movie-4.mp4"));
-        QVERIFY(!root().downloads().isDownloadBoxOpen());
         for (const char *name : {"BG", "BGShadow", "Container", "Navigator", "NavButtons"})
             QVERIFY2(!Elements::isVisible(screen, QString::fromLatin1(name)), name);
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
@@ -391,13 +439,58 @@ private slots:
         QCOMPARE(root().window()->contentOrientation(), Qt::PortraitOrientation);
         for (const char *name : {"BG", "BGShadow", "Container", "Navigator", "NavButtons"})
             QVERIFY2(Elements::isVisible(screen, QString::fromLatin1(name)), name);
-        QVERIFY(!root().downloads().isDownloadBoxOpen());
         QVERIFY(!Elements::isVisible(screen, QStringLiteral("NavPane")));   // portrait
         QCOMPARE(root().navigation().current(), Screen::View);
         QVERIFY(root().showFullscreenAds);
         QCOMPARE(adverts.size(), 1);
         QVERIFY(!m_app->lifecycle().keepAwake);
         QVERIFY(player().container()->childItems().isEmpty() || !player().container()->childItems().first()->isVisible());
+    }
+
+    // Closed with a click on its close control, the player gives back the
+    // place it was opened from: the screen with its own back button (or
+    // none), and the downloads box on the same list.
+    void closingReturnsToWhereItWasOpened_data()
+    {
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<int>("boxList");   // -1: the box was closed
+        QTest::newRow("list screen") << Screen::View << -1;
+        QTest::newRow("home") << Screen::Thumbs << -1;
+        QTest::newRow("details page") << Screen::Info << -1;
+        QTest::newRow("downloads box, movies") << Screen::Thumbs << int(DownloadsBox::List::Movies);
+        QTest::newRow("downloads box, trailers") << Screen::View << int(DownloadsBox::List::Trailers);
+        QTest::newRow("downloads box, music") << Screen::View << int(DownloadsBox::List::Music);
+    }
+    void closingReturnsToWhereItWasOpened()
+    {
+        QFETCH(Screen, screen);
+        QFETCH(int, boxList);
+        // The home answer shows its own screen when it comes: after it.
+        QVERIFY(startShown(*m_app, QSize(432, 768)));
+        root().navigation().gotoScreen(screen);
+        QQuickItem *page = root().element(Navigation::label(screen));
+        const bool hadBack = Elements::isVisible(page, QStringLiteral("BackBtn"));
+        QCOMPARE(hadBack, screen == Screen::Info);
+        if (boxList >= 0) {
+            root().downloads().ShowDownloadBox();
+            root().downloads().showList(DownloadsBox::List(boxList));
+        }
+        copySample(QStringLiteral("movie-8.mp4"));
+
+        player().PlayVideo(QStringLiteral("movie-8.mp4"));
+        QVERIFY(!root().downloads().isDownloadBoxOpen());
+        QVERIFY(!Elements::isVisible(page, QStringLiteral("BackBtn")));
+        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QQuickItem *close = Elements::find(bar(), QStringLiteral("closeBtn"));
+        QTest::mouseClick(root().window(), Qt::LeftButton, {},
+                          close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+        QTRY_VERIFY(!video());
+        QVERIFY(!root().isPlayback);
+
+        QCOMPARE(Elements::isVisible(page, QStringLiteral("BackBtn")), hadBack);
+        QCOMPARE(root().downloads().isDownloadBoxOpen(), boxList >= 0);
+        if (boxList >= 0)
+            QCOMPARE(int(root().downloads().box().selectedTab()), boxList);
     }
 
     void shareControl_data()

@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "DevService.h"
+#include "RecordingServer.h"
 
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -136,6 +137,28 @@ class TamvorTest : public QObject
         QSignalSpy changed(&music(), &MusicCatalogue::pageChanged);
         click(Elements::find(music().page(position), QString::fromLatin1(name)));
         QVERIFY(!changed.isEmpty() || changed.wait(5000));
+    }
+    // Whether every tile of page that lies in the frame shows its picture:
+    // many colours in its still.
+    bool stillsDrawn(const QImage &frame, MusicPage *page)
+    {
+        if (frame.isNull() || !page)
+            return false;
+        const qreal ratio = frame.width() / qreal(m_app->root().window()->width());
+        int seen = 0;
+        for (tamvor *tile : page->findChildren<tamvor *>()) {
+            const QRectF still = tile->mapRectToScene(QRectF(0, 0, 210, 140));
+            if (still.bottom() * ratio > frame.height())
+                continue;
+            QSet<QRgb> colours;
+            for (int y = int(still.top() * ratio); y < int(still.bottom() * ratio); y += 3)
+                for (int x = int(still.left() * ratio); x < int(still.right() * ratio); x += 3)
+                    colours.insert(frame.pixel(x, y));
+            if (colours.size() <= 40)
+                return false;
+            ++seen;
+        }
+        return seen > 0;
     }
     // A second connection on the app's database file.
     QSqlDatabase openFile(const QString &connection)
@@ -329,6 +352,11 @@ private slots:
         }
         QVERIFY(!Elements::isVisible(music().page(0), QStringLiteral("NEXT")));
         QVERIFY(Elements::isVisible(music().page(0), QStringLiteral("PREV")));
+        // The pages keep their places in the grid: hot, new, general.
+        const QList<QQuickItem *> places = root.catalogue().grid(Screen::Thumbs)->container()->childItems();
+        QCOMPARE(places, (QList<QQuickItem *>{music().page(0), music().page(1), music().page(2)}));
+        QCOMPARE(music().page(0)->objectName(), QStringLiteral("PlayList"));
+        QCOMPARE(music().page(1)->objectName(), QStringLiteral("InBox"));
 
         for (int page = 10; page >= 1; --page) {
             clickPageButton(0, "PREV");
@@ -339,6 +367,37 @@ private slots:
         QVERIFY(!Elements::isVisible(music().page(0), QStringLiteral("PREV")));
         QVERIFY(Elements::isVisible(music().page(0), QStringLiteral("NEXT")));
         QVERIFY(!root.overlays().isShown(Box::Busy));
+    }
+
+    // In a phone-sized window the page buttons lie below the fold: a drag on
+    // the tiles brings NEXT into the grid's window, where a tap pages on.
+    void dragToNextOnAPhone()
+    {
+        AppRoot &root = startApp();
+        root.window()->resize(432, 560);
+        root.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
+        QVERIFY(enterMusic());
+        ScrollUI *list = root.catalogue().grid(Screen::Thumbs);
+        QQuickItem *next = Elements::find(music().page(0), QStringLiteral("NEXT"));
+        const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF window = sceneRect(list).intersected(QRectF(QPointF(0, 0), root.window()->size()));
+        const auto inView = [&] { return window.contains(sceneRect(next)); };
+        QVERIFY(!inView());
+
+        const QPoint from = sceneRect(music().page(0)->findChildren<tamvor *>().at(4)).center().toPoint();
+        QTest::mousePress(root.window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(root.window(), from - QPoint(0, 30 * step));
+        QTest::mouseRelease(root.window(), Qt::LeftButton, {}, from - QPoint(0, 300));
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(list->obj()->velocity()) < 0.01 && inView(), 10000);
+        // The content stops at its end: NEXT is the last thing in the window.
+        QVERIFY(sceneRect(next).bottom() <= window.bottom());
+        clickPageButton(0, "NEXT");
+        QCOMPARE(tileIds(music().page(0)), range(13, 24));
+        // The new page starts at its top (the scroller may still be settling
+        // by a fraction of a unit).
+        QVERIFY(std::abs(list->container()->y()) < 1);
     }
 
     // Each tab keeps its page: the cache is emptied behind the app's back
@@ -461,6 +520,76 @@ private slots:
         QVERIFY(!root.overlays().isShown(Box::Busy));
     }
 
+    // The catalogue request always carries the token variable; a visitor's
+    // search leaves it out.
+    void requestForms()
+    {
+        RecordingServer server;
+        server.answer(QStringLiteral("/api/tamvor/index.xml"), {200, catalogueAnswer(3, 3, 3), {}});
+        server.answer(QStringLiteral("/api/tamvor/tamvor_search.xml"),
+                      {200, "<r><status>SUCCESS</status><recordCount>0</recordCount><videos/></r>", {}});
+        AppRoot &root = startApp(QStringLiteral("Android"), server.base());
+        QVERIFY(enterMusic());
+        root.catalogue().returnedPage = QStringLiteral("music");
+        root.catalogue().searchkeyword = QStringLiteral("rain & fire");
+        QSignalSpy found(&music(), &MusicCatalogue::searchShown);
+        root.catalogue().startSearch();
+        QVERIFY(found.wait(10000));
+
+        QList<QUrlQuery> forms;
+        for (const RecordingServer::Request &request : server.requests)
+            if (request.url.path().startsWith(QLatin1String("/api/tamvor/")))
+                forms.append(request.form());
+        QCOMPARE(forms.size(), 2);
+        QVERIFY(forms[0].hasQueryItem(QStringLiteral("token")));
+        QCOMPARE(forms[0].queryItemValue(QStringLiteral("token")), QString());
+        QCOMPARE(forms[0].queryItemValue(QStringLiteral("section")), QStringLiteral("Thumbs"));
+        QCOMPARE(forms[0].queryItemValue(QStringLiteral("platform")), QStringLiteral("Android"));
+        QVERIFY(!forms[1].hasQueryItem(QStringLiteral("token")));
+        QCOMPARE(forms[1].queryItemValue(QStringLiteral("keyword"), QUrl::FullyDecoded), QStringLiteral("rain & fire"));
+        QCOMPARE(caption(), QStringLiteral("Results Found : 0"));
+    }
+
+    // A logged-in user whose token the service refuses is logged out; any
+    // other refusal leaves the screen as it was.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("loggedOut");
+        QTest::newRow("invalid token") << "INVALID_TOKEN" << true;
+        QTest::newRow("other refusal") << "ERROR" << false;
+    }
+    void refusals()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, loggedOut);
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
+             {"platform", "Android"}, {"imei", ""}}).body);
+        QVERIFY(login && login->isSuccess());
+        {
+            LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
+            store.flush();
+        }
+        AppRoot &root = launch();
+        QVERIFY(root.isLoggedIn());
+        m_service->setFault(QStringLiteral("api/tamvor/index.xml"), QStringLiteral("status"), status);
+        const Screen before = root.navigation().current();
+        QSignalSpy started(&root, &AppRoot::startSequenceFinished);
+        root.navigation().DoNavigateTo(QStringLiteral("music"));
+        QVERIFY(QTest::qWaitFor([&] { return requestsTo(QStringLiteral("tamvor/index.xml")) == 1; }, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!root.overlays().isShown(Box::Busy), 10000);
+        QCOMPARE(!root.isLoggedIn(), loggedOut);
+        QCOMPARE(started.size() > 0, loggedOut);
+        if (!loggedOut) {
+            QCOMPARE(root.navigation().current(), before);
+            QVERIFY(!music().page(0));
+            QVERIFY(!root.overlays().isShown(Box::AlertBox));
+        }
+    }
+
     // The grid of each layout and where the page buttons stand.
     void layouts_data()
     {
@@ -502,29 +631,34 @@ private slots:
 
     // The section as the user sees it: tabs, tiles with pictures, and a
     // NEXT button on the display.
+    void renderedSection_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("Android") << "Android" << QSize(432, 768);
+        QTest::newRow("Desktop") << "Desktop" << QSize(1280, 800);
+    }
     void renderedSection()
     {
-        AppRoot &root = startApp();
-        root.window()->resize(432, 768);
+        QFETCH(QString, platform);
+        QFETCH(QSize, window);
+        AppRoot &root = startApp(platform);
+        root.window()->resize(window);
         root.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.window()));
         QVERIFY(enterMusic());
-        const QList<tamvor *> tiles = music().page(0)->findChildren<tamvor *>();
-        QVERIFY(QTest::qWaitFor([&] {
-            return std::none_of(tiles.begin(), tiles.end(), [](tamvor *t) { return Elements::isVisible(t, QStringLiteral("ring")); });
-        }, 20000));
-        QQuickWindow *window = root.window();
+        QQuickWindow *shown = root.window();
         QImage frame;
-        QVERIFY(QTest::qWaitFor([&] { frame = window->grabWindow(); return !frame.isNull(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { frame = shown->grabWindow(); return stillsDrawn(frame, music().page(0)); }, 20000));
         if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
-            frame.save(dir + QStringLiteral("/music.png"));
-        const qreal ratio = frame.width() / qreal(window->width());
+            frame.save(dir + QStringLiteral("/music-%1.png").arg(platform));
+        const qreal ratio = frame.width() / qreal(shown->width());
 
-        // The tab bar is drawn: its selected button's face differs from the
-        // screen's background.
+        // The tab bar is drawn: its buttons differ from the screen's
+        // background along a line through them.
         TamvorTabs *tabs = tabBar();
         const QRectF bar = tabs->mapRectToScene(QRectF(0, 0, tabs->width(), tabs->height()));
-        QVERIFY(bar.top() > 0 && bar.bottom() < window->height() && bar.right() <= window->width() + 1);
+        QVERIFY(bar.top() > 0 && bar.bottom() < shown->height() && bar.right() <= shown->width() + 1);
         QQuickItem *hot = tabs->findChild<QQuickItem *>(QStringLiteral("hotbox"));
         const int lineY = int(hot->mapToScene(QPointF(0, hot->height() / 2)).y() * ratio);
         QSet<QRgb> barColours;
@@ -532,19 +666,23 @@ private slots:
             barColours.insert(frame.pixel(x, lineY));
         QVERIFY(barColours.size() > 3);
 
-        // The first tile's picture is there: many colours in its still.
-        tamvor *first = tiles.first();
-        const QRectF still = first->mapRectToScene(QRectF(0, 0, 210, 140));
-        QSet<QRgb> stillColours;
-        for (int y = int(still.top() * ratio); y < int(still.bottom() * ratio); y += 3)
-            for (int x = int(still.left() * ratio); x < int(still.right() * ratio); x += 3)
-                stillColours.insert(frame.pixel(x, y));
-        QVERIFY(stillColours.size() > 40);
-
-        // The page's buttons lie inside the display once scrolled to.
+        // Every tile and the page's buttons lie across the display (the
+        // buttons below it until scrolled to), and the grid scrolls over the
+        // shown page.
         QQuickItem *next = Elements::find(music().page(0), QStringLiteral("NEXT"));
-        const QRectF button = next->mapRectToItem(music().page(0), QRectF(0, 0, next->width(), next->height()));
-        QVERIFY(button.right() <= root.catalogue().grid(Screen::Thumbs)->width());
+        for (QQuickItem *item : music().page(0)->childItems()) {
+            const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY(place.left() >= 0 && place.right() <= shown->width());
+        }
+        ScrollUI *grid = root.catalogue().grid(Screen::Thumbs);
+        QCOMPARE(grid->container()->height(), next->y() + next->height());
+        QVERIFY(grid->width() >= music().page(0)->width());
+
+        // A tab built hidden draws its pictures once it is shown.
+        click(tabs->findChild<QQuickItem *>(QStringLiteral("inbox")));
+        QVERIFY(QTest::qWaitFor([&] { frame = shown->grabWindow(); return stillsDrawn(frame, music().page(1)); }, 20000));
+        if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
+            frame.save(dir + QStringLiteral("/music-%1-fresh.png").arg(platform));
     }
 };
 

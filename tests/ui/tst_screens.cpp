@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "ScreenChecks.h"
 #include "DevService.h"
 
 #include "app/LocalStore.h"
@@ -8,6 +9,9 @@
 #include "downloads/Downloads.h"
 #include "app/Scaling.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/TileBox.h"
+#include "app/Elements.h"
+#include "downloads/DownloadTile.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -25,13 +29,15 @@ class ScreensTest : public QObject
     QImage grab(const QString &name)
     {
         QQuickWindow *window = m_app->root().window();
-        QTest::qWait(300);
         QImage frame = window->grabWindow();
         const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
         if (!dir.isEmpty())
             frame.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
         return frame;
     }
+    bool picturesShown(QQuickItem *scope) { return ScreenChecks::picturesShown(m_app->root().window(), scope); }
+    QQuickItem *shownScreen() { return m_app->root().element(Navigation::label(m_app->root().navigation().current())); }
+
     // How many distinct colours a frame has: a blank or broken screen has few.
     static int colours(const QImage &frame)
     {
@@ -84,7 +90,7 @@ private slots:
     void home()
     {
         QCOMPARE(m_app->root().navigation().current(), Screen::View);
-        QTest::qWait(1000);   // the pictures arrive
+        QVERIFY(picturesShown(shownScreen()));
         QVERIFY(colours(grab(QStringLiteral("home"))) > 200);
     }
 
@@ -104,7 +110,7 @@ private slots:
         root.navigation().DoNavigateTo(key);
         QVERIFY(shown.wait(10000));
         QCOMPARE(root.navigation().current(), Screen::Thumbs);
-        QTest::qWait(1000);
+        QVERIFY(picturesShown(shownScreen()));
         QVERIFY(colours(grab(QStringLiteral("section-") + key)) > 200);
     }
 
@@ -115,7 +121,7 @@ private slots:
         root.catalogue().LoadProduct(QStringLiteral("1"));
         QVERIFY(shown.wait(10000));
         QCOMPARE(root.navigation().current(), Screen::Info);
-        QTest::qWait(1000);
+        QVERIFY(picturesShown(shownScreen()));
         QVERIFY(colours(grab(QStringLiteral("details"))) > 100);
     }
 
@@ -124,7 +130,10 @@ private slots:
         AppRoot &root = m_app->root();
         root.navigation().DoNavigateTo(QStringLiteral("mybox"));
         QVERIFY(root.downloads().isDownloadBoxOpen());
-        QTest::qWait(2500);   // the rented movie downloads by itself
+        // The rented movie, copied from the home feed, with its artwork.
+        const QList<DownloadTile *> movies = root.downloads().box().tiles(DownloadsBox::List::Movies);
+        QVERIFY(!movies.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !Elements::isVisible(movies.first()->item(), QStringLiteral("ring")); }, 20000));
         QVERIFY(colours(grab(QStringLiteral("downloads-box"))) > 50);
         root.downloads().HideDownloadBox();
     }
@@ -155,7 +164,7 @@ private slots:
         QVERIFY(desktop.waitForHome());
         QCOMPARE(root.navigation().current(), Screen::Thumbs);
         QCOMPARE(root.scaling().SW, 1280);
-        QTest::qWait(1000);
+        QVERIFY(picturesShown(root.element(Navigation::label(Screen::Thumbs))));
         QImage frame = root.window()->grabWindow();
         const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
         if (!dir.isEmpty())

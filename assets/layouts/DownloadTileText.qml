@@ -1,0 +1,15 @@
+import QtQuick
+import Norvi
+
+// A text of a download tile: large enough to read on a small phone, wrapped
+// onto at most maximumLineCount lines and only then cut.
+Text {
+    property bool bold: false
+    wrapMode: Text.WordWrap
+    maximumLineCount: 1
+    elide: Text.ElideRight
+    color: bold ? Theme.text : Theme.textMuted
+    font.family: Theme.font
+    font.pixelSize: bold ? Theme.tileTextSize : Theme.tileTextSize - 3
+    font.bold: bold
+}

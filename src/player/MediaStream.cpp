@@ -1,0 +1,180 @@
+#include "MediaStream.h"
+
+#include "app/Logging.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QVideoSink>
+
+// The stream's side on its own thread: the QMediaPlayer, made there so that
+// its backend (and the watch on the pipeline's messages) belongs to that
+// thread, and its reports passed on as this object's signals, which reach
+// the MediaStream queued.
+class StreamCore : public QObject
+{
+    Q_OBJECT
+public:
+    QMediaPlayer *player = nullptr;
+
+    void create()
+    {
+        player = new QMediaPlayer(this);
+        connect(player, &QMediaPlayer::mediaStatusChanged, this, &StreamCore::mediaStatusChanged);
+        connect(player, &QMediaPlayer::playbackStateChanged, this, &StreamCore::playbackStateChanged);
+        connect(player, &QMediaPlayer::positionChanged, this, &StreamCore::positionChanged);
+        connect(player, &QMediaPlayer::durationChanged, this, &StreamCore::durationChanged);
+        connect(player, &QMediaPlayer::errorOccurred, this, &StreamCore::errorOccurred);
+        connect(player, &QMediaPlayer::metaDataChanged, this, [this] { emit metaDataChanged(player->metaData()); });
+    }
+
+signals:
+    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void playbackStateChanged(QMediaPlayer::PlaybackState state);
+    void positionChanged(qint64 positionMs);
+    void durationChanged(qint64 durationMs);
+    void errorOccurred(QMediaPlayer::Error error, const QString &text);
+    void metaDataChanged(const QMediaMetaData &data);
+};
+
+namespace {
+
+// Every stream thread there is; only touched on the event thread.
+QList<QPointer<QThread>> &streamThreads()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+} // namespace
+
+MediaStream::MediaStream(QObject *parent)
+    : QObject(parent)
+    , m_thread(new QThread)
+    , m_core(new StreamCore)
+    , m_sink(new QVideoSink)
+{
+    m_thread->setObjectName(QStringLiteral("media stream"));
+    m_core->moveToThread(m_thread);
+    // The thread object outlives this stream: it deletes itself once its
+    // pipeline is gone (and is simply left behind if the app quits first).
+    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+    wire();
+    streamThreads().removeAll(nullptr);
+    streamThreads().append(m_thread);
+    m_thread->start();
+    QMetaObject::invokeMethod(m_core, &StreamCore::create, Qt::QueuedConnection);
+}
+
+MediaStream::~MediaStream()
+{
+    shutDown();
+}
+
+bool MediaStream::finishStreams(int limitMs)
+{
+    const QDeadlineTimer deadline(limitMs);
+    bool finished = true;
+    for (const QPointer<QThread> &thread : std::as_const(streamThreads()))
+        if (thread && !thread->wait(deadline))
+            finished = false;
+    return finished;
+}
+
+template <typename F>
+void MediaStream::onStreamThread(F f)
+{
+    if (m_shutDown)
+        return;
+    QMetaObject::invokeMethod(m_core, [core = m_core, f] { if (core->player) f(core->player); },
+                              Qt::QueuedConnection);
+}
+
+// Each report is copied here before it is passed on. The connections end
+// with this object; a report still on its way after shutDown is dropped.
+void MediaStream::wire()
+{
+    connect(m_core, &StreamCore::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        qCDebug(lcPlayer) << "stream status" << status;
+        m_status = status;
+        emit mediaStatusChanged(status);
+    });
+    connect(m_core, &StreamCore::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        m_state = state;
+        emit playbackStateChanged(state);
+    });
+    connect(m_core, &StreamCore::positionChanged, this, [this](qint64 at) {
+        m_position = at;
+        emit positionChanged(at);
+    });
+    connect(m_core, &StreamCore::durationChanged, this, &MediaStream::durationChanged);
+    connect(m_core, &StreamCore::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
+        qCDebug(lcPlayer) << "stream error" << error << text;
+        emit errorOccurred(error, text);
+    });
+    connect(m_core, &StreamCore::metaDataChanged, this, [this](const QMediaMetaData &data) {
+        m_metaData = data;
+        emit metaDataChanged();
+    });
+}
+
+void MediaStream::setSource(const QUrl &source)
+{
+    m_source = source;
+    onStreamThread([source](QMediaPlayer *player) { player->setSource(source); });
+}
+
+void MediaStream::play()
+{
+    onStreamThread([](QMediaPlayer *player) { player->play(); });
+}
+
+void MediaStream::pause()
+{
+    onStreamThread([](QMediaPlayer *player) { player->pause(); });
+}
+
+// Like QMediaPlayer, the position reads as the one asked for at once; the
+// stream's next report corrects it when the seek did not land there.
+void MediaStream::setPosition(qint64 positionMs)
+{
+    if (!m_shutDown)
+        m_position = positionMs;
+    onStreamThread([positionMs](QMediaPlayer *player) { player->setPosition(positionMs); });
+}
+
+void MediaStream::openSound()
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    onStreamThread([device](QMediaPlayer *player) { player->setAudioOutput(new QAudioOutput(device, player)); });
+}
+
+void MediaStream::showPicture()
+{
+    onStreamThread([sink = m_sink](QMediaPlayer *player) { player->setVideoSink(sink); });
+}
+
+void MediaStream::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    disconnect(m_core, nullptr, this, nullptr);
+    // The sink goes to the stream's thread, to be freed after the pipeline
+    // that writes into it.
+    QVideoSink *sink = m_sink;
+    m_sink = nullptr;
+    disconnect(sink, nullptr, nullptr, nullptr);
+    sink->moveToThread(m_thread);
+    QMetaObject::invokeMethod(m_core, [core = m_core, sink, thread = m_thread.data()] {
+        delete core;   // and with it the QMediaPlayer: stop, free the pipeline
+        delete sink;
+        thread->quit();
+    }, Qt::QueuedConnection);
+}
+
+#include "MediaStream.moc"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/Elements.h"
+#include "catalogue/TileBox.h"
+#include "catalogue/TilePicture.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+// What the screen tests read from the window and its grabbed frames.
+namespace ScreenChecks {
+
+// Where an item stands on the window, in window pixels.
+inline QRectF onWindow(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The share of a rectangle's pixels close to a colour.
+inline double shareOf(const QImage &frame, const QRect &area, QColor colour)
+{
+    int near = 0, all = 0;
+    const QRect clipped = area & frame.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x, ++all) {
+            const QColor c = frame.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue()) < 60)
+                ++near;
+        }
+    return all ? double(near) / all : 0;
+}
+
+// Waits until every tile of scope that lies on the window shows its picture,
+// decoded and ready to draw (catalogue and download tiles alike) (the busy ring gone is not enough: the picture
+// is decoded on a worker after that).
+inline bool picturesShown(QQuickWindow *window, QQuickItem *scope)
+{
+    const QRectF display(QPointF(0, 0), window->size());
+    return QTest::qWaitFor([&] {
+        for (TileBox *tile : Elements::findAll<TileBox>(scope))
+            if (tile->isVisible() && display.intersects(onWindow(tile)) && Elements::isVisible(tile, QStringLiteral("ring")))
+                return false;
+        for (TilePicture *picture : Elements::findAll<TilePicture>(scope))
+            if (picture->isVisible() && display.intersects(onWindow(picture)) && !picture->isDecoded())
+                return false;
+        return true;
+    }, 20000);
+}
+
+}

@@ -1,0 +1,596 @@
+#include "AppHarness.h"
+#include "ScreenChecks.h"
+#include "DevService.h"
+
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/SearchBox.h"
+#include "catalogue/TileBox.h"
+#include "downloads/Database.h"
+#include "downloads/DownloadTile.h"
+#include "downloads/Downloads.h"
+#include "app/LocalStore.h"
+#include "app/StoreKeys.h"
+#include "widgets/ScrollArea.h"
+#include "widgets/ScrollUI.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+// The app's flows as a user drives them: real taps, drags, wheel turns and
+// keys on the window, against the development service, with the outcome read
+// from the grabbed frame where it is something to see. With
+// NORVI_SCREENSHOT_DIR set, the checked frames are kept there as PNGs.
+class FlowsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+
+    AppRoot &root() { return m_app->root(); }
+    QQuickWindow *window() { return root().window(); }
+
+    AppRoot &startApp(const QSize &window, const QString &platform = QStringLiteral("Android"))
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
+        AppRoot &app = m_app->start();
+        app.window()->resize(window);
+        app.window()->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(app.window())); }();
+        [&] { QVERIFY(m_app->waitForHome()); }();
+        return app;
+    }
+
+    QImage grab(const QString &name)
+    {
+        QImage frame = window()->grabWindow();
+        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            frame.save(dir + QStringLiteral("/flow-") + name + QStringLiteral(".png"));
+        return frame;
+    }
+
+    static QRectF onWindow(QQuickItem *item) { return ScreenChecks::onWindow(item); }
+    bool insideWindow(QQuickItem *item)
+    {
+        return QRectF(QPointF(0, 0), window()->size()).contains(onWindow(item));
+    }
+    void tap(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, onWindow(item).center().toPoint());
+    }
+    // A finger drag straight up or down the window, in steps.
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(window(), from + (to - from) * step / 8);
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, to);
+    }
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
+    void turnWheel(QPoint at, int notches)
+    {
+        QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window(), &wheel);
+    }
+    ScrollUI *shownGrid() { return root().catalogue().grid(root().navigation().current()); }
+    bool gridAtRest()
+    {
+        ScrollUI *grid = shownGrid();
+        return grid && grid->obj() && grid->obj()->isAtRest();
+    }
+    QQuickItem *pageButton(const QString &title)
+    {
+        ScrollUI *grid = shownGrid();
+        return grid ? Elements::find(grid->container(), title) : nullptr;
+    }
+    static double shareOf(const QImage &frame, const QRect &area, QColor colour)
+    {
+        return ScreenChecks::shareOf(frame, area, colour);
+    }
+
+    // The test user's login, written to the store before the app starts, as a
+    // previous run left it.
+    void storeALogin()
+    {
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
+             {"platform", "Android"}, {"imei", ""}}).body);
+        QVERIFY(login && login->isSuccess());
+        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+        store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
+        store.setText(StoreKey::uid, login->text(QStringLiteral("user/User/user_id")));
+        store.flush();
+    }
+    QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
+    static Database::Row downloadRow(int n, const QString &type, const QString &title, const QString &url)
+    {
+        return {{"id", n}, {"movie_product_id", QString::number(n)}, {"title", title},
+                {"artwork", QStringLiteral("zarnel-%1.jpg").arg(n)},
+                {"fileName", QStringLiteral("movie-%1.mp4").arg(n)}, {"downloadUrl", url},
+                {"expires", "2099-12-26 00:00:00"}, {"views", 0}, {"max_views", 5}, {"purchaseType", type},
+                {"purchase_id", "1"}, {"automatic_download", 1}, {"totalBytesLoaded", 0},
+                {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
+    }
+    void writeFile(const QString &name, qint64 size)
+    {
+        QFile file(m_app->dataDir() + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(size, 'x')), size);
+    }
+    QRect onWindowRect(QQuickItem *scope, const QString &name)
+    {
+        QQuickItem *item = Elements::find(scope, name);
+        return item ? onWindow(item).toRect() : QRect();
+    }
+
+    // No text a user can see on the window is the internal name of an item.
+    void checkNoInternalNamesShown()
+    {
+        QSet<QString> names;
+        const QList<QQuickItem *> items = Elements::findAll<QQuickItem>(root().rootItem());
+        for (QQuickItem *item : items)
+            if (!item->objectName().isEmpty())
+                names.insert(item->objectName());
+        // The page buttons are named by the word they show.
+        names.remove(QStringLiteral("NEXT"));
+        names.remove(QStringLiteral("PREV"));
+        const QRectF display(QPointF(0, 0), window()->size());
+        for (QQuickItem *item : items) {
+            if (!item->isVisible() || !item->inherits("QQuickText") || item->opacity() == 0)
+                continue;
+            bool shown = true;
+            for (QQuickItem *up = item; up && shown; up = up->parentItem())
+                shown = up->isVisible();
+            const QString text = item->property("text").toString();
+            if (!shown || text.isEmpty() || !display.intersects(onWindow(item)))
+                continue;
+            QVERIFY2(!names.contains(text), qPrintable(QStringLiteral("the window shows the name ") + text));
+        }
+    }
+
+    // Scrolls the shown grid with one kind of input until the button is on
+    // the window, or gives up after many tries.
+    enum class Scroll { Drag, Wheel };
+    bool scrollIntoView(QQuickItem *button, Scroll how)
+    {
+        const QPoint centre(window()->width() * 2 / 3, window()->height() / 2);
+        for (int attempt = 0; attempt < 20 && !insideWindow(button); ++attempt) {
+            if (how == Scroll::Drag)
+                drag(centre + QPoint(0, window()->height() / 4), centre - QPoint(0, window()->height() / 4));
+            else
+                turnWheel(centre, -3);
+            if (!QTest::qWaitFor([&] { return gridAtRest(); }, 10000))
+                return false;
+        }
+        return insideWindow(button);
+    }
+
+    // The page button is drawn where it stands, and a real tap on it loads the
+    // next page.
+    void tapNextAndSeePageTwo(const QString &frameName)
+    {
+        QQuickItem *next = pageButton(QStringLiteral("NEXT"));
+        QVERIFY(next);
+        QVERIFY(next->isVisible());
+        const QImage frame = grab(frameName);
+        QVERIFY2(shareOf(frame, onWindow(next).toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
+                 "the NEXT button is not drawn where it stands");
+        QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
+        tap(next);
+        QVERIFY(shown.wait(15000));
+        QCOMPARE(root().page, 2);
+        if (root().navigation().current() == Screen::Thumbs)
+            QVERIFY(Elements::text(root().element(Navigation::label(Screen::Thumbs)), QStringLiteral("Caption"))
+                        .startsWith(QStringLiteral("Page 2")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+    void cleanup() { m_app.reset(); }
+    void cleanupTestCase() { m_service.reset(); }
+
+    // Opening a product and coming back leaves the list's window where the
+    // list stands on the display: the last row and NEXT can be scrolled onto
+    // the window, and NEXT works.
+    void nextIsReachableAfterDetailsAndBack_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<int>("scroll");
+        QTest::newRow("phone 432x768, drag") << QSize(432, 768) << "Android" << int(Scroll::Drag);
+        QTest::newRow("phone 720x1280, wheel") << QSize(720, 1280) << "Android" << int(Scroll::Wheel);
+        QTest::newRow("desktop 1280x800, drag") << QSize(1280, 800) << "Desktop" << int(Scroll::Drag);
+        QTest::newRow("desktop 1280x800, wheel") << QSize(1280, 800) << "Desktop" << int(Scroll::Wheel);
+    }
+    void nextIsReachableAfterDetailsAndBack()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, platform);
+        QFETCH(int, scroll);
+        AppRoot &app = startApp(size, platform);
+        const Screen list = app.navigation().current();
+        QVERIFY(list == Screen::View || list == Screen::Thumbs);
+
+        const QList<TileBox *> tiles = Elements::findAll<TileBox>(shownGrid()->container());
+        QVERIFY(!tiles.isEmpty());
+        QSignalSpy product(&app.catalogue(), &Catalogue::productShown);
+        tap(tiles.first());
+        QVERIFY(product.wait(15000));
+        QCOMPARE(app.navigation().current(), Screen::Info);
+
+        QQuickItem *back = Elements::find(app.element(Navigation::label(Screen::Info)), QStringLiteral("BackBtn"));
+        QVERIFY(back && !back->childItems().isEmpty());
+        tap(back->childItems().first());
+        QCOMPARE(app.navigation().current(), list);
+
+        QQuickItem *next = pageButton(QStringLiteral("NEXT"));
+        QVERIFY(next);
+        QVERIFY(scrollIntoView(next, Scroll(scroll)));
+        tapNextAndSeePageTwo(QStringLiteral("next-after-back-") + QString::number(size.width()) + platform);
+    }
+
+    // The search box never searches for its own hint: a section button tapped
+    // while the field has the focus puts the hint back and takes the focus,
+    // so neither typing nor Enter works on "Search...".
+    void theSearchBoxNeverSearchesForItsHint()
+    {
+        AppRoot &app = startApp(QSize(432, 768));
+        QQuickItem *strip = Elements::find(app.element(Navigation::label(app.navigation().current())),
+                                           QStringLiteral("NavButtons"));
+        QSignalSpy shown(&app.catalogue(), &Catalogue::listShown);
+        tap(Elements::find(strip, QStringLiteral("boxBtn")));
+        QVERIFY(shown.wait(15000));
+        QCOMPARE(app.navigation().current(), Screen::Thumbs);
+        SearchBox *box = app.catalogue().searchBox();
+        QVERIFY(box && box->isVisible());
+        QQuickItem *field = Elements::find(box, QStringLiteral("searchText"));
+
+        tap(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
+        QCOMPARE(box->text(), QString());
+        // A section button while the field has the focus.
+        strip = Elements::find(app.element(Navigation::label(Screen::Thumbs)), QStringLiteral("NavButtons"));
+        tap(Elements::find(strip, QStringLiteral("trailerBtn")));
+        QVERIFY(shown.wait(15000));
+        QCOMPARE(box->text(), SearchBox::hint);
+        QVERIFY(!field->hasActiveFocus());
+        type(QStringLiteral("abc"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(box->text(), SearchBox::hint);
+        QVERIFY(!app.searchNow);
+        QVERIFY(!app.overlays().isShown(Box::Busy));
+
+        // Into the field again: the hint goes, the typed keyword is searched.
+        tap(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
+        QCOMPARE(box->text(), QString());
+        type(QStringLiteral("Harbour"));
+        QCOMPARE(box->text(), QStringLiteral("Harbour"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(shown.wait(15000));
+        QVERIFY(app.searchNow);
+        QCOMPARE(app.catalogue().searchkeyword, QStringLiteral("Harbour"));
+        grab(QStringLiteral("search-results"));
+    }
+
+    // The hint put back by hand while the field has the focus is no keyword.
+    void aHintLeftInTheFieldSearchesNothing()
+    {
+        AppRoot &app = startApp(QSize(432, 768));
+        QSignalSpy shown(&app.catalogue(), &Catalogue::listShown);
+        app.navigation().DoNavigateTo(QStringLiteral("movies"));
+        QVERIFY(shown.wait(15000));
+        SearchBox *box = app.catalogue().searchBox();
+        QSignalSpy asked(box, &SearchBox::searchRequested);
+        box->setText(SearchBox::hint);
+        box->submit();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().at(1).toString(), QString());
+    }
+
+    // The downloads box as the user sees it: a running download shows its
+    // bar and percentage over the artwork, a failed one its red error look, a
+    // finished one its badge; the texts are large enough and not cut.
+    void downloadTilesShowTheirStateOverTheArtwork_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("phone") << QSize(432, 768) << "Android";
+        QTest::newRow("desktop") << QSize(1280, 800) << "Desktop";
+    }
+    void downloadTilesShowTheirStateOverTheArtwork()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, platform);
+        m_service->clearFaults();
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
+        storeALogin();
+        {
+            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+            QVERIFY(db.DatabaseConnection());
+            db.CreateDownloadMoviesTable();
+            db.CreateTrailersTable();
+            db.CreateTamvorTable();
+            // Newest first in the box: failed, running, finished.
+            Database::Row finished = downloadRow(3, "Buy", QStringLiteral("Kingdom Returns"), media(3000));
+            finished.insert("totalBytesLoaded", 3000);
+            finished.insert("fileSize", 3000);
+            finished.insert("isComplete", 1);
+            QVERIFY(db.insertMovie(finished));
+            Database::Row running = downloadRow(2, "Rent", QStringLiteral("The Silent Harbour"), media(4000000));
+            running.insert("totalBytesLoaded", 1600000);
+            running.insert("fileSize", 4000000);
+            running.insert("isOldDownload", 1);
+            QVERIFY(db.insertMovie(running));
+            QVERIFY(db.insertMovie(downloadRow(1, "Rent", QStringLiteral("Harbour Rising"), media(900000))));
+        }
+        writeFile(QStringLiteral("movie-3.mp4"), 3000);
+        writeFile(QStringLiteral("movie-2.mp4"), 1600000);
+        // The running download's answer never comes; the failing one breaks
+        // off after its first bytes.
+        m_service->setFault(QStringLiteral("media/gen-4000000"), QStringLiteral("hang"));
+        m_service->setFault(QStringLiteral("media/gen-900000"), QStringLiteral("drop"), QStringLiteral("1000"));
+
+        AppRoot &app = m_app->start();
+        app.window()->resize(size);
+        app.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(m_app->waitForHome());
+        QList<DownloadTile *> tiles = app.downloads().box().tiles(DownloadsBox::List::Movies);
+        QCOMPARE(tiles.size(), 3);
+        DownloadTile *failed = tiles.at(0);
+        DownloadTile *running = tiles.at(1);
+        DownloadTile *finished = tiles.at(2);
+        QVERIFY(QTest::qWaitFor([&] { return failed->engine().isPaused; }, 30000));
+        // The failure's alert, closed with its own button.
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::AlertBox), 10000);
+        tap(Elements::find(app.element(Box::AlertBox), QStringLiteral("ok")));
+        QVERIFY(!app.overlays().isShown(Box::AlertBox));
+
+        // Into the box with the section button.
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        QVERIFY(app.downloads().isDownloadBoxOpen());
+        QVERIFY(running->engine().isDownloading);
+        // Every artwork is there before the frame is judged.
+        QTRY_VERIFY_WITH_TIMEOUT(!Elements::isVisible(failed->item(), QStringLiteral("ring"))
+                                     && !Elements::isVisible(running->item(), QStringLiteral("ring"))
+                                     && !Elements::isVisible(finished->item(), QStringLiteral("ring")),
+                                 15000);
+        QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        for (DownloadTile *tile : tiles)
+            QVERIFY2(insideWindow(tile->item()), qPrintable(tile->title));
+        const QImage frame = grab(QStringLiteral("downloads-box-states-") + QTest::currentDataTag());
+        checkNoInternalNamesShown();
+
+        struct Region
+        {
+            const char *what;
+            DownloadTile *tile;
+            const char *element;
+            QRect (*part)(const QRect &);   // the part of the element to look at
+            QColor colour;
+            double atLeast;
+            double atMost;
+        };
+        const auto whole = [](const QRect &r) { return r.adjusted(2, 2, -2, -2); };
+        const auto leftThird = [](const QRect &r) { return QRect(r.left() + 1, r.top() + 1, r.width() / 3, r.height() - 2); };
+        const auto rightQuarter = [](const QRect &r) { return QRect(r.right() - r.width() / 4, r.top() + 1, r.width() / 4 - 1, r.height() - 2); };
+        const QColor accent(0xff5a36), danger(0xd83a3a), owned(0x2f9e5b), text(0xf4f6f8);
+        const Region regions[] = {
+            {"running: the bar's filled 40 per cent", running, "bar", leftThird, accent, 0.6, 1},
+            {"running: the bar's empty end", running, "bar", rightQuarter, accent, 0, 0.1},
+            {"running: the percentage", running, "percent", whole, text, 0.08, 1},
+            {"running: the status", running, "statusShown", whole, text, 0.03, 1},
+            {"failed: the red bar", failed, "bar", whole, danger, 0.6, 1},
+            {"failed: the red panel", failed, "Progress", whole, danger, 0.08, 1},
+            {"failed: the status", failed, "statusShown", whole, text, 0.03, 1},
+            {"finished: its badge", finished, "Complete", whole, owned, 0.5, 1},
+        };
+        for (const Region &region : regions) {
+            const QRect area = region.part(onWindowRect(region.tile->item(), QString::fromLatin1(region.element)));
+            QVERIFY2(!area.isEmpty(), region.what);
+            const double share = shareOf(frame, area, region.colour);
+            QVERIFY2(share >= region.atLeast && share <= region.atMost,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(region.what)).arg(share)));
+        }
+        QCOMPARE(Elements::text(running->item(), QStringLiteral("percent")), QStringLiteral("40%"));
+        QVERIFY(!Elements::isVisible(finished->item(), QStringLiteral("Progress")));
+
+        // Legible and whole: no text of a tile under 9 pixels on this
+        // window (they were 7), the expiry and the titles not cut.
+        const qreal scale = app.scaling().scale();
+        for (DownloadTile *tile : tiles) {
+            for (QQuickItem *item : Elements::findAll<QQuickItem>(tile->item())) {
+                if (!item->isVisible() || !item->inherits("QQuickText") || item->property("text").toString().isEmpty())
+                    continue;
+                QVERIFY2(item->property("font").value<QFont>().pixelSize() * scale >= 9,
+                         qPrintable(item->objectName() + QStringLiteral(" is too small")));
+            }
+            QQuickItem *title = Elements::find(tile->item(), QStringLiteral("Title"));
+            QVERIFY2(!title->property("truncated").toBool(), qPrintable(tile->title));
+        }
+        QQuickItem *expiry = Elements::find(running->item(), QStringLiteral("Expiry"));
+        QVERIFY(expiry->isVisible());
+        QCOMPARE(expiry->property("text").toString(), QStringLiteral("Expires: 2099-12-26 00:00:00"));
+        QVERIFY(!expiry->property("truncated").toBool());
+        QVERIFY(insideWindow(expiry));
+        m_service->clearFaults();
+    }
+
+    // The section strip in every layout: all its buttons on the window,
+    // readable labels (or a glyph alone where a label would not fit), the
+    // shown section marked, and one header over the list.
+    void theSectionStripFitsAndMarksTheSection_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("phone portrait") << QSize(432, 768) << "Android";
+        QTest::newRow("phone landscape") << QSize(768, 432) << "Android";
+        QTest::newRow("desktop") << QSize(1280, 800) << "Desktop";
+    }
+    void theSectionStripFitsAndMarksTheSection()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, platform);
+        AppRoot &app = startApp(size, platform);
+        const auto strip = [&] {
+            return Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("NavButtons"));
+        };
+        QSignalSpy shown(&app.catalogue(), &Catalogue::listShown);
+        tap(Elements::find(strip(), QStringLiteral("boxBtn")));
+        QVERIFY(shown.wait(15000));
+        const QImage frame = grab(QStringLiteral("strip-") + QTest::currentDataTag());
+        const qreal scale = app.scaling().scale();
+        const QList<QQuickItem *> buttons = strip()->childItems();
+        QCOMPARE(buttons.size(), 10);
+        for (QQuickItem *button : buttons) {
+            QVERIFY2(insideWindow(button), qPrintable(button->objectName() + QStringLiteral(" is off the window")));
+            for (QQuickItem *part : button->childItems()) {
+                if (!part->isVisible() || !part->inherits("QQuickText"))
+                    continue;
+                QVERIFY2(!part->property("truncated").toBool(), qPrintable(button->objectName()));
+                const qreal pixels = part->property("font").value<QFont>().pixelSize() * scale;
+                QVERIFY2(pixels >= 9, qPrintable(button->objectName() + QStringLiteral(": %1 px").arg(pixels)));
+            }
+        }
+        const auto markOf = [&](const char *name) {
+            return Elements::find(Elements::find(strip(), QString::fromLatin1(name)), QStringLiteral("currentMark"));
+        };
+        QVERIFY(markOf("boxBtn")->isVisible());
+        QVERIFY(!markOf("logo")->isVisible());
+        checkNoInternalNamesShown();
+        QVERIFY(shareOf(frame, onWindow(markOf("boxBtn")).toRect().adjusted(1, 2, -1, -2), QColor(0xff5a36)) > 0.5);
+
+        // One header: the bar names the section, the list its title.
+        QQuickItem *screen = app.element(Navigation::label(app.navigation().current()));
+        // (The desktop layout shows no bar.)
+        QQuickItem *captions = Elements::find(screen, QStringLiteral("navTextMobileHover"));
+        if (captions->isVisible()) {
+            QString bar;
+            for (QQuickItem *caption : captions->childItems())
+                if (caption->isVisible() && caption->inherits("QQuickText"))
+                    bar = caption->property("text").toString();
+            QVERIFY2(bar.contains(QStringLiteral("Movies")), qPrintable(bar));
+            const QString title = Elements::text(Elements::find(screen, QStringLiteral("Header")), QStringLiteral("Title"));
+            QVERIFY2(!bar.contains(title), qPrintable(bar + QStringLiteral(" / ") + title));
+        }
+
+        // A details page and back: the mark and the bar follow the list again.
+        const QList<TileBox *> tiles = Elements::findAll<TileBox>(shownGrid()->container());
+        QSignalSpy product(&app.catalogue(), &Catalogue::productShown);
+        tap(tiles.first());
+        QVERIFY(product.wait(15000));
+        QCOMPARE(app.navigation().navigatorLook(), 2);
+        checkNoInternalNamesShown();
+        QQuickItem *back = Elements::find(app.element(Navigation::label(Screen::Info)), QStringLiteral("BackBtn"));
+        QVERIFY(insideWindow(back->childItems().first()));
+        tap(back->childItems().first());
+        QCOMPARE(app.navigation().navigatorLook(), 2);
+        QVERIFY(markOf("boxBtn")->isVisible());
+    }
+
+    // Every box, over the home screen: it shows a title for people, and its
+    // close control and Escape each put the screen back as it was, with no
+    // overlay left over it and taps reaching the screen again.
+    void everyBoxClosesAndLeavesTheScreenAsItWas_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("control");
+        for (const QString &name : {Box::AlertBox, Box::PromptBox, Box::ShareAlert, Box::loginModal,
+                                    Box::UpdateProfileModal, Box::PushNotificationAlert, Box::TamvorNotification,
+                                    Box::OmbrelNotification, Box::PromptBoxNew, Box::AdvertFullscreen})
+            QTest::newRow(qPrintable(name)) << name
+                                            << (name == Box::AlertBox                                           ? "ok"
+                                                : name == Box::loginModal || name == Box::UpdateProfileModal ? "closeFormBtn"
+                                                                                                                : "cancel");
+    }
+    void everyBoxClosesAndLeavesTheScreenAsItWas()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, control);
+        AppRoot &app = startApp(QSize(432, 768));
+        QVERIFY(ScreenChecks::picturesShown(window(), shownGrid()->container()));
+        QVERIFY(QTest::qWaitFor([&] { return gridAtRest(); }, 15000));
+        // The section strip: nothing there changes by itself (pictures may
+        // still be arriving in the grid), and an overlay left up darkens it.
+        QQuickItem *strip = Elements::find(app.element(Navigation::label(app.navigation().current())),
+                                           QStringLiteral("NavButtons"));
+        const QRect still = onWindow(strip).toRect() & QRect(QPoint(0, 0), window()->size());
+        const QImage before = grab(QStringLiteral("box-before")).copy(still);
+        const auto open = [&] {
+            Overlays &overlays = app.overlays();
+            if (name == Box::AlertBox)
+                overlays.ShowAlert(QStringLiteral("You're offline."), QStringLiteral("Check your connection."));
+            else if (name == Box::PromptBox)
+                overlays.ShowPrompt(QStringLiteral("Confirm Delete"), QStringLiteral("Sure?"), {});
+            else if (name == Box::ShareAlert)
+                overlays.ShowShareAlert();
+            else if (name == Box::loginModal)
+                overlays.ShowLoginModal();
+            else if (name == Box::UpdateProfileModal)
+                overlays.ShowUpdateProfileModal();
+            else if (name == Box::PushNotificationAlert || name.endsWith(QLatin1String("Notification")))
+                overlays.ShowNotificationBox(name, {});
+            else
+                overlays.showCentredBox(name);
+        };
+        const auto sameAsBefore = [&](const QImage &after) {
+            int same = 0;
+            for (int y = 0; y < before.height(); y += 2)
+                for (int x = 0; x < before.width(); x += 2)
+                    same += before.pixel(x, y) == after.pixel(x, y);
+            return same / double(((before.height() + 1) / 2) * ((before.width() + 1) / 2));
+        };
+        const QSet<QString> names = [&] {
+            QSet<QString> all;
+            for (QQuickItem *item : Elements::findAll<QQuickItem>(app.rootItem()))
+                if (!item->objectName().isEmpty())
+                    all.insert(item->objectName());
+            return all;
+        }();
+
+        for (const bool withEscape : {false, true}) {
+            open();
+            QVERIFY(app.overlays().isShown(name));
+            const QImage shown = grab(QStringLiteral("box-") + name);
+            QVERIFY2(sameAsBefore(shown.copy(still)) < 0.9, "the box and its overlay are not drawn");
+            for (QQuickItem *item : Elements::findAll<QQuickItem>(app.element(name))) {
+                if (!item->isVisible() || !item->inherits("QQuickText"))
+                    continue;
+                const QString text = item->property("text").toString();
+                QVERIFY2(text.isEmpty() || !names.contains(text), qPrintable(name + QStringLiteral(" shows ") + text));
+            }
+            if (withEscape)
+                QTest::keyClick(window(), Qt::Key_Escape);
+            else
+                tap(Elements::find(app.element(name), control));
+            QVERIFY(!app.overlays().isShown(name));
+            QVERIFY(!app.overlays().isOverlayShown());
+            QVERIFY(!app.overlays().isShown(Box::PromptBox));
+            QVERIFY2(sameAsBefore(grab(QStringLiteral("box-after-") + name).copy(still)) > 0.98,
+                     "the screen is not as it was");
+        }
+        // Taps reach the screen again: the section strip works.
+        QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("boxBtn")));
+        QVERIFY(listed.wait(15000));
+    }
+};
+
+QTEST_MAIN(FlowsTest)
+#include "tst_flows.moc"
