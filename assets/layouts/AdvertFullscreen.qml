@@ -6,19 +6,28 @@ import Norvi
 Item {
     id: box
     width: 660
-    height: 1000
+    height: 1060
     visible: false
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
+    Text {
+        objectName: "title"
+        x: 24; y: 30
+        text: "Advert"
+        color: Theme.textMuted
+        font.family: Theme.font
+        font.pixelSize: Theme.smallSize
+        font.bold: true
+    }
     Item {
         objectName: "advertSlide"
-        x: 10; y: 20
+        x: 10; y: 90
         width: 640; height: 960
         clip: true
         Text {
             objectName: "adsLabel"
             anchors.centerIn: parent
-            text: "Advert"
+            text: "No advert right now"
             color: Theme.textMuted
             font.family: Theme.font
             font.pixelSize: Theme.bodySize

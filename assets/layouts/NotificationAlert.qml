@@ -4,7 +4,8 @@ import Norvi
 // A new movie or trailer: its poster and the notification's text; confirm
 // opens its details.
 NotificationFrame {
-    confirmLabel: "View"
+    caption: "New on norvi"
+    confirmLabel: "See details"
     Text {
         objectName: "notification_message"
         width: parent.width

@@ -9,6 +9,8 @@ Item {
     property alias thumbWidth: thumb.width
     property alias thumbHeight: thumb.height
     property string confirmLabel: "Open"
+    // Shown until a notification gives the box its section's title.
+    property string caption
     property bool hasAdverts: false
     width: 640
     height: (hasAdverts ? adverts.y + adverts.height : thumb.y + thumb.height) + 150
@@ -17,6 +19,7 @@ Item {
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
         objectName: "title"
+        text: box.caption
         x: 40; y: 32; width: box.width - 80
         elide: Text.ElideRight
         color: Theme.accent

@@ -3,6 +3,7 @@ import Norvi
 
 // A new clip: its picture and title, an advert; confirm plays it.
 NotificationFrame {
+    caption: "New clip"
     thumbWidth: 210; thumbHeight: 140
     confirmLabel: "Play"
     hasAdverts: true

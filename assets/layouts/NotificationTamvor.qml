@@ -4,6 +4,7 @@ import Norvi
 // A new music video: its picture, title and artist, an advert; confirm plays
 // it, the download button fetches it into the downloads box.
 NotificationFrame {
+    caption: "New music video"
     thumbWidth: 210; thumbHeight: 140
     confirmLabel: "Play"
     hasAdverts: true

@@ -34,7 +34,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom; anchors.bottomMargin: 48
         spacing: 28
-        ShareNetworkButton { objectName: "facebook"; label: "Facebook"; mark: "f"; tint: "#1877f2" }
-        ShareNetworkButton { objectName: "twitter"; label: "Twitter"; mark: "t"; tint: "#1d9bf0" }
+        ShareNetworkButton { objectName: "facebook"; label: "Facebook"; tint: "#1877f2" }
+        ShareNetworkButton { objectName: "twitter"; label: "Twitter"; tint: "#1d9bf0" }
     }
 }

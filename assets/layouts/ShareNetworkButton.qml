@@ -5,7 +5,6 @@ import Norvi
 TapButton {
     id: button
     property string label
-    property string mark
     property color tint
     width: 250
     height: 150
@@ -18,13 +17,12 @@ TapButton {
     Column {
         anchors.centerIn: parent
         spacing: 6
-        Text {
+        Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: button.mark
-            color: "white"
-            font.family: Theme.font
-            font.pixelSize: 56
-            font.bold: true
+            width: 56; height: 56; radius: 28
+            color: "transparent"
+            border.color: "white"; border.width: 4
+            Rectangle { anchors.centerIn: parent; width: 20; height: 20; radius: 10; color: "white" }
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -87,6 +87,20 @@ class SharingTest : public QObject
         QTRY_VERIFY(root.overlays().isShown(Box::ShareAlert));
     }
 
+    // The login modal's Facebook login, up to the profile request; null
+    // when the app did not come up.
+    static TestSocialExtension *startFacebookLoginFromTheModal(AppHarness &app)
+    {
+        AppRoot &root = app.start();
+        if (!app.waitForHome())
+            return nullptr;
+        auto &social = static_cast<TestSocialExtension &>(*root.platform().social);
+        root.overlays().ShowLoginModal();
+        root.social().sharing().StartFacebookLogin();
+        emit social.facebookLoggedIn();
+        return &social;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -186,13 +200,11 @@ private slots:
     void facebookLoginWithASampleProfileLogsIn()
     {
         AppHarness app(m_service->base());
-        AppRoot &root = app.start();
-        QVERIFY(app.waitForHome());
-        auto &social = static_cast<TestSocialExtension &>(*root.platform().social);
-        root.overlays().ShowLoginModal();
-        root.social().sharing().StartFacebookLogin();
+        TestSocialExtension *socialPointer = startFacebookLoginFromTheModal(app);
+        QVERIFY(socialPointer);
+        TestSocialExtension &social = *socialPointer;
+        AppRoot &root = app.root();
         QCOMPARE(social.loginRequests, 1);
-        emit social.facebookLoggedIn();
         QCOMPARE(social.profileRequests, 1);
         emit social.meProfile({{QStringLiteral("email"), QStringLiteral("fb@norvi.local")},
                                {QStringLiteral("first_name"), QStringLiteral("Face")},
@@ -206,13 +218,10 @@ private slots:
     void facebookLoginOfAnUnknownProfileIsRefusedWithTheModalStaying()
     {
         AppHarness app(m_service->base());
-        AppRoot &root = app.start();
-        QVERIFY(app.waitForHome());
-        auto &social = static_cast<TestSocialExtension &>(*root.platform().social);
-        root.overlays().ShowLoginModal();
-        root.social().sharing().StartFacebookLogin();
-        emit social.facebookLoggedIn();
-        emit social.meProfile({{QStringLiteral("email"), QStringLiteral("test@norvi.local")}});
+        TestSocialExtension *social = startFacebookLoginFromTheModal(app);
+        QVERIFY(social);
+        AppRoot &root = app.root();
+        emit social->meProfile({{QStringLiteral("email"), QStringLiteral("test@norvi.local")}});
         QTRY_VERIFY_WITH_TIMEOUT(root.overlays().isShown(Box::AlertBox), 10000);
         QVERIFY(!root.isLoggedIn());
         QVERIFY(root.overlays().isShown(Box::loginModal));
