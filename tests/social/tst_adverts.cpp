@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "DevService.h"
+#include "ScreenCheck.h"
 
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -18,12 +19,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-}
+using ScreenCheck::centreOf;
 
 // Adverts against the development service: the advance caching by age, the
 // full-screen advert after playback, the details page's advert place.
@@ -37,15 +33,7 @@ class AdvertsTest : public QObject
     {
         return Elements::find<Advert_61>(root.element(Box::AdvertFullscreen), QStringLiteral("adsContainer"));
     }
-    static QImage grab(AppRoot &root, const QString &name)
-    {
-        QTest::qWait(300);
-        QImage frame = root.window()->grabWindow();
-        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            frame.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-        return frame;
-    }
+    static QImage grab(AppRoot &root, const QString &name) { return ScreenCheck::grab(root.window(), name); }
     static void showWindow(AppRoot &root)
     {
         root.window()->resize(432, 768);
@@ -168,8 +156,7 @@ private slots:
         QTRY_VERIFY(root.overlays().isShown(Box::AdvertFullscreen));
         QTRY_VERIFY_WITH_TIMEOUT(Elements::findAll<AdvertBanner>(fullscreenArea(root)).last()->picture(), 10000);
         QQuickItem *close = Elements::find(root.element(Box::AdvertFullscreen), QStringLiteral("advertCloseButton"));
-        const QRectF shown = close->mapRectToScene(QRectF(0, 0, close->width(), close->height()));
-        QVERIFY(QRectF(QPointF(0, 0), root.window()->size()).contains(shown));
+        QVERIFY(ScreenCheck::insideWindow(root.window(), close));
         grab(root, QStringLiteral("fullscreen-advert"));
         QTest::mouseClick(root.window(), Qt::LeftButton, {}, centreOf(close));
         QTRY_VERIFY(!root.overlays().isShown(Box::AdvertFullscreen));

@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "DevService.h"
+#include "ScreenCheck.h"
 
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -15,10 +16,7 @@
 #include <QtTest>
 
 namespace {
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
+using ScreenCheck::centreOf;
 using Form = QList<QPair<QString, QString>>;
 }
 
@@ -43,22 +41,8 @@ class PushTest : public QObject
         return true;
     }
 
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(200);
-        QImage frame = root().window()->grabWindow();
-        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            frame.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-        return frame;
-    }
-
-    void verifyInsideWindow(QQuickItem *item)
-    {
-        QVERIFY(item);
-        const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        QVERIFY2(QRectF(QPointF(0, 0), root().window()->size()).contains(shown), qPrintable(item->objectName()));
-    }
+    QImage grab(const QString &name) { return ScreenCheck::grab(root().window(), name); }
+    bool insideWindow(QQuickItem *item) { return ScreenCheck::insideWindow(root().window(), item); }
 
     void send(const Form &form)
     {
@@ -128,7 +112,7 @@ private slots:
         QCOMPARE(Elements::text(box, QStringLiteral("notification_message")),
                  QStringLiteral("A new title is waiting for you on norvi."));
         QCOMPARE(root().module, module);
-        verifyInsideWindow(Elements::find(box, QStringLiteral("confirm")));
+        QVERIFY(insideWindow(Elements::find(box, QStringLiteral("confirm"))));
         QTRY_VERIFY(!Elements::find(box, QStringLiteral("thumbImage"))->childItems().isEmpty());
         grab(QStringLiteral("notification-") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
 
@@ -176,8 +160,8 @@ private slots:
         // The notification's advert is in the box.
         QQuickItem *slides = Elements::find(box, QStringLiteral("advertSlides"));
         QTRY_VERIFY_WITH_TIMEOUT(!Elements::find(slides, QStringLiteral("adsContainer"))->childItems().isEmpty(), 10000);
-        verifyInsideWindow(slides);
-        verifyInsideWindow(Elements::find(box, QStringLiteral("confirm")));
+        QVERIFY(insideWindow(slides));
+        QVERIFY(insideWindow(Elements::find(box, QStringLiteral("confirm"))));
         QTest::qWait(300);
         grab(QStringLiteral("notification-") + type);
 

@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "DevService.h"
+#include "ScreenCheck.h"
 
 #include "app/Elements.h"
 #include "app/LocalStore.h"
@@ -23,12 +24,8 @@ QString words(int count)
         list << QStringLiteral("w%1").arg(i);
     return list.join(QLatin1Char(' '));
 }
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
-}
+using ScreenCheck::centreOf;
 
 // The share box, the networks' share pages and Facebook login, on a shown
 // window with real clicks and keys.
@@ -62,21 +59,6 @@ class SharingTest : public QObject
         return true;
     }
 
-    static void verifyInsideWindow(AppRoot &root, QQuickItem *item)
-    {
-        const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        QVERIFY2(QRectF(QPointF(0, 0), root.window()->size()).contains(shown), qPrintable(item->objectName()));
-    }
-
-    static QImage grab(AppRoot &root, const QString &name)
-    {
-        QTest::qWait(200);
-        QImage frame = root.window()->grabWindow();
-        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            frame.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-        return frame;
-    }
 
     void shareFromADetailsPage(AppRoot &root)
     {
@@ -135,8 +117,8 @@ private slots:
         shareFromADetailsPage(root);
         QQuickItem *box = root.element(Box::ShareAlert);
         for (const QString &name : {QStringLiteral("facebook"), QStringLiteral("twitter"), QStringLiteral("close")})
-            verifyInsideWindow(root, Elements::find(box, name));
-        const QImage frame = grab(root, QStringLiteral("share-box"));
+            QVERIFY2(ScreenCheck::insideWindow(root.window(), Elements::find(box, name)), qPrintable(name));
+        const QImage frame = ScreenCheck::grab(root.window(), QStringLiteral("share-box"));
         // The Facebook button's blue is on screen where the button is.
         const QPoint facebook = centreOf(Elements::find(box, QStringLiteral("facebook")));
         const QColor shown = frame.pixelColor(facebook * frame.devicePixelRatio() + QPoint(0, 30));
