@@ -10,6 +10,7 @@
 #include "SmsOutbox.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
 
@@ -51,6 +52,13 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
         return expire(request);
     if (command == u"push"_s)
         return push(request);
+    if (command == u"facebook_me"_s)
+        return facebookMe();
+    if (command == u"facebook_profile"_s) {
+        for (const QString &field : {u"email"_s, u"first_name"_s, u"last_name"_s, u"gender"_s})
+            m_facebookProfile[field] = request.form.text(field);
+        return ok();
+    }
     return HttpAnswer::text(404, u"unknown control command"_s);
 }
 
@@ -100,4 +108,13 @@ HttpAnswer ControlApi::push(const IncomingRequest &request)
     if (sent == 0)
         return HttpAnswer::text(409, u"no app is listening on the push channel"_s);
     return ok();
+}
+
+HttpAnswer ControlApi::facebookMe() const
+{
+    QJsonObject profile;
+    for (auto it = m_facebookProfile.cbegin(); it != m_facebookProfile.cend(); ++it)
+        profile.insert(it.key(), it.value());
+    profile.insert(u"location"_s, QJsonObject{{u"name"_s, u"Lagos, Nigeria"_s}});
+    return HttpAnswer::bytes(200, "application/json", QJsonDocument(profile).toJson(QJsonDocument::Compact));
 }

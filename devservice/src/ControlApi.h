@@ -2,6 +2,8 @@
 
 #include "HttpAnswer.h"
 
+#include <QMap>
+#include <QString>
 #include <functional>
 
 class FaultTable;
@@ -22,6 +24,8 @@ struct IncomingRequest;
 //   expire  purchase_id=N: ends a purchase's right to watch now
 //   push    id, movie_type, title, artwork, alert, filename, resized_file_url,
 //           resolution, click_url: sends a notification to the listening apps
+//   facebook_me       the Facebook stand-in's signed-in profile, as JSON
+//   facebook_profile  email, first_name, last_name, gender: signs another one in
 class ControlApi
 {
 public:
@@ -38,6 +42,7 @@ private:
     HttpAnswer lastCode(const IncomingRequest &request) const;
     HttpAnswer expire(const IncomingRequest &request);
     HttpAnswer push(const IncomingRequest &request);
+    HttpAnswer facebookMe() const;
 
     FaultTable &m_faults;
     SmsOutbox &m_sms;
@@ -45,4 +50,10 @@ private:
     NetworkIdentity &m_network;
     std::function<void()> m_resetState;
     PushChannel *m_push = nullptr;
+    // The sample profile the Facebook stand-in has signed in: the seeded
+    // Facebook account's.
+    QMap<QString, QString> m_facebookProfile{{QStringLiteral("email"), QStringLiteral("fb@norvi.local")},
+                                             {QStringLiteral("first_name"), QStringLiteral("Face")},
+                                             {QStringLiteral("last_name"), QStringLiteral("Book")},
+                                             {QStringLiteral("gender"), QStringLiteral("female")}};
 };

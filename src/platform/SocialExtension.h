@@ -27,6 +27,7 @@ signals:
     void facebookLoggedIn();
     void facebookLoginFailed(const QString &reason);
     void meProfile(const QVariantMap &profile);      // "email", "first_name", "last_name", ...
+    void profileRequestFailed();
     void feedDialogFinished(bool posted);
     void tweetSheetFinished(bool sent);
     // The share was handed to a page of the network in the browser, whose

@@ -1,6 +1,13 @@
 #include "WebShareExtension.h"
 
 #include "SystemBrowser.h"
+#include "api/BoundedReply.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 
 namespace {
 // Each value is percent-encoded whole, so that "&", "+" or "#" in a title
@@ -37,12 +44,35 @@ QUrl WebShareExtension::twitterSharePage(const QString &text)
 
 void WebShareExtension::facebookLogin()
 {
-    emit facebookLoginFailed(QStringLiteral("Facebook login is not available on this machine"));
+    if (!hasFacebookLogin()) {
+        emit facebookLoginFailed(QStringLiteral("Facebook login is not available on this machine"));
+        return;
+    }
+    // The stand-in signs in at once; the report comes later, as a real
+    // login dialog's would.
+    m_loggedIn = true;
+    QTimer::singleShot(0, this, &SocialExtension::facebookLoggedIn);
 }
 
 void WebShareExtension::requestMeProfile()
 {
-    emit facebookLoginFailed(QStringLiteral("Facebook profiles are not available on this machine"));
+    if (!hasFacebookLogin()) {
+        QTimer::singleShot(0, this, &SocialExtension::profileRequestFailed);
+        return;
+    }
+    QNetworkReply *reply = m_network->get(BoundedReply::request(m_profileAddress));
+    BoundedReply::limit(reply, maxProfileBytes);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QJsonDocument answer = QJsonDocument::fromJson(reply->readAll());
+        if (reply->error() != QNetworkReply::NoError || BoundedReply::wasCut(reply) || status != 200
+            || !answer.isObject()) {
+            emit profileRequestFailed();
+            return;
+        }
+        emit meProfile(answer.object().toVariantMap());
+    });
 }
 
 void WebShareExtension::showFeedDialog(const QVariantMap &post)

@@ -55,6 +55,9 @@ void Sharing::wire()
         failed(QStringLiteral("Facebook Login"), QStringLiteral("Facebook login failed, please try again."));
     });
     connect(social, &SocialExtension::meProfile, this, &Sharing::onMeProfile);
+    connect(social, &SocialExtension::profileRequestFailed, this, [this] {
+        failed(QStringLiteral("Facebook Request"), QStringLiteral("Facebook request failed, please try again."));
+    });
     connect(social, &SocialExtension::feedDialogFinished, this, [this, &overlays](bool posted) {
         if (posted)
             overlays.ShowAlert(QStringLiteral("Facebook"), QStringLiteral("Movie has been shared with your facebook friends"));

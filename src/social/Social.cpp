@@ -8,7 +8,9 @@
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
+#include "app/Overlays.h"
 #include "catalogue/Catalogue.h"
+#include "platform/WebShareExtension.h"
 
 Social::Social(AppRoot &root)
     : QObject(&root)
@@ -51,6 +53,13 @@ void Social::showHomeBanners()
 
 void Social::startSocialMediaPlugin()
 {
+    // In "local" mode the development service stands in for Facebook.
+    if (auto *web = dynamic_cast<WebShareExtension *>(m_root.platform().social.get());
+        web && m_root.mode == QLatin1String("local"))
+        web->useDevelopmentProvider(&m_root.network(), QUrl(m_root.config().serverBase() + QStringLiteral("_control/facebook_me")));
+    // The login modal offers Facebook only where this device can log in with it.
+    SocialExtension *social = m_root.platform().social.get();
+    Elements::setVisible(m_root.element(Box::loginModal), QStringLiteral("FacebookLogin"), social && social->hasFacebookLogin());
     m_root.platform().social->start(m_root.credentials.FACEBOOK_APP_ID);
 }
 

@@ -197,6 +197,37 @@ private slots:
         QVERIFY(!root.overlays().isShown(Box::Busy));
     }
 
+    void facebookLoginThroughTheDevelopmentProviderLogsInTheSampleProfile()
+    {
+        auto app = webShareApp();
+        QVERIFY(app);
+        AppRoot &root = app->root();
+        root.overlays().ShowLoginModal();
+        QQuickItem *modal = root.element(Box::loginModal);
+        QTRY_VERIFY(Elements::isVisible(modal, QStringLiteral("FacebookLogin")));
+        QVERIFY(click(root, modal, QStringLiteral("FacebookLogin")));
+        QTRY_VERIFY_WITH_TIMEOUT(root.isLoggedIn(), 10000);
+        QCOMPARE(root.store().text(StoreKey::name).isEmpty(), false);
+        QTRY_VERIFY(!root.overlays().isShown(Box::loginModal));
+        QVERIFY(!root.overlays().isShown(Box::AlertBox));
+    }
+
+    void facebookSignUpThroughTheDevelopmentProviderFillsTheForm()
+    {
+        QCOMPARE(m_service->control(QStringLiteral("facebook_profile"),
+                                    {{"email", "ada.obi@norvi.local"}, {"first_name", "Ada"}, {"last_name", "Obi"},
+                                     {"gender", "male"}}).trimmed(), QByteArray("ok"));
+        auto app = webShareApp();
+        QVERIFY(app);
+        AppRoot &root = app->root();
+        root.social().sharing().StartFacebookSignUp();
+        QTRY_COMPARE_WITH_TIMEOUT(root.navigation().current(), Screen::Registration, 10000);
+        QCOMPARE(root.genderSelection, QStringLiteral("M"));
+        QCOMPARE(root.store().text(StoreKey::user_email), QStringLiteral("ada.obi@norvi.local"));
+        m_service->control(QStringLiteral("facebook_profile"), {{"email", "fb@norvi.local"}, {"first_name", "Face"},
+                                                                {"last_name", "Book"}, {"gender", "female"}});
+    }
+
     void facebookLoginOfAnUnknownProfileIsRefusedWithTheModalStaying()
     {
         AppHarness app(m_service->base());
