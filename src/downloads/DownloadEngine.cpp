@@ -346,7 +346,12 @@ void DownloadEngine::restartChangedFile()
     adoptValidator({});
     if (m_file.isOpen())
         m_file.resize(0);
-    // Out of the old reply's signal, which has just been aborted.
+    requestAgainLater();
+}
+
+// Out of the old reply's signal, unless the download has stopped meanwhile.
+void DownloadEngine::requestAgainLater()
+{
     QMetaObject::invokeMethod(this, [this] {
         if (isDownloading && !isPaused && !isComplete)
             request();
@@ -412,11 +417,7 @@ bool DownloadEngine::resendUnanswered()
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
-    // Out of the old reply's signal.
-    QMetaObject::invokeMethod(this, [this] {
-        if (isDownloading && !isPaused && !isComplete)
-            request();
-    }, Qt::QueuedConnection);
+    requestAgainLater();
     return true;
 }
 

@@ -117,6 +117,7 @@ private:
     QByteArray answerValidator() const;
     void restartChangedFile();
     bool resendUnanswered();
+    void requestAgainLater();
     void onMetaData();
     void onReadyRead();
     void onFinished();
