@@ -8,6 +8,7 @@
 #include "api/HomeFeed.h"
 #include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
+#include "player/Player.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -310,6 +311,9 @@ void Navigation::resetBackButtonClick()
 
 bool Navigation::onBackKey()
 {
+    // In a video the back key leaves the video, not the app.
+    if (m_root.player().closeOnBackKey())
+        return true;
     // A shown box closes first; only the exit question itself follows the
     // exit-confirmation rules below.
     Overlays &overlays = m_root.overlays();
