@@ -713,7 +713,11 @@ private slots:
         QVERIFY(!m_app->lifecycle().keepAwake);
 
         // Out of the video the back key is the app's own again: it closes the
-        // box, and on the phone's home it asks before leaving the app.
+        // full-screen advert that follows every video, then the box, and on
+        // the phone's home it asks before leaving the app.
+        QVERIFY(root().overlays().isShown(Box::AdvertFullscreen));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(!root().overlays().isShown(Box::AdvertFullscreen));
         if (boxList >= 0) {
             QTest::keyClick(window(), Qt::Key_Escape);
             QVERIFY(!root().downloads().isDownloadBoxOpen());
