@@ -31,7 +31,9 @@ public:
     RecordingAnalytics &analytics();
     TestAppLifecycle &lifecycle();
 
-    // Waits until the home answer (or its failure) has been handled.
+    // Waits until a home answer (or its failure) has been handled since the
+    // last wait (or since start()); one handled before the call counts, so a
+    // test that lets the event loop run in between cannot miss it.
     bool waitForHome(int timeoutMs = 15000);
 
     // An app whose service cannot be reached, started and past its first
@@ -42,6 +44,8 @@ private:
     TestEnv m_env;
     AppConfig m_config;
     std::unique_ptr<AppRoot> m_root;
+    int m_homesHandled = 0;
+    int m_homesWaitedFor = 0;
 };
 
 // An address where nothing listens: every request to it fails to connect.
