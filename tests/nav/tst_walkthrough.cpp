@@ -2,12 +2,9 @@
 #include "DevService.h"
 #include "../ui/ScreenChecks.h"
 
-#include "api/ServiceAnswer.h"
 #include "app/Elements.h"
-#include "app/LocalStore.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
-#include "app/StoreKeys.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MusicCatalogue.h"
 #include "catalogue/TileBox.h"
@@ -36,7 +33,7 @@ class WalkthroughTest : public QObject
     {
         m_app = std::make_unique<AppHarness>(m_service->base());
         if (loggedIn)
-            storeALogin();
+            [&] { QVERIFY(m_app->storeTestUserLogin(*m_service)); }();
         AppRoot &app = m_app->start();
         app.window()->resize(QSize(432, 768));
         app.window()->show();
@@ -44,26 +41,7 @@ class WalkthroughTest : public QObject
         [&] { QVERIFY(m_app->waitForHome()); }();
         return app;
     }
-    // The test user's login, in the store as a previous run left it.
-    void storeALogin()
-    {
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-             {"platform", "Android"}, {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
-        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-        store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
-        store.setText(StoreKey::uid, login->text(QStringLiteral("user/User/user_id")));
-        store.flush();
-    }
-    QImage grab(const QString &name)
-    {
-        QImage frame = window()->grabWindow();
-        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            frame.save(dir + QStringLiteral("/walk-") + name + QStringLiteral(".png"));
-        return frame;
-    }
+    QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("walk-") + name); }
     QQuickItem *onScreen(Screen screen, const QString &name)
     {
         return Elements::find(root().element(Navigation::label(screen)), name);
