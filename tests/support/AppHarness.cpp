@@ -24,7 +24,10 @@ AppHarness::~AppHarness() = default;
 
 AppRoot &AppHarness::start()
 {
-    m_root = std::make_unique<AppRoot>(m_config, Platform::testDoubles());
+    Platform platform = Platform::testDoubles();
+    if (platformSetup)
+        platformSetup(platform);
+    m_root = std::make_unique<AppRoot>(m_config, std::move(platform));
     m_homesHandled = 0;
     m_homesWaitedFor = 0;
     QObject::connect(&m_root->home(), &HomeFeed::handled, &m_root->home(), [this] { ++m_homesHandled; });

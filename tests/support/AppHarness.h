@@ -4,6 +4,7 @@
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 
+#include <functional>
 #include <memory>
 
 class DevService;
@@ -27,6 +28,9 @@ public:
     QString dataDir() const { return m_env.dataDir(); }
     void setServerBase(const QString &base) { m_config.serverOverride = base; }
     AppConfig &config() { return m_config; }
+    // Runs on the platform doubles before the app is built, to put one of
+    // this machine's own layers in place of a double.
+    std::function<void(Platform &)> platformSetup;
 
     RecordingBrowser &browser();
     RecordingAnalytics &analytics();
