@@ -10,7 +10,7 @@ class SystemBrowser
 {
 public:
     virtual ~SystemBrowser() = default;
-    [[nodiscard]] virtual bool open(const QUrl &url) = 0;
+    virtual bool open(const QUrl &url) = 0;
 };
 
 class DesktopBrowser : public SystemBrowser

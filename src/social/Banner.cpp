@@ -19,7 +19,7 @@ void Banner::open(AppRoot &root) const
     if (!is_advert)
         root.catalogue().LoadProduct(type);
     else if (AnswerLimits::isWebAddress(click_url))
-        (void)root.platform().browser->open(QUrl(click_url));
+        root.platform().browser->open(QUrl(click_url));
 }
 
 // The picture is fetched with the bounds of every picture fetch (stall, size)
