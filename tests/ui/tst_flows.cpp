@@ -432,6 +432,71 @@ private slots:
         m_service->clearFaults();
     }
 
+    // Renew and Delete act only once a rental has ended. While it runs they
+    // are faint and a tap on them does nothing; on an ended rental they are
+    // lit, Delete asks first and Renew asks the service.
+    void movieTileRenewAndDeleteActOnlyWhenExpired()
+    {
+        m_service->clearFaults();
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        storeALogin();
+        {
+            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+            QVERIFY(db.DatabaseConnection());
+            db.CreateDownloadMoviesTable();
+            db.CreateTrailersTable();
+            db.CreateTamvorTable();
+            // Newest first in the box: running, then ended.
+            Database::Row ended = downloadRow(1, "Rent", QStringLiteral("Harbour Rising"), media(900));
+            ended.insert("expires", "2001-01-01 00:00:00");
+            ended.insert("automatic_download", 0);
+            QVERIFY(db.insertMovie(ended));
+            Database::Row running = downloadRow(2, "Rent", QStringLiteral("The Silent Harbour"), media(900));
+            running.insert("automatic_download", 0);
+            QVERIFY(db.insertMovie(running));
+        }
+        AppRoot &app = m_app->start();
+        app.window()->resize(QSize(432, 768));
+        app.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(m_app->waitForHome());
+        app.overlays().HideAlert();
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        QVERIFY(app.downloads().isDownloadBoxOpen());
+        const QList<DownloadTile *> tiles = app.downloads().box().tiles(DownloadsBox::List::Movies);
+        QCOMPARE(tiles.size(), 2);
+        DownloadTile *running = tiles.at(0);
+        DownloadTile *ended = tiles.at(1);
+        QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        const QImage frame = grab(QStringLiteral("movie-tile-renew-delete"));
+
+        const QColor accent(0xff5a36), muted(0x9aa5b1);
+        for (const char *name : {"renewButton", "DeleteMovieBtn"}) {
+            const QRect idle = onWindowRect(running->item(), QString::fromLatin1(name)).adjusted(2, 2, -2, -2);
+            const QRect lit = onWindowRect(ended->item(), QString::fromLatin1(name)).adjusted(2, 2, -2, -2);
+            QVERIFY2(insideWindow(Elements::find(ended->item(), QString::fromLatin1(name))), name);
+            QVERIFY2(shareOf(frame, lit, accent) > 0.5, name);
+            QCOMPARE(shareOf(frame, idle, accent), 0.0);
+            // Faint: not even the outline and caption of a button read clearly.
+            QVERIFY2(shareOf(frame, idle, muted) < 0.02, name);
+            tap(Elements::find(running->item(), QString::fromLatin1(name)));
+            QTest::qWait(100);
+            QVERIFY2(!app.overlays().isShown(Box::PromptBox) && !app.overlays().isShown(Box::Busy)
+                         && !app.overlays().isShown(Box::AlertBox), name);
+        }
+
+        tap(Elements::find(ended->item(), QStringLiteral("DeleteMovieBtn")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox), 5000);
+        QCOMPARE(Elements::text(app.element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Delete"));
+        tap(Elements::find(app.element(Box::PromptBox), QStringLiteral("cancel")));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::PromptBox), 5000);
+
+        // The service is asked: its offer, or its refusal of this made-up
+        // purchase, shows over the box.
+        tap(Elements::find(ended->item(), QStringLiteral("renewButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox) || app.overlays().isShown(Box::AlertBox), 10000);
+    }
+
     // The section strip in every layout: all its buttons on the window,
     // readable labels (or a glyph alone where a label would not fit), the
     // shown section marked, and one header over the list.
