@@ -432,6 +432,59 @@ private slots:
         m_service->clearFaults();
     }
 
+    // A small trailer on a slow link: its bar and percentage move with the
+    // bytes as they arrive (nothing is written yet), and once done its badge
+    // says it is saved.
+    void slowTrailerShowsItsProgressThenSaved()
+    {
+        m_service->clearFaults();
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        storeALogin();
+        {
+            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+            QVERIFY(db.DatabaseConnection());
+            db.CreateDownloadMoviesTable();
+            db.CreateTrailersTable();
+            db.CreateTamvorTable();
+            QVERIFY(db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
+                                      {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
+                                      {"downloadUrl", media(144143)}, {"totalBytesLoaded", 0},
+                                      {"fileSize", 0}, {"isComplete", 0}}));
+        }
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("12000"));
+        AppRoot &app = m_app->start();
+        app.window()->resize(QSize(432, 768));
+        app.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(m_app->waitForHome());
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        tap(Elements::find(Elements::find(app.downloads().box().item(), QStringLiteral("DownloadTabs")),
+                           QStringLiteral("my_trailers")));
+        DownloadTile *trailer = app.downloads().box().tiles(DownloadsBox::List::Trailers).value(0);
+        QVERIFY(trailer);
+        QVERIFY(trailer->item()->isVisible());
+        QQuickItem *bar = Elements::find(trailer->item(), QStringLiteral("bar"));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->property("fraction").toReal() >= 0.2, 20000);
+        QVERIFY(!trailer->engine().isComplete);
+        QCOMPARE(trailer->engine().totalBytesLoaded, qint64(0));
+        QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        const QImage running = grab(QStringLiteral("trailer-slow-progress"));
+        const QRect barArea = onWindowRect(trailer->item(), QStringLiteral("bar"));
+        const QRect filled(barArea.left() + 1, barArea.top() + 1, barArea.width() / 6, barArea.height() - 2);
+        QVERIFY(shareOf(running, filled, QColor(0xff5a36)) > 0.3);
+        QVERIFY(Elements::isVisible(trailer->item(), QStringLiteral("percent")));
+        QVERIFY(shareOf(running, onWindowRect(trailer->item(), QStringLiteral("percent")), QColor(0xf4f6f8)) > 0.05);
+        QVERIFY(Elements::text(trailer->item(), QStringLiteral("Status")).endsWith(QLatin1Char('%')));
+
+        QTRY_VERIFY_WITH_TIMEOUT(trailer->engine().isComplete, 60000);
+        m_service->clearFaults();
+        const QImage done = grab(QStringLiteral("trailer-saved"));
+        QQuickItem *badge = Elements::find(trailer->item(), QStringLiteral("Complete"));
+        QCOMPARE(badge->property("label").toString(), QStringLiteral("SAVED"));
+        QVERIFY(shareOf(done, onWindow(badge).toRect().adjusted(4, 4, -4, -4), QColor(0x2d6fd1)) > 0.4);
+        QVERIFY(!Elements::isVisible(trailer->item(), QStringLiteral("Progress")));
+    }
+
     // Renew and Delete act only once a rental has ended. While it runs they
     // are faint and a tap on them does nothing; on an ended rental they are
     // lit, Delete asks first and Renew asks the service.
