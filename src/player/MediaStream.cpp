@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QVideoSink>
 
@@ -38,6 +39,17 @@ signals:
     void metaDataChanged(const QMediaMetaData &data);
 };
 
+namespace {
+
+// Every stream thread there is; only touched on the event thread.
+QList<QPointer<QThread>> &streamThreads()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+} // namespace
+
 MediaStream::MediaStream(QObject *parent)
     : QObject(parent)
     , m_thread(new QThread)
@@ -50,6 +62,8 @@ MediaStream::MediaStream(QObject *parent)
     // pipeline is gone (and is simply left behind if the app quits first).
     connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     wire();
+    streamThreads().removeAll(nullptr);
+    streamThreads().append(m_thread);
     m_thread->start();
     QMetaObject::invokeMethod(m_core, &StreamCore::create, Qt::QueuedConnection);
 }
@@ -57,6 +71,16 @@ MediaStream::MediaStream(QObject *parent)
 MediaStream::~MediaStream()
 {
     shutDown();
+}
+
+bool MediaStream::finishStreams(int limitMs)
+{
+    const QDeadlineTimer deadline(limitMs);
+    bool finished = true;
+    for (const QPointer<QThread> &thread : std::as_const(streamThreads()))
+        if (thread && !thread->wait(deadline))
+            finished = false;
+    return finished;
 }
 
 template <typename F>
@@ -85,10 +109,7 @@ void MediaStream::wire()
         m_position = at;
         emit positionChanged(at);
     });
-    connect(m_core, &StreamCore::durationChanged, this, [this](qint64 length) {
-        m_duration = length;
-        emit durationChanged(length);
-    });
+    connect(m_core, &StreamCore::durationChanged, this, &MediaStream::durationChanged);
     connect(m_core, &StreamCore::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
         qCDebug(lcPlayer) << "stream error" << error << text;
         emit errorOccurred(error, text);
@@ -132,9 +153,9 @@ void MediaStream::openSound()
     onStreamThread([device](QMediaPlayer *player) { player->setAudioOutput(new QAudioOutput(device, player)); });
 }
 
-void MediaStream::showPicture(bool on)
+void MediaStream::showPicture()
 {
-    onStreamThread([sink = on ? m_sink : nullptr](QMediaPlayer *player) { player->setVideoSink(sink); });
+    onStreamThread([sink = m_sink](QMediaPlayer *player) { player->setVideoSink(sink); });
 }
 
 void MediaStream::shutDown()
@@ -149,7 +170,7 @@ void MediaStream::shutDown()
     m_sink = nullptr;
     disconnect(sink, nullptr, nullptr, nullptr);
     sink->moveToThread(m_thread);
-    QMetaObject::invokeMethod(m_core, [core = m_core, sink, thread = m_thread] {
+    QMetaObject::invokeMethod(m_core, [core = m_core, sink, thread = m_thread.data()] {
         delete core;   // and with it the QMediaPlayer: stop, free the pipeline
         delete sink;
         thread->quit();

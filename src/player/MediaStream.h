@@ -41,22 +41,26 @@ public:
 
     // The sink the stream's frames go to; it belongs to the stream.
     QVideoSink *videoSink() const { return m_sink; }
-    // Sends the frames to videoSink() (on) or nowhere (off).
-    void showPicture(bool on);
+    // Sends the frames to videoSink(), from now until the stream is freed.
+    void showPicture();
 
     qint64 position() const { return m_position; }
-    qint64 duration() const { return m_duration; }
     QMediaPlayer::MediaStatus mediaStatus() const { return m_status; }
     QMediaPlayer::PlaybackState playbackState() const { return m_state; }
     QMediaMetaData metaData() const { return m_metaData; }
 
     // Lets the stream go: no more reports; its thread stops and frees it.
     void shutDown();
-    bool isShutDown() const { return m_shutDown; }
 
     // The stream's thread; it deletes itself once the stream is freed, so
     // the pointer turns null then.
     QPointer<QThread> streamThread() const { return m_thread; }
+
+    // For quitting: gives the threads of streams already let go up to
+    // limitMs in all to free their pipelines (so that none is still at it
+    // while the process ends); returns whether all of them finished. A
+    // thread stuck on a silent server is left to the end of the process.
+    static bool finishStreams(int limitMs);
 
 signals:
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
@@ -73,12 +77,11 @@ private:
     void onStreamThread(F f);
     void wire();
 
-    QThread *m_thread = nullptr;
+    QPointer<QThread> m_thread;
     StreamCore *m_core = nullptr;   // lives on m_thread and holds the QMediaPlayer there
     QVideoSink *m_sink = nullptr;
     QUrl m_source;
     qint64 m_position = 0;
-    qint64 m_duration = 0;
     QMediaPlayer::MediaStatus m_status = QMediaPlayer::NoMedia;
     QMediaPlayer::PlaybackState m_state = QMediaPlayer::StoppedState;
     QMediaMetaData m_metaData;

@@ -1,10 +1,12 @@
 #include "Player.h"
 
 #include "MediaBackend.h"
+#include "MediaStream.h"
 #include "RTMPPlayer.h"
 #include "VideoPlayer.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
+#include "app/Logging.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
@@ -38,7 +40,15 @@ Player::Player(AppRoot &root)
     MediaBackend::choose();
 }
 
-Player::~Player() = default;
+// The app quits: the players go, and their streams get a moment to free
+// their pipelines before the process ends under them.
+Player::~Player()
+{
+    m_video.reset();
+    m_live.reset();
+    if (!MediaStream::finishStreams(quitGraceMs))
+        qCWarning(lcPlayer) << "a media stream was still busy when the app quit";
+}
 
 void Player::wire()
 {

@@ -49,6 +49,8 @@ public:
 
     // The elements ShowStage hides, by name.
     static const QStringList stageElements;
+    // How long quitting waits, at the most, for streams still being freed.
+    static constexpr int quitGraceMs = 2000;
 
 signals:
     // Emitted after the player closed with showFullscreenAds set: the adverts

@@ -86,7 +86,7 @@ void PlayerBase::endStream()
         m_reports->stop();
     disconnect(&m_stream, nullptr, this, nullptr);
     if (m_surface)
-        m_surface->detach(m_stream);
+        m_surface->detach();
     // Returns at once; the pipeline stops on its own thread.
     m_stream.shutDown();
     if (QQuickWindow *window = m_root.window())

@@ -3,6 +3,7 @@
 #include "MediaStream.h"
 #include "VideoPicture.h"
 #include "app/Elements.h"
+#include "app/Logging.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -37,14 +38,17 @@ void PlayerSurface::attach(MediaStream &stream, bool wantHardware)
     if (!m_video)
         return;
     m_hardware = wantHardware && isOffered();
+    qCDebug(lcPlayer) << (m_hardware ? "picture on the hardware surface" : "picture in the software view");
     m_video->setVideoSink(stream.videoSink());
-    stream.showPicture(true);
+    stream.showPicture();
     m_attached = true;
 }
 
-void PlayerSurface::detach(MediaStream &stream)
+// The stream keeps its sink to the end: taking it away from a running
+// pipeline sends events upstream, and GStreamer's RTMP source crashes on
+// one that reaches it after the server has stopped sending.
+void PlayerSurface::detach()
 {
-    stream.showPicture(false);
     m_attached = false;
     if (m_video)
         m_video->setVideoSink(nullptr);

@@ -36,7 +36,8 @@ public:
     // Attaches the stream: to the hardware surface when wanted and offered,
     // to the software view otherwise. Decided once per stream.
     void attach(MediaStream &stream, bool wantHardware);
-    void detach(MediaStream &stream);
+    // The picture stops showing the stream's frames.
+    void detach();
     bool usesHardware() const { return m_hardware; }
     bool isAttached() const { return m_attached; }
     VideoPicture *video() const { return m_video; }

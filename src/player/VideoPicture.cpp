@@ -25,6 +25,19 @@ QSize VideoPicture::pictureSize() const
     return m_pictureSize;
 }
 
+QRectF VideoPicture::pictureRect() const
+{
+    return fitted(QSizeF(pictureSize()));
+}
+
+QRectF VideoPicture::fitted(QSizeF picture) const
+{
+    if (picture.isEmpty())
+        return boundingRect();
+    const QSizeF inside = picture.scaled(size(), Qt::KeepAspectRatio);
+    return QRectF(QPointF((width() - inside.width()) / 2, (height() - inside.height()) / 2), inside);
+}
+
 void VideoPicture::takeFrame(const QVideoFrame &frame)
 {
     if (!frame.isValid())
@@ -65,8 +78,6 @@ QSGNode *VideoPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     }
     if (!node)
         return nullptr;
-    const QSizeF picture = node->texture() ? QSizeF(node->texture()->textureSize()) : size();
-    QSizeF fitted = picture.scaled(size(), Qt::KeepAspectRatio);
-    node->setRect(QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted));
+    node->setRect(fitted(node->texture() ? QSizeF(node->texture()->textureSize()) : size()));
     return node;
 }

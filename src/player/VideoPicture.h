@@ -27,6 +27,9 @@ public:
     QVideoSink *videoSink() const { return m_sink; }
     // The size of the last frame, or empty before the first.
     QSize pictureSize() const;
+    // Where the picture is drawn, in the item's coordinates: fitted into the
+    // item with its aspect ratio and centred (the whole item before the first frame).
+    QRectF pictureRect() const;
 
 signals:
     void pictureSizeChanged();
@@ -36,6 +39,7 @@ protected:
 
 private:
     void takeFrame(const QVideoFrame &frame);
+    QRectF fitted(QSizeF picture) const;
 
     QPointer<QVideoSink> m_sink;
     mutable QMutex m_lock;   // the frame is drawn on the render thread

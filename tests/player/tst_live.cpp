@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "EventThreadTicks.h"
+#include "HoldingServer.h"
 #include "RtmpServer.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
@@ -9,10 +10,9 @@
 #include "player/MediaStream.h"
 #include "player/Player.h"
 #include "player/RTMPPlayer.h"
+#include "player/VideoPicture.h"
 
 #include <QQuickWindow>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QVideoSink>
 #include <QtTest>
 
@@ -35,6 +35,30 @@ class LiveTest : public QObject
         m_app = std::make_unique<AppHarness>(deadServerBase(), platform);
         m_app->config().liveServerUrl = serverUrl;
         m_app->start();
+    }
+    // How many distinct colours the grabbed window shows in the live
+    // picture's place (a dark or empty picture has a handful).
+    int picturedColours()
+    {
+        root().window()->resize(768, 432);
+        root().window()->show();
+        if (!QTest::qWaitForWindowExposed(root().window()))
+            return 0;
+        auto *picture = Elements::find<VideoPicture>(live()->item(), QStringLiteral("video"));
+        if (!picture)
+            return 0;
+        const QImage frame = root().window()->grabWindow();
+        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            frame.save(dir + QStringLiteral("/live-player.png"));
+        const qreal scale = frame.width() / qreal(root().window()->width());
+        const QRectF place = picture->mapRectToScene(picture->pictureRect());
+        const QRect area = QRectF(place.topLeft() * scale, place.size() * scale).toRect() & frame.rect();
+        QSet<QRgb> seen;
+        for (int y = area.top(); y < area.bottom(); y += 3)
+            for (int x = area.left(); x < area.right(); x += 3)
+                seen.insert(frame.pixel(x, y));
+        return seen.size();
     }
     void close()
     {
@@ -103,6 +127,9 @@ private slots:
         // A second of live pictures.
         QTRY_VERIFY2_WITH_TIMEOUT(frames >= 25, qPrintable(QStringLiteral("%1 frames").arg(frames)), 30000);
         QVERIFY(!live()->hasFailed());
+        // And they reach the screen: the test pattern's many colours fill
+        // the picture's place on the grabbed frame.
+        QTRY_VERIFY_WITH_TIMEOUT(picturedColours() > 100, 30000);
         QVERIFY(!Elements::isVisible(live()->item(), QStringLiteral("ERROR")));
         // Only the close control is offered.
         QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
@@ -149,17 +176,12 @@ private slots:
     // the event thread goes on ticking all the while.
     void silentServerNeverHoldsTheEventThread()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
-        QList<QTcpSocket *> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket *socket = silent.nextPendingConnection())
-                held.append(socket);
-        });
-        startApp(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.serverPort()));
+        HoldingServer silent;
+        QVERIFY(silent.isListening());
+        startApp(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(silent.port()));
         EventThreadTicks ticks;
         root().player().LoadPazmur();
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasConnection(), 20000);
         QVERIFY(ticks.keepsTicking());
         QVERIFY(!live()->isConnected());
         const QPointer<QThread> streamThread = live()->stream().streamThread();
@@ -169,8 +191,7 @@ private slots:
         QVERIFY(ticks.keepsTicking());
         QVERIFY(streamThread && streamThread->isRunning());
         // Once the server goes, the stream's thread lets go and ends.
-        qDeleteAll(held);
-        silent.close();
+        silent.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
     }
 

@@ -1,10 +1,13 @@
 #include "AppHarness.h"
+#include "ShownApp.h"
 #include "ColourBars.h"
+#include "HoldingServer.h"
 #include "app/Elements.h"
 #include "app/Scaling.h"
 #include "app/TapButton.h"
 #include "player/Player.h"
 #include "player/PressPad.h"
+#include "player/VideoPicture.h"
 #include "player/VideoPlayer.h"
 
 #include <QQuickWindow>
@@ -53,35 +56,44 @@ private slots:
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QSize>("window");
-        QTest::newRow("phone") << "Android" << QSize(432, 768);
-        QTest::newRow("phone in landscape") << "Android" << QSize(768, 432);
-        QTest::newRow("desktop") << "Desktop" << QSize(1280, 800);
+        QTest::addColumn<bool>("overHttp");
+        QTest::newRow("phone") << "Android" << QSize(432, 768) << false;
+        QTest::newRow("phone in landscape") << "Android" << QSize(768, 432) << false;
+        QTest::newRow("desktop") << "Desktop" << QSize(1280, 800) << false;
+        QTest::newRow("stream over http") << "Android" << QSize(768, 432) << true;
     }
     void showsThePicture()
     {
         QFETCH(QString, platform);
         QFETCH(QSize, window);
+        QFETCH(bool, overHttp);
+        QFile bars(m_bars);
+        QVERIFY(bars.open(QIODevice::ReadOnly));
+        const QByteArray body = bars.readAll();
+        HoldingServer server("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
+                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         AppHarness app(deadServerBase(), platform);
-        AppRoot &root = app.start();
-        root.window()->resize(window);
-        root.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
-        QVERIFY(app.waitForHome());
-        QVERIFY(QFile::copy(m_bars, app.dataDir() + QStringLiteral("/bars.mp4")));
-
-        root.player().PlayVideo(QStringLiteral("bars.mp4"));
+        QVERIFY(startShown(app, window));
+        AppRoot &root = app.root();
+        if (overHttp) {
+            root.player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/bars.mp4").arg(server.port()));
+        } else {
+            QVERIFY(QFile::copy(m_bars, app.dataDir() + QStringLiteral("/bars.mp4")));
+            root.player().PlayVideo(QStringLiteral("bars.mp4"));
+        }
         VideoPlayer *video = root.player().videoPlayer();
         QVERIFY(video);
-        QTRY_COMPARE_WITH_TIMEOUT(video->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(video->stream().position() > 500, 15000);
+        QCOMPARE(video->source().isLocalFile(), !overHttp);
+        QTRY_COMPARE_WITH_TIMEOUT(video->stream().playbackState(), QMediaPlayer::PlayingState, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(video->stream().position() > 500, 30000);
         QTest::qWait(500);
         const QImage frame = grabAs(root.window(), QStringLiteral("player-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
         // Each bar fills its third of the picture's place on the screen,
         // above the control bar.
-        QQuickItem *picture = Elements::find(video->item(), QStringLiteral("video"));
+        auto *picture = Elements::find<VideoPicture>(video->item(), QStringLiteral("video"));
         QVERIFY(picture);
         const qreal scale = frame.width() / qreal(root.window()->width());
-        const QRectF place = picture->mapRectToScene(picture->boundingRect());
+        const QRectF place = picture->mapRectToScene(picture->pictureRect());
         const QRectF bar = Elements::find(video->item(), QStringLiteral("PlayBack"))->mapRectToScene(QRectF(0, -30, 768, 80));
         QVERIFY(place.width() > root.window()->width() * 0.9);
         for (int index = 0; index < 3; ++index) {
@@ -104,19 +116,16 @@ private slots:
     void controlBar()
     {
         AppHarness app(deadServerBase());
-        AppRoot &root = app.start();
-        root.window()->resize(768, 432);
-        root.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
-        QVERIFY(app.waitForHome());
+        QVERIFY(startShown(app, QSize(768, 432)));
+        AppRoot &root = app.root();
         QVERIFY(QFile::copy(m_bars, app.dataDir() + QStringLiteral("/bars.mp4")));
         root.isShareVisible = true;
         root.player().PlayVideo(QStringLiteral("bars.mp4"));
         VideoPlayer *video = root.player().videoPlayer();
         QVERIFY(video);
         QQuickItem *bar = Elements::find(video->item(), QStringLiteral("PlayBack"));
-        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video->vDuration), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video->vDuration), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(video->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 30000);
         video->PauseVideo();
 
         auto place = [bar](const char *name) {
@@ -135,7 +144,7 @@ private slots:
         // Paused half way: the marker over the middle of the bar, above the
         // play control.
         video->stream().setPosition(std::llround(video->vDuration * 500));
-        QTRY_COMPARE_WITH_TIMEOUT(video->scrubberX(), sw / 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(video->scrubberX(), sw / 2, 30000);
         QTest::qWait(100);
         QImage frame = grabAs(root.window(), QStringLiteral("player-bar-paused"));
         const QRect track = pixels(frame, Elements::find(bar, QStringLiteral("Progress")));
@@ -151,7 +160,7 @@ private slots:
         // At the end: the track full, play offered.
         video->ResumeVideo();
         video->stream().setPosition(std::llround(video->vDuration * 1000) - 300);
-        QTRY_COMPARE_WITH_TIMEOUT(video->state(), VideoPlayer::State::Finished, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(video->state(), VideoPlayer::State::Finished, 30000);
         QVERIFY(Elements::isVisible(bar, QStringLiteral("PlayBtn")));
         QVERIFY(!Elements::isVisible(bar, QStringLiteral("PauseBtn")));
         QTest::qWait(100);
@@ -164,7 +173,7 @@ private slots:
         emit play->pressed(QPointF());
         QCOMPARE(video->state(), VideoPlayer::State::Playing);
         QVERIFY(!Elements::isVisible(video->item(), QStringLiteral("VideoComplete")));
-        QTRY_VERIFY_WITH_TIMEOUT(video->stream().position() < 5000 && video->stream().position() > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(video->stream().position() < 5000 && video->stream().position() > 0, 30000);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "AppHarness.h"
 #include "DevService.h"
 #include "EventThreadTicks.h"
+#include "HoldingServer.h"
+#include "ShownApp.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -15,8 +17,6 @@
 #include "player/VideoPlayer.h"
 
 #include <QQuickWindow>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 #include <cmath>
 
@@ -231,18 +231,13 @@ private slots:
     // position, no Error panel yet; closing still works and counts nothing.
     void metadataThatNeverArrives()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
-        QList<QTcpSocket *> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket *socket = silent.nextPendingConnection())
-                held.append(socket);
-        });
+        HoldingServer silent;
+        QVERIFY(silent.isListening());
         seedMovie(QStringLiteral("77"));
         m_app->start();
-        const QString address = QStringLiteral("http://127.0.0.1:%1/media/stream-7.mp4").arg(silent.serverPort());
+        const QString address = QStringLiteral("http://127.0.0.1:%1/media/stream-7.mp4").arg(silent.port());
         player().PlayVideo(address, QStringLiteral("77"));
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasConnection(), 15000);
         const qreal marker = video()->scrubberX();
         // Let the update timer have its chances.
         QTest::qWait(500);
@@ -273,37 +268,41 @@ private slots:
         QFile sample(m_sample);
         QVERIFY(sample.open(QIODevice::ReadOnly));
         const QByteArray body = sample.readAll();
-        QTcpServer stalling;
-        QVERIFY(stalling.listen(QHostAddress::LocalHost, 0));
-        QList<QTcpSocket *> held;
-        connect(&stalling, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket *socket = stalling.nextPendingConnection()) {
-                held.append(socket);
-                if (bytesSent < 0)
-                    continue;
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, &body, bytesSent] {
-                    if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
-                        return;
-                    socket->setProperty("answered", true);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\n\r\n");
-                    socket->write(body.left(bytesSent));
-                });
-            }
-        });
+        QByteArray answer;
+        if (bytesSent >= 0)
+            answer = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(bytesSent);
+        HoldingServer stalling(answer);
+        QVERIFY(stalling.isListening());
         m_app->start();
         EventThreadTicks ticks;
-        player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/stalled.mp4").arg(stalling.serverPort()));
-        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 15000);
+        player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/stalled.mp4").arg(stalling.port()));
+        QTRY_VERIFY_WITH_TIMEOUT(stalling.hasConnection(), 15000);
         QVERIFY(ticks.keepsTicking());
         const QPointer<QThread> streamThread = video()->stream().streamThread();
         QVERIFY(streamThread);
 
         closeWith(bar(), QStringLiteral("closeBtn"));
         QVERIFY(ticks.keepsTicking());
-        qDeleteAll(held);
-        stalling.close();
+        stalling.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);
+    }
+
+    // The app quits while a video plays (the scene goes first, then the
+    // controllers): nothing is left writing into the torn-down scene, and
+    // the next app plays as well.
+    void quittingDuringPlayback()
+    {
+        for (int round = 0; round < 2; ++round) {
+            m_app->start();
+            copySample(QStringLiteral("movie-q%1.mp4").arg(round));
+            player().PlayVideo(QStringLiteral("movie-q%1.mp4").arg(round));
+            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > 200, 15000);
+            const QPointer<QThread> streamThread = video()->stream().streamThread();
+            m_app = std::make_unique<AppHarness>(m_service->base());
+            QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 30000);
+        }
     }
 
     void pauseAndResume()
@@ -466,12 +465,8 @@ private slots:
     {
         QFETCH(Screen, screen);
         QFETCH(int, boxList);
-        m_app->start();
-        root().window()->resize(432, 768);
-        root().window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(root().window()));
-        // The home answer shows its own screen when it comes.
-        QVERIFY(m_app->waitForHome());
+        // The home answer shows its own screen when it comes: after it.
+        QVERIFY(startShown(*m_app, QSize(432, 768)));
         root().navigation().gotoScreen(screen);
         QQuickItem *page = root().element(Navigation::label(screen));
         const bool hadBack = Elements::isVisible(page, QStringLiteral("BackBtn"));

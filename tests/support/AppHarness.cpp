@@ -2,8 +2,8 @@
 
 #include "api/HomeFeed.h"
 
-#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 
 AppHarness::AppHarness(const QString &serverBase, const QString &platform)
 {
@@ -20,7 +20,13 @@ AppHarness::~AppHarness() = default;
 
 AppRoot &AppHarness::start()
 {
-    m_root = std::make_unique<AppRoot>(m_config, Platform::testDoubles());
+    Platform platform = Platform::testDoubles();
+    if (platformSetup)
+        platformSetup(platform);
+    m_root = std::make_unique<AppRoot>(m_config, std::move(platform));
+    m_homesHandled = 0;
+    m_homesWaitedFor = 0;
+    QObject::connect(&m_root->home(), &HomeFeed::handled, &m_root->home(), [this] { ++m_homesHandled; });
     m_root->start();
     return *m_root;
 }
@@ -47,8 +53,10 @@ TestAppLifecycle &AppHarness::lifecycle()
 
 bool AppHarness::waitForHome(int timeoutMs)
 {
-    QSignalSpy spy(&m_root->home(), &HomeFeed::handled);
-    return spy.wait(timeoutMs);
+    if (!QTest::qWaitFor([this] { return m_homesHandled > m_homesWaitedFor; }, timeoutMs))
+        return false;
+    m_homesWaitedFor = m_homesHandled;
+    return true;
 }
 
 std::unique_ptr<AppHarness> AppHarness::startedWithoutService(const QString &platform)

@@ -4,6 +4,7 @@
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 
+#include <functional>
 #include <memory>
 
 class RecordingAnalytics;
@@ -26,12 +27,17 @@ public:
     QString dataDir() const { return m_env.dataDir(); }
     void setServerBase(const QString &base) { m_config.serverOverride = base; }
     AppConfig &config() { return m_config; }
+    // Runs on the platform doubles before the app is built, to put one of
+    // this machine's own layers in place of a double.
+    std::function<void(Platform &)> platformSetup;
 
     RecordingBrowser &browser();
     RecordingAnalytics &analytics();
     TestAppLifecycle &lifecycle();
 
-    // Waits until the home answer (or its failure) has been handled.
+    // Waits until a home answer (or its failure) has been handled since the
+    // last wait (or since start()); one handled before the call counts, so a
+    // test that lets the event loop run in between cannot miss it.
     bool waitForHome(int timeoutMs = 15000);
 
     // An app whose service cannot be reached, started and past its first
@@ -42,6 +48,8 @@ private:
     TestEnv m_env;
     AppConfig m_config;
     std::unique_ptr<AppRoot> m_root;
+    int m_homesHandled = 0;
+    int m_homesWaitedFor = 0;
 };
 
 // An address where nothing listens: every request to it fails to connect.

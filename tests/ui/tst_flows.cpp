@@ -635,6 +635,8 @@ private slots:
             QTest::newRow(qPrintable(name)) << name
                                             << (name == Box::AlertBox                                           ? "ok"
                                                 : name == Box::loginModal || name == Box::UpdateProfileModal ? "closeFormBtn"
+                                                : name == Box::ShareAlert                                     ? "close"
+                                                : name == Box::AdvertFullscreen                               ? "advertCloseButton"
                                                                                                                 : "cancel");
     }
     void everyBoxClosesAndLeavesTheScreenAsItWas()
