@@ -45,13 +45,13 @@ QHash<QString, const DownloadEngine *> &filesInUse()
     return files;
 }
 
-// Stops a reply and deletes it. One that has failed or finished, or whose
-// HTTP error status Qt is about to report as its failure, is not aborted: Qt
-// would fail it a second time. Deleting it stops its transfer all the same.
+// Stops a reply and deletes it. A reply with an HTTP error status is failed by
+// Qt itself a moment later; aborting it first would fail it a second time, so
+// it is only deleted (which ends its transfer all the same).
 void letGo(QNetworkReply *reply)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError && status < 400)
+    if (status < 400 || reply->isFinished() || reply->error() != QNetworkReply::NoError)
         reply->abort();
     reply->deleteLater();
 }
