@@ -128,6 +128,32 @@ class FlowsTest : public QObject
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(QByteArray(size, 'x')), size);
     }
+    // A logged-in app whose download tables a previous run filled, as fill
+    // writes them.
+    void prepareDownloads(const std::function<void(Database &)> &fill)
+    {
+        m_service->clearFaults();
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        storeALogin();
+        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+        QVERIFY(db.DatabaseConnection());
+        db.CreateDownloadMoviesTable();
+        db.CreateTrailersTable();
+        db.CreateTamvorTable();
+        fill(db);
+    }
+    // Starts it on the phone window and opens My Box with its section button.
+    AppRoot &openTheBoxOnAPhone()
+    {
+        AppRoot &app = m_app->start();
+        app.window()->resize(QSize(432, 768));
+        app.window()->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(app.window())); }();
+        [&] { QVERIFY(m_app->waitForHome()); }();
+        app.overlays().HideAlert();
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        return app;
+    }
     QRect onWindowRect(QQuickItem *scope, const QString &name)
     {
         QQuickItem *item = Elements::find(scope, name);
@@ -437,27 +463,14 @@ private slots:
     // says it is saved.
     void slowTrailerShowsItsProgressThenSaved()
     {
-        m_service->clearFaults();
-        m_app = std::make_unique<AppHarness>(m_service->base());
-        storeALogin();
-        {
-            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            db.CreateTrailersTable();
-            db.CreateTamvorTable();
+        prepareDownloads([&](Database &db) {
             QVERIFY(db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
                                       {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
                                       {"downloadUrl", media(144143)}, {"totalBytesLoaded", 0},
                                       {"fileSize", 0}, {"isComplete", 0}}));
-        }
+        });
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("12000"));
-        AppRoot &app = m_app->start();
-        app.window()->resize(QSize(432, 768));
-        app.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
-        QVERIFY(m_app->waitForHome());
-        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        AppRoot &app = openTheBoxOnAPhone();
         tap(Elements::find(Elements::find(app.downloads().box().item(), QStringLiteral("DownloadTabs")),
                            QStringLiteral("my_trailers")));
         DownloadTile *trailer = app.downloads().box().tiles(DownloadsBox::List::Trailers).value(0);
@@ -490,15 +503,7 @@ private slots:
     // lit, Delete asks first and Renew asks the service.
     void movieTileRenewAndDeleteActOnlyWhenExpired()
     {
-        m_service->clearFaults();
-        m_app = std::make_unique<AppHarness>(m_service->base());
-        storeALogin();
-        {
-            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            db.CreateTrailersTable();
-            db.CreateTamvorTable();
+        prepareDownloads([&](Database &db) {
             // Newest first in the box: running, then ended.
             Database::Row ended = downloadRow(1, "Rent", QStringLiteral("Harbour Rising"), media(900));
             ended.insert("expires", "2001-01-01 00:00:00");
@@ -507,14 +512,8 @@ private slots:
             Database::Row running = downloadRow(2, "Rent", QStringLiteral("The Silent Harbour"), media(900));
             running.insert("automatic_download", 0);
             QVERIFY(db.insertMovie(running));
-        }
-        AppRoot &app = m_app->start();
-        app.window()->resize(QSize(432, 768));
-        app.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
-        QVERIFY(m_app->waitForHome());
-        app.overlays().HideAlert();
-        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        });
+        AppRoot &app = openTheBoxOnAPhone();
         QVERIFY(app.downloads().isDownloadBoxOpen());
         const QList<DownloadTile *> tiles = app.downloads().box().tiles(DownloadsBox::List::Movies);
         QCOMPARE(tiles.size(), 2);
