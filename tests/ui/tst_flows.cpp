@@ -130,10 +130,11 @@ class FlowsTest : public QObject
     }
     // A logged-in app whose download tables a previous run filled, as fill
     // writes them.
-    void prepareDownloads(const std::function<void(Database &)> &fill)
+    void prepareDownloads(const std::function<void(Database &)> &fill,
+                          const QString &platform = QStringLiteral("Android"))
     {
         m_service->clearFaults();
-        m_app = std::make_unique<AppHarness>(m_service->base());
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
         storeALogin();
         Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
         QVERIFY(db.DatabaseConnection());
@@ -343,15 +344,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(QString, platform);
-        m_service->clearFaults();
-        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
-        storeALogin();
-        {
-            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            db.CreateTrailersTable();
-            db.CreateTamvorTable();
+        prepareDownloads([&](Database &db) {
             // Newest first in the box: failed, running, finished.
             Database::Row finished = downloadRow(3, "Buy", QStringLiteral("Kingdom Returns"), media(3000));
             finished.insert("totalBytesLoaded", 3000);
@@ -364,7 +357,7 @@ private slots:
             running.insert("isOldDownload", 1);
             QVERIFY(db.insertMovie(running));
             QVERIFY(db.insertMovie(downloadRow(1, "Rent", QStringLiteral("Harbour Rising"), media(900000))));
-        }
+        }, platform);
         writeFile(QStringLiteral("movie-3.mp4"), 3000);
         writeFile(QStringLiteral("movie-2.mp4"), 1600000);
         // The running download's answer never comes; the failing one breaks
