@@ -1,6 +1,10 @@
 #include "AppHarness.h"
 
+#include "DevService.h"
 #include "api/HomeFeed.h"
+#include "api/ServiceAnswer.h"
+#include "app/LocalStore.h"
+#include "app/StoreKeys.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -34,6 +38,20 @@ AppRoot &AppHarness::start()
 void AppHarness::stop()
 {
     m_root.reset();
+}
+
+bool AppHarness::storeTestUserLogin(DevService &service)
+{
+    const auto login = ServiceAnswer::parse(service.post(QStringLiteral("api/users/login.xml?api=1.1"),
+        {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
+         {"platform", "Android"}, {"imei", ""}}).body);
+    if (!login || !login->isSuccess())
+        return false;
+    LocalStore store(dataDir() + QStringLiteral("/norvi.store"));
+    store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
+    store.setText(StoreKey::uid, login->text(QStringLiteral("user/User/user_id")));
+    store.flush();
+    return true;
 }
 
 RecordingBrowser &AppHarness::browser()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class DevService;
 class RecordingAnalytics;
 class RecordingBrowser;
 class TestAppLifecycle;
@@ -34,6 +35,10 @@ public:
     RecordingBrowser &browser();
     RecordingAnalytics &analytics();
     TestAppLifecycle &lifecycle();
+
+    // Logs the test user in at the service and writes the login to this
+    // harness's store, as a previous run left it; called before start().
+    bool storeTestUserLogin(DevService &service);
 
     // Waits until a home answer (or its failure) has been handled since the
     // last wait (or since start()); one handled before the call counts, so a

@@ -45,14 +45,7 @@ class FlowsTest : public QObject
         return app;
     }
 
-    QImage grab(const QString &name)
-    {
-        QImage frame = window()->grabWindow();
-        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            frame.save(dir + QStringLiteral("/flow-") + name + QStringLiteral(".png"));
-        return frame;
-    }
+    QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("flow-") + name); }
 
     static QRectF onWindow(QQuickItem *item) { return ScreenChecks::onWindow(item); }
     bool insideWindow(QQuickItem *item)
@@ -103,14 +96,7 @@ class FlowsTest : public QObject
     // previous run left it.
     void storeALogin()
     {
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-             {"platform", "Android"}, {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
-        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-        store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
-        store.setText(StoreKey::uid, login->text(QStringLiteral("user/User/user_id")));
-        store.flush();
+        QVERIFY(m_app->storeTestUserLogin(*m_service));
     }
     QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
     static Database::Row downloadRow(int n, const QString &type, const QString &title, const QString &url)
