@@ -784,6 +784,61 @@ private slots:
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == finished);
     }
 
+    // A server error before the size is known leaves nothing to resume; once
+    // the server is well again a tap fetches the file from zero, and the tile
+    // turns from its failure look to done.
+    void failedBeforeItsSizeRetriesOnATap_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("music video") << int(List::Music) << "playMusicVideo";
+        QTest::newRow("trailer") << int(List::Trailers) << "StartPlayer";
+    }
+    void failedBeforeItsSizeRetriesOnATap()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, button);
+        const qint64 size = 48587;
+        seed([&](Database &db) {
+            db.insertMusicVideo({{"music_id", "3"}, {"title", "M"}, {"fileName", "music-3.mp4"},
+                                 {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
+                                 {"isComplete", 0}});
+            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8"},
+                              {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
+                              {"isComplete", 0}});
+        });
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("500"));
+        m_app->start();
+        DownloadTile *tile = tiles(List(list)).value(0);
+        QVERIFY(tile);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
+        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+
+        m_service->clearFaults();
+        emit Elements::find<TapButton>(tile->item(), button)->tapped();
+        QVERIFY(tile->engine().isDownloading);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isComplete; }, 30000));
+        QVERIFY(!Elements::isVisible(tile->item(), QStringLiteral("Progress")));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("running"));
+        QQuickItem *badge = Elements::find(tile->item(), QStringLiteral("Complete"));
+        QCOMPARE(badge->state(), QStringLiteral("look 2"));
+        // Free and kept for good: never called rented.
+        QCOMPARE(badge->property("label").toString(), QStringLiteral("SAVED"));
+        QVERIFY(fileBytes(m_app->dataDir() + QLatin1Char('/') + tile->fileName) == generatedMedia(size));
+    }
+
+    // A movie listed from the home feed never downloads here, a tap or not.
+    void homeFeedMovieIgnoresTheTap()
+    {
+        seed([&](Database &db) { db.insertMovie(movie(1, "Rent", 0, media(900))); });
+        m_app->start();
+        DownloadTile *tile = tiles(List::Movies).value(0);
+        emit Elements::find<TapButton>(tile->item(), QStringLiteral("movieActionButton"))->tapped();
+        QVERIFY(!tile->engine().isDownloading);
+        QVERIFY(!QFile::exists(m_app->dataDir() + "/movie-1.mp4"));
+    }
+
     void parseDatetimeReadsLocalTime()
     {
         QCOMPARE(DownloadTileBox::parseDatetime("2024-3-9 7:05:01"),

@@ -481,6 +481,65 @@ private slots:
         QCOMPARE(QFileInfo(path()).size(), qint64(0));
     }
 
+    // A server error from the first byte or on a resume fails the download
+    // once: the reply is let go without being failed a second time (Qt warns
+    // when that happens).
+    void serverErrorFailsTheReplyOnce_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("writtenBefore");
+        QTest::newRow("500, fresh") << "500" << qint64(0);
+        QTest::newRow("503, resumed") << "503" << qint64(700000);
+        QTest::newRow("404, fresh") << "404" << qint64(0);
+    }
+    void serverErrorFailsTheReplyOnce()
+    {
+        QFETCH(QString, status);
+        QFETCH(qint64, writtenBefore);
+        const qint64 size = 2000000;
+        if (writtenBefore > 0) {
+            writtenBefore = downloadPart(size, writtenBefore);
+            QVERIFY(writtenBefore > 0);
+        }
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), status);
+        Run run = engineFor(size);
+        writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 1);
+        QCOMPARE(run.engine->failure(), DownloadEngine::Failure::Connection);
+        // The replies' own late reports arrive after the failure.
+        QTest::qWait(200);
+        QCOMPARE(stored("totalBytesLoaded"), writtenBefore);
+        expectStoredMatchesFile();
+    }
+
+    // On a slow link the progress follows the bytes as they arrive, long
+    // before the first write; the stored count still moves only with writes.
+    void progressFollowsTheBytesReceived()
+    {
+        const qint64 size = 144143;
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("60000"));
+        Run run = engineFor(size);
+        QList<qreal> shown;
+        qint64 storedWhileShown = -1;
+        connect(run.engine.get(), &DownloadEngine::progressed, this, [&](qreal fraction) {
+            if (fraction > 0 && fraction < 1) {
+                shown.append(fraction);
+                storedWhileShown = qMax(storedWhileShown, stored("totalBytesLoaded"));
+            }
+        });
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.completed->size(), 1);
+        QVERIFY2(shown.size() >= 5, qPrintable(QString::number(shown.size())));
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown[i] > shown[i - 1]);
+        QCOMPARE(storedWhileShown, qint64(0));
+        QCOMPARE(run.engine->fraction(), 1.0);
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
+    }
+
     void fileNamesMustBePlain_data()
     {
         QTest::addColumn<QString>("name");
