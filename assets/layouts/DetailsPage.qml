@@ -72,14 +72,23 @@ Info_131 {
         Text { anchors.centerIn: parent; text: "Download free"; color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
     }
 
+    // Adverts of the details page go here.
+    Item {
+        objectName: "advertSlide"
+        x: 250; y: 412; width: 408; height: 102
+        visible: false
+        clip: true
+        AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }
+    }
+
     Text {
-        y: 470
+        y: 526
         text: "More like this"
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true
     }
     ScrollUI {
         objectName: "ScrollUI"
-        y: 510; width: 658; height: 424
+        y: 566; width: 658; height: 368
         Item {
             objectName: "Container"
             width: childrenRect.x + childrenRect.width

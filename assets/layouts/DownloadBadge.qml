@@ -1,7 +1,8 @@
 import QtQuick
 import Norvi
 
-// The completion badge of a download tile: look 1 bought, 2 rented, 3 streamed.
+// The completion badge of a download tile: look 1 bought, 2 rented (or, on a
+// trailer or music video, saved), 3 streamed.
 Item {
     id: badge
     width: 100
@@ -9,6 +10,9 @@ Item {
     visible: false
     property string label: "OWNED"
     property color tint: "#2f9e5b"
+    // What look 2 says. Trailers and music videos are free and kept for good,
+    // so theirs says the file is saved on the device.
+    property string lookTwoLabel: "RENTED"
 
     Rectangle { anchors.fill: parent; radius: height / 2; color: badge.tint }
     Text {
@@ -21,7 +25,7 @@ Item {
     }
     states: [
         State { name: "look 1"; PropertyChanges { target: badge; label: "OWNED"; tint: "#2f9e5b" } },
-        State { name: "look 2"; PropertyChanges { target: badge; label: "RENTED"; tint: "#2d6fd1" } },
+        State { name: "look 2"; PropertyChanges { target: badge; label: badge.lookTwoLabel; tint: "#2d6fd1" } },
         State { name: "look 3"; PropertyChanges { target: badge; label: "STREAM"; tint: "#8a4bd6" } }
     ]
 }

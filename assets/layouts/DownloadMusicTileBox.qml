@@ -11,7 +11,7 @@ Item {
     DownloadArtwork { width: 210; height: 140 }
     TapButton { objectName: "playMusicVideo"; width: 210; height: 140 }
     DownloadProgress { objectName: "Progress"; x: 30; y: 16 }
-    DownloadBadge { objectName: "Complete"; x: 6; y: 6 }
+    DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }
     DownloadBadge { objectName: "Type"; x: 168; y: 6; width: 36; visible: false }
     DownloadTileText { objectName: "Title"; y: 144; width: 170; bold: true; maximumLineCount: 2 }
     DownloadTileText { objectName: "music_artist"; y: 196; width: 170 }

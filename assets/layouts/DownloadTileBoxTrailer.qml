@@ -11,7 +11,7 @@ Item {
     DownloadArtwork { width: 160; height: 240 }
     TapButton { objectName: "StartPlayer"; width: 160; height: 240 }
     DownloadProgress { objectName: "Progress"; x: 5; y: 70 }
-    DownloadBadge { objectName: "Complete"; x: 6; y: 6 }
+    DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }
     DownloadBadge { objectName: "Type"; x: 118; y: 6; width: 36; visible: false }
     DownloadTileText { objectName: "Title"; y: 244; width: 120; bold: true; maximumLineCount: 2 }
     DownloadTileButton { objectName: "DeleteTrailer"; x: 124; y: 244; width: 36; height: 36; label: "✕"; lit: true; activeLook: "" }

@@ -9,6 +9,10 @@ TapButton {
     // The look in which the button acts; the other one shows it idle.
     property string activeLook: "look 1"
     property bool lit: state === activeLook
+    // A button that cannot act now is faint and takes no press, so it never
+    // looks like something to tap.
+    enabled: lit
+    opacity: lit ? 1 : 0.35
     width: 78
     height: 34
     Rectangle {

@@ -26,14 +26,14 @@ Item {
 
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }
-    PlaceholderBox { objectName: "ShareAlert"; caption: "Share"; y: -1000 }
+    ShareBox { objectName: "ShareAlert"; y: -1000 }
     LoginModal { objectName: "loginModal"; y: -1200 }
     UpdateProfileModal { objectName: "UpdateProfileModal"; y: -1200 }
-    PlaceholderBox { objectName: "PushNotificationAlert"; caption: "New on norvi"; confirmLabel: "Open"; y: -300 }
-    PlaceholderBox { objectName: "TamvorNotification"; caption: "New music video"; confirmLabel: "Open"; y: -300 }
-    PlaceholderBox { objectName: "OmbrelNotification"; caption: "New clip"; confirmLabel: "Open"; y: -300 }
+    NotificationAlert { objectName: "PushNotificationAlert"; y: -300 }
+    NotificationTamvor { objectName: "TamvorNotification"; y: -300 }
+    NotificationOmbrel { objectName: "OmbrelNotification"; y: -300 }
     PurchasePrompt { objectName: "PromptBoxNew"; y: -300 }
-    PlaceholderBox { objectName: "AdvertFullscreen"; caption: "Advert"; y: -300 }
+    AdvertFullscreen { objectName: "AdvertFullscreen"; y: -300 }
     PromptBox { objectName: "PromptBox"; y: -300 }
     UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }
     AlertBox { objectName: "AlertBox"; y: -400 }

@@ -5,8 +5,9 @@ import Norvi
 // overlap: above the bar's top edge the track, filled up to the position
 // marker, and the marker itself; below it pause / play in the middle, share
 // on the left, elapsed and total time and the close control on the right.
-// The notice ("BUFFERING VIDEO", "VIDEO PAUSED") floats above the track. In
-// the live player only the close control is offered.
+// A tap on the track seeks there; the marker can be dragged from anywhere
+// on it. The notice ("BUFFERING VIDEO", "VIDEO PAUSED") floats above the
+// track. In the live player only the close control is offered.
 Item {
     id: bar
     property bool live: false
@@ -22,6 +23,14 @@ Item {
         y: -28; height: 6
         width: Math.max(0, Math.min(bar.width, scrubber.x + scrubber.width / 2))
         color: Theme.accent
+    }
+
+    // The touch band of the track: a press here puts the marker under the
+    // finger and drags it from there; the marker itself lies above it.
+    PressPad {
+        objectName: "SeekPad"
+        visible: !bar.live
+        y: -49; width: 768; height: 48
     }
 
     PressPad {

@@ -66,7 +66,8 @@ Item {
         x: 30; y: offers.y + offers.height + 20
         width: parent.width - 260; height: 84
         visible: false
-        Item { objectName: "adsContainer"; anchors.fill: parent }
+        clip: true
+        AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }
         Text {
             objectName: "adsLabel"
             text: "Advert"

@@ -6,9 +6,12 @@
 #include "NetworkIdentity.h"
 #include "PhoneNumber.h"
 #include "PurchaseStore.h"
+#include "PushChannel.h"
 #include "SmsOutbox.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaEnum>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,6 +50,15 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
     }
     if (command == u"expire"_s)
         return expire(request);
+    if (command == u"push"_s)
+        return push(request);
+    if (command == u"facebook_me"_s)
+        return facebookMe();
+    if (command == u"facebook_profile"_s) {
+        for (const QString &field : {u"email"_s, u"first_name"_s, u"last_name"_s, u"gender"_s})
+            m_facebookProfile[field] = request.form.text(field);
+        return ok();
+    }
     return HttpAnswer::text(404, u"unknown control command"_s);
 }
 
@@ -78,4 +90,31 @@ HttpAnswer ControlApi::expire(const IncomingRequest &request)
     purchase->expires = QDateTime::currentDateTime().addSecs(-60).toString(u"yyyy-MM-dd HH:mm:ss"_s);
     m_purchases.update(*purchase);
     return ok();
+}
+
+// Only the known fields are sent, and only those given: a test leaves a field
+// out to send a notification without it.
+HttpAnswer ControlApi::push(const IncomingRequest &request)
+{
+    if (!m_push)
+        return HttpAnswer::text(404, u"no push channel"_s);
+    QJsonObject payload;
+    for (const QString &field : {u"id"_s, u"movie_type"_s, u"title"_s, u"artwork"_s, u"alert"_s, u"filename"_s,
+                                 u"resized_file_url"_s, u"resolution"_s, u"click_url"_s}) {
+        if (request.form.has(field))
+            payload.insert(field, request.form.text(field));
+    }
+    const int sent = m_push->send(payload);
+    if (sent == 0)
+        return HttpAnswer::text(409, u"no app is listening on the push channel"_s);
+    return ok();
+}
+
+HttpAnswer ControlApi::facebookMe() const
+{
+    QJsonObject profile;
+    for (auto it = m_facebookProfile.cbegin(); it != m_facebookProfile.cend(); ++it)
+        profile.insert(it.key(), it.value());
+    profile.insert(u"location"_s, QJsonObject{{u"name"_s, u"Lagos, Nigeria"_s}});
+    return HttpAnswer::bytes(200, "application/json", QJsonDocument(profile).toJson(QJsonDocument::Compact));
 }

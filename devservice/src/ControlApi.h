@@ -2,9 +2,12 @@
 
 #include "HttpAnswer.h"
 
+#include <QMap>
+#include <QString>
 #include <functional>
 
 class FaultTable;
+class PushChannel;
 class NetworkIdentity;
 class PurchaseStore;
 class SmsOutbox;
@@ -19,6 +22,10 @@ struct IncomingRequest;
 //   codes   ?phone=NUMBER: the last code sent to that number
 //   msisdn  number=N: the subscriber number pre-registration reports (empty for none)
 //   expire  purchase_id=N: ends a purchase's right to watch now
+//   push    id, movie_type, title, artwork, alert, filename, resized_file_url,
+//           resolution, click_url: sends a notification to the listening apps
+//   facebook_me       the Facebook stand-in's signed-in profile, as JSON
+//   facebook_profile  email, first_name, last_name, gender: signs another one in
 class ControlApi
 {
 public:
@@ -28,15 +35,25 @@ public:
           m_resetState(std::move(resetState)) {}
 
     HttpAnswer answer(const IncomingRequest &request, const QString &command);
+    void setPushChannel(PushChannel *push) { m_push = push; }
 
 private:
     HttpAnswer listFaults() const;
     HttpAnswer lastCode(const IncomingRequest &request) const;
     HttpAnswer expire(const IncomingRequest &request);
+    HttpAnswer push(const IncomingRequest &request);
+    HttpAnswer facebookMe() const;
 
     FaultTable &m_faults;
     SmsOutbox &m_sms;
     PurchaseStore &m_purchases;
     NetworkIdentity &m_network;
     std::function<void()> m_resetState;
+    PushChannel *m_push = nullptr;
+    // The sample profile the Facebook stand-in has signed in: the seeded
+    // Facebook account's.
+    QMap<QString, QString> m_facebookProfile{{QStringLiteral("email"), QStringLiteral("fb@norvi.local")},
+                                             {QStringLiteral("first_name"), QStringLiteral("Face")},
+                                             {QStringLiteral("last_name"), QStringLiteral("Book")},
+                                             {QStringLiteral("gender"), QStringLiteral("female")}};
 };

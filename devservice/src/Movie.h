@@ -28,5 +28,6 @@ struct Movie
     bool has3gp = true;
 
     bool isFree() const { return rent.offered() && rent.price == 0; }
-    QString trailerFileName() const { return QStringLiteral("kelvat-%1.mp4").arg(id); }
+    // Named before the user picks MP4 or 3GP, so the name claims neither.
+    QString trailerFileName() const { return QStringLiteral("kelvat-%1").arg(id); }
 };

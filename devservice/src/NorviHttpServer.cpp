@@ -8,6 +8,10 @@
 
 bool NorviHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    // A WebSocket upgrade is taken as handled without an answer: Qt then
+    // hands the socket to the push channel, which answers the handshake.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     auto incoming = std::make_shared<IncomingRequest>();
     incoming->method = request.method();
     incoming->path = request.url().path(QUrl::FullyDecoded);

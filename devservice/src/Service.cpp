@@ -58,6 +58,8 @@ void Service::buildParts()
     m_control = std::make_unique<ControlApi>(m_faults, m_sms, *m_purchases, m_network, [this] { resetState(); });
     m_dispatcher = std::make_unique<RequestDispatcher>(m_faults, *m_control, *m_router, *m_images, m_media);
     m_server = std::make_unique<NorviHttpServer>(*m_dispatcher);
+    m_push.listenOn(*m_server);
+    m_control->setPushChannel(&m_push);
 }
 
 void Service::resetState()

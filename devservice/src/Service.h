@@ -12,6 +12,7 @@
 #include "NorviHttpServer.h"
 #include "PhoneCodes.h"
 #include "PurchaseApi.h"
+#include "PushChannel.h"
 #include "PurchaseStore.h"
 #include "RegistrationApi.h"
 #include "RequestDispatcher.h"
@@ -58,4 +59,5 @@ private:
     std::unique_ptr<ControlApi> m_control;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
     std::unique_ptr<NorviHttpServer> m_server;
+    PushChannel m_push;
 };

@@ -16,6 +16,7 @@
 #include "app/StoreKeys.h"
 #include "app/Texts.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/MusicCatalogue.h"
 #include "widgets/ScrollUI.h"
 
 namespace {
@@ -53,9 +54,7 @@ QQuickItem *AccountSettings::showPageInList(const QString &title, const QString 
 {
     m_root.navigation().gotoScreen(Screen::Thumbs);
     QQuickItem *screen = m_root.element(Navigation::label(Screen::Thumbs));
-    Elements::setVisible(screen, QStringLiteral("overLayButton"), false);
-    if (QQuickItem *tabs = Elements::find(screen, QStringLiteral("TamvorTab")))
-        tabs->setY(-tabs->height() - 10);
+    m_root.catalogue().music().hideTabBar();
     Elements::setVisible(screen, QStringLiteral("norviSearch"), false);
     Elements::setText(screen, QStringLiteral("Title"), title);
     Elements::setText(screen, QStringLiteral("Caption"), caption);

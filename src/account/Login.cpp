@@ -1,5 +1,8 @@
 #include "Login.h"
 
+#include "social/Sharing.h"
+#include "social/Social.h"
+
 #include "Account.h"
 #include "FormAccess.h"
 #include "FormChecks.h"
@@ -47,11 +50,8 @@ void Login::wire()
     });
     // Facebook login lives with the social extension; without one the button is not offered.
     SocialExtension *social = m_root.platform().social.get();
-    Elements::setVisible(form, QStringLiteral("FacebookLogin"), social && social->isSupported());
-    Elements::onTap(form, QStringLiteral("FacebookLogin"), this, [this] {
-        if (SocialExtension *extension = m_root.platform().social.get(); extension && extension->isSupported())
-            extension->facebookLogin();
-    });
+    Elements::setVisible(form, QStringLiteral("FacebookLogin"), social && social->hasFacebookLogin());
+    Elements::onTap(form, QStringLiteral("FacebookLogin"), this, [this] { m_root.social().sharing().StartFacebookLogin(); });
     FormAccess::chain(m_root.overlays(), form, {emailBox, passwordBox}, this, [this] { Join(); });
 }
 

@@ -169,6 +169,7 @@ void Passwords::ChangePassword()
     if (!m_changeForm)
         return;
     Elements::onTap(m_changeForm, QStringLiteral("ForgotbackButton"), m_changeForm, [&settings] { settings.ShowSettings(); });
+    m_root.navigation().setPageBack(m_changeForm, [&settings] { settings.ShowSettings(); });
     Elements::onTap(m_changeForm, QStringLiteral("submitButton"), m_changeForm, [this] { submitChange(); });
     FormAccess::chain(m_root.overlays(), m_changeForm,
                       {QStringLiteral("currentPassword"), QStringLiteral("newPassword"), QStringLiteral("confirmPassword")},

@@ -1,5 +1,8 @@
 #include "Registration.h"
 
+#include "social/Sharing.h"
+#include "social/Social.h"
+
 #include "Account.h"
 #include "Countries.h"
 #include "FormAccess.h"
@@ -72,10 +75,7 @@ void Registration::wire()
                       this, [this] { processBioData(); });
     // Facebook sign-up lives with the social extension; without one it is not offered.
     Elements::setVisible(rg, QStringLiteral("FacebookSignup"), false);
-    Elements::onTap(rg, QStringLiteral("FacebookSignup"), this, [this] {
-        if (SocialExtension *extension = m_root.platform().social.get(); extension && extension->isSupported())
-            extension->facebookLogin();
-    });
+    Elements::onTap(rg, QStringLiteral("FacebookSignup"), this, [this] { m_root.social().sharing().StartFacebookSignUp(); });
 
     Elements::onTap(acm, QStringLiteral("reg"), this, [this] { StartSignUp(); });
     Elements::onTap(acm, QStringLiteral("norviLogo"), this, [this] { m_root.home().DoRefreshHomeView(); });
@@ -342,12 +342,27 @@ void Registration::loadBioDataForm()
     m_root.account().countries().buildPicker();
     SocialExtension *social = m_root.platform().social.get();
     Elements::setVisible(screenItem(m_root, Screen::Registration), QStringLiteral("FacebookSignup"),
-                         social && social->isSupported());
+                         social && social->hasFacebookLogin());
     showForm(bioDataForm);
     // A new form has nobody's gender chosen yet.
     if (auto *gender = Elements::find<GenderSelect>(form(bioDataForm), QStringLiteral("gender")))
         gender->reset();
     m_root.genderSelection.clear();
+}
+
+void Registration::loadFacebookBioDataForm(const QString &firstName, const QString &lastName, const QString &gender)
+{
+    loadBioDataForm();
+    QQuickItem *item = form(bioDataForm);
+    if (LabelledTextBox *box = FormAccess::box(item, QStringLiteral("firstName")))
+        box->setTextValue(firstName);
+    if (LabelledTextBox *box = FormAccess::box(item, QStringLiteral("lastName")))
+        box->setTextValue(lastName);
+    for (const QString &name : {QStringLiteral("password"), QStringLiteral("confirmpassword")})
+        Elements::setVisible(item, name, false);
+    if (auto *select = Elements::find<GenderSelect>(item, QStringLiteral("gender")))
+        select->choose(gender);
+    m_root.genderSelection = gender;
 }
 
 void Registration::processBioData()

@@ -29,6 +29,9 @@ public:
     void loadMobileNumberForm();
     void submitMobile();
     void loadBioDataForm();
+    // The bio-data form filled from a Facebook profile: the names preset and
+    // read-only, the gender chosen, no password asked for.
+    void loadFacebookBioDataForm(const QString &firstName, const QString &lastName, const QString &gender);
     void processBioData();
 
     // The "AcM" screen and its forms.

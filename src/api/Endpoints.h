@@ -57,8 +57,12 @@ QString path(Endpoint endpoint, const QStringList &values = {});
 // Only the pre-registration request is a GET.
 bool isGet(Endpoint endpoint);
 
-// The template of an endpoint, with its values as "{1}", "{2}", ... (for tests
-// and the debug log, which never shows the values themselves).
+// The template of an endpoint, with its values as "{1}", "{2}", ... (for tests).
 QString pattern(Endpoint endpoint);
+
+// The template for people: each value stands as its name, such as
+// "tamvor/download/<music id>.xml?api=1.1". The debug log shows this, never
+// the values themselves (ids, tokens, passwords, search words).
+QString described(Endpoint endpoint);
 
 }

@@ -34,7 +34,7 @@ void ServiceClient::send(Endpoint endpoint, const QStringList &pathValues, const
     const bool isGet = Endpoints::isGet(endpoint);
     QNetworkRequest request = BoundedReply::request(QUrl(m_api + Endpoints::path(endpoint, pathValues)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    qCDebug(lcApi) << (isGet ? "GET" : "POST") << Endpoints::pattern(endpoint);
+    qCDebug(lcApi).noquote() << (isGet ? "GET" : "POST") << Endpoints::described(endpoint);
 
     QNetworkReply *reply = nullptr;
     if (isGet) {

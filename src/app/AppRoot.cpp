@@ -98,6 +98,7 @@ void AppRoot::wireStaticControls()
     m_player->wire();
     m_catalogue->purchases().prompt().wire();
     m_account->wire();
+    m_social->wire();
     connect(m_window.get(), &QWindow::widthChanged, this, [this] { m_scaling->onResize(m_window->size()); });
     connect(m_window.get(), &QWindow::heightChanged, this, [this] { m_scaling->onResize(m_window->size()); });
 }

@@ -49,7 +49,13 @@ public:
     Platform &platform() { return m_platform; }
     LocalStore &store() { return *m_store; }
     ServiceClient &service() { return *m_service; }
+    // Service calls and pictures.
     QNetworkAccessManager &network() { return m_network; }
+    // Media downloads only. Qt fails every request still queued on a host's
+    // connections when one of them breaks, and a download may hold its
+    // connection for minutes: on their own connections, a download that
+    // stalls or breaks off can neither hold up nor fail a service call.
+    QNetworkAccessManager &mediaNetwork() { return m_mediaNetwork; }
     QQmlEngine &engine() { return *m_engine; }
     QQuickWindow *window() const { return m_window.get(); }
     // The 768-unit-wide display item that holds every screen and box.
@@ -148,6 +154,7 @@ private:
     Platform m_platform;
     std::unique_ptr<LocalStore> m_store;
     QNetworkAccessManager m_network;
+    QNetworkAccessManager m_mediaNetwork;
     std::unique_ptr<ServiceClient> m_service;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

@@ -8,6 +8,7 @@
 #include "api/HomeFeed.h"
 #include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
+#include "player/Player.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -129,7 +130,7 @@ void Navigation::onListShown()
     // shown before it (a details page, a section that failed to load).
     setNavigatorLook(lookOfList(m_root.module));
     const bool iOS = m_root.platformName == QLatin1String("iOS");
-    for (Screen screen : {Screen::View, Screen::Thumbs}) {
+    for (Screen screen : {Screen::View, Screen::Thumbs, Screen::Info}) {
         QQuickItem *item = Elements::find(m_root.rootItem(), label(screen));
         for (const char *name : {"Navigator", "navText"})
             if (QQuickItem *untappable = Elements::find(item, QString::fromLatin1(name)))
@@ -152,7 +153,9 @@ void Navigation::wireSectionButtons()
         {"boxBtn", "movies"}, {"musicBtn", "music"}, {"liveBtn", "live"}, {"ombrelBtn", "ombrel"},
         {"myBtn", "mybox"}, {"trailerBtn", "trailers"}, {"settingsBtn", "settings"}, {"datetimeBtn", "datetime"},
     };
-    for (Screen screen : {Screen::View, Screen::Thumbs}) {
+    // The details page has the strip too: a user leaves a product for any
+    // section, not only by its back button.
+    for (Screen screen : {Screen::View, Screen::Thumbs, Screen::Info}) {
         QQuickItem *strip = Elements::find(Elements::find(m_root.rootItem(), label(screen)), QStringLiteral("NavButtons"));
         for (const auto &[button, key] : buttons)
             Elements::onTap(strip, QString::fromLatin1(button), this, [this, key = QString::fromLatin1(key)] { DoNavigateTo(key); });
@@ -281,18 +284,34 @@ void Navigation::DoExit()
 
 void Navigation::openPazmur()
 {
-    m_root.platform().browser->open(QUrl(m_root.config().publicWebBase() + QStringLiteral("pazmur")));
+    openInBrowser(QStringLiteral("pazmur"), QStringLiteral("live TV"));
 }
 
 void Navigation::gotoUpdatePage()
 {
-    m_root.platform().browser->open(QUrl(m_root.config().publicWebBase() + QStringLiteral("app")));
+    openInBrowser(QStringLiteral("app"), QStringLiteral("the update page"));
+}
+
+// A device without a browser would otherwise leave the tap without any answer.
+void Navigation::openInBrowser(const QString &path, const QString &what)
+{
+    if (m_root.platform().browser->open(QUrl(m_root.config().publicWebBase() + path)))
+        return;
+    m_root.overlays().ShowAlert(QStringLiteral("No Web Browser"),
+                                QStringLiteral("This device has no web browser to open %1. "
+                                               "Install or set up a browser and try again.").arg(what));
 }
 
 void Navigation::RefreshHomeView()
 {
     m_root.home().DoRefreshHomeView();
     setNavigatorLook(1);
+}
+
+void Navigation::setPageBack(QQuickItem *page, std::function<void()> back)
+{
+    m_backPage = page;
+    m_pageBack = std::move(back);
 }
 
 void Navigation::setExitConfirmationArmed(bool armed)
@@ -310,6 +329,9 @@ void Navigation::resetBackButtonClick()
 
 bool Navigation::onBackKey()
 {
+    // In a video the back key leaves the video, not the app.
+    if (m_root.player().closeOnBackKey())
+        return true;
     // A shown box closes first; only the exit question itself follows the
     // exit-confirmation rules below.
     Overlays &overlays = m_root.overlays();
@@ -318,6 +340,12 @@ bool Navigation::onBackKey()
         && Elements::text(m_root.element(Box::PromptBox), QStringLiteral("title")) == exitTitle;
     if (!top.isEmpty() && (!exitQuestionOnTop || (!m_resetBackButtonKeypress && !m_checkKeypress))) {
         overlays.closeBox(top);
+        return true;
+    }
+    // A page with a back button of its own goes where that button goes.
+    if (top.isEmpty() && m_backPage && m_backPage->isVisible() && m_pageBack) {
+        const auto back = m_pageBack;
+        back();
         return true;
     }
     if (m_resetBackButtonKeypress) {

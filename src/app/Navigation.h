@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class AppRoot;
+class QQuickItem;
 
 // The screens of the app; one is shown at a time.
 enum class Screen { Start, Registration, ActivateMobile, ForgotPassword, View, Thumbs, Info, Offline };
@@ -52,6 +56,10 @@ public:
     void resetBackButtonClick();
     // What the back key does; returns true (the key is always consumed).
     bool onBackKey();
+    // A page's own back button: while the page is on screen and no box lies
+    // over it, the back key does what the button does. The page replaces the
+    // one set before; its end ends the hook.
+    void setPageBack(QQuickItem *page, std::function<void()> back);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,10 +67,13 @@ protected:
 private:
     void setUpNavigator();
     void wireSectionButtons();
+    void openInBrowser(const QString &path, const QString &what);
 
     AppRoot &m_root;
     Screen m_current = Screen::Start;
     int m_navigatorLook = 1;
     bool m_checkKeypress = false;
     bool m_resetBackButtonKeypress = false;
+    QPointer<QQuickItem> m_backPage;
+    std::function<void()> m_pageBack;
 };

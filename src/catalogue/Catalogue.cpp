@@ -228,12 +228,7 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
 void Catalogue::showOnThumbs(const ServiceAnswer &answer)
 {
     QQuickItem *area = contentArea(m_root, Screen::Thumbs);
-    const int SH = m_root.scaling().SH;
-    // The music tabs go above the screen, once: a second list must not push
-    // them further.
-    if (QQuickItem *tabs = Elements::find(area, QStringLiteral("TamvorTab")); tabs && tabs->y() >= 0)
-        tabs->setY(tabs->y() - SH);
-    Elements::setVisible(area, QStringLiteral("overLayButton"), false);
+    music().hideTabBar();
     if (ScrollUI *list = grid(Screen::Thumbs))
         list->setPosition(QPointF(gridX, gridY));
     Elements::setVisible(m_root.rootItem(), QStringLiteral("ForgotbackButton"), false);

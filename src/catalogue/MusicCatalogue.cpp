@@ -566,10 +566,16 @@ void MusicCatalogue::showTabBar()
     Elements::setVisible(area, QStringLiteral("overLayButton"), true);
 }
 
+// The bar goes above the screen, once (a second list must not push it
+// further), and is hidden: moved alone it would still be drawn over the title
+// bar of the next page shown on this screen, above its boxes' overlay too.
 void MusicCatalogue::hideTabBar()
 {
     QQuickItem *area = thumbsArea(m_root);
-    if (QQuickItem *tabs = Elements::find(area, QStringLiteral("TamvorTab")); tabs && tabs->y() >= 0)
-        tabs->setY(tabs->y() - m_root.scaling().SH);
+    if (QQuickItem *tabs = Elements::find(area, QStringLiteral("TamvorTab"))) {
+        if (tabs->y() >= 0)
+            tabs->setY(tabs->y() - m_root.scaling().SH);
+        tabs->setVisible(false);
+    }
     Elements::setVisible(area, QStringLiteral("overLayButton"), false);
 }

@@ -123,6 +123,10 @@ signals:
     // Search results are on screen.
     void searchShown();
 
+public:
+    // Takes the tab bar off the list screen, for a page that is not a tab.
+    void hideTabBar();
+
 private:
     const Tab *activeTab(int *position) const;
     void send(bool search);
@@ -133,7 +137,6 @@ private:
     tamvor *musicTile(QQuickItem *parent, const MusicEntry &entry);
     void addPageButtons(MusicPage *page, int tiles, int pageNumber, int total);
     void showTabBar();
-    void hideTabBar();
     void render(ScrollUI *list);
     void setCaption(const QString &caption);
     void prepareThumbs(qreal gridTop);

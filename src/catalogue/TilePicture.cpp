@@ -113,16 +113,22 @@ void TilePicture::followList()
         list = qobject_cast<ScrollUI *>(above);
     if (list == m_list)
         return;
-    disconnect(m_listMoved);
-    disconnect(m_listResized);
+    stopFollowingList();
     m_list = list;
-    m_content = nullptr;
     if (!list)
         return;
     m_content = list->container();
     if (m_content)
         m_listMoved = connect(m_content, &QQuickItem::yChanged, this, &TilePicture::onListMoved);
     m_listResized = connect(list, &ScrollUI::scrollHeightChanged, this, &TilePicture::revisit);
+}
+
+void TilePicture::stopFollowingList()
+{
+    disconnect(m_listMoved);
+    disconnect(m_listResized);
+    m_list = nullptr;
+    m_content = nullptr;
 }
 
 qreal TilePicture::band() const
@@ -233,7 +239,11 @@ void TilePicture::release()
 void TilePicture::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemParentHasChanged || change == ItemSceneChange)
+    // Taken out of the scene, the picture may be under a list that is being
+    // destroyed: it lets go of the list rather than look at it.
+    if (change == ItemSceneChange && !value.window)
+        stopFollowingList();
+    else if (change == ItemParentHasChanged || change == ItemSceneChange)
         followList();
     if (change == ItemVisibleHasChanged || change == ItemParentHasChanged || change == ItemSceneChange)
         revisit();

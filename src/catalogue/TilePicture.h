@@ -53,6 +53,7 @@ protected:
 
 private:
     void followList();
+    void stopFollowingList();
     void revisit();
     void onListMoved();
     qreal band() const;

@@ -45,6 +45,17 @@ QHash<QString, const DownloadEngine *> &filesInUse()
     return files;
 }
 
+// Stops a reply and deletes it. A reply with an HTTP error status is failed by
+// Qt itself a moment later; aborting it first would fail it a second time, so
+// it is only deleted (which ends its transfer all the same).
+void letGo(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 400 || reply->isFinished() || reply->error() != QNetworkReply::NoError)
+        reply->abort();
+    reply->deleteLater();
+}
+
 } // namespace
 
 DownloadEngine::DownloadEngine(QNetworkAccessManager &network, QObject *parent)
@@ -117,7 +128,11 @@ bool DownloadEngine::hasFile() const
 
 qreal DownloadEngine::fraction() const
 {
-    return fileSize > 0 ? qMin<qreal>(1.0, qreal(totalBytesLoaded) / qreal(fileSize)) : 0.0;
+    if (fileSize <= 0)
+        return 0.0;
+    // A whole file sent in place of the rest replaces the written bytes.
+    const qint64 received = (m_startOverAtWrite ? 0 : totalBytesLoaded) + m_buffer.size();
+    return qMin<qreal>(1.0, qreal(received) / qreal(fileSize));
 }
 
 void DownloadEngine::StartDownload()
@@ -125,12 +140,14 @@ void DownloadEngine::StartDownload()
     totalBytesLoaded = 0;
     fileSize = 0;
     m_restartedChangedFile = false;
+    m_resentUnanswered = false;
     request();
 }
 
 void DownloadEngine::ResumeDownload()
 {
     m_restartedChangedFile = false;
+    m_resentUnanswered = false;
     request();
 }
 
@@ -138,6 +155,7 @@ void DownloadEngine::request()
 {
     stopReply();
     m_buffer.truncate(0);
+    m_shownPermille = -1;
     m_failure = Failure::None;
     isDownloading = true;
     isPaused = false;
@@ -326,10 +344,7 @@ void DownloadEngine::restartChangedFile()
     if (QNetworkReply *reply = m_reply) {
         m_reply = nullptr;
         disconnect(reply, nullptr, this, nullptr);
-        QMetaObject::invokeMethod(reply, [reply] {
-            reply->abort();
-            reply->deleteLater();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(reply, [reply] { letGo(reply); }, Qt::QueuedConnection);
     }
     if (m_restartedChangedFile) {
         fail(Failure::Connection);
@@ -344,7 +359,12 @@ void DownloadEngine::restartChangedFile()
     adoptValidator({});
     if (m_file.isOpen())
         m_file.resize(0);
-    // Out of the old reply's signal, which has just been aborted.
+    requestAgainLater();
+}
+
+// Out of the old reply's signal, unless the download has stopped meanwhile.
+void DownloadEngine::requestAgainLater()
+{
     QMetaObject::invokeMethod(this, [this] {
         if (isDownloading && !isPaused && !isComplete)
             request();
@@ -377,6 +397,12 @@ void DownloadEngine::take(const QByteArray &bytes)
 {
     m_buffer += bytes;
     m_receivedSinceCheck += bytes.size();
+    // Told once per tenth of a per cent, not for every arrival.
+    const int shown = int(fraction() * 1000);
+    if (shown != m_shownPermille) {
+        m_shownPermille = shown;
+        emit progressed(fraction());
+    }
 }
 
 // Qt's transfer timeout catches a server that sends nothing; this one catches
@@ -396,9 +422,27 @@ void DownloadEngine::checkTransferRate()
     m_receivedSinceCheck = 0;
 }
 
+// Qt fails every request still waiting for a connection to a host when one
+// of that host's connections breaks, though the waiting ones never reached the
+// server: a closed connection with no answer at all is asked again, once.
+bool DownloadEngine::resendUnanswered()
+{
+    if (m_resentUnanswered || m_reply->error() != QNetworkReply::RemoteHostClosedError
+        || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    m_resentUnanswered = true;
+    qCInfo(lcDownloads) << "the media request was closed unanswered; it is sent again";
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->deleteLater();
+    requestAgainLater();
+    return true;
+}
+
 void DownloadEngine::onFinished()
 {
-    if (!m_reply)
+    if (!m_reply || resendUnanswered())
         return;
     const bool accepted = answerAccepted();
     if (!m_reply)
@@ -555,8 +599,7 @@ void DownloadEngine::stopReply()
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
-    reply->deleteLater();
+    letGo(reply);
 }
 
 void DownloadEngine::closeFile()

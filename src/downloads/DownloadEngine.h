@@ -22,7 +22,8 @@ class QNetworkReply;
 // are written or syncInterval has passed (and at pause, failure and
 // completion): the stored count never exceeds what is safely on disk. A resume
 // first cuts the file back to the stored count, which makes file and row agree
-// again after a crash.
+// again after a crash. The progress shown follows the bytes received, so a
+// small file on a slow link moves its bar long before its first write.
 //
 // A resumed answer is appended only when it is a 206 whose Content-Range
 // starts at the stored count, whose total is the stored size and whose
@@ -89,7 +90,8 @@ public:
     bool isComplete = false;
 
     qint64 bufferedBytes() const { return m_buffer.size(); }
-    // Share of the file that is written, 0 while the size is unknown.
+    // Share of the file received, written or still in the buffer; 0 while
+    // the size is unknown. The stored count moves only with the writes.
     qreal fraction() const;
     int progressStores() const { return m_stores; }
     // Why the last failure happened.
@@ -98,7 +100,7 @@ public:
 signals:
     // A request went out ("DOWNLOADING").
     void requested();
-    // The written share changed or the size became known.
+    // The received share changed or the size became known.
     void progressed(qreal fraction);
     // The download stopped on a failure; it is paused with its bytes kept.
     void failed();
@@ -116,6 +118,8 @@ private:
     void adoptValidator(const QByteArray &answerValidator);
     QByteArray answerValidator() const;
     void restartChangedFile();
+    bool resendUnanswered();
+    void requestAgainLater();
     void onMetaData();
     void onReadyRead();
     void onFinished();
@@ -147,10 +151,12 @@ private:
     bool m_startOverAtWrite = false;
     QByteArray m_startOverValidator;
     bool m_restartedChangedFile = false;
+    bool m_resentUnanswered = false;
     int m_stallTimeoutMs = defaultStallTimeoutMs;
     QTimer m_rateCheck;
     qint64 m_receivedSinceCheck = 0;
     enum class Answer { Unchecked, Accepted, Refused } m_answer = Answer::Unchecked;
     Failure m_failure = Failure::None;
     int m_stores = 0;
+    int m_shownPermille = -1;
 };

@@ -39,7 +39,7 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     : m_root(root)
     , m_downloads(downloads)
     , m_item(createLayout(root, layout))
-    , m_engine(root.network(), this)
+    , m_engine(root.mediaNetwork(), this)
 {
     if (m_item)
         setParent(m_item);
@@ -113,8 +113,7 @@ void DownloadTile::decideDownload()
         return;
     }
     if ((!m_sizesKnown || m_engine.fileSize == 0) && !m_engine.isComplete) {
-        DeleteCache();
-        StartDownload();
+        startAgain();
     } else if (!m_engine.hasFile()) {
         Elements::setVisible(m_item, QStringLiteral("Progress"), true);
         if (restartWhenFileGone())
@@ -129,6 +128,10 @@ void DownloadTile::decideDownload()
     }
 }
 
+// A download stopped before its size was known (the server refused it from
+// the first byte) has no rest to ask for: a tap fetches it again from zero,
+// as the next build of the box would. A row whose download never ran (a
+// movie listed from the home feed) is not touched.
 void DownloadTile::playPauseOrResume(const std::function<void()> &play)
 {
     if (m_engine.isComplete)
@@ -137,6 +140,14 @@ void DownloadTile::playPauseOrResume(const std::function<void()> &play)
         PauseDownload();
     else if (m_engine.totalBytesLoaded < m_engine.fileSize)
         ResumeDownload();
+    else if (m_engine.isPaused && m_engine.fileSize <= 0)
+        startAgain();
+}
+
+void DownloadTile::startAgain()
+{
+    DeleteCache();
+    StartDownload();
 }
 
 // The rebuild deletes this tile once the current event is done.

@@ -65,6 +65,8 @@ protected:
     virtual void markComplete(qint64 bytes) = 0;
 
     void decideDownload();
+    // Drops whatever the file holds and downloads it from its first byte.
+    void startAgain();
     // The main button once the tile's own rules are through: play a finished
     // file, pause a running download, resume one that lacks bytes.
     void playPauseOrResume(const std::function<void()> &play);

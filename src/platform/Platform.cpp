@@ -1,5 +1,8 @@
 #include "Platform.h"
 
+#include "DevChannelPush.h"
+#include "WebShareExtension.h"
+
 Platform Platform::thisMachine()
 {
     Platform p;
@@ -7,8 +10,8 @@ Platform Platform::thisMachine()
     p.analytics = std::make_unique<NoAnalytics>();
     p.browser = std::make_unique<DesktopBrowser>();
     p.lifecycle = std::make_unique<QtAppLifecycle>();
-    p.social = std::make_unique<NoSocialExtension>();
-    p.push = std::make_unique<NoPushExtension>();
+    p.social = std::make_unique<WebShareExtension>(*p.browser);
+    p.push = std::make_unique<DevChannelPush>();
     p.store = std::make_unique<NoAppStore>();
     return p;
 }

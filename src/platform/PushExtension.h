@@ -17,6 +17,8 @@ public:
         QString airshipSecret;
         QString gcmProjectNumber;
         bool useUrbanAirship = true;
+        // Where a development push channel listens (empty: none).
+        QString channel;
     };
     virtual bool isSupported() const = 0;
     virtual void start(const Settings &settings) = 0;
@@ -24,7 +26,10 @@ public:
 signals:
     void registered(const QString &deviceToken);
     void registrationFailed(const QString &reason);
+    // A notification in the foreground, and one the user tapped to bring the
+    // app back; the alert text comes with the payload as "alert".
     void notificationReceived(const QVariantMap &payload);
+    void resumedFromNotification(const QVariantMap &payload);
 };
 
 // No push service reaches this platform.
@@ -46,6 +51,7 @@ public:
     bool isSupported() const override { return true; }
     void start(const Settings &settings) override { started = settings; ++startCount; }
     void deliver(const QVariantMap &payload) { emit notificationReceived(payload); }
+    void resumeWith(const QVariantMap &payload) { emit resumedFromNotification(payload); }
 
     Settings started;
     int startCount = 0;

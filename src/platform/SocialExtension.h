@@ -17,13 +17,22 @@ public:
     virtual void requestMeProfile() = 0;
     virtual void showFeedDialog(const QVariantMap &post) = 0;
     virtual void showTweetSheet(const QString &text, const QString &url, const QString &image) = 0;
+    // What this device offers beyond the extension itself.
+    virtual bool hasFacebook() const { return isSupported(); }
+    virtual bool hasFacebookLogin() const { return hasFacebook(); }
+    virtual bool hasTweetSheet() const { return isSupported(); }
+    virtual bool isFacebookLoggedIn() const { return false; }
 
 signals:
     void facebookLoggedIn();
     void facebookLoginFailed(const QString &reason);
     void meProfile(const QVariantMap &profile);      // "email", "first_name", "last_name", ...
+    void profileRequestFailed();
     void feedDialogFinished(bool posted);
     void tweetSheetFinished(bool sent);
+    // The share was handed to a page of the network in the browser, whose
+    // outcome the app never learns.
+    void sharePageOpened();
 };
 
 // Neither Facebook nor Twitter exists on this platform.

@@ -18,13 +18,16 @@ class StreamCore : public QObject
     Q_OBJECT
 public:
     QMediaPlayer *player = nullptr;
+    // The number of seeks carried out so far; each position report carries
+    // it, so that a report from before the latest seek can be told apart.
+    quint64 seeks = 0;
 
     void create()
     {
         player = new QMediaPlayer(this);
         connect(player, &QMediaPlayer::mediaStatusChanged, this, &StreamCore::mediaStatusChanged);
         connect(player, &QMediaPlayer::playbackStateChanged, this, &StreamCore::playbackStateChanged);
-        connect(player, &QMediaPlayer::positionChanged, this, &StreamCore::positionChanged);
+        connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 at) { emit positionChanged(at, seeks); });
         connect(player, &QMediaPlayer::durationChanged, this, &StreamCore::durationChanged);
         connect(player, &QMediaPlayer::errorOccurred, this, &StreamCore::errorOccurred);
         connect(player, &QMediaPlayer::metaDataChanged, this, [this] { emit metaDataChanged(player->metaData()); });
@@ -33,7 +36,7 @@ public:
 signals:
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
     void playbackStateChanged(QMediaPlayer::PlaybackState state);
-    void positionChanged(qint64 positionMs);
+    void positionChanged(qint64 positionMs, quint64 seeks);
     void durationChanged(qint64 durationMs);
     void errorOccurred(QMediaPlayer::Error error, const QString &text);
     void metaDataChanged(const QMediaMetaData &data);
@@ -105,7 +108,10 @@ void MediaStream::wire()
         m_state = state;
         emit playbackStateChanged(state);
     });
-    connect(m_core, &StreamCore::positionChanged, this, [this](qint64 at) {
+    connect(m_core, &StreamCore::positionChanged, this, [this](qint64 at, quint64 seeks) {
+        // Sent before the latest seek was carried out: the old place.
+        if (seeks < m_seeks)
+            return;
         m_position = at;
         emit positionChanged(at);
     });
@@ -137,12 +143,21 @@ void MediaStream::pause()
 }
 
 // Like QMediaPlayer, the position reads as the one asked for at once; the
-// stream's next report corrects it when the seek did not land there.
+// stream's next report corrects it when the seek did not land there. A
+// report still on its way from before the seek would move it back to the
+// old place for a moment (the marker jumping back after a drag), so those
+// are dropped.
 void MediaStream::setPosition(qint64 positionMs)
 {
-    if (!m_shutDown)
-        m_position = positionMs;
-    onStreamThread([positionMs](QMediaPlayer *player) { player->setPosition(positionMs); });
+    if (m_shutDown)
+        return;
+    m_position = positionMs;
+    ++m_seeks;
+    QMetaObject::invokeMethod(m_core, [core = m_core, positionMs] {
+        ++core->seeks;
+        if (core->player)
+            core->player->setPosition(positionMs);
+    }, Qt::QueuedConnection);
 }
 
 void MediaStream::openSound()

@@ -83,6 +83,7 @@ private:
     QVideoSink *m_sink = nullptr;
     QUrl m_source;
     qint64 m_position = 0;
+    quint64 m_seeks = 0;   // asked for so far
     QMediaPlayer::MediaStatus m_status = QMediaPlayer::NoMedia;
     QMediaPlayer::PlaybackState m_state = QMediaPlayer::StoppedState;
     QMediaMetaData m_metaData;

@@ -163,3 +163,18 @@ void Player::requestFullscreenAds()
     m_root.showFullscreenAds = true;
     emit fullscreenAdsRequested();
 }
+
+bool Player::closeOnBackKey()
+{
+    QQuickItem *stage = container();
+    if (!m_root.isPlayback || !stage)
+        return false;
+    const QString top = m_root.overlays().topmostBox();
+    if (QQuickItem *box = top.isEmpty() ? nullptr : m_root.element(top); box && box->z() > stage->z())
+        return false;
+    if (m_video && !m_video->isClosed())
+        m_video->ClosePlayer();
+    else if (m_live && !m_live->isClosed())
+        m_live->ClosePlayer();
+    return true;
+}

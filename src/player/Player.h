@@ -42,6 +42,10 @@ public:
     void viewDispose();
     // Sets showFullscreenAds and asks for the full-screen advert.
     void requestFullscreenAds();
+    // The back key during playback: closes the open player the way its close
+    // control does, unless a box shown over the player (its share box, say)
+    // is there to close first. Returns whether the key was used.
+    bool closeOnBackKey();
 
     VideoPlayer *videoPlayer() const { return m_video.get(); }
     RTMPPlayer *livePlayer() const { return m_live.get(); }

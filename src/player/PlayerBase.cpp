@@ -62,7 +62,7 @@ QQuickItem *PlayerBase::placeBarFrame(int sw, int sh)
         return nullptr;
     bar->setPosition({0, qreal(sh - 50)});
     bar->setWidth(sw);
-    for (const char *name : {"BG", "Progress"})
+    for (const char *name : {"BG", "Progress", "SeekPad"})
         if (QQuickItem *item = Elements::find(bar, QString::fromLatin1(name)))
             item->setWidth(sw);
     if (QQuickItem *close = Elements::find(bar, QStringLiteral("closeBtn")))

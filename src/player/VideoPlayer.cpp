@@ -119,13 +119,23 @@ void VideoPlayer::bind()
         connect(pause, &PressPad::pressed, this, &VideoPlayer::PauseVideo);
     if (auto *play = Elements::find<PressPad>(bar, QStringLiteral("PlayBtn")))
         connect(play, &PressPad::pressed, this, &VideoPlayer::ResumeVideo);
+    const auto scrubHere = [this, bar](QPointF at) { scrubTo(bar->mapFromScene(at).x()); };
     if (auto *scrubber = Elements::find<PressPad>(bar, QStringLiteral("Scrubber"))) {
         connect(scrubber, &PressPad::pressed, this, &VideoPlayer::Scrub);
-        connect(scrubber, &PressPad::moved, this,
-                [this, bar](QPointF at) { if (isScrubbing) dragScrubberTo(bar->mapFromScene(at).x()); });
+        connect(scrubber, &PressPad::moved, this, scrubHere);
         // The pad keeps the finger, so its release is the release anywhere on
         // the display.
         connect(scrubber, &PressPad::released, this, &VideoPlayer::FeedBack);
+    }
+    // A press on the track takes the marker to the finger and drags it from
+    // there; let go at once, it is a tap that seeks to that place.
+    if (auto *track = Elements::find<PressPad>(bar, QStringLiteral("SeekPad"))) {
+        connect(track, &PressPad::pressed, this, [this, scrubHere](QPointF at) {
+            Scrub();
+            scrubHere(at);
+        });
+        connect(track, &PressPad::moved, this, scrubHere);
+        connect(track, &PressPad::released, this, &VideoPlayer::FeedBack);
     }
 }
 
@@ -188,12 +198,26 @@ void VideoPlayer::StopVideo()
 
 void VideoPlayer::ReplayVideo()
 {
+    playFrom(0);
+}
+
+void VideoPlayer::playFrom(qint64 positionMs)
+{
     videoIsPlaying = true;
     m_state = State::Paused;   // on its way back to Playing
     hidePanel(QStringLiteral("VideoComplete"));
     if (m_reports)
-        m_reports->seek(0);
+        m_reports->seek(positionMs);
     ResumeVideo();
+}
+
+// After the end, a place on the track plays the video again from there.
+void VideoPlayer::seekTo(qint64 positionMs)
+{
+    if (m_state == State::Finished)
+        playFrom(positionMs);
+    else if (m_reports)
+        m_reports->seek(positionMs);
 }
 
 void VideoPlayer::onIOError()
@@ -272,15 +296,49 @@ double VideoPlayer::streamTime() const
     return m_stream.position() / 1000.0;
 }
 
+bool VideoPlayer::hasLength() const
+{
+    return !std::isnan(vDuration) && vDuration > 0;
+}
+
+// Without a length there is no place to seek to, and a video that failed
+// has no stream to seek in.
 void VideoPlayer::Scrub()
 {
+    if (!hasLength() || m_state == State::Error)
+        return;
     isScrubbing = true;
+    m_scrubMoved = false;
     m_lastScrubSeek = -1;
 }
 
+void VideoPlayer::scrubTo(qreal x)
+{
+    if (!isScrubbing)
+        return;
+    dragScrubberTo(x);
+    m_scrubMoved = true;
+}
+
+// The release seeks to where the marker was let go, should no update have
+// done so since it last moved (a quick tap on the track, a quick drag). A
+// press on the marker that never moved it leaves the stream where it is.
 void VideoPlayer::FeedBack()
 {
+    if (isScrubbing && m_scrubMoved)
+        seekToMarker();
     isScrubbing = false;
+}
+
+void VideoPlayer::seekToMarker()
+{
+    const qint64 target = std::llround(scrubberX() * vDuration / m_root.scaling().SW);
+    // A seek per tick to the second already asked for would only make the
+    // backend flush its buffers again.
+    if (target == m_lastScrubSeek)
+        return;
+    m_lastScrubSeek = target;
+    seekTo(target * 1000);
 }
 
 void VideoPlayer::dragScrubberTo(qreal x)
@@ -300,19 +358,13 @@ qreal VideoPlayer::scrubberX() const
 
 void VideoPlayer::UpdatePlayBack()
 {
-    if (std::isnan(vDuration) || vDuration <= 0)
+    if (!hasLength())
         return;
-    const int sw = m_root.scaling().SW;
     if (isScrubbing) {
-        const qint64 target = std::llround(scrubberX() * vDuration / sw);
-        // A seek per tick to the second already asked for would only make
-        // the backend flush its buffers again.
-        if (target != m_lastScrubSeek && m_reports) {
-            m_lastScrubSeek = target;
-            m_reports->seek(target * 1000);
-        }
+        if (m_scrubMoved)
+            seekToMarker();
     } else {
-        dragScrubberTo(streamTime() * sw / vDuration);
+        dragScrubberTo(streamTime() * m_root.scaling().SW / vDuration);
     }
     Elements::setText(part(QStringLiteral("PlayBack")), QStringLiteral("PlayTime"), formatTime(streamTime()));
 }
@@ -364,7 +416,7 @@ void VideoPlayer::placeBar(int sw, int sh)
         buffer->setX((sw - bufferWidth) / 2);
     if (QQuickItem *share = Elements::find(bar, QStringLiteral("shareBtn")))
         share->setX(sw / 2.0 - bufferWidth + bufferWidth / 5);
-    if (!std::isnan(vDuration) && vDuration > 0 && !isScrubbing)
+    if (hasLength() && !isScrubbing)
         dragScrubberTo(streamTime() * sw / vDuration);
 }
 

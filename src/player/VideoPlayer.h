@@ -13,7 +13,7 @@
 //
 // The stream is a QMediaPlayer; its status and error signals become the
 // stream reports of StreamReporter, which NetStatus handles. The picture goes
-// to the layout's VideoOutput (see PlayerSurface for the hardware surface).
+// to the layout's VideoPicture (see PlayerSurface for the hardware surface).
 class VideoPlayer : public PlayerBase
 {
     Q_OBJECT
@@ -58,6 +58,8 @@ public:
 
     // Moves the position marker (its centre) to x, held between 0 and SW.
     void dragScrubberTo(qreal x);
+    // The marker dragged by the user to x (bar coordinates), while scrubbing.
+    void scrubTo(qreal x);
     qreal scrubberX() const;
 
     QUrl source() const { return m_stream.source(); }
@@ -86,9 +88,16 @@ private:
     void showBuffer(bool visible);
     void hidePanel(const QString &name);
     void placeBar(int sw, int sh);
+    bool hasLength() const;
+    // Seeks to the marker's place, in whole seconds.
+    void seekToMarker();
+    void seekTo(qint64 positionMs);
+    // Plays on from positionMs, whatever the state (the end panel goes).
+    void playFrom(qint64 positionMs);
 
     QTimer m_updates;
     State m_state = State::Playing;
     qint64 m_lastScrubSeek = -1;
+    bool m_scrubMoved = false;   // since the press
     bool m_streamOpened = false;
 };

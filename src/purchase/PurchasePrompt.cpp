@@ -1,5 +1,8 @@
 #include "PurchasePrompt.h"
 
+#include "social/Adverts.h"
+#include "social/Social.h"
+
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Logging.h"
@@ -100,8 +103,7 @@ void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message,
         return;
     wire();
     ++m_showing;
-    // The advert place of the confirmation page stays empty for now.
-    Elements::setVisible(prompt, QStringLiteral("advertSlide"), false);
+    m_root.social().adverts().showSlide(Elements::find(prompt, QStringLiteral("advertSlide")), Adverts::confirmationPlace);
     confirm_section = section;
     btnCaption = actionWord.isEmpty() ? QStringLiteral("DOWNLOAD") : actionWord;
     response_data = answer;

@@ -2,16 +2,33 @@
 
 #include "Advert_61.h"
 #include "Banner.h"
+#include "Adverts.h"
+#include "PushNotifications.h"
+#include "Sharing.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
+#include "app/Overlays.h"
 #include "catalogue/Catalogue.h"
+#include "platform/WebShareExtension.h"
 
 Social::Social(AppRoot &root)
     : QObject(&root)
     , m_root(root)
+    , m_sharing(std::make_unique<Sharing>(root))
+    , m_adverts(std::make_unique<Adverts>(root))
+    , m_push(std::make_unique<PushNotifications>(root))
 {
     connect(&root.catalogue(), &Catalogue::slidesChanged, this, &Social::showHomeBanners);
+}
+
+Social::~Social() = default;
+
+void Social::wire()
+{
+    m_sharing->wire();
+    m_adverts->wire();
+    m_push->wire();
 }
 
 void Social::showHomeBanners()
@@ -36,11 +53,17 @@ void Social::showHomeBanners()
 
 void Social::startSocialMediaPlugin()
 {
+    // In "local" mode the development service stands in for Facebook.
+    if (auto *web = dynamic_cast<WebShareExtension *>(m_root.platform().social.get());
+        web && m_root.mode == QLatin1String("local"))
+        web->useDevelopmentProvider(&m_root.network(), QUrl(m_root.config().serverBase() + QStringLiteral("_control/facebook_me")));
+    // The login modal offers Facebook only where this device can log in with it.
+    SocialExtension *social = m_root.platform().social.get();
+    Elements::setVisible(m_root.element(Box::loginModal), QStringLiteral("FacebookLogin"), social && social->hasFacebookLogin());
     m_root.platform().social->start(m_root.credentials.FACEBOOK_APP_ID);
 }
 
 void Social::StartPushNotificationService()
 {
-    m_root.platform().push->start({m_root.credentials.AIRSHIP_KEY, m_root.credentials.AIRSHIP_SECRET,
-                                   m_root.credentials.GCM_PROJECT_NUMBER, m_root.credentials.USE_URBAN_AIRSHIP});
+    m_push->StartPushNotificationService();
 }

@@ -317,8 +317,12 @@ private slots:
         QTest::keyClick(root().window(), Qt::Key_Return);
         QVERIFY(!root().account().login().isJoining());
         QVERIFY(m_input->dismissAlert());
+        // Without the alert Enter sends the form again. The dead address may
+        // refuse it before the key event returns, so the second answer is what
+        // shows it was sent, not the request still being under way.
+        QCOMPARE(finished.count(), 1);
         QTest::keyClick(root().window(), Qt::Key_Return);
-        QVERIFY(root().account().login().isJoining());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 15000);
     }
 
     void deletedBoxIsEmptyWithoutItsLabelButStillMasks()

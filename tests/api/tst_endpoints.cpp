@@ -87,6 +87,10 @@ private slots:
         QFETCH(bool, get);
         QCOMPARE(Endpoints::path(endpoint, values), expected);
         QCOMPARE(Endpoints::isGet(endpoint), get);
+        // The log's form names every value and holds no template mark.
+        const QString described = Endpoints::described(endpoint);
+        QVERIFY2(!described.contains(QLatin1Char('{')), qPrintable(described));
+        QCOMPARE(described.count(QLatin1Char('<')), values.size());
         // The service knows the path: whatever it answers, it is not "no such request".
         const DevService::Reply reply = get ? m_service.get(QStringLiteral("api/") + expected)
                                             : m_service.post(QStringLiteral("api/") + expected);

@@ -191,14 +191,14 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("alert") << Box::AlertBox << "ok" << "Oops";
         QTest::newRow("prompt") << Box::PromptBox << "cancel" << "Confirm Delete";
-        QTest::newRow("share box") << Box::ShareAlert << "cancel" << "Share";
+        QTest::newRow("share box") << Box::ShareAlert << "close" << "Share";
         QTest::newRow("login modal") << Box::loginModal << "closeFormBtn" << "Log In";
         QTest::newRow("update-profile modal") << Box::UpdateProfileModal << "closeFormBtn" << "Complete your profile";
         QTest::newRow("movie notification") << Box::PushNotificationAlert << "cancel" << "New on norvi";
         QTest::newRow("music notification") << Box::TamvorNotification << "cancel" << "New music video";
         QTest::newRow("clip notification") << Box::OmbrelNotification << "cancel" << "New clip";
         QTest::newRow("purchase prompt") << Box::PromptBoxNew << "cancel" << "Confirm Purchase";
-        QTest::newRow("full-screen advert") << Box::AdvertFullscreen << "cancel" << "Advert";
+        QTest::newRow("full-screen advert") << Box::AdvertFullscreen << "advertCloseButton" << "Advert";
     }
     void everyBoxClosesWithItsControlAndWithEscape()
     {

@@ -3,6 +3,7 @@
 #include "MediaPattern.h"
 #include "app/Elements.h"
 #include "app/LocalStore.h"
+#include "app/Navigation.h"
 #include "api/ServiceAnswer.h"
 #include "app/Overlays.h"
 #include "app/StoreKeys.h"
@@ -316,6 +317,38 @@ private slots:
         QQuickItem *alert = m_app->root().element(Box::AlertBox);
         QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
         QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("<b>Movie 1</b>")));
+    }
+
+    // Downloads that take every connection a host allows, five of them never
+    // answered and one broken off after its first bytes, as on a bad network:
+    // the home request still reaches the service, and the app is not offline.
+    void stalledAndBrokenDownloadsLeaveServiceCallsAlone()
+    {
+        m_service->setFault(QStringLiteral("media/gen-1"), QStringLiteral("hang"));
+        m_service->setFault(QStringLiteral("media/gen-2"), QStringLiteral("drop"), QStringLiteral("1000"));
+        // The break comes once the start sequence's requests are all on their way.
+        m_service->setFault(QStringLiteral("media/gen-2"), QStringLiteral("delay"), QStringLiteral("1500"));
+        seed([&](Database &db) {
+            for (int n = 1; n <= 5; ++n)
+                db.insertMovie(movie(n, "Rent", 1, media(1000000 + n)));
+            db.insertMovie(movie(6, "Rent", 1, media(2000000)));
+        });
+        AppRoot &root = m_app->start();
+        QVERIFY(m_app->waitForHome(30000));
+        QVERIFY(root.navigation().current() != Screen::Offline);
+        const QList<DownloadTile *> movies = tiles(List::Movies);
+        QCOMPARE(movies.size(), 6);
+        DownloadTile *broken = nullptr;
+        for (DownloadTile *tile : movies) {
+            if (tile->title == QStringLiteral("Movie 6"))
+                broken = tile;
+        }
+        QVERIFY(broken);
+        QVERIFY(QTest::qWaitFor([&] { return broken->engine().isPaused; }, 30000));
+        for (DownloadTile *tile : movies) {
+            if (tile != broken)
+                QVERIFY2(tile->engine().isDownloading && !tile->engine().isPaused, qPrintable(tile->title));
+        }
     }
 
     // A write that fails because the files may grow no further (as on a full
@@ -749,6 +782,61 @@ private slots:
         QVERIFY(!trailer->engine().isDownloading);
         trailer->DeleteCache();
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == finished);
+    }
+
+    // A server error before the size is known leaves nothing to resume; once
+    // the server is well again a tap fetches the file from zero, and the tile
+    // turns from its failure look to done.
+    void failedBeforeItsSizeRetriesOnATap_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("music video") << int(List::Music) << "playMusicVideo";
+        QTest::newRow("trailer") << int(List::Trailers) << "StartPlayer";
+    }
+    void failedBeforeItsSizeRetriesOnATap()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, button);
+        const qint64 size = 48587;
+        seed([&](Database &db) {
+            db.insertMusicVideo({{"music_id", "3"}, {"title", "M"}, {"fileName", "music-3.mp4"},
+                                 {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
+                                 {"isComplete", 0}});
+            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8"},
+                              {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
+                              {"isComplete", 0}});
+        });
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("500"));
+        m_app->start();
+        DownloadTile *tile = tiles(List(list)).value(0);
+        QVERIFY(tile);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
+        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+
+        m_service->clearFaults();
+        emit Elements::find<TapButton>(tile->item(), button)->tapped();
+        QVERIFY(tile->engine().isDownloading);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isComplete; }, 30000));
+        QVERIFY(!Elements::isVisible(tile->item(), QStringLiteral("Progress")));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("running"));
+        QQuickItem *badge = Elements::find(tile->item(), QStringLiteral("Complete"));
+        QCOMPARE(badge->state(), QStringLiteral("look 2"));
+        // Free and kept for good: never called rented.
+        QCOMPARE(badge->property("label").toString(), QStringLiteral("SAVED"));
+        QVERIFY(fileBytes(m_app->dataDir() + QLatin1Char('/') + tile->fileName) == generatedMedia(size));
+    }
+
+    // A movie listed from the home feed never downloads here, a tap or not.
+    void homeFeedMovieIgnoresTheTap()
+    {
+        seed([&](Database &db) { db.insertMovie(movie(1, "Rent", 0, media(900))); });
+        m_app->start();
+        DownloadTile *tile = tiles(List::Movies).value(0);
+        emit Elements::find<TapButton>(tile->item(), QStringLiteral("movieActionButton"))->tapped();
+        QVERIFY(!tile->engine().isDownloading);
+        QVERIFY(!QFile::exists(m_app->dataDir() + "/movie-1.mp4"));
     }
 
     void parseDatetimeReadsLocalTime()

@@ -318,6 +318,39 @@ private slots:
         QVERIFY(fileBytes(path()) == generatedMedia(900));
     }
 
+    // More downloads than a host's connections: the ones waiting for a
+    // connection are failed by Qt, unsent, when a running one breaks off. They
+    // are asked again and keep downloading; only the broken one fails.
+    void aBreakElsewhereLeavesWaitingDownloadsRunning()
+    {
+        m_service->setFault(QStringLiteral("media/gen-1"), QStringLiteral("hang"));
+        m_service->setFault(QStringLiteral("media/gen-2"), QStringLiteral("drop"), QStringLiteral("1000"));
+        // The break comes once every request has been handed to Qt.
+        m_service->setFault(QStringLiteral("media/gen-2"), QStringLiteral("delay"), QStringLiteral("1000"));
+        std::vector<std::unique_ptr<DownloadEngine>> engines;
+        std::vector<std::unique_ptr<QSignalSpy>> requests;
+        for (int n = 0; n < 8; ++n) {
+            auto engine = std::make_unique<DownloadEngine>(m_network);
+            engine->setSource(QUrl(url(n == 0 ? 2000000 : 1000000 + n)),
+                              m_env->file(QStringLiteral("movie-%1.mp4").arg(n)));
+            requests.push_back(std::make_unique<QSignalSpy>(engine.get(), &DownloadEngine::requested));
+            engine->StartDownload();
+            engines.push_back(std::move(engine));
+        }
+        DownloadEngine &broken = *engines.front();
+        QVERIFY(QTest::qWaitFor([&] { return broken.isPaused; }, 30000));
+        QCOMPARE(broken.failure(), DownloadEngine::Failure::Connection);
+        // The two that waited for a connection are sent again.
+        const auto sent = [&] {
+            qsizetype total = 0;
+            for (const auto &spy : requests)
+                total += spy->size();
+            return total;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sent(), qsizetype(10), 30000);
+        for (int n = 1; n < 8; ++n)
+            QVERIFY2(engines[n]->isDownloading && !engines[n]->isPaused, qPrintable(QString::number(n)));
+    }
     void pauseWritesWhatIsBuffered()
     {
         const qint64 size = 40000000;
@@ -446,6 +479,65 @@ private slots:
         QVERIFY(waitForEnd(run));
         QCOMPARE(run.failed->size(), 1);
         QCOMPARE(QFileInfo(path()).size(), qint64(0));
+    }
+
+    // A server error from the first byte or on a resume fails the download
+    // once: the reply is let go without being failed a second time (Qt warns
+    // when that happens).
+    void serverErrorFailsTheReplyOnce_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("writtenBefore");
+        QTest::newRow("500, fresh") << "500" << qint64(0);
+        QTest::newRow("503, resumed") << "503" << qint64(700000);
+        QTest::newRow("404, fresh") << "404" << qint64(0);
+    }
+    void serverErrorFailsTheReplyOnce()
+    {
+        QFETCH(QString, status);
+        QFETCH(qint64, writtenBefore);
+        const qint64 size = 2000000;
+        if (writtenBefore > 0) {
+            writtenBefore = downloadPart(size, writtenBefore);
+            QVERIFY(writtenBefore > 0);
+        }
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), status);
+        Run run = engineFor(size);
+        writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 1);
+        QCOMPARE(run.engine->failure(), DownloadEngine::Failure::Connection);
+        // The replies' own late reports arrive after the failure.
+        QTest::qWait(200);
+        QCOMPARE(stored("totalBytesLoaded"), writtenBefore);
+        expectStoredMatchesFile();
+    }
+
+    // On a slow link the progress follows the bytes as they arrive, long
+    // before the first write; the stored count still moves only with writes.
+    void progressFollowsTheBytesReceived()
+    {
+        const qint64 size = 144143;
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("60000"));
+        Run run = engineFor(size);
+        QList<qreal> shown;
+        qint64 storedWhileShown = -1;
+        connect(run.engine.get(), &DownloadEngine::progressed, this, [&](qreal fraction) {
+            if (fraction > 0 && fraction < 1) {
+                shown.append(fraction);
+                storedWhileShown = qMax(storedWhileShown, stored("totalBytesLoaded"));
+            }
+        });
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.completed->size(), 1);
+        QVERIFY2(shown.size() >= 5, qPrintable(QString::number(shown.size())));
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown[i] > shown[i - 1]);
+        QCOMPARE(storedWhileShown, qint64(0));
+        QCOMPARE(run.engine->fraction(), 1.0);
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
     }
 
     void fileNamesMustBePlain_data()

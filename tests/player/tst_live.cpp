@@ -4,6 +4,8 @@
 #include "RtmpServer.h"
 #include "SampleVideo.h"
 #include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
 #include "app/TapButton.h"
 #include "downloads/Downloads.h"
 #include "platform/AppLifecycle.h"
@@ -65,6 +67,10 @@ class LiveTest : public QObject
         auto *button = Elements::find<TapButton>(bar(), QStringLiteral("closeBtn"));
         QVERIFY(button);
         emit button->tapped();
+        verifyClosed();
+    }
+    void verifyClosed()
+    {
         QVERIFY(!root().isPlayback);
         QTRY_VERIFY(!live());
         QCOMPARE(root().window()->contentOrientation(), Qt::PortraitOrientation);
@@ -224,6 +230,39 @@ private slots:
         QVERIFY(Elements::isVisible(live()->item(), QStringLiteral("ERROR")));
         QVERIFY(!m_app->lifecycle().keepAwake);
         close();
+    }
+
+    // The back key (Escape on a desktop keyboard) closes the live player as
+    // its close control does, whether the channel plays or could not be
+    // reached, and never asks to leave the app.
+    void backKeyClosesThePlayer_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("playing") << true;
+        QTest::newRow("connection refused") << false;
+    }
+    void backKeyClosesThePlayer()
+    {
+        QFETCH(bool, reachable);
+        QString dead = deadServerBase();
+        dead.replace(QStringLiteral("http://"), QStringLiteral("rtmp://"));
+        startApp(reachable ? m_server->application() : dead + QStringLiteral("live"));
+        // The failed home request settles the screen first (Offline).
+        QVERIFY(m_app->waitForHome());
+        root().window()->resize(432, 768);
+        root().window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root().window()));
+        const Screen screen = root().navigation().current();
+        root().player().LoadPazmur();
+        if (reachable)
+            QTRY_VERIFY_WITH_TIMEOUT(live()->isConnected(), 20000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(live()->hasFailed(), 20000);
+
+        QTest::keyClick(root().window(), Qt::Key_Escape);
+        verifyClosed();
+        QVERIFY(!root().overlays().isShown(Box::PromptBox));
+        QCOMPARE(root().navigation().current(), screen);
     }
 
     // The channel goes quiet (nginx stays, keeping the connection alive with

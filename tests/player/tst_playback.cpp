@@ -33,6 +33,7 @@ class PlaybackTest : public QObject
     std::unique_ptr<AppHarness> m_app;
     QTemporaryDir m_media;
     QString m_sample;   // 2 s
+    QString m_longSample;   // 20 s, to seek in
 
     AppRoot &root() { return m_app->root(); }
     Player &player() { return root().player(); }
@@ -91,6 +92,22 @@ class PlaybackTest : public QObject
         QCOMPARE(video()->stream().position(), positionMs);
     }
     qint64 lengthMs() { return std::llround(video()->vDuration * 1000); }
+    // Where a point of an element lies in the window, for real input events.
+    static QPoint inWindow(QQuickItem *item, QPointF local) { return item->mapToScene(local).toPoint(); }
+    static QPoint centreOf(QQuickItem *item)
+    {
+        return inWindow(item, QPointF(item->width() / 2, item->height() / 2));
+    }
+    QQuickWindow *window() { return root().window(); }
+    // The long sample, playing and buffered, in a shown phone window.
+    void playLongSample(const QString &name)
+    {
+        QVERIFY(QFile::copy(m_longSample, m_app->dataDir() + QLatin1Char('/') + name));
+        player().PlayVideo(name);
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+    }
     // Closing lets the player go at the next turn of the event loop.
     void closeWith(QQuickItem *scope, const QString &control)
     {
@@ -107,6 +124,8 @@ private slots:
         QVERIFY(m_media.isValid());
         m_sample = m_media.filePath(QStringLiteral("sample.mp4"));
         QVERIFY2(makeSampleVideo(m_sample, 2), "ffmpeg could not make the sample video");
+        m_longSample = m_media.filePath(QStringLiteral("long.mp4"));
+        QVERIFY2(makeSampleVideo(m_longSample, 20), "ffmpeg could not make the long sample video");
         QCOMPARE(m_service->get(QStringLiteral("media/sample.mp4")).httpStatus, 200);
     }
     void init()
@@ -539,6 +558,175 @@ private slots:
         // The side panel stays hidden while the video plays.
         QVERIFY(!Elements::isVisible(root().element(QStringLiteral("Start")), QStringLiteral("NavPane")));
         closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+
+    // Real clicks and drags on the track of the bar in a shown window: a tap
+    // seeks to the second under the finger, a drag of the marker (or from
+    // the track) seeks to where it is let go, even when that is off the bar;
+    // none of them pauses or resumes, which a tap on the picture still does.
+    void seekingOnTheTrack_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<double>("share");   // of the track, where the finger lets go
+        QTest::newRow("tap, playing") << "tap" << false << 0.55;
+        QTest::newRow("tap, paused") << "tap" << true << 0.3;
+        QTest::newRow("tap near the start") << "tap" << true << 0.1;
+        QTest::newRow("drag the marker, playing") << "drag marker" << false << 0.5;
+        QTest::newRow("drag the marker, paused") << "drag marker" << true << 0.4;
+        QTest::newRow("drag from the track") << "drag track" << true << 0.6;
+        QTest::newRow("let go over the picture") << "drag off" << true << 0.45;
+    }
+    void seekingOnTheTrack()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, paused);
+        QFETCH(double, share);
+        QVERIFY(startShown(*m_app, QSize(432, 768)));
+        playLongSample(QStringLiteral("movie-seek.mp4"));
+        QQuickItem *picture = part(QStringLiteral("screen"));
+        if (paused) {
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(picture));
+            QCOMPARE(video()->state(), State::Paused);
+            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PausedState, 15000);
+        }
+        const State before = video()->state();
+        QQuickItem *track = Elements::find(bar(), QStringLiteral("SeekPad"));
+        QQuickItem *knob = Elements::find(bar(), QStringLiteral("Scrubber"));
+        QVERIFY(track && knob);
+        const int sw = root().scaling().SW;
+        const QPoint letGo = inWindow(track, QPointF(share * sw, track->height() / 2));
+        // The second the point of the window stands for, in whole seconds.
+        const qint64 targetMs = std::llround(bar()->mapFromScene(letGo).x() * video()->vDuration / sw) * 1000;
+        QVERIFY(targetMs > 0);
+
+        if (gesture == QLatin1String("tap")) {
+            QTest::mouseClick(window(), Qt::LeftButton, {}, letGo);
+        } else {
+            const QPoint from = gesture == QLatin1String("drag track")
+                ? inWindow(track, QPointF(0.15 * sw, track->height() / 2)) : centreOf(knob);
+            QTest::mousePress(window(), Qt::LeftButton, {}, from);
+            QVERIFY(video()->isScrubbing);
+            for (int step = 1; step <= 8; ++step)
+                QTest::mouseMove(window(), from + (letGo - from) * step / 8);
+            QPoint release = letGo;
+            if (gesture == QLatin1String("drag off")) {
+                // Up over the picture: the marker keeps to the bar.
+                release = QPoint(letGo.x(), centreOf(picture).y());
+                QTest::mouseMove(window(), release);
+            }
+            QVERIFY(video()->isScrubbing);
+            QCOMPARE(video()->scrubberX(), bar()->mapFromScene(letGo).x());
+            QTest::mouseRelease(window(), Qt::LeftButton, {}, release);
+        }
+        QVERIFY(!video()->isScrubbing);
+        QCOMPARE(video()->state(), before);
+        if (paused) {
+            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().position(), targetMs, 15000);
+            QTRY_COMPARE(Elements::text(bar(), QStringLiteral("PlayTime")), VideoPlayer::formatTime(targetMs / 1000.0));
+            // The marker stands at that second, and stays there.
+            QTRY_COMPARE(video()->scrubberX(), targetMs / 1000.0 * sw / video()->vDuration);
+            QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PausedState);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() >= targetMs
+                                         && video()->stream().position() < targetMs + 6000, 15000);
+            QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
+            // Playing on from there.
+            const qint64 landed = video()->stream().position();
+            QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > landed, 15000);
+        }
+        QCOMPARE(video()->state(), before);
+
+        // The picture still pauses and resumes.
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(picture));
+        QCOMPARE(video()->state(), paused ? State::Playing : State::Paused);
+        closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+
+    // After the end a tap on the track plays on from that place.
+    void seekingAfterTheEnd()
+    {
+        QVERIFY(startShown(*m_app, QSize(432, 768)));
+        copySample(QStringLiteral("movie-end.mp4"));
+        player().PlayVideo(QStringLiteral("movie-end.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
+        QQuickItem *track = Elements::find(bar(), QStringLiteral("SeekPad"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(track, QPointF(track->width() / 4, track->height() / 2)));
+        QCOMPARE(video()->state(), State::Playing);
+        QVERIFY(!part(QStringLiteral("VideoComplete"))->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
+        closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));
+    }
+
+    // The back key (Escape on a desktop keyboard) leaves the video the way
+    // its close control does, back to the place it was started from; a box
+    // opened over the video closes first, and the app is never asked to exit
+    // while a video plays.
+    void backKeyClosesThePlayer_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<int>("boxList");   // -1: the box was closed
+        QTest::addColumn<bool>("shareBox");
+        QTest::newRow("phone, home") << "Android" << Screen::View << -1 << false;
+        QTest::newRow("phone, downloads box") << "Android" << Screen::View << int(DownloadsBox::List::Movies) << false;
+        QTest::newRow("phone, share box over the video") << "Android" << Screen::View << -1 << true;
+        QTest::newRow("desktop, details page") << "Desktop" << Screen::Info << -1 << false;
+        QTest::newRow("desktop, downloads box") << "Desktop" << Screen::Thumbs << int(DownloadsBox::List::Trailers) << false;
+    }
+    void backKeyClosesThePlayer()
+    {
+        QFETCH(QString, platform);
+        QFETCH(Screen, screen);
+        QFETCH(int, boxList);
+        QFETCH(bool, shareBox);
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
+        QVERIFY(startShown(*m_app, platform == QLatin1String("Desktop") ? QSize(1280, 800) : QSize(432, 768)));
+        root().navigation().gotoScreen(screen);
+        if (boxList >= 0) {
+            root().downloads().ShowDownloadBox();
+            root().downloads().showList(DownloadsBox::List(boxList));
+        }
+        root().isShareVisible = shareBox;
+        playLongSample(QStringLiteral("movie-back.mp4"));
+
+        if (shareBox) {
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(Elements::find(bar(), QStringLiteral("shareBtn"))));
+            QVERIFY(root().overlays().isShown(Box::ShareAlert));
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QVERIFY(!root().overlays().isShown(Box::ShareAlert));
+            QVERIFY(video());
+            QVERIFY(root().isPlayback);
+        }
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(!root().isPlayback);
+        QTRY_VERIFY(!video());
+        QVERIFY(!root().overlays().isShown(Box::PromptBox));
+        QCOMPARE(root().window()->contentOrientation(), Qt::PortraitOrientation);
+        QCOMPARE(root().navigation().current(), screen);
+        QCOMPARE(Elements::isVisible(root().element(Navigation::label(screen)), QStringLiteral("BackBtn")),
+                 screen == Screen::Info);
+        QCOMPARE(root().downloads().isDownloadBoxOpen(), boxList >= 0);
+        if (boxList >= 0)
+            QCOMPARE(int(root().downloads().box().selectedTab()), boxList);
+        QVERIFY(!m_app->lifecycle().keepAwake);
+
+        // Out of the video the back key is the app's own again: it closes the
+        // full-screen advert that follows every video, then the box, and on
+        // the phone's home it asks before leaving the app.
+        QVERIFY(root().overlays().isShown(Box::AdvertFullscreen));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(!root().overlays().isShown(Box::AdvertFullscreen));
+        if (boxList >= 0) {
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QVERIFY(!root().downloads().isDownloadBoxOpen());
+        }
+        if (screen == Screen::View) {
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QVERIFY(root().overlays().isShown(Box::PromptBox));
+            QCOMPARE(Elements::text(root().element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Exit"));
+        }
     }
 };
 

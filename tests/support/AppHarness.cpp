@@ -1,6 +1,10 @@
 #include "AppHarness.h"
 
+#include "DevService.h"
 #include "api/HomeFeed.h"
+#include "api/ServiceAnswer.h"
+#include "app/LocalStore.h"
+#include "app/StoreKeys.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -20,7 +24,10 @@ AppHarness::~AppHarness() = default;
 
 AppRoot &AppHarness::start()
 {
-    m_root = std::make_unique<AppRoot>(m_config, Platform::testDoubles());
+    Platform platform = Platform::testDoubles();
+    if (platformSetup)
+        platformSetup(platform);
+    m_root = std::make_unique<AppRoot>(m_config, std::move(platform));
     m_homesHandled = 0;
     m_homesWaitedFor = 0;
     QObject::connect(&m_root->home(), &HomeFeed::handled, &m_root->home(), [this] { ++m_homesHandled; });
@@ -31,6 +38,20 @@ AppRoot &AppHarness::start()
 void AppHarness::stop()
 {
     m_root.reset();
+}
+
+bool AppHarness::storeTestUserLogin(DevService &service)
+{
+    const auto login = ServiceAnswer::parse(service.post(QStringLiteral("api/users/login.xml?api=1.1"),
+        {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
+         {"platform", "Android"}, {"imei", ""}}).body);
+    if (!login || !login->isSuccess())
+        return false;
+    LocalStore store(dataDir() + QStringLiteral("/norvi.store"));
+    store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
+    store.setText(StoreKey::uid, login->text(QStringLiteral("user/User/user_id")));
+    store.flush();
+    return true;
 }
 
 RecordingBrowser &AppHarness::browser()

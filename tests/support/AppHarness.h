@@ -4,8 +4,10 @@
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 
+#include <functional>
 #include <memory>
 
+class DevService;
 class RecordingAnalytics;
 class RecordingBrowser;
 class TestAppLifecycle;
@@ -26,10 +28,17 @@ public:
     QString dataDir() const { return m_env.dataDir(); }
     void setServerBase(const QString &base) { m_config.serverOverride = base; }
     AppConfig &config() { return m_config; }
+    // Runs on the platform doubles before the app is built, to put one of
+    // this machine's own layers in place of a double.
+    std::function<void(Platform &)> platformSetup;
 
     RecordingBrowser &browser();
     RecordingAnalytics &analytics();
     TestAppLifecycle &lifecycle();
+
+    // Logs the test user in at the service and writes the login to this
+    // harness's store, as a previous run left it; called before start().
+    bool storeTestUserLogin(DevService &service);
 
     // Waits until a home answer (or its failure) has been handled since the
     // last wait (or since start()); one handled before the call counts, so a

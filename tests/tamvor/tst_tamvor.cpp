@@ -564,15 +564,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, loggedOut);
         m_app = std::make_unique<AppHarness>(m_service->base());
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-             {"platform", "Android"}, {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
-        {
-            LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-            store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
-            store.flush();
-        }
+        QVERIFY(m_app->storeTestUserLogin(*m_service));
         AppRoot &root = launch();
         QVERIFY(root.isLoggedIn());
         m_service->setFault(QStringLiteral("api/tamvor/index.xml"), QStringLiteral("status"), status);

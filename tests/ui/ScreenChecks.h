@@ -18,6 +18,16 @@ inline QRectF onWindow(QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// The window's frame; with NORVI_SCREENSHOT_DIR set it is kept there as
+// name.png too.
+inline QImage keptFrame(QQuickWindow *window, const QString &name)
+{
+    QImage frame = window->grabWindow();
+    if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
+        frame.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return frame;
+}
+
 // The share of a rectangle's pixels close to a colour.
 inline double shareOf(const QImage &frame, const QRect &area, QColor colour)
 {

@@ -45,14 +45,7 @@ class FlowsTest : public QObject
         return app;
     }
 
-    QImage grab(const QString &name)
-    {
-        QImage frame = window()->grabWindow();
-        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            frame.save(dir + QStringLiteral("/flow-") + name + QStringLiteral(".png"));
-        return frame;
-    }
+    QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("flow-") + name); }
 
     static QRectF onWindow(QQuickItem *item) { return ScreenChecks::onWindow(item); }
     bool insideWindow(QQuickItem *item)
@@ -103,14 +96,7 @@ class FlowsTest : public QObject
     // previous run left it.
     void storeALogin()
     {
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-             {"platform", "Android"}, {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
-        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-        store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
-        store.setText(StoreKey::uid, login->text(QStringLiteral("user/User/user_id")));
-        store.flush();
+        QVERIFY(m_app->storeTestUserLogin(*m_service));
     }
     QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
     static Database::Row downloadRow(int n, const QString &type, const QString &title, const QString &url)
@@ -127,6 +113,33 @@ class FlowsTest : public QObject
         QFile file(m_app->dataDir() + QLatin1Char('/') + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(QByteArray(size, 'x')), size);
+    }
+    // A logged-in app whose download tables a previous run filled, as fill
+    // writes them.
+    void prepareDownloads(const std::function<void(Database &)> &fill,
+                          const QString &platform = QStringLiteral("Android"))
+    {
+        m_service->clearFaults();
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
+        storeALogin();
+        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+        QVERIFY(db.DatabaseConnection());
+        db.CreateDownloadMoviesTable();
+        db.CreateTrailersTable();
+        db.CreateTamvorTable();
+        fill(db);
+    }
+    // Starts it on the phone window and opens My Box with its section button.
+    AppRoot &openTheBoxOnAPhone()
+    {
+        AppRoot &app = m_app->start();
+        app.window()->resize(QSize(432, 768));
+        app.window()->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(app.window())); }();
+        [&] { QVERIFY(m_app->waitForHome()); }();
+        app.overlays().HideAlert();
+        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        return app;
     }
     QRect onWindowRect(QQuickItem *scope, const QString &name)
     {
@@ -317,15 +330,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(QString, platform);
-        m_service->clearFaults();
-        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
-        storeALogin();
-        {
-            Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            db.CreateTrailersTable();
-            db.CreateTamvorTable();
+        prepareDownloads([&](Database &db) {
             // Newest first in the box: failed, running, finished.
             Database::Row finished = downloadRow(3, "Buy", QStringLiteral("Kingdom Returns"), media(3000));
             finished.insert("totalBytesLoaded", 3000);
@@ -338,7 +343,7 @@ private slots:
             running.insert("isOldDownload", 1);
             QVERIFY(db.insertMovie(running));
             QVERIFY(db.insertMovie(downloadRow(1, "Rent", QStringLiteral("Harbour Rising"), media(900000))));
-        }
+        }, platform);
         writeFile(QStringLiteral("movie-3.mp4"), 3000);
         writeFile(QStringLiteral("movie-2.mp4"), 1600000);
         // The running download's answer never comes; the failing one breaks
@@ -432,6 +437,97 @@ private slots:
         m_service->clearFaults();
     }
 
+    // A small trailer on a slow link: its bar and percentage move with the
+    // bytes as they arrive (nothing is written yet), and once done its badge
+    // says it is saved.
+    void slowTrailerShowsItsProgressThenSaved()
+    {
+        prepareDownloads([&](Database &db) {
+            QVERIFY(db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
+                                      {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
+                                      {"downloadUrl", media(144143)}, {"totalBytesLoaded", 0},
+                                      {"fileSize", 0}, {"isComplete", 0}}));
+        });
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("12000"));
+        AppRoot &app = openTheBoxOnAPhone();
+        tap(Elements::find(Elements::find(app.downloads().box().item(), QStringLiteral("DownloadTabs")),
+                           QStringLiteral("my_trailers")));
+        DownloadTile *trailer = app.downloads().box().tiles(DownloadsBox::List::Trailers).value(0);
+        QVERIFY(trailer);
+        QVERIFY(trailer->item()->isVisible());
+        QQuickItem *bar = Elements::find(trailer->item(), QStringLiteral("bar"));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->property("fraction").toReal() >= 0.2, 20000);
+        QVERIFY(!trailer->engine().isComplete);
+        QCOMPARE(trailer->engine().totalBytesLoaded, qint64(0));
+        QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        const QImage running = grab(QStringLiteral("trailer-slow-progress"));
+        const QRect barArea = onWindowRect(trailer->item(), QStringLiteral("bar"));
+        const QRect filled(barArea.left() + 1, barArea.top() + 1, barArea.width() / 6, barArea.height() - 2);
+        QVERIFY(shareOf(running, filled, QColor(0xff5a36)) > 0.3);
+        QVERIFY(Elements::isVisible(trailer->item(), QStringLiteral("percent")));
+        QVERIFY(shareOf(running, onWindowRect(trailer->item(), QStringLiteral("percent")), QColor(0xf4f6f8)) > 0.05);
+        QVERIFY(Elements::text(trailer->item(), QStringLiteral("Status")).endsWith(QLatin1Char('%')));
+
+        QTRY_VERIFY_WITH_TIMEOUT(trailer->engine().isComplete, 60000);
+        m_service->clearFaults();
+        const QImage done = grab(QStringLiteral("trailer-saved"));
+        QQuickItem *badge = Elements::find(trailer->item(), QStringLiteral("Complete"));
+        QCOMPARE(badge->property("label").toString(), QStringLiteral("SAVED"));
+        QVERIFY(shareOf(done, onWindow(badge).toRect().adjusted(4, 4, -4, -4), QColor(0x2d6fd1)) > 0.4);
+        QVERIFY(!Elements::isVisible(trailer->item(), QStringLiteral("Progress")));
+    }
+
+    // Renew and Delete act only once a rental has ended. While it runs they
+    // are faint and a tap on them does nothing; on an ended rental they are
+    // lit, Delete asks first and Renew asks the service.
+    void movieTileRenewAndDeleteActOnlyWhenExpired()
+    {
+        prepareDownloads([&](Database &db) {
+            // Newest first in the box: running, then ended.
+            Database::Row ended = downloadRow(1, "Rent", QStringLiteral("Harbour Rising"), media(900));
+            ended.insert("expires", "2001-01-01 00:00:00");
+            ended.insert("automatic_download", 0);
+            QVERIFY(db.insertMovie(ended));
+            Database::Row running = downloadRow(2, "Rent", QStringLiteral("The Silent Harbour"), media(900));
+            running.insert("automatic_download", 0);
+            QVERIFY(db.insertMovie(running));
+        });
+        AppRoot &app = openTheBoxOnAPhone();
+        QVERIFY(app.downloads().isDownloadBoxOpen());
+        const QList<DownloadTile *> tiles = app.downloads().box().tiles(DownloadsBox::List::Movies);
+        QCOMPARE(tiles.size(), 2);
+        DownloadTile *running = tiles.at(0);
+        DownloadTile *ended = tiles.at(1);
+        QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        const QImage frame = grab(QStringLiteral("movie-tile-renew-delete"));
+
+        const QColor accent(0xff5a36), muted(0x9aa5b1);
+        for (const char *name : {"renewButton", "DeleteMovieBtn"}) {
+            const QRect idle = onWindowRect(running->item(), QString::fromLatin1(name)).adjusted(2, 2, -2, -2);
+            const QRect lit = onWindowRect(ended->item(), QString::fromLatin1(name)).adjusted(2, 2, -2, -2);
+            QVERIFY2(insideWindow(Elements::find(ended->item(), QString::fromLatin1(name))), name);
+            QVERIFY2(shareOf(frame, lit, accent) > 0.5, name);
+            QCOMPARE(shareOf(frame, idle, accent), 0.0);
+            // Faint: not even the outline and caption of a button read clearly.
+            QVERIFY2(shareOf(frame, idle, muted) < 0.02, name);
+            tap(Elements::find(running->item(), QString::fromLatin1(name)));
+            QTest::qWait(100);
+            QVERIFY2(!app.overlays().isShown(Box::PromptBox) && !app.overlays().isShown(Box::Busy)
+                         && !app.overlays().isShown(Box::AlertBox), name);
+        }
+
+        tap(Elements::find(ended->item(), QStringLiteral("DeleteMovieBtn")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox), 5000);
+        QCOMPARE(Elements::text(app.element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Delete"));
+        tap(Elements::find(app.element(Box::PromptBox), QStringLiteral("cancel")));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::PromptBox), 5000);
+
+        // The service is asked: its offer, or its refusal of this made-up
+        // purchase, shows over the box.
+        tap(Elements::find(ended->item(), QStringLiteral("renewButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox) || app.overlays().isShown(Box::AlertBox), 10000);
+    }
+
     // The section strip in every layout: all its buttons on the window,
     // readable labels (or a glyph alone where a label would not fit), the
     // shown section marked, and one header over the list.
@@ -517,6 +613,8 @@ private slots:
             QTest::newRow(qPrintable(name)) << name
                                             << (name == Box::AlertBox                                           ? "ok"
                                                 : name == Box::loginModal || name == Box::UpdateProfileModal ? "closeFormBtn"
+                                                : name == Box::ShareAlert                                     ? "close"
+                                                : name == Box::AdvertFullscreen                               ? "advertCloseButton"
                                                                                                                 : "cancel");
     }
     void everyBoxClosesAndLeavesTheScreenAsItWas()

@@ -1,0 +1,55 @@
+import QtQuick
+import Norvi
+
+// The frame of a notification box: the section's title, a picture holder,
+// the box's own texts beside it, an optional advert area, and the buttons.
+Item {
+    id: box
+    default property alias details: detailsColumn.data
+    property alias thumbWidth: thumb.width
+    property alias thumbHeight: thumb.height
+    property string confirmLabel: "Open"
+    // Shown until a notification gives the box its section's title.
+    property string caption
+    property bool hasAdverts: false
+    width: 640
+    height: (hasAdverts ? adverts.y + adverts.height : thumb.y + thumb.height) + 150
+    visible: false
+
+    Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
+    Text {
+        objectName: "title"
+        text: box.caption
+        x: 40; y: 32; width: box.width - 80
+        elide: Text.ElideRight
+        color: Theme.accent
+        font.family: Theme.font
+        font.pixelSize: Theme.bodySize
+        font.bold: true
+        font.letterSpacing: 3
+    }
+    Rectangle { x: thumb.x; y: thumb.y; width: thumb.width; height: thumb.height; radius: 8; color: Theme.surfaceRaised }
+    Item { id: thumb; objectName: "thumbImage"; x: 40; y: 90; width: 160; height: 240; clip: true }
+    Column {
+        id: detailsColumn
+        x: thumb.x + thumb.width + 28; y: thumb.y
+        width: box.width - x - 40
+        spacing: 12
+    }
+    Item {
+        id: adverts
+        objectName: "advertSlides"
+        visible: box.hasAdverts
+        x: 40; y: thumb.y + thumb.height + 24
+        width: box.width - 80; height: box.hasAdverts ? 100 : 0
+        clip: true
+        AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }
+    }
+    Row {
+        anchors.right: parent.right; anchors.rightMargin: 32
+        anchors.bottom: parent.bottom; anchors.bottomMargin: 32
+        spacing: 20
+        ActionButton { objectName: "cancel"; label: "Close"; primary: false; width: 180 }
+        ActionButton { objectName: "confirm"; label: box.confirmLabel; width: 180 }
+    }
+}

@@ -1,0 +1,80 @@
+#include "AdvertBanner.h"
+
+#include "Adverts.h"
+#include "Social.h"
+#include "api/AnswerLimits.h"
+#include "app/AppRoot.h"
+#include "catalogue/PhotoCacher.h"
+#include "catalogue/PictureFetch.h"
+#include "catalogue/TilePicture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMouseEvent>
+
+AdvertBanner::AdvertBanner(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+QString AdvertBanner::cacheFile(const QString &storageDir, const QString &resolution, const QString &fileName)
+{
+    const QString name = resolution + fileName;
+    if (fileName.isEmpty() || !PhotoCacher::isCacheableName(name))
+        return {};
+    return QDir(storageDir).filePath(name);
+}
+
+void AdvertBanner::show(AppRoot &root)
+{
+    m_root = &root;
+    const QString file = cacheFile(root.storageDir(), resolution, adsImage);
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+        QImageReader reader(file);
+        reader.setAllocationLimit(256);
+        const QImage cached = reader.read();
+        if (!cached.isNull()) {
+            put(cached);
+            return;
+        }
+    }
+    if (!AnswerLimits::isWebAddress(adsImageUrl))
+        return;
+    if (!file.isEmpty())
+        QFile::remove(file);
+    PictureFetch *fetch = PictureFetch::get(&root.network(), adsImageUrl, file);
+    connect(fetch, &PictureFetch::finished, this, [this](const QImage &picture) {
+        if (!picture.isNull())
+            put(picture);
+    });
+}
+
+void AdvertBanner::put(const QImage &image)
+{
+    if (m_picture)
+        m_picture->deleteLater();
+    auto *shown = new TilePicture(this);
+    shown->setPosition({0, 0});
+    // Shown at its own size, or fitted into the banner when it is larger.
+    QSizeF size = image.size();
+    if (width() > 0 && height() > 0 && (size.width() > width() || size.height() > height()))
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    shown->setSize(size);
+    shown->setImage(image);
+    m_picture = shown;
+    emit pictureShown();
+}
+
+void AdvertBanner::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void AdvertBanner::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_root && !click_url.isEmpty())
+        m_root->social().adverts().openAdsClickUrl(click_url);
+}

@@ -1,0 +1,183 @@
+#include "Adverts.h"
+
+#include "AdvertBanner.h"
+#include "Advert_61.h"
+#include "api/AnswerLimits.h"
+#include "api/ServiceAnswer.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "app/Overlays.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/PhotoCacher.h"
+#include "catalogue/PictureFetch.h"
+#include "player/Player.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcAdverts, "norvi.adverts")
+
+namespace {
+constexpr qint64 msPerDay = 86'400'000;
+constexpr qreal fullscreenHiddenY = -300;
+// The whole advert list is bounded as every answer is; a place's adverts are
+// bounded again here so that a huge count cannot pile up fetches.
+constexpr int maxCacheJobs = 200;
+}
+
+Adverts::Adverts(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+    connect(&root.catalogue(), &Catalogue::advertsChanged, this, &Adverts::retrieve_ads_banners);
+}
+
+void Adverts::wire()
+{
+    QQuickItem *box = m_root.element(Box::AdvertFullscreen);
+    auto close = [this] {
+        m_root.showFullscreenAds = false;
+        toggleFullscreenAds();
+    };
+    Elements::onTap(box, QStringLiteral("advertCloseButton"), this, close);
+    m_root.overlays().setCloseAction(Box::AdvertFullscreen, close);
+    connect(&m_root.player(), &Player::fullscreenAdsRequested, this, &Adverts::toggleFullscreenAds);
+    connect(&m_root.catalogue(), &Catalogue::productShown, this, &Adverts::showDetailsAdverts);
+}
+
+QList<XmlNode> Adverts::activeAdverts(const QString &placeName) const
+{
+    const auto &info = m_root.catalogue().ADVERT_INFO;
+    if (!info)
+        return {};
+    QList<XmlNode> adverts = info->childrenNamed(QStringLiteral("adverts/") + placeName, QStringLiteral("ActiveAdvert"));
+    if (adverts.size() > maxBannersPerPlace)
+        adverts.resize(maxBannersPerPlace);
+    return adverts;
+}
+
+qint64 Adverts::ageInDays(const QDateTime &created, const QDateTime &now)
+{
+    const qint64 ms = created.msecsTo(now);
+    return qint64(std::floor(double(ms) / msPerDay + 0.5));
+}
+
+// The picture files are only ever written whole, so the time of the last
+// write is when the file now there was made.
+bool Adverts::isStale(const QString &file, const QDateTime &now)
+{
+    const QFileInfo info(file);
+    return !info.exists() || ageInDays(info.lastModified(), now) > 1;
+}
+
+void Adverts::retrieve_ads_banners()
+{
+    const auto &info = m_root.catalogue().ADVERT_INFO;
+    if (!info)
+        return;
+    int jobs = 0;
+    for (const XmlNode &entry : info->childrenNamed(QStringLiteral("adverts"), QStringLiteral("advertsNodes"))) {
+        const QString place = entry.text();
+        if (place == m_root.platformName + homePlace || place.isEmpty())
+            continue;
+        const QList<XmlNode> adverts = activeAdverts(place);
+        if (adverts.isEmpty())
+            continue;
+        for (const XmlNode &advert : adverts) {
+            if (++jobs > maxCacheJobs)
+                break;
+            cacheJob(advert.text(QStringLiteral("filename")), advert.text(QStringLiteral("resolution")),
+                     advert.text(QStringLiteral("resized_file_url")));
+        }
+        loadFullScreenAds();
+    }
+}
+
+// A fresh picture is written only once it has arrived whole and decodes, so
+// a failed fetch keeps the picture there was.
+void Adverts::cacheJob(const QString &fileName, const QString &resolution, const QString &url)
+{
+    const QString file = AdvertBanner::cacheFile(m_root.storageDir(), resolution, fileName);
+    if (file.isEmpty() || !AnswerLimits::isWebAddress(url) || !isStale(file, QDateTime::currentDateTime())) {
+        emit cacheJobDone(file);
+        return;
+    }
+    PictureFetch *fetch = PictureFetch::get(&m_root.network(), url, {});
+    connect(fetch, &PictureFetch::finished, this, [this, file](const QImage &picture) {
+        if (!picture.isNull() && !picture.save(file))
+            qCWarning(lcAdverts) << "an advert picture could not be cached";
+        emit cacheJobDone(file);
+    });
+}
+
+int Adverts::fillPlace(Advert_61 *area, const QString &placeWord, QQuickItem *label)
+{
+    if (!area)
+        return 0;
+    const QList<XmlNode> adverts = activeAdverts(m_root.platformName + placeWord);
+    if (adverts.isEmpty())
+        return 0;
+    area->clear();
+    for (const XmlNode &advert : adverts)
+        addBanner(area, advert.text(QStringLiteral("filename")), advert.text(QStringLiteral("resized_file_url")),
+                  advert.text(QStringLiteral("click_url")), advert.text(QStringLiteral("resolution")));
+    if (label)
+        label->setVisible(false);
+    return int(adverts.size());
+}
+
+AdvertBanner *Adverts::addBanner(Advert_61 *area, const QString &fileName, const QString &url,
+                                 const QString &clickUrl, const QString &resolution)
+{
+    auto *banner = new AdvertBanner(area);
+    banner->setSize(area->size());
+    banner->adsImage = fileName;
+    banner->adsImageUrl = url;
+    banner->click_url = clickUrl;
+    banner->resolution = resolution;
+    banner->show(m_root);
+    return banner;
+}
+
+void Adverts::showSlide(QQuickItem *slide, const QString &placeWord)
+{
+    auto *area = Elements::find<Advert_61>(slide, QStringLiteral("adsContainer"));
+    if (!area)
+        return;
+    area->clear();
+    slide->setVisible(fillPlace(area, placeWord) > 0);
+}
+
+void Adverts::showDetailsAdverts()
+{
+    showSlide(Elements::find(m_root.element(QStringLiteral("Info")), QStringLiteral("advertSlide")), detailsPlace);
+    loadFullScreenAds();
+}
+
+void Adverts::loadFullScreenAds()
+{
+    QQuickItem *slide = Elements::find(m_root.element(Box::AdvertFullscreen), QStringLiteral("advertSlide"));
+    fillPlace(Elements::find<Advert_61>(slide, QStringLiteral("adsContainer")), fullscreenPlace,
+              Elements::find(slide, QStringLiteral("adsLabel")));
+}
+
+void Adverts::toggleFullscreenAds()
+{
+    if (m_root.showFullscreenAds) {
+        m_root.overlays().showCentredBox(Box::AdvertFullscreen);
+    } else {
+        m_root.overlays().hideBox(Box::AdvertFullscreen, fullscreenHiddenY);
+        m_root.showFullscreenAds = true;
+    }
+}
+
+void Adverts::openAdsClickUrl(const QString &url)
+{
+    if (!AnswerLimits::isWebAddress(url)) {
+        qCWarning(lcAdverts) << "an advert address that is not http or https was not opened";
+        return;
+    }
+    m_root.platform().browser->open(QUrl(url));
+}

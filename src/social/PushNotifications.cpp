@@ -1,0 +1,251 @@
+#include "PushNotifications.h"
+
+#include "Advert_61.h"
+#include "Adverts.h"
+#include "Social.h"
+#include "api/AnswerLimits.h"
+#include "api/Endpoints.h"
+#include "api/ServiceAnswer.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Overlays.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/PictureFetch.h"
+#include "catalogue/PurchaseCalls.h"
+#include "catalogue/TilePicture.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcPush, "norvi.push")
+
+namespace {
+const QString pleaseWaitCapital = QStringLiteral("Please Wait");
+// A payload's texts are bounded like any answer's.
+QString field(const QVariantMap &payload, const char *name)
+{
+    return payload.value(QLatin1String(name)).toString().left(AnswerLimits::maxTextChars);
+}
+}
+
+PushNotifications::PushNotifications(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+void PushNotifications::wire()
+{
+    Overlays &overlays = m_root.overlays();
+    QQuickItem *music = m_root.element(Box::TamvorNotification);
+    Elements::onTap(music, QStringLiteral("notificationDownload"), this, [this, &overlays] {
+        overlays.HideNotificationBox(Box::TamvorNotification);
+        if (musicId > 0)
+            m_root.catalogue().purchases().TamvorConfirmation(musicId);
+    });
+    PushExtension *push = m_root.platform().push.get();
+    if (!push)
+        return;
+    connect(push, &PushExtension::notificationReceived, this, &PushNotifications::onNotification);
+    connect(push, &PushExtension::resumedFromNotification, this, &PushNotifications::onNotification);
+    // The device token is only ever logged: nothing in the app sends it on.
+    connect(push, &PushExtension::registered, this, [](const QString &token) {
+        qCDebug(lcPush) << "push token registered:" << token;
+    });
+    connect(push, &PushExtension::registrationFailed, this, [](const QString &reason) {
+        qCDebug(lcPush) << "push registration failed:" << reason;
+    });
+}
+
+QString PushNotifications::channelAddress() const
+{
+    if (m_root.mode != QLatin1String("local"))
+        return {};
+    QUrl channel(m_root.config().serverBase());
+    if (channel.scheme() != QLatin1String("http"))
+        return {};
+    channel.setScheme(QStringLiteral("ws"));
+    channel.setPath(channel.path() + QStringLiteral("_push"));
+    return channel.toString();
+}
+
+void PushNotifications::StartPushNotificationService()
+{
+    PushExtension *push = m_root.platform().push.get();
+    if (!push || !push->isSupported())
+        return;
+    if (m_root.credentials.USE_URBAN_AIRSHIP)
+        setupUrbanAirship();
+    else
+        setupManual();
+}
+
+void PushNotifications::setupUrbanAirship()
+{
+    m_root.platform().push->start({m_root.credentials.AIRSHIP_KEY, m_root.credentials.AIRSHIP_SECRET,
+                                   m_root.credentials.GCM_PROJECT_NUMBER, true, channelAddress()});
+}
+
+void PushNotifications::setupManual()
+{
+    m_root.platform().push->start({{}, {}, m_root.credentials.GCM_PROJECT_NUMBER, false, channelAddress()});
+}
+
+void PushNotifications::takeAdvert(const QVariantMap &payload)
+{
+    adsImage = field(payload, "filename");
+    adsImageUrl = field(payload, "resized_file_url");
+    resolution = field(payload, "resolution");
+    click_url = field(payload, "click_url");
+}
+
+void PushNotifications::onNotification(const QVariantMap &payload)
+{
+    notification_id = field(payload, "id");
+    const QString type = field(payload, "movie_type");
+    const QString title = field(payload, "title");
+    const QString artwork = field(payload, "artwork");
+    const QString web = m_root.config().publicWebBase();
+    takeAdvert(payload);
+    if (type == QLatin1String("music") || type == QLatin1String("ombrel")) {
+        const bool music = type == QLatin1String("music");
+        m_root.module = type;
+        notification_title = music ? QStringLiteral("TAMVOR") : QStringLiteral("OMBREL");
+        m_root.isShareVisible = true;
+        m_root.share.messageCaption = QStringLiteral("Check out ") + title
+                                      + (music ? QStringLiteral(" music video on Tamvor") : QStringLiteral(" on Ombrel"));
+        m_root.share.messageDescription.clear();
+        m_root.share.messageURL = web + (music ? QStringLiteral("tamvor/watch/") : QStringLiteral("ombrel/watch/"))
+                                  + notification_id;
+        m_root.share.messageImage = (music ? m_root.addresses.IMAGE_MUSIC : m_root.addresses.IMAGE_OMBREL) + artwork;
+        getPushVideoUrl(notification_id);
+        return;
+    }
+    const bool movie = type == QLatin1String("movies");
+    m_root.module = movie ? QStringLiteral("movies") : QStringLiteral("trailers");
+    notification_title = movie ? QStringLiteral("ZARNEL") : QStringLiteral("KELVAT");
+    showMovieBox(field(payload, "alert"), artwork);
+}
+
+// A payload without a usable id never reaches the service.
+void PushNotifications::getPushVideoUrl(const QString &id)
+{
+    bool numeric = false;
+    const qint64 value = id.toLongLong(&numeric);
+    if (!numeric || value <= 0) {
+        qCDebug(lcPush) << "a notification without a usable id was ignored";
+        return;
+    }
+    m_root.overlays().GetBusy(pleaseWaitCapital);
+    const Endpoint endpoint = m_root.module == QLatin1String("music") ? Endpoint::TamvorDetails : Endpoint::OmbrelDetails;
+    m_root.service().send(endpoint, {QString::number(value)}, m_root.commonVariables(), this,
+                          [this](const ServiceAnswer &answer) { onRetrieveVideoUrl(answer); },
+                          [this] { m_root.onIOError(); });
+}
+
+void PushNotifications::onRetrieveVideoUrl(const ServiceAnswer &answer)
+{
+    m_root.overlays().DoneBusy();
+    if (!answer.isSuccess()) {
+        m_root.showRefusal(answer);
+        return;
+    }
+    if (m_root.module == QLatin1String("music"))
+        showMusicBox(answer);
+    else
+        showClipBox(answer);
+}
+
+void PushNotifications::showMovieBox(const QString &alert, const QString &artwork)
+{
+    QQuickItem *box = m_root.element(Box::PushNotificationAlert);
+    Elements::setText(box, QStringLiteral("title"), notification_title);
+    Elements::setText(box, QStringLiteral("notification_message"), alert);
+    loadThumb(Box::PushNotificationAlert,
+              PictureFetch::address(m_root.addresses.IMAGE, artwork, QStringLiteral("&w=160&h=240")));
+    m_root.overlays().ShowNotificationBox(Box::PushNotificationAlert, [this] { goLoadMovie(); });
+    emit boxOpened(Box::PushNotificationAlert);
+}
+
+void PushNotifications::showClipBox(const ServiceAnswer &answer)
+{
+    push_video_url = answer.text(QStringLiteral("ombrel/Ombrel/video_url"));
+    QQuickItem *box = m_root.element(Box::OmbrelNotification);
+    Elements::setText(box, QStringLiteral("title"), notification_title);
+    Elements::setText(box, QStringLiteral("ombrelTitle"), answer.text(QStringLiteral("ombrel/Ombrel/ombrel_title")));
+    loadThumb(Box::OmbrelNotification,
+              PictureFetch::address(m_root.addresses.IMAGE_OMBREL, answer.text(QStringLiteral("ombrel/Ombrel/ombrel_filename")),
+                                    QStringLiteral("&w=210&h=140")));
+    putAdvert(Box::OmbrelNotification);
+    m_root.overlays().ShowNotificationBox(Box::OmbrelNotification, [this] { playPushVideo(); });
+    emit boxOpened(Box::OmbrelNotification);
+}
+
+void PushNotifications::showMusicBox(const ServiceAnswer &answer)
+{
+    push_video_url = answer.text(QStringLiteral("tamvor/Tamvor/video_url"));
+    musicId = answer.text(QStringLiteral("tamvor/Tamvor/music_id")).toInt();
+    QQuickItem *box = m_root.element(Box::TamvorNotification);
+    Elements::setText(box, QStringLiteral("title"), notification_title);
+    Elements::setText(box, QStringLiteral("musicTitle"), answer.text(QStringLiteral("tamvor/Tamvor/music_title")));
+    Elements::setText(box, QStringLiteral("musicArtist"), answer.text(QStringLiteral("tamvor/Tamvor/music_artiste")));
+    loadThumb(Box::TamvorNotification,
+              PictureFetch::address(m_root.addresses.IMAGE_MUSIC, answer.text(QStringLiteral("tamvor/Tamvor/music_filename")),
+                                    QStringLiteral("&w=210&h=140")));
+    if (QQuickItem *download = Elements::find(box, QStringLiteral("notificationDownload")))
+        download->setEnabled(musicId > 0);
+    putAdvert(Box::TamvorNotification);
+    m_root.overlays().ShowNotificationBox(Box::TamvorNotification, [this] { playPushVideo(); });
+    emit boxOpened(Box::TamvorNotification);
+}
+
+// The notification's own advert; a box without one shows no advert area.
+void PushNotifications::putAdvert(const QString &boxName)
+{
+    QQuickItem *slides = Elements::find(m_root.element(boxName), QStringLiteral("advertSlides"));
+    auto *area = Elements::find<Advert_61>(slides, QStringLiteral("adsContainer"));
+    if (!area)
+        return;
+    area->clear();
+    const bool hasAdvert = AnswerLimits::isWebAddress(adsImageUrl) || !adsImage.isEmpty();
+    if (hasAdvert)
+        m_root.social().adverts().addBanner(area, adsImage, adsImageUrl, click_url, resolution);
+}
+
+void PushNotifications::loadThumb(const QString &boxName, const QString &address)
+{
+    QQuickItem *thumb = Elements::find(m_root.element(boxName), QStringLiteral("thumbImage"));
+    if (!thumb)
+        return;
+    for (QQuickItem *child : thumb->childItems()) {
+        child->setParentItem(nullptr);
+        child->deleteLater();
+    }
+    if (!AnswerLimits::isWebAddress(address))
+        return;
+    PictureFetch *fetch = PictureFetch::get(&m_root.network(), address, {});
+    QPointer<QQuickItem> holder(thumb);
+    connect(fetch, &PictureFetch::finished, this, [holder](const QImage &picture) {
+        if (!holder || picture.isNull())
+            return;
+        auto *shown = new TilePicture(holder);
+        shown->setSize(holder->size());
+        shown->setImage(picture);
+    });
+}
+
+void PushNotifications::goLoadMovie()
+{
+    if (notification_id.isEmpty()) {
+        m_root.overlays().DoneBusy();
+        return;
+    }
+    m_root.catalogue().LoadProduct(notification_id);
+}
+
+void PushNotifications::playPushVideo()
+{
+    if (!push_video_url.isEmpty())
+        m_root.catalogue().playVideo(push_video_url, QString());
+}

@@ -1,0 +1,230 @@
+#include "Sharing.h"
+
+#include "account/Account.h"
+#include "account/Registration.h"
+#include "api/Endpoints.h"
+#include "api/FormBody.h"
+#include "api/HomeFeed.h"
+#include "api/ServiceAnswer.h"
+#include "api/ServiceClient.h"
+#include "app/AppRoot.h"
+#include "app/Elements.h"
+#include "app/Overlays.h"
+#include "app/StoreKeys.h"
+#include "app/Texts.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSharing, "norvi.social")
+
+namespace {
+const QString facebookShareTitle = QStringLiteral("Facebook Share");
+const QString twitterShareTitle = QStringLiteral("Twitter Share");
+}
+
+Sharing::Sharing(AppRoot &root)
+    : QObject(&root)
+    , m_root(root)
+{
+}
+
+SocialExtension *Sharing::extension() const
+{
+    return m_root.platform().social.get();
+}
+
+void Sharing::wire()
+{
+    QQuickItem *box = m_root.element(Box::ShareAlert);
+    Elements::onTap(box, QStringLiteral("facebook"), this, [this] { FacebookShare(); });
+    Elements::onTap(box, QStringLiteral("twitter"), this, [this] { TwitterShare(); });
+    Elements::onTap(box, QStringLiteral("close"), this, [this] { m_root.overlays().closeBox(Box::ShareAlert); });
+
+    SocialExtension *social = extension();
+    if (!social)
+        return;
+    Overlays &overlays = m_root.overlays();
+    connect(social, &SocialExtension::facebookLoggedIn, this, [this] {
+        if (socialMediaRequest == QLatin1String("fbshare"))
+            startSharingContent();
+        else
+            getUserProfile();
+    });
+    connect(social, &SocialExtension::facebookLoginFailed, this, [this](const QString &reason) {
+        qCDebug(lcSharing) << "Facebook login failed:" << reason;
+        failed(QStringLiteral("Facebook Login"), QStringLiteral("Facebook login failed, please try again."));
+    });
+    connect(social, &SocialExtension::meProfile, this, &Sharing::onMeProfile);
+    connect(social, &SocialExtension::profileRequestFailed, this, [this] {
+        failed(QStringLiteral("Facebook Request"), QStringLiteral("Facebook request failed, please try again."));
+    });
+    connect(social, &SocialExtension::feedDialogFinished, this, [this, &overlays](bool posted) {
+        if (posted)
+            overlays.ShowAlert(QStringLiteral("Facebook"), QStringLiteral("Movie has been shared with your facebook friends"));
+        else
+            failed(facebookShareTitle, QStringLiteral("Facebook share failed, please try again."));
+    });
+    connect(social, &SocialExtension::tweetSheetFinished, this, [this, &overlays](bool sent) {
+        if (sent)
+            overlays.DoneBusy();
+        else
+            failed(twitterShareTitle, QStringLiteral("Twitter share failed, please try again."));
+    });
+    connect(social, &SocialExtension::sharePageOpened, this, [&overlays] { overlays.DoneBusy(); });
+}
+
+void Sharing::failed(const QString &title, const QString &message)
+{
+    m_root.overlays().DoneBusy();
+    m_root.overlays().ShowAlert(title, message);
+}
+
+QString Sharing::truncateText(const QString &text, int count)
+{
+    const QStringList words = text.split(QLatin1Char(' '));
+    if (text.isEmpty() || words.size() < count)
+        return text;
+    return words.mid(0, count).join(QLatin1Char(' ')) + QStringLiteral("...");
+}
+
+QString Sharing::tweetText() const
+{
+    return m_root.share.messageCaption + QStringLiteral(".\n") + m_root.share.messageURL;
+}
+
+void Sharing::StartFacebookLogin()
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    socialMediaRequest = QStringLiteral("login");
+    FacebookAuthentication(QStringLiteral("email"), QStringLiteral("Facebook Login"),
+                           QStringLiteral("Sorry facebook login is not supported by your device. Please use the "
+                                          "login form to login. Thank you."));
+}
+
+void Sharing::StartFacebookSignUp()
+{
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    socialMediaRequest = QStringLiteral("signup");
+    FacebookAuthentication(QStringLiteral("basic_info,email"), QStringLiteral("Facebook Signup"),
+                           QStringLiteral("Sorry facebook sign up is not supported by your device. Please use the "
+                                          "sign up form to register. Thank you."));
+    m_root.overlays().HideLoginModal();
+}
+
+void Sharing::FacebookShare()
+{
+    m_root.overlays().HideShareAlert();
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    socialMediaRequest = QStringLiteral("fbshare");
+    FacebookAuthentication(QStringLiteral("basic_info"), facebookShareTitle,
+                           QStringLiteral("Sharing on facebook is not supported by your device."));
+}
+
+void Sharing::FacebookAuthentication(const QString &permissions, const QString &title, const QString &message)
+{
+    SocialExtension *social = extension();
+    if (!social || !social->isSupported() || !social->hasFacebook()) {
+        m_root.overlays().ShowAlert(title, message);
+        return;
+    }
+    // Sharing on a page of the network needs no login of ours.
+    if (socialMediaRequest == QLatin1String("fbshare") && !social->hasFacebookLogin()) {
+        startSharingContent();
+        return;
+    }
+    if (!social->isFacebookLoggedIn()) {
+        qCDebug(lcSharing) << "Facebook login asking for" << permissions;
+        social->facebookLogin();
+        return;
+    }
+    if (socialMediaRequest == QLatin1String("fbshare"))
+        startSharingContent();
+    else
+        getUserProfile();
+}
+
+void Sharing::getUserProfile()
+{
+    if (SocialExtension *social = extension())
+        social->requestMeProfile();
+}
+
+void Sharing::startSharingContent()
+{
+    const ShareParameters &share = m_root.share;
+    const QVariantMap post{
+        {QStringLiteral("name"), share.messageCaption},
+        {QStringLiteral("caption"), QStringLiteral("Post from NORVI ") + m_root.platformName + QStringLiteral(" App")},
+        {QStringLiteral("message"), QString()},
+        {QStringLiteral("description"), truncateText(share.messageDescription, descriptionWords)},
+        {QStringLiteral("link"), share.messageURL},
+        {QStringLiteral("picture"), share.messageImage},
+    };
+    m_root.overlays().DoneBusy();
+    if (SocialExtension *social = extension())
+        social->showFeedDialog(post);
+}
+
+void Sharing::TwitterShare()
+{
+    m_root.overlays().HideShareAlert();
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    SocialExtension *social = extension();
+    if (!social || !social->isSupported() || !social->hasTweetSheet()) {
+        m_root.overlays().ShowAlert(twitterShareTitle, QStringLiteral("Twitter not available on this device."));
+        return;
+    }
+    social->showTweetSheet(tweetText(), m_root.share.messageURL, m_root.share.messageImage);
+}
+
+// Only an answer that carries a profile is used; the location is not.
+void Sharing::onMeProfile(const QVariantMap &profile)
+{
+    const QString email = profile.value(QStringLiteral("email")).toString();
+    if (profile.isEmpty())
+        return;
+    if (socialMediaRequest == QLatin1String("login"))
+        confirmFacebookEmail(email);
+    else
+        processFacebookData(email, profile.value(QStringLiteral("first_name")).toString(),
+                            profile.value(QStringLiteral("last_name")).toString(),
+                            profile.value(QStringLiteral("gender")).toString());
+}
+
+void Sharing::confirmFacebookEmail(const QString &email)
+{
+    FormBody body;
+    body.add(QStringLiteral("email"), email);
+    body.add(QStringLiteral("version"), m_root.version);
+    body.add(QStringLiteral("platform"), m_root.platformName);
+    body.add(QStringLiteral("imei"), m_root.getIMEI());
+    m_root.service().send(Endpoint::FacebookLogin, {}, body, this,
+                          [this](const ServiceAnswer &answer) { onFacebookJoin(answer); },
+                          [this] { m_root.onIOError(); });
+}
+
+void Sharing::onFacebookJoin(const ServiceAnswer &answer)
+{
+    if (answer.isSuccess()) {
+        m_root.storeUserRecord(answer);
+        m_root.overlays().DoneBusy();
+        if (m_root.refreshAfterLogin)
+            m_root.home().DoRefreshHomeView();
+        m_root.overlays().HideLoginModal();
+    } else if (answer.status() == StatusWord::UpgradeRequired) {
+        m_root.showUpgradePrompt(answer);
+    } else {
+        m_root.overlays().ShowAlert(answer.status(), answer.statusMessage());
+    }
+}
+
+void Sharing::processFacebookData(const QString &email, const QString &firstName, const QString &lastName,
+                                  const QString &gender)
+{
+    m_root.store().setText(StoreKey::user_email, email);
+    m_root.store().flush();
+    m_root.isFacebook = true;
+    m_root.account().registration().loadFacebookBioDataForm(firstName, lastName,
+                                                           gender == QLatin1String("male") ? QStringLiteral("M")
+                                                                                           : QStringLiteral("F"));
+}

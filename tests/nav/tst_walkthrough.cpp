@@ -1,0 +1,238 @@
+#include "AppHarness.h"
+#include "DevService.h"
+#include "../ui/ScreenChecks.h"
+
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/MusicCatalogue.h"
+#include "catalogue/TileBox.h"
+#include "platform/SystemBrowser.h"
+#include "widgets/ScrollUI.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+// Ways a new user moves around the app: the section strip from a details
+// page, the music tab bar once the music section is left, the back key on a
+// page with its own back button, live TV on a device without a browser. Real
+// taps and keys on the window against the development service; what is seen
+// is read from the grabbed frame.
+class WalkthroughTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+
+    AppRoot &root() { return m_app->root(); }
+    QQuickWindow *window() { return root().window(); }
+
+    AppRoot &startApp(bool loggedIn)
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        if (loggedIn)
+            [&] { QVERIFY(m_app->storeTestUserLogin(*m_service)); }();
+        AppRoot &app = m_app->start();
+        app.window()->resize(QSize(432, 768));
+        app.window()->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(app.window())); }();
+        [&] { QVERIFY(m_app->waitForHome()); }();
+        return app;
+    }
+    QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("walk-") + name); }
+    QQuickItem *onScreen(Screen screen, const QString &name)
+    {
+        return Elements::find(root().element(Navigation::label(screen)), name);
+    }
+    void tap(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QVERIFY(QRectF(QPointF(0, 0), window()->size()).contains(ScreenChecks::onWindow(item).center()));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, ScreenChecks::onWindow(item).center().toPoint());
+    }
+    // Taps the strip button of the screen on show.
+    void tapSection(const QString &button) { tap(onScreen(root().navigation().current(), button)); }
+    void openFirstProduct()
+    {
+        ScrollUI *grid = root().catalogue().grid(root().navigation().current());
+        QVERIFY(grid && grid->container());
+        QVERIFY(QTest::qWaitFor([&] { return grid->obj() && grid->obj()->isAtRest(); }, 15000));
+        const QList<TileBox *> tiles = Elements::findAll<TileBox>(grid->container());
+        QVERIFY(!tiles.isEmpty());
+        QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
+        tap(tiles.first());
+        QVERIFY(product.wait(15000));
+        QCOMPARE(root().navigation().current(), Screen::Info);
+    }
+    QString thumbsTitle() { return Elements::text(onScreen(Screen::Thumbs, QStringLiteral("Header")), QStringLiteral("Title")); }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+    void cleanup() { m_app.reset(); }
+    void cleanupTestCase() { m_service.reset(); }
+
+    // Every button of the section strip works on a details page, as it does
+    // on a list; leaving My Box puts the user back on a page whose strip works.
+    void theSectionStripWorksOnADetailsPage_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("module"); // the list then shown, or empty
+        QTest::addColumn<QString>("box");    // the box then shown, or empty
+        QTest::newRow("Movies") << "boxBtn" << "movies" << "";
+        QTest::newRow("Trailers") << "trailerBtn" << "trailers" << "";
+        QTest::newRow("Clips") << "ombrelBtn" << "ombrel" << "";
+        QTest::newRow("Home") << "logo" << "" << "";
+        QTest::newRow("My Box, logged out") << "myBtn" << "" << Box::loginModal;
+        QTest::newRow("Exit") << "exitBtn" << "" << Box::PromptBox;
+    }
+    void theSectionStripWorksOnADetailsPage()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, module);
+        QFETCH(QString, box);
+        AppRoot &app = startApp(false);
+        openFirstProduct();
+        grab(QStringLiteral("details-") + button);
+
+        QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
+        tapSection(button);
+        if (!box.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(box), 15000);
+            if (box == Box::PromptBox)
+                QCOMPARE(Elements::text(app.element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Exit"));
+            // Closing the box leaves the details page, and its strip still works.
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(box), 15000);
+            QCOMPARE(app.navigation().current(), Screen::Info);
+            tapSection(QStringLiteral("boxBtn"));
+            module = QStringLiteral("movies");
+        }
+        QVERIFY(listed.wait(15000));
+        QVERIFY(app.navigation().current() != Screen::Info);
+        if (!module.isEmpty())
+            QCOMPARE(app.module, module);
+        const QImage frame = grab(QStringLiteral("after-") + button);
+        // The details page's back button is gone from the window.
+        QQuickItem *back = onScreen(Screen::Info, QStringLiteral("BackBtn"));
+        QVERIFY(!back->isVisible());
+        QVERIFY(ScreenChecks::shareOf(frame, ScreenChecks::onWindow(back->childItems().first()).toRect(),
+                                      QColor(0x232a33)) < 0.3);
+    }
+
+    // Once the music section is left for another page on the same screen, its
+    // tab bar draws nothing there: not over the title bar, not over a box's
+    // dimmed overlay.
+    void theMusicTabBarIsGoneOnceLeft_data()
+    {
+        QTest::addColumn<QStringList>("route");
+        QTest::newRow("music, settings") << QStringList{"musicBtn", "settingsBtn"};
+        QTest::newRow("music, settings, movies") << QStringList{"musicBtn", "settingsBtn", "boxBtn"};
+        QTest::newRow("music, movies") << QStringList{"musicBtn", "boxBtn"};
+        QTest::newRow("music, home, settings") << QStringList{"musicBtn", "logo", "settingsBtn"};
+    }
+    void theMusicTabBarIsGoneOnceLeft()
+    {
+        QFETCH(QStringList, route);
+        AppRoot &app = startApp(true);
+        QSignalSpy tabs(&app.catalogue().music(), &MusicCatalogue::tabsShown);
+        tapSection(route.first());
+        QVERIFY(tabs.wait(15000));
+        QQuickItem *bar = onScreen(Screen::Thumbs, QStringLiteral("TamvorTab"));
+        QVERIFY(bar && bar->isVisible());
+        QQuickItem *trending = Elements::find(bar, QStringLiteral("hotbox"));
+        // The tab button is drawn where it stands while music is shown.
+        QVERIFY(ScreenChecks::shareOf(grab(QStringLiteral("music")), ScreenChecks::onWindow(trending).toRect(),
+                                      QColor(0x1a1f26)) > 0.3);
+
+        for (const QString &button : route.mid(1)) {
+            const QString before = thumbsTitle();
+            QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
+            tapSection(button);
+            if (button == QLatin1String("settingsBtn"))
+                QTRY_VERIFY_WITH_TIMEOUT(thumbsTitle() == QStringLiteral("Account Settings") && thumbsTitle() != before, 15000);
+            else
+                QVERIFY(listed.wait(15000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(app.navigation().current() == Screen::Thumbs || app.navigation().current() == Screen::View, 15000);
+        QVERIFY(!bar->isVisible());
+        app.overlays().ShowPrompt(QStringLiteral("Confirm Logout"), QStringLiteral("Sure?"), {});
+        const QImage frame = grab(QStringLiteral("left-music-") + route.join(QLatin1Char('-')));
+        // Nowhere on the window is a tab button drawn: its face and caption
+        // would show in the title bar band, where the page has none.
+        QQuickItem *navigator = onScreen(app.navigation().current(), QStringLiteral("Navigator"));
+        const QRect band = ScreenChecks::onWindow(navigator).toRect() & frame.rect();
+        QVERIFY(!band.isEmpty());
+        QVERIFY2(ScreenChecks::shareOf(frame, band, QColor(0x1a1f26)) < 0.05, "a tab button is drawn over the title bar");
+        QVERIFY2(ScreenChecks::shareOf(frame, band, QColor(0xff5a36)) < 0.01, "the tab marker is drawn over the title bar");
+        QTest::keyClick(window(), Qt::Key_Escape);
+    }
+
+    // The back key on the Change Password page does what its "‹ Settings"
+    // button does; with an alert over the page it closes the alert only.
+    void theBackKeyLeavesChangePasswordForSettings()
+    {
+        AppRoot &app = startApp(true);
+        tapSection(QStringLiteral("settingsBtn"));
+        QTRY_VERIFY_WITH_TIMEOUT(thumbsTitle() == QStringLiteral("Account Settings"), 15000);
+        QQuickItem *change = Elements::find(onScreen(Screen::Thumbs, QStringLiteral("Container")),
+                                            QStringLiteral("changePasswordBtn_259"));
+        tap(change);
+        QTRY_VERIFY_WITH_TIMEOUT(thumbsTitle() == QStringLiteral("Change Password"), 15000);
+        QQuickItem *submit = Elements::find(onScreen(Screen::Thumbs, QStringLiteral("Container")), QStringLiteral("submitButton"));
+        tap(submit);
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::AlertBox), 15000);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(!app.overlays().isShown(Box::AlertBox));
+        QCOMPARE(thumbsTitle(), QStringLiteral("Change Password"));
+
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(thumbsTitle() == QStringLiteral("Account Settings"), 15000);
+        QVERIFY(Elements::find(onScreen(Screen::Thumbs, QStringLiteral("Container")), QStringLiteral("changePasswordBtn_259")));
+        grab(QStringLiteral("settings-after-back"));
+        // On a list that is not the password page the back key does nothing.
+        QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
+        tapSection(QStringLiteral("boxBtn"));
+        QVERIFY(listed.wait(15000));
+        const QString title = thumbsTitle();
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QCOMPARE(thumbsTitle(), title);
+        QVERIFY(!app.overlays().isShown(Box::PromptBox));
+    }
+
+    // Live TV on a device without a browser says so; with a browser it just
+    // opens, with no box.
+    void liveWithoutABrowserTellsTheUser_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("no browser") << true;
+        QTest::newRow("a browser") << false;
+    }
+    void liveWithoutABrowserTellsTheUser()
+    {
+        QFETCH(bool, missing);
+        AppRoot &app = startApp(false);
+        m_app->browser().missing = missing;
+        tapSection(QStringLiteral("liveBtn"));
+        QCOMPARE(m_app->browser().opened.size(), 1);
+        QVERIFY(m_app->browser().opened.first().toString().endsWith(QLatin1String("pazmur")));
+        QCOMPARE(app.overlays().isShown(Box::AlertBox), missing);
+        if (!missing)
+            return;
+        QQuickItem *alert = app.element(Box::AlertBox);
+        QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("No Web Browser"));
+        QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QLatin1String("no web browser")));
+        const QImage frame = grab(QStringLiteral("live-no-browser"));
+        QVERIFY(ScreenChecks::shareOf(frame, ScreenChecks::onWindow(alert).toRect(), QColor(0x0f1216)) < 0.9);
+        tap(Elements::find(alert, QStringLiteral("ok")));
+        QVERIFY(!app.overlays().isShown(Box::AlertBox));
+    }
+};
+
+QTEST_MAIN(WalkthroughTest)
+#include "tst_walkthrough.moc"

@@ -1,0 +1,217 @@
+#include "AppHarness.h"
+#include "DevService.h"
+#include "ScreenCheck.h"
+
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "catalogue/Catalogue.h"
+#include "player/Player.h"
+#include "player/VideoPlayer.h"
+#include "social/AdvertBanner.h"
+#include "social/Advert_61.h"
+#include "social/Adverts.h"
+#include "social/Social.h"
+
+#include <QFile>
+#include <QImage>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+using ScreenCheck::centreOf;
+
+// Adverts against the development service: the advance caching by age, the
+// full-screen advert after playback, the details page's advert place.
+class AdvertsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+
+    static Advert_61 *fullscreenArea(AppRoot &root)
+    {
+        return Elements::find<Advert_61>(root.element(Box::AdvertFullscreen), QStringLiteral("adsContainer"));
+    }
+    static QImage grab(AppRoot &root, const QString &name) { return ScreenCheck::grab(root.window(), name); }
+    static void showWindow(AppRoot &root)
+    {
+        root.window()->resize(432, 768);
+        root.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.window()));
+    }
+    // The full-screen adverts the service names in its list answers.
+    static int activeFullscreenAdverts(AppRoot &root)
+    {
+        return int(root.catalogue().ADVERT_INFO->childrenNamed(
+            QStringLiteral("adverts/") + root.platformName + Adverts::fullscreenPlace, QStringLiteral("ActiveAdvert")).size());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+
+    void ageInWholeDaysRoundsAHalfUp_data()
+    {
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("days");
+        QTest::newRow("30 h") << 30 << 1;
+        QTest::newRow("36 h") << 36 << 2;
+        QTest::newRow("11 h") << 11 << 0;
+        QTest::newRow("12 h") << 12 << 1;
+    }
+    void ageInWholeDaysRoundsAHalfUp()
+    {
+        QFETCH(int, hours);
+        QFETCH(int, days);
+        const QDateTime now = QDateTime::currentDateTime();
+        QCOMPARE(Adverts::ageInDays(now.addSecs(-3600 * hours), now), qint64(days));
+    }
+
+    void advanceCachingKeepsYoungPicturesAndFetchesOldOnes_data()
+    {
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<bool>("fetchedAgain");
+        QTest::newRow("30 h kept") << 30 << false;
+        QTest::newRow("36 h fetched again") << 36 << true;
+    }
+    void advanceCachingKeepsYoungPicturesAndFetchesOldOnes()
+    {
+        QFETCH(int, hours);
+        QFETCH(bool, fetchedAgain);
+        AppHarness app(m_service->base());
+        // A stand-in picture where the details place's advert is cached.
+        const QString file = AdvertBanner::cacheFile(app.dataDir(), QStringLiteral("600x150"), QStringLiteral("details-1.jpg"));
+        QImage standIn(10, 10, QImage::Format_RGB32);
+        standIn.fill(Qt::red);
+        QVERIFY(standIn.save(file));
+        QFile touched(file);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hours), QFileDevice::FileModificationTime));
+        touched.close();
+
+        AppRoot &root = app.start();
+        QSignalSpy jobs(&root.social().adverts(), &Adverts::cacheJobDone);
+        QVERIFY(app.waitForHome());
+        QVERIFY(root.catalogue().ADVERT_INFO);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(jobs.cbegin(), jobs.cend(),
+                                             [&](const QList<QVariant> &job) { return job.first().toString() == file; }),
+                                 15000);
+        QCOMPARE(QImage(file).width() != 10, fetchedAgain);
+        // Nothing was written outside the storage directory or under another name.
+        QVERIFY(!QFile::exists(app.dataDir() + QStringLiteral("/../600x150details-1.jpg")));
+    }
+
+    void cacheFilesStayPlainNamesInTheStorageDirectory_data()
+    {
+        QTest::addColumn<QString>("resolution");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("plain") << "600x150" << "a.jpg" << true;
+        QTest::newRow("climbs out") << "" << "../a.jpg" << false;
+        QTest::newRow("path in the tag") << "x/" << "a.jpg" << false;
+        QTest::newRow("the store's own file") << "" << "norvi.store" << false;
+        QTest::newRow("no name") << "600x150" << "" << false;
+    }
+    void cacheFilesStayPlainNamesInTheStorageDirectory()
+    {
+        QFETCH(QString, resolution);
+        QFETCH(QString, fileName);
+        QFETCH(bool, cached);
+        const QString file = AdvertBanner::cacheFile(QStringLiteral("/data"), resolution, fileName);
+        QCOMPARE(!file.isEmpty(), cached);
+        if (cached)
+            QCOMPARE(file, QStringLiteral("/data/") + resolution + fileName);
+    }
+
+    void fullscreenAdvertAfterPlaybackHasOneBannerPerAdvertAndCloses()
+    {
+        AppHarness app(m_service->base());
+        AppRoot &root = app.start();
+        showWindow(root);
+        QVERIFY(app.waitForHome());
+        const int active = activeFullscreenAdverts(root);
+        QVERIFY(active > 0);
+        // Ten details pages in a row leave one banner per active advert.
+        for (int i = 0; i < 10; ++i) {
+            QSignalSpy shown(&root.catalogue(), &Catalogue::productShown);
+            root.catalogue().LoadProduct(QString::number(1 + i % 3));
+            QVERIFY(shown.wait(10000));
+        }
+        QCOMPARE(Elements::findAll<AdvertBanner>(fullscreenArea(root)).size(), active);
+        // The details page shows its own advert place.
+        QQuickItem *detailsSlide = Elements::find(root.element(QStringLiteral("Info")), QStringLiteral("advertSlide"));
+        QVERIFY(detailsSlide->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(Elements::findAll<AdvertBanner>(detailsSlide).first()->picture(), 10000);
+        grab(root, QStringLiteral("details-advert"));
+
+        // Closing the player brings the full-screen advert.
+        root.player().PlayVideo(m_service->base() + QStringLiteral("media/sample.mp4"));
+        QTRY_VERIFY(root.player().videoPlayer());
+        root.player().videoPlayer()->ClosePlayer();
+        QTRY_VERIFY(!root.player().videoPlayer());
+        QTRY_VERIFY(root.overlays().isShown(Box::AdvertFullscreen));
+        QTRY_VERIFY_WITH_TIMEOUT(Elements::findAll<AdvertBanner>(fullscreenArea(root)).last()->picture(), 10000);
+        QQuickItem *close = Elements::find(root.element(Box::AdvertFullscreen), QStringLiteral("advertCloseButton"));
+        QVERIFY(ScreenCheck::insideWindow(root.window(), close));
+        grab(root, QStringLiteral("fullscreen-advert"));
+        QTest::mouseClick(root.window(), Qt::LeftButton, {}, centreOf(close));
+        QTRY_VERIFY(!root.overlays().isShown(Box::AdvertFullscreen));
+        QVERIFY(root.showFullscreenAds);
+    }
+
+    void fullscreenAdvertWithoutAdvertsIsEmptyAndClosesWithEscape()
+    {
+        auto app = AppHarness::startedWithoutService();
+        AppRoot &root = app->root();
+        showWindow(root);
+        QVERIFY(!root.catalogue().ADVERT_INFO);
+        root.player().requestFullscreenAds();
+        QVERIFY(root.overlays().isShown(Box::AdvertFullscreen));
+        QVERIFY(Elements::findAll<AdvertBanner>(fullscreenArea(root)).isEmpty());
+        grab(root, QStringLiteral("fullscreen-advert-empty"));
+        QTest::keyClick(root.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!root.overlays().isShown(Box::AdvertFullscreen));
+        QVERIFY(!root.overlays().isOverlayShown());
+    }
+
+    void advertAddressesOpenOnlyWhenWebAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://ads.norvi.test/x" << true;
+        QTest::newRow("http") << "http://ads.norvi.test/x" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void advertAddressesOpenOnlyWhenWebAddresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, opened);
+        AppHarness app(deadServerBase());
+        AppRoot &root = app.start();
+        root.social().adverts().openAdsClickUrl(url);
+        QCOMPARE(app.browser().opened.size(), opened ? 1 : 0);
+    }
+
+    void brokenPictureBytesLeaveTheBannerEmpty()
+    {
+        AppHarness app(m_service->base());
+        AppRoot &root = app.start();
+        QVERIFY(app.waitForHome());
+        Advert_61 *area = fullscreenArea(root);
+        area->clear();
+        AdvertBanner *banner = root.social().adverts().addBanner(area, QStringLiteral("broken.jpg"), m_service->base()
+                                                                 + QStringLiteral("media/gen-5000.bin"), {}, QStringLiteral("1x1"));
+        QTest::qWait(500);
+        QVERIFY(!banner->picture());
+        QVERIFY(!QFile::exists(AdvertBanner::cacheFile(app.dataDir(), QStringLiteral("1x1"), QStringLiteral("broken.jpg"))));
+    }
+};
+
+QTEST_MAIN(AdvertsTest)
+#include "tst_adverts.moc"

@@ -1,0 +1,214 @@
+#include "AppHarness.h"
+#include "DevService.h"
+#include "ScreenCheck.h"
+
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "catalogue/Catalogue.h"
+#include "platform/DevChannelPush.h"
+#include "player/Player.h"
+#include "player/VideoPlayer.h"
+#include "social/PushNotifications.h"
+#include "social/Social.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+using ScreenCheck::centreOf;
+using Form = QList<QPair<QString, QString>>;
+}
+
+// Notifications sent through the development service's push control reach
+// the app over the push channel and open their boxes; the boxes are driven
+// with real clicks on a shown window.
+class PushTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+
+    AppRoot &root() { return m_app->root(); }
+
+    bool click(QQuickItem *scope, const QString &name)
+    {
+        QQuickItem *item = Elements::find(scope, name);
+        if (!item || !item->isVisible())
+            return false;
+        QTest::mouseClick(root().window(), Qt::LeftButton, {}, centreOf(item));
+        return true;
+    }
+
+    QImage grab(const QString &name) { return ScreenCheck::grab(root().window(), name); }
+    bool insideWindow(QQuickItem *item) { return ScreenCheck::insideWindow(root().window(), item); }
+
+    void send(const Form &form)
+    {
+        QCOMPARE(m_service->control(QStringLiteral("push"), form).trimmed(), QByteArray("ok"));
+    }
+
+    static Form advert()
+    {
+        return {{"filename", "confirm-1.jpg"}, {"resolution", "500x100"}, {"click_url", ""}};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        m_app->platformSetup = [](Platform &platform) { platform.push = std::make_unique<DevChannelPush>(); };
+        AppRoot &app = m_app->start();
+        app.window()->resize(432, 768);
+        app.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(m_app->waitForHome());
+        auto &push = static_cast<DevChannelPush &>(*app.platform().push);
+        QTRY_VERIFY_WITH_TIMEOUT(push.isListening(), 15000);
+    }
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        m_service.reset();
+    }
+    void cleanup()
+    {
+        for (const QString &box : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification,
+                                   Box::AlertBox, Box::AdvertFullscreen})
+            if (root().overlays().isShown(box))
+                root().overlays().closeBox(box);
+        if (VideoPlayer *player = root().player().videoPlayer()) {
+            player->ClosePlayer();
+            QTRY_VERIFY(!root().player().videoPlayer());
+            root().overlays().closeBox(Box::AdvertFullscreen);
+        }
+        QVERIFY(!root().overlays().isOverlayShown());
+    }
+
+    void movieAndTrailerBoxesLeadToTheDetailsPage_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("module");
+        QTest::newRow("movie") << "movies" << "ZARNEL" << "movies";
+        QTest::newRow("trailer") << "trailers" << "KELVAT" << "trailers";
+        QTest::newRow("unknown kind is a trailer") << "podcast" << "KELVAT" << "trailers";
+    }
+    void movieAndTrailerBoxesLeadToTheDetailsPage()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, title);
+        QFETCH(QString, module);
+        root().navigation().RefreshHomeView();
+        QVERIFY(m_app->waitForHome());
+        send({{"id", "2"}, {"movie_type", type}, {"title", "Sample"}, {"artwork", "movie-2.jpg"},
+              {"alert", "A new title is waiting for you on norvi."}});
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::PushNotificationAlert), 10000);
+        QQuickItem *box = root().element(Box::PushNotificationAlert);
+        QCOMPARE(Elements::text(box, QStringLiteral("title")), title);
+        QCOMPARE(Elements::text(box, QStringLiteral("notification_message")),
+                 QStringLiteral("A new title is waiting for you on norvi."));
+        QCOMPARE(root().module, module);
+        QVERIFY(insideWindow(Elements::find(box, QStringLiteral("confirm"))));
+        QTRY_VERIFY(!Elements::find(box, QStringLiteral("thumbImage"))->childItems().isEmpty());
+        grab(QStringLiteral("notification-") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+
+        QVERIFY(click(box, QStringLiteral("confirm")));
+        QTRY_COMPARE_WITH_TIMEOUT(root().navigation().current(), Screen::Info, 10000);
+        QVERIFY(root().catalogue().MOVIE_INFO);
+        QCOMPARE(root().catalogue().MOVIE_INFO->text(QStringLiteral("movie/Movie/movie_id")), QStringLiteral("2"));
+        QVERIFY(!root().overlays().isShown(Box::PushNotificationAlert));
+    }
+
+    void aMovieBoxWithoutIdOpensNothing()
+    {
+        root().navigation().RefreshHomeView();
+        QVERIFY(m_app->waitForHome());
+        send({{"movie_type", "movies"}, {"alert", "Something new"}});
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::PushNotificationAlert), 10000);
+        QVERIFY(click(root().element(Box::PushNotificationAlert), QStringLiteral("confirm")));
+        QTRY_VERIFY(!root().overlays().isShown(Box::PushNotificationAlert));
+        QCOMPARE(root().navigation().current(), Screen::View);
+        QVERIFY(!root().overlays().isOverlayShown());
+    }
+
+    void musicAndClipBoxesPlayTheirVideo_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("textName");
+        QTest::newRow("music video") << "music" << Box::TamvorNotification << "musicTitle";
+        QTest::newRow("clip") << "ombrel" << Box::OmbrelNotification << "ombrelTitle";
+    }
+    void musicAndClipBoxesPlayTheirVideo()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, boxName);
+        QFETCH(QString, textName);
+        Form form{{"id", "1"}, {"movie_type", type}, {"title", "First"}, {"artwork", "a.jpg"}, {"alert", "New"}};
+        form.append(advert());
+        form.append({"resized_file_url", m_service->base() + "image.php?src=files/adverts/confirm-1.jpg&w=500&h=100"});
+        send(form);
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(boxName), 10000);
+        QQuickItem *box = root().element(boxName);
+        QVERIFY(!Elements::text(box, textName).isEmpty());
+        QVERIFY(root().isShareVisible);
+        QVERIFY(root().share.messageCaption.startsWith(QStringLiteral("Check out First")));
+        // The notification's advert is in the box.
+        QQuickItem *slides = Elements::find(box, QStringLiteral("advertSlides"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Elements::find(slides, QStringLiteral("adsContainer"))->childItems().isEmpty(), 10000);
+        QVERIFY(insideWindow(slides));
+        QVERIFY(insideWindow(Elements::find(box, QStringLiteral("confirm"))));
+        QTest::qWait(300);
+        grab(QStringLiteral("notification-") + type);
+
+        QVERIFY(click(box, QStringLiteral("confirm")));
+        QTRY_VERIFY_WITH_TIMEOUT(root().player().videoPlayer() != nullptr, 10000);
+        QVERIFY(!root().overlays().isShown(boxName));
+    }
+
+    void aRefusedDetailsRequestShowsOnlyAnAlert()
+    {
+        send({{"id", "999999"}, {"movie_type", "music"}, {"title", "Gone"}});
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::AlertBox), 10000);
+        QVERIFY(!root().overlays().isShown(Box::TamvorNotification));
+        QVERIFY(!root().overlays().isShown(Box::Busy));
+    }
+
+    void aNotificationWhileABoxIsOpenRefillsItOnTop()
+    {
+        send({{"id", "1"}, {"movie_type", "movies"}, {"alert", "First"}});
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::PushNotificationAlert), 10000);
+        send({{"id", "3"}, {"movie_type", "movies"}, {"alert", "Second"}});
+        QTRY_COMPARE_WITH_TIMEOUT(Elements::text(root().element(Box::PushNotificationAlert),
+                                                 QStringLiteral("notification_message")), QStringLiteral("Second"), 10000);
+        QCOMPARE(root().overlays().topmostBox(), Box::PushNotificationAlert);
+        QTest::keyClick(root().window(), Qt::Key_Escape);
+        QTRY_VERIFY(!root().overlays().isShown(Box::PushNotificationAlert));
+        QVERIFY(!root().overlays().isOverlayShown());
+    }
+
+    void aResumedNotificationIsHandledLikeAForegroundOne()
+    {
+        AppHarness app(m_service->base());
+        AppRoot &other = app.start();
+        QVERIFY(app.waitForHome());
+        auto &push = static_cast<TestPushExtension &>(*other.platform().push);
+        push.resumeWith({{QStringLiteral("id"), QStringLiteral("4")}, {QStringLiteral("movie_type"), QStringLiteral("movies")}});
+        QVERIFY(other.overlays().isShown(Box::PushNotificationAlert));
+        QCOMPARE(other.social().push().notification_id, QStringLiteral("4"));
+    }
+
+    void theControlEndpointRefusesWhenNoAppListens()
+    {
+        DevService lonely;
+        QVERIFY(lonely.isRunning());
+        QVERIFY(lonely.control(QStringLiteral("push"), {{"id", "1"}}).trimmed() != QByteArray("ok"));
+    }
+};
+
+QTEST_MAIN(PushTest)
+#include "tst_push.moc"
