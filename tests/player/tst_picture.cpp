@@ -157,9 +157,8 @@ private slots:
         for (const char *control : {"PlayBtn", "shareBtn", "closeBtn"})
             QVERIFY2(shows(frame, pixels(frame, Elements::find(bar, QString::fromLatin1(control))), text) > 0.02, control);
 
-        // At the end: the track full, play offered.
+        // At the end (played on from half way): the track full, play offered.
         video->ResumeVideo();
-        video->stream().setPosition(std::llround(video->vDuration * 1000) - 300);
         QTRY_COMPARE_WITH_TIMEOUT(video->state(), VideoPlayer::State::Finished, 30000);
         QVERIFY(Elements::isVisible(bar, QStringLiteral("PlayBtn")));
         QVERIFY(!Elements::isVisible(bar, QStringLiteral("PauseBtn")));
