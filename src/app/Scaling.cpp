@@ -5,7 +5,7 @@
 #include "Navigation.h"
 #include "Overlays.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/Info_131.h"
+#include "catalogue/DetailsPage.h"
 #include "downloads/Downloads.h"
 #include "widgets/ScrollUI.h"
 
@@ -130,7 +130,7 @@ void Scaling::placeCatalogue()
     const Screen current = m_root.navigation().current();
     Catalogue &catalogue = m_root.catalogue();
     if (current == Screen::Info && catalogue.MOVIE_INFO) {
-        if (Info_131 *page = catalogue.details())
+        if (DetailsPage *page = catalogue.details())
             page->layOut();
         if (QQuickItem *status = m_root.element(QStringLiteral("MovieStatus"))) {
             status->setWidth(SW);

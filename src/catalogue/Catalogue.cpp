@@ -1,6 +1,6 @@
 #include "Catalogue.h"
 
-#include "Info_131.h"
+#include "DetailsPage.h"
 #include "MusicCatalogue.h"
 #include "Ombrel.h"
 #include "PurchaseCalls.h"
@@ -417,9 +417,9 @@ SearchBox *Catalogue::searchBox() const
     return Elements::find<SearchBox>(contentArea(m_root, Screen::Thumbs), QStringLiteral("norviSearch"));
 }
 
-Info_131 *Catalogue::details()
+DetailsPage *Catalogue::details()
 {
-    const QList<Info_131 *> pages = Elements::findAll<Info_131>(m_root.element(Navigation::label(Screen::Info)));
+    const QList<DetailsPage *> pages = Elements::findAll<DetailsPage>(m_root.element(Navigation::label(Screen::Info)));
     if (pages.isEmpty())
         return nullptr;
     pages.first()->setRoot(&m_root);
@@ -487,7 +487,7 @@ void Catalogue::onLoadProduct(const ServiceAnswer &answer)
     // A details page belongs to its store, not to the list it was opened from.
     m_root.navigation().setNavigatorLook(m_root.module == QLatin1String("trailers") ? 8 : 2);
     shareProduct(answer);
-    if (Info_131 *page = details())
+    if (DetailsPage *page = details())
         page->fill(answer);
     emit productShown();
 }

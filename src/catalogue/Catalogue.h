@@ -10,7 +10,7 @@
 #include <optional>
 
 class AppRoot;
-class Info_131;
+class DetailsPage;
 class MusicCatalogue;
 class PurchaseCalls;
 class QQmlComponent;
@@ -109,7 +109,7 @@ public:
     // --- the views --------------------------------------------------------
     ScrollUI *grid(Screen screen) const;
     SearchBox *searchBox() const;
-    Info_131 *details();
+    DetailsPage *details();
     // Whether the grid of screen holds any tiles (Resize asks).
     bool hasTiles(Screen screen) const;
 

@@ -13,7 +13,7 @@
 #include "app/StoreKeys.h"
 #include "app/TapButton.h"
 #include "downloads/Downloads.h"
-#include "tamvor.h"
+#include "MusicTileBox.h"
 #include "widgets/ScrollUI.h"
 
 #include <algorithm>
@@ -459,7 +459,7 @@ void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &en
     const MusicGrid grid = musicGrid(m_root.isDesktop, m_root.scaling().SW);
     const int columns = int(grid.firstRow.size());
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        tamvor *tile = musicTile(parent, entries[i]);
+        MusicTileBox *tile = musicTile(parent, entries[i]);
         if (!tile)
             break;
         const qsizetype row = i / columns;
@@ -468,9 +468,9 @@ void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &en
     }
 }
 
-tamvor *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &entry)
+MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &entry)
 {
-    auto *tile = m_root.catalogue().createTile<tamvor>(Catalogue::musicTileLayout, parent);
+    auto *tile = m_root.catalogue().createTile<MusicTileBox>(Catalogue::musicTileLayout, parent);
     if (!tile)
         return nullptr;
     tile->id = entry.music_id.toInt();

@@ -12,7 +12,7 @@
 
 class AppRoot;
 class ScrollUI;
-class tamvor;
+class MusicTileBox;
 
 // One tab's page of music tiles inside the grid's content, with its NEXT and
 // PREV buttons. It remembers the keys of its first and last rows, where PREV
@@ -134,7 +134,7 @@ private:
     MusicPage *buildPage(QQuickItem *content, const QString &type, const QList<MusicEntry> &entries, int pageNumber,
                          int total, bool withButtons);
     void layOutTiles(QQuickItem *parent, const QList<MusicEntry> &entries);
-    tamvor *musicTile(QQuickItem *parent, const MusicEntry &entry);
+    MusicTileBox *musicTile(QQuickItem *parent, const MusicEntry &entry);
     void addPageButtons(MusicPage *page, int tiles, int pageNumber, int total);
     void showTabBar();
     void render(ScrollUI *list);

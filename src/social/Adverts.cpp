@@ -1,7 +1,7 @@
 #include "Adverts.h"
 
 #include "AdvertBanner.h"
-#include "Advert_61.h"
+#include "AdvertRotator.h"
 #include "api/AnswerLimits.h"
 #include "api/ServiceAnswer.h"
 #include "app/AppRoot.h"
@@ -112,7 +112,7 @@ void Adverts::cacheJob(const QString &fileName, const QString &resolution, const
     });
 }
 
-int Adverts::fillPlace(Advert_61 *area, const QString &placeWord, QQuickItem *label)
+int Adverts::fillPlace(AdvertRotator *area, const QString &placeWord, QQuickItem *label)
 {
     if (!area)
         return 0;
@@ -128,7 +128,7 @@ int Adverts::fillPlace(Advert_61 *area, const QString &placeWord, QQuickItem *la
     return int(adverts.size());
 }
 
-AdvertBanner *Adverts::addBanner(Advert_61 *area, const QString &fileName, const QString &url,
+AdvertBanner *Adverts::addBanner(AdvertRotator *area, const QString &fileName, const QString &url,
                                  const QString &clickUrl, const QString &resolution)
 {
     auto *banner = new AdvertBanner(area);
@@ -143,7 +143,7 @@ AdvertBanner *Adverts::addBanner(Advert_61 *area, const QString &fileName, const
 
 void Adverts::showSlide(QQuickItem *slide, const QString &placeWord)
 {
-    auto *area = Elements::find<Advert_61>(slide, QStringLiteral("adsContainer"));
+    auto *area = Elements::find<AdvertRotator>(slide, QStringLiteral("adsContainer"));
     if (!area)
         return;
     area->clear();
@@ -159,7 +159,7 @@ void Adverts::showDetailsAdverts()
 void Adverts::loadFullScreenAds()
 {
     QQuickItem *slide = Elements::find(m_root.element(Box::AdvertFullscreen), QStringLiteral("advertSlide"));
-    fillPlace(Elements::find<Advert_61>(slide, QStringLiteral("adsContainer")), fullscreenPlace,
+    fillPlace(Elements::find<AdvertRotator>(slide, QStringLiteral("adsContainer")), fullscreenPlace,
               Elements::find(slide, QStringLiteral("adsLabel")));
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 class AppRoot;
-class Advert_61;
+class AdvertRotator;
 class AdvertBanner;
 class QQuickItem;
 class XmlNode;
@@ -38,12 +38,12 @@ public:
 
     // Empties area and fills it with one banner per active advert of the
     // place word; returns how many. The label beside it hides when any came.
-    int fillPlace(Advert_61 *area, const QString &placeWord, QQuickItem *label = nullptr);
+    int fillPlace(AdvertRotator *area, const QString &placeWord, QQuickItem *label = nullptr);
     // An advert slide (its banner area "adsContainer") filled from the place
     // word; shown only when the place has active adverts.
     void showSlide(QQuickItem *slide, const QString &placeWord);
     // One banner in area, given its four fields.
-    AdvertBanner *addBanner(Advert_61 *area, const QString &fileName, const QString &url, const QString &clickUrl,
+    AdvertBanner *addBanner(AdvertRotator *area, const QString &fileName, const QString &url, const QString &clickUrl,
                             const QString &resolution);
 
     // A cache file's age in whole days, a half going up.

@@ -1,6 +1,6 @@
 #include "PushNotifications.h"
 
-#include "Advert_61.h"
+#include "AdvertRotator.h"
 #include "Adverts.h"
 #include "Social.h"
 #include "api/AnswerLimits.h"
@@ -204,7 +204,7 @@ void PushNotifications::showMusicBox(const ServiceAnswer &answer)
 void PushNotifications::putAdvert(const QString &boxName)
 {
     QQuickItem *slides = Elements::find(m_root.element(boxName), QStringLiteral("advertSlides"));
-    auto *area = Elements::find<Advert_61>(slides, QStringLiteral("adsContainer"));
+    auto *area = Elements::find<AdvertRotator>(slides, QStringLiteral("adsContainer"));
     if (!area)
         return;
     area->clear();

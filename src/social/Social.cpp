@@ -1,6 +1,6 @@
 #include "Social.h"
 
-#include "Advert_61.h"
+#include "AdvertRotator.h"
 #include "Banner.h"
 #include "Adverts.h"
 #include "PushNotifications.h"
@@ -33,7 +33,7 @@ void Social::wire()
 
 void Social::showHomeBanners()
 {
-    auto *slides = Elements::find<Advert_61>(m_root.element(Navigation::label(Screen::View)), QStringLiteral("Slides"));
+    auto *slides = Elements::find<AdvertRotator>(m_root.element(Navigation::label(Screen::View)), QStringLiteral("Slides"));
     if (!slides)
         return;
     slides->clear();

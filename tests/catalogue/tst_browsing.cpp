@@ -6,7 +6,7 @@
 #include "app/Overlays.h"
 #include "app/TapButton.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/Info_131.h"
+#include "catalogue/DetailsPage.h"
 #include "catalogue/Ombrel.h"
 #include "catalogue/PhotoCacher.h"
 #include "widgets/ScrollUI.h"
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(opened.wait(10000));
         QCOMPARE(root.navigation().current(), Screen::Info);
         QCOMPARE(root.catalogue().MOVIE_INFO->text(QStringLiteral("movie/Movie/movie_id")), QString::number(tile->id));
-        Info_131 *page = root.catalogue().details();
+        DetailsPage *page = root.catalogue().details();
         QCOMPARE(page->id, 6);
         // Movie 6 has no stream offer.
         QCOMPARE(Elements::text(Elements::find(page, QStringLiteral("watchNow")), QStringLiteral("Price")), QStringLiteral("N/A"));
@@ -266,7 +266,7 @@ private slots:
         QSignalSpy opened(&root.catalogue(), &Catalogue::productShown);
         root.catalogue().LoadProduct(QStringLiteral("101"));
         QVERIFY(opened.wait(10000));
-        Info_131 *page = root.catalogue().details();
+        DetailsPage *page = root.catalogue().details();
         QVERIFY(!Elements::find(page, QStringLiteral("buy"))->isVisible());
         QVERIFY(Elements::find(page, QStringLiteral("downloadTrailer"))->isVisible());
         if (refused)

@@ -9,11 +9,11 @@
 #include "app/StoreKeys.h"
 #include "app/TapButton.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/Info_131.h"
+#include "catalogue/DetailsPage.h"
 #include "catalogue/Ombrel.h"
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PurchaseCalls.h"
-#include "catalogue/tamvor.h"
+#include "catalogue/MusicTileBox.h"
 #include "widgets/ScrollUI.h"
 
 #include <QtTest>
@@ -431,7 +431,7 @@ private slots:
         root.catalogue().onLoadProduct(answer(product(5, type, offers, 3)));
         QCOMPARE(root.navigation().current(), Screen::Info);
         QVERIFY(!root.refreshAfterLogin);
-        Info_131 *page = root.catalogue().details();
+        DetailsPage *page = root.catalogue().details();
         QCOMPARE(page->id, 5);
         QCOMPARE(page->trailer_filename, QStringLiteral("kelvat-5.mp4"));
         QCOMPARE(Elements::find(page, QStringLiteral("watchNow"))->x(), watchNowX);
@@ -461,7 +461,7 @@ private slots:
         root.module = QStringLiteral("movies");
         const QString all = offer("BuyProduct", 52, "N1,600.00") + offer("RentProduct", 51, "N300.00") + offer("StreamProduct", 53, "N150.00");
         root.catalogue().onLoadProduct(answer(product(5, QStringLiteral("Zarnel"), all, 0)));
-        Info_131 *page = root.catalogue().details();
+        DetailsPage *page = root.catalogue().details();
         QCOMPARE(page->movie_product_id_buy, 52);
         // The next product offers no purchase, no stream and says nothing of rent.
         root.catalogue().onLoadProduct(answer(product(6, QStringLiteral("Zarnel"), offer("BuyProduct", 0, "") + offer("StreamProduct", 0, ""), 0)));
@@ -509,7 +509,7 @@ private slots:
         AppRoot &root = startApp();
         root.catalogue().onLoadProduct(answer(product(5, QStringLiteral("Zarnel"), QString(), related)));
         root.catalogue().onLoadProduct(answer(product(8, QStringLiteral("Zarnel"), QString(), related)));
-        Info_131 *page = root.catalogue().details();
+        DetailsPage *page = root.catalogue().details();
         QVERIFY(page->related()->isRendered());
         QList<TileBox *> shown;
         for (QQuickItem *child : page->related()->container()->childItems())
@@ -665,7 +665,7 @@ private slots:
     void musicTileCountsAView()
     {
         AppRoot &root = startApp();
-        auto *tile = root.catalogue().createTile<tamvor>(Catalogue::musicTileLayout, root.rootItem());
+        auto *tile = root.catalogue().createTile<MusicTileBox>(Catalogue::musicTileLayout, root.rootItem());
         tile->id = 9;
         tile->title = QStringLiteral("Song");
         tile->artist = QStringLiteral("Singer");

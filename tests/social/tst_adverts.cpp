@@ -9,7 +9,7 @@
 #include "player/Player.h"
 #include "player/VideoPlayer.h"
 #include "social/AdvertBanner.h"
-#include "social/Advert_61.h"
+#include "social/AdvertRotator.h"
 #include "social/Adverts.h"
 #include "social/Social.h"
 
@@ -29,9 +29,9 @@ class AdvertsTest : public QObject
 
     std::unique_ptr<DevService> m_service;
 
-    static Advert_61 *fullscreenArea(AppRoot &root)
+    static AdvertRotator *fullscreenArea(AppRoot &root)
     {
-        return Elements::find<Advert_61>(root.element(Box::AdvertFullscreen), QStringLiteral("adsContainer"));
+        return Elements::find<AdvertRotator>(root.element(Box::AdvertFullscreen), QStringLiteral("adsContainer"));
     }
     static QImage grab(AppRoot &root, const QString &name) { return ScreenCheck::grab(root.window(), name); }
     static void showWindow(AppRoot &root)
@@ -203,7 +203,7 @@ private slots:
         AppHarness app(m_service->base());
         AppRoot &root = app.start();
         QVERIFY(app.waitForHome());
-        Advert_61 *area = fullscreenArea(root);
+        AdvertRotator *area = fullscreenArea(root);
         area->clear();
         AdvertBanner *banner = root.social().adverts().addBanner(area, QStringLiteral("broken.jpg"), m_service->base()
                                                                  + QStringLiteral("media/gen-5000.bin"), {}, QStringLiteral("1x1"));

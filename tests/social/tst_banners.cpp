@@ -5,7 +5,7 @@
 #include "app/Elements.h"
 #include "app/Navigation.h"
 #include "catalogue/Catalogue.h"
-#include "social/Advert_61.h"
+#include "social/AdvertRotator.h"
 #include "social/Banner.h"
 
 #include <QtTest>
@@ -16,7 +16,7 @@ class BannersTest : public QObject
 private slots:
     void rotatorBringsTheBottomChildToTheTop()
     {
-        Advert_61 rotator;
+        AdvertRotator rotator;
         QQuickItem a(&rotator), b(&rotator), c(&rotator);
         QCOMPARE(rotator.childItems(), (QList<QQuickItem *>{&a, &b, &c}));
         rotator.turn();
@@ -30,12 +30,12 @@ private slots:
     {
         QQuickItem parent;
         parent.setVisible(false);
-        auto *rotator = new Advert_61(&parent);
+        auto *rotator = new AdvertRotator(&parent);
         QQuickItem a(rotator), b(rotator);
         QTest::qWait(50);
         QCOMPARE(rotator->childItems().first(), &a);
         parent.setVisible(true);
-        QTRY_COMPARE_WITH_TIMEOUT(rotator->childItems().first(), &b, Advert_61::turnMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(rotator->childItems().first(), &b, AdvertRotator::turnMs + 2000);
     }
 
     void homeBannersFromTheService()
@@ -45,7 +45,7 @@ private slots:
         AppRoot &root = app.start();
         QVERIFY(app.waitForHome());
         QCOMPARE(root.navigation().current(), Screen::View);
-        auto *slides = Elements::find<Advert_61>(root.element(QStringLiteral("View")), QStringLiteral("Slides"));
+        auto *slides = Elements::find<AdvertRotator>(root.element(QStringLiteral("View")), QStringLiteral("Slides"));
         QVERIFY(slides);
         const auto banners = Elements::findAll<Banner>(slides);
         QCOMPARE(banners.size(), root.catalogue().slides.size());

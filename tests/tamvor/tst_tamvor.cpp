@@ -12,7 +12,7 @@
 #include "catalogue/MusicCatalogue.h"
 #include "catalogue/SearchBox.h"
 #include "catalogue/TamvorTabs.h"
-#include "catalogue/tamvor.h"
+#include "catalogue/MusicTileBox.h"
 #include "downloads/Downloads.h"
 #include "widgets/ScrollUI.h"
 
@@ -53,7 +53,7 @@ QList<int> tileIds(QQuickItem *page)
     QList<int> ids;
     if (page)
         for (QQuickItem *child : page->childItems())
-            if (auto *tile = qobject_cast<tamvor *>(child))
+            if (auto *tile = qobject_cast<MusicTileBox *>(child))
                 ids.append(tile->id);
     return ids;
 }
@@ -146,7 +146,7 @@ class TamvorTest : public QObject
             return false;
         const qreal ratio = frame.width() / qreal(m_app->root().window()->width());
         int seen = 0;
-        for (tamvor *tile : page->findChildren<tamvor *>()) {
+        for (MusicTileBox *tile : page->findChildren<MusicTileBox *>()) {
             const QRectF still = tile->mapRectToScene(QRectF(0, 0, 210, 140));
             if (still.bottom() * ratio > frame.height())
                 continue;
@@ -385,7 +385,7 @@ private slots:
         const auto inView = [&] { return window.contains(sceneRect(next)); };
         QVERIFY(!inView());
 
-        const QPoint from = sceneRect(music().page(0)->findChildren<tamvor *>().at(4)).center().toPoint();
+        const QPoint from = sceneRect(music().page(0)->findChildren<MusicTileBox *>().at(4)).center().toPoint();
         QTest::mousePress(root.window(), Qt::LeftButton, {}, from);
         for (int step = 1; step <= 10; ++step)
             QTest::mouseMove(root.window(), from - QPoint(0, 30 * step));
@@ -500,7 +500,7 @@ private slots:
         QVERIFY(!Elements::isVisible(thumbsArea(), QStringLiteral("overLayButton")));
         QCOMPARE(grid->y(), 84.0);
         for (QQuickItem *item : grid->container()->childItems()) {
-            auto *tile = qobject_cast<tamvor *>(item);
+            auto *tile = qobject_cast<MusicTileBox *>(item);
             QVERIFY(tile);
             QVERIFY(tile->artist.contains(keyword) || tile->title.contains(keyword));
         }
@@ -601,7 +601,7 @@ private slots:
         AppRoot &root = startApp(platform);
         QVERIFY(music().addMusicVideoToTable(parsed(catalogueAnswer(30, 12, 4)), QDate(2026, 3, 5)));
         music().LoadTamvorPage();
-        const QList<tamvor *> tiles = music().page(0)->findChildren<tamvor *>();
+        const QList<MusicTileBox *> tiles = music().page(0)->findChildren<MusicTileBox *>();
         for (int i = 0; i < xs.size(); ++i)
             QCOMPARE(tiles[i]->x(), xs[i]);
         QCOMPARE(tiles[xs.size() - 1]->y(), secondRowY);

@@ -7,12 +7,12 @@
 // A rotator: its children lie at one place and take turns on top, every
 // 5000 ms from when it is first shown. The home banner area and the advert
 // slides use it.
-class Advert_61 : public QQuickItem
+class AdvertRotator : public QQuickItem
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(AdvertRotator)
+    QML_ELEMENT
 public:
-    explicit Advert_61(QQuickItem *parent = nullptr);
+    explicit AdvertRotator(QQuickItem *parent = nullptr);
     static constexpr int turnMs = 5000;
 
     // Moves the child at the bottom of the stack to the top.

@@ -5,12 +5,12 @@
 // A music-video tile: title, artist and views, and two buttons of its own
 // (play, download); a tap on the tile itself does nothing. Playing counts a
 // view on the service and shows it at once.
-class tamvor : public TileBox
+class MusicTileBox : public TileBox
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(MusicTileBox)
+    QML_ELEMENT
 public:
-    explicit tamvor(QQuickItem *parent = nullptr);
+    explicit MusicTileBox(QQuickItem *parent = nullptr);
 
     QString artist;
     int views = 0;
@@ -27,6 +27,6 @@ protected:
     void setKindBadge() override;
 
 private:
-    void bindButton(const char *name, void (tamvor::*handler)());
+    void bindButton(const char *name, void (MusicTileBox::*handler)());
     void play();
 };

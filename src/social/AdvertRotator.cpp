@@ -1,20 +1,20 @@
-#include "Advert_61.h"
+#include "AdvertRotator.h"
 
-Advert_61::Advert_61(QQuickItem *parent)
+AdvertRotator::AdvertRotator(QQuickItem *parent)
     : QQuickItem(parent)
 {
     m_timer.setInterval(turnMs);
-    connect(&m_timer, &QTimer::timeout, this, &Advert_61::turn);
+    connect(&m_timer, &QTimer::timeout, this, &AdvertRotator::turn);
 }
 
-void Advert_61::turn()
+void AdvertRotator::turn()
 {
     const QList<QQuickItem *> children = childItems();
     if (children.size() > 1)
         children.first()->stackAfter(children.last());
 }
 
-void Advert_61::clear()
+void AdvertRotator::clear()
 {
     for (QQuickItem *child : childItems()) {
         child->setParentItem(nullptr);
@@ -22,7 +22,7 @@ void Advert_61::clear()
     }
 }
 
-void Advert_61::itemChange(ItemChange change, const ItemChangeData &data)
+void AdvertRotator::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemVisibleHasChanged && data.boolValue && !m_timer.isActive())
         m_timer.start();

@@ -1,4 +1,4 @@
-#include "tamvor.h"
+#include "MusicTileBox.h"
 
 #include "Catalogue.h"
 #include "PurchaseCalls.h"
@@ -7,13 +7,13 @@
 #include "app/Elements.h"
 #include "app/TapButton.h"
 
-tamvor::tamvor(QQuickItem *parent)
+MusicTileBox::MusicTileBox(QQuickItem *parent)
     : TileBox(parent)
 {
     type = videoType;
 }
 
-void tamvor::fillTexts()
+void MusicTileBox::fillTexts()
 {
     TileBox::fillTexts();
     Elements::setText(this, QStringLiteral("music_artist"), artist);
@@ -21,13 +21,13 @@ void tamvor::fillTexts()
 }
 
 // Music tiles carry no badge; their first show makes both buttons tappable.
-void tamvor::setKindBadge()
+void MusicTileBox::setKindBadge()
 {
-    bindButton("playMusicVideo", &tamvor::playMusicVideo);
-    bindButton("DownLoadButton", &tamvor::DownLoadButton);
+    bindButton("playMusicVideo", &MusicTileBox::playMusicVideo);
+    bindButton("DownLoadButton", &MusicTileBox::DownLoadButton);
 }
 
-void tamvor::bindButton(const char *name, void (tamvor::*handler)())
+void MusicTileBox::bindButton(const char *name, void (MusicTileBox::*handler)())
 {
     auto *button = Elements::find<TapButton>(this, QString::fromLatin1(name));
     if (!button)
@@ -36,7 +36,7 @@ void tamvor::bindButton(const char *name, void (tamvor::*handler)())
     connect(button, &TapButton::tapped, this, handler);
 }
 
-void tamvor::setShareParameters()
+void MusicTileBox::setShareParameters()
 {
     share(QStringLiteral("Check out ") + title + QStringLiteral(" music video on Tamvor"),
           root()->config().publicWebBase() + QStringLiteral("tamvor/watch/") + QString::number(id),
@@ -45,7 +45,7 @@ void tamvor::setShareParameters()
 
 // The count's answer is never read. When it cannot be sent the video is
 // already playing, so it is not started a second time.
-void tamvor::playMusicVideo()
+void MusicTileBox::playMusicVideo()
 {
     if (!root())
         return;
@@ -59,13 +59,13 @@ void tamvor::playMusicVideo()
     play();
 }
 
-void tamvor::play()
+void MusicTileBox::play()
 {
     setShareParameters();
     playOrAlert();
 }
 
-void tamvor::DownLoadButton()
+void MusicTileBox::DownLoadButton()
 {
     if (root())
         root()->catalogue().purchases().TamvorConfirmation(id);

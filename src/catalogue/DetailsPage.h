@@ -14,14 +14,14 @@ class TapButton;
 // titles. Which controls show depends on the section (module): the movie and
 // date-and-time sections get the purchase controls, every other section the
 // trailer download.
-class Info_131 : public QQuickItem
+class DetailsPage : public QQuickItem
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Info_131)
 public:
     static constexpr int maxRelated = 8;
 
-    explicit Info_131(QQuickItem *parent = nullptr);
+    explicit DetailsPage(QQuickItem *parent = nullptr);
 
     int id = 0;
     int movie_product_id_rent = 0;
@@ -48,7 +48,7 @@ public:
 
 private:
     TapButton *button(const char *name) const;
-    void bind(const char *name, void (Info_131::*handler)());
+    void bind(const char *name, void (DetailsPage::*handler)());
     void fillTexts(const ServiceAnswer &answer);
     void fillOffer(const ServiceAnswer &answer, const char *product, const char *control, int &productId);
     void fillRelated(const ServiceAnswer &answer);

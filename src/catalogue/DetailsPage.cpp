@@ -1,4 +1,4 @@
-#include "Info_131.h"
+#include "DetailsPage.h"
 
 #include "Catalogue.h"
 #include "PictureFetch.h"
@@ -26,36 +26,36 @@ bool isPurchaseSection(const QString &module)
 }
 }
 
-Info_131::Info_131(QQuickItem *parent)
+DetailsPage::DetailsPage(QQuickItem *parent)
     : QQuickItem(parent)
 {
 }
 
-TapButton *Info_131::button(const char *name) const
+TapButton *DetailsPage::button(const char *name) const
 {
-    return Elements::find<TapButton>(const_cast<Info_131 *>(this), QString::fromLatin1(name));
+    return Elements::find<TapButton>(const_cast<DetailsPage *>(this), QString::fromLatin1(name));
 }
 
-ScrollUI *Info_131::related() const
+ScrollUI *DetailsPage::related() const
 {
-    return Elements::find<ScrollUI>(const_cast<Info_131 *>(this), QStringLiteral("ScrollUI"));
+    return Elements::find<ScrollUI>(const_cast<DetailsPage *>(this), QStringLiteral("ScrollUI"));
 }
 
-void Info_131::bind(const char *name, void (Info_131::*handler)())
+void DetailsPage::bind(const char *name, void (DetailsPage::*handler)())
 {
     if (TapButton *control = button(name))
         connect(control, &TapButton::tapped, this, handler);
 }
 
-void Info_131::setRoot(AppRoot *root)
+void DetailsPage::setRoot(AppRoot *root)
 {
     if (m_root)
         return;
     m_root = root;
     Elements::setVisible(this, QStringLiteral("downloadTrailer"), false);
-    bind("trailer", &Info_131::PlayMovie);
-    bind("share", &Info_131::shareMovie);
-    bind("free", &Info_131::DownloadMovie);
+    bind("trailer", &DetailsPage::PlayMovie);
+    bind("share", &DetailsPage::shareMovie);
+    bind("free", &DetailsPage::DownloadMovie);
     PurchaseCalls *calls = &root->catalogue().purchases();
     if (TapButton *control = button("watchNow"))
         connect(control, &TapButton::tapped, this, [this, calls] { calls->PreStreamMovie(movie_product_id_stream); });
@@ -65,7 +65,7 @@ void Info_131::setRoot(AppRoot *root)
         connect(control, &TapButton::tapped, this, [this, calls] { calls->PreRentMovie(movie_product_id_rent); });
 }
 
-void Info_131::fill(const ServiceAnswer &answer)
+void DetailsPage::fill(const ServiceAnswer &answer)
 {
     id = answer.text(QStringLiteral("movie/Movie/movie_id")).toInt();
     trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
@@ -84,7 +84,7 @@ void Info_131::fill(const ServiceAnswer &answer)
     loadArtwork(answer.text(QStringLiteral("movie/Movie/movie_artwork")));
 }
 
-void Info_131::fillTexts(const ServiceAnswer &answer)
+void DetailsPage::fillTexts(const ServiceAnswer &answer)
 {
     const std::pair<const char *, const char *> texts[] = {
         {"Title", "movie/Movie/movie_title"}, {"Cast", "movie/Movie/movie_cast"},
@@ -99,7 +99,7 @@ void Info_131::fillTexts(const ServiceAnswer &answer)
 // An offer is either the text "0" or an element holding its MovieProduct. A
 // missing offer is no offer either: it reads as "N/A" and its control ignores
 // taps. The product id of an offer not made keeps its earlier value.
-void Info_131::fillOffer(const ServiceAnswer &answer, const char *product, const char *control, int &productId)
+void DetailsPage::fillOffer(const ServiceAnswer &answer, const char *product, const char *control, int &productId)
 {
     const QString path = QStringLiteral("movie/") + QString::fromLatin1(product);
     const XmlNode offer = answer.node(path + QStringLiteral("/MovieProduct"));
@@ -112,7 +112,7 @@ void Info_131::fillOffer(const ServiceAnswer &answer, const char *product, const
         productId = offer.text(QStringLiteral("id")).toInt();
 }
 
-void Info_131::resetMovieButtons()
+void DetailsPage::resetMovieButtons()
 {
     const bool purchases = isPurchaseSection(m_root->module);
     const std::pair<const char *, qreal> places[] = {{"watchNow", 250}, {"rent", 407}, {"buy", 517}};
@@ -126,15 +126,15 @@ void Info_131::resetMovieButtons()
     download->setVisible(!purchases);
     disconnect(m_trailerDownload);
     if (!purchases)
-        m_trailerDownload = connect(download, &TapButton::tapped, this, &Info_131::onTrailerDownload);
+        m_trailerDownload = connect(download, &TapButton::tapped, this, &DetailsPage::onTrailerDownload);
 }
 
-void Info_131::onTrailerDownload()
+void DetailsPage::onTrailerDownload()
 {
     m_root->catalogue().purchases().ProcessTrailerDownload(id, trailer_filename);
 }
 
-void Info_131::fillRelated(const ServiceAnswer &answer)
+void DetailsPage::fillRelated(const ServiceAnswer &answer)
 {
     ScrollUI *list = related();
     QQuickItem *grid = list ? list->container() : nullptr;
@@ -157,7 +157,7 @@ void Info_131::fillRelated(const ServiceAnswer &answer)
     list->render();
 }
 
-void Info_131::loadArtwork(const QString &artwork)
+void DetailsPage::loadArtwork(const QString &artwork)
 {
     QQuickItem *thumb = Elements::find(this, QStringLiteral("thumb"));
     if (!thumb)
@@ -182,7 +182,7 @@ void Info_131::loadArtwork(const QString &artwork)
     });
 }
 
-void Info_131::PlayMovie()
+void DetailsPage::PlayMovie()
 {
     m_root->service().send(Endpoint::KelvatWatch, {QString::number(id)}, m_root->commonVariables(), this,
                            [this](const ServiceAnswer &answer) { onPlayMovie(answer); },
@@ -190,7 +190,7 @@ void Info_131::PlayMovie()
     m_root->overlays().GetBusy(QStringLiteral("Loading video"));
 }
 
-void Info_131::onPlayMovie(const ServiceAnswer &answer)
+void DetailsPage::onPlayMovie(const ServiceAnswer &answer)
 {
     m_root->overlays().DoneBusy();
     if (!answer.isSuccess()) {
@@ -202,23 +202,23 @@ void Info_131::onPlayMovie(const ServiceAnswer &answer)
 }
 
 // Fire and forget: neither the answer nor a failure changes anything.
-void Info_131::update_view()
+void DetailsPage::update_view()
 {
     m_root->service().send(Endpoint::MovieViewed, {QString::number(id)}, m_root->commonVariables(), this,
                            [](const ServiceAnswer &) {}, [] {});
 }
 
-void Info_131::shareMovie()
+void DetailsPage::shareMovie()
 {
     m_root->overlays().ShowShareAlert();
 }
 
-void Info_131::DownloadMovie()
+void DetailsPage::DownloadMovie()
 {
     m_root->catalogue().purchases().DoDownloadMovie(QStringLiteral("mp4"));
 }
 
-void Info_131::layOut()
+void DetailsPage::layOut()
 {
     ScrollUI *list = related();
     if (list && list->isRendered())
