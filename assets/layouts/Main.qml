@@ -1,8 +1,10 @@
 import QtQuick
 import Norvi
 
-// The display: every screen and box, drawn once and shown or hidden. C++
-// scales it from 768 layout units to the window.
+// The display: every screen and box, shown or hidden. C++ scales it from 768
+// layout units to the window. Only what the first frame shows (the Start
+// screen) and the downloads box are built with it; each Deferred screen or
+// box is built where it stands here when it is first needed.
 Item {
     id: root
     objectName: "AppRoot"
@@ -11,34 +13,36 @@ Item {
     clip: true
 
     StartScreen { objectName: "Start" }
-    RegistrationScreen { objectName: "Rg" }
-    ActivationScreen { objectName: "AcM" }
-    ForgotPasswordScreen { objectName: "Fgp" }
-    SectionScreen { objectName: "View"; ViewContent { } }
-    SectionScreen { objectName: "Thumbs"; ThumbsContent { } }
-    SectionScreen {
-        objectName: "Info"
-        hasBackButton: true
-        DetailsPage { }
+    Deferred { name: "Rg"; RegistrationScreen { } }
+    Deferred { name: "AcM"; ActivationScreen { } }
+    Deferred { name: "Fgp"; ForgotPasswordScreen { } }
+    Deferred { name: "View"; SectionScreen { ViewContent { } } }
+    Deferred { name: "Thumbs"; SectionScreen { ThumbsContent { } } }
+    Deferred {
+        name: "Info"
+        SectionScreen {
+            hasBackButton: true
+            DetailsPage { }
+        }
     }
-    OfflineScreen { objectName: "Offline" }
-    CountryPicker { objectName: "CountryList" }
+    Deferred { name: "Offline"; OfflineScreen { } }
+    Deferred { name: "CountryList"; CountryPicker { } }
 
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }
-    ShareBox { objectName: "ShareAlert"; y: -1000 }
-    LoginModal { objectName: "loginModal"; y: -1200 }
-    UpdateProfileModal { objectName: "UpdateProfileModal"; y: -1200 }
-    NotificationAlert { objectName: "PushNotificationAlert"; y: -300 }
-    NotificationTamvor { objectName: "TamvorNotification"; y: -300 }
-    NotificationOmbrel { objectName: "OmbrelNotification"; y: -300 }
-    PurchasePrompt { objectName: "PromptBoxNew"; y: -300 }
-    AdvertFullscreen { objectName: "AdvertFullscreen"; y: -300 }
-    PromptBox { objectName: "PromptBox"; y: -300 }
-    UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }
-    AlertBox { objectName: "AlertBox"; y: -400 }
-    Busy { objectName: "Busy"; y: -400 }
+    Deferred { name: "ShareAlert"; ShareBox { y: -1000 } }
+    Deferred { name: "loginModal"; LoginModal { y: -1200 } }
+    Deferred { name: "UpdateProfileModal"; UpdateProfileModal { y: -1200 } }
+    Deferred { name: "PushNotificationAlert"; NotificationAlert { y: -300 } }
+    Deferred { name: "TamvorNotification"; NotificationTamvor { y: -300 } }
+    Deferred { name: "OmbrelNotification"; NotificationOmbrel { y: -300 } }
+    Deferred { name: "PromptBoxNew"; PurchasePrompt { y: -300 } }
+    Deferred { name: "AdvertFullscreen"; AdvertFullscreen { y: -300 } }
+    Deferred { name: "PromptBox"; PromptBox { y: -300 } }
+    Deferred { name: "promptBoxUpdate"; UpdatePrompt { y: -300 } }
+    Deferred { name: "AlertBox"; AlertBox { y: -400 } }
+    Deferred { name: "Busy"; Busy { y: -400 } }
     // Holds the video player while a video plays full screen.
-    MovieStatus { objectName: "MovieStatus"; y: 1024 }
+    Deferred { name: "MovieStatus"; MovieStatus { y: 1024 } }
     Item { objectName: "Player" }
 }

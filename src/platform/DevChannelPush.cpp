@@ -13,26 +13,35 @@ constexpr int maxWaiting = 20;
 DevChannelPush::DevChannelPush(QObject *parent)
     : PushExtension(parent)
 {
-    m_socket.setMaxAllowedIncomingMessageSize(maxMessageBytes);
-    m_socket.setMaxAllowedIncomingFrameSize(maxMessageBytes);
     m_reconnect.setSingleShot(true);
     m_reconnect.setInterval(reconnectMs);
-    connect(&m_reconnect, &QTimer::timeout, this, [this] { m_socket.open(m_channel); });
-    connect(&m_socket, &QWebSocket::textMessageReceived, this, &DevChannelPush::onMessage);
-    connect(&m_socket, &QWebSocket::connected, this, [this] {
-        emit registered(QStringLiteral("dev-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        emit listening();
-    });
-    connect(&m_socket, &QWebSocket::disconnected, this, &DevChannelPush::reconnectLater);
-
+    connect(&m_reconnect, &QTimer::timeout, this, [this] { socket().open(m_channel); });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &DevChannelPush::onApplicationStateChanged);
 }
 
 DevChannelPush::~DevChannelPush()
 {
-    m_socket.disconnect(this);
-    m_socket.abort();
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+QWebSocket &DevChannelPush::socket()
+{
+    if (m_socket)
+        return *m_socket;
+    m_socket = std::make_unique<QWebSocket>();
+    m_socket->setMaxAllowedIncomingMessageSize(maxMessageBytes);
+    m_socket->setMaxAllowedIncomingFrameSize(maxMessageBytes);
+    connect(m_socket.get(), &QWebSocket::textMessageReceived, this, &DevChannelPush::onMessage);
+    connect(m_socket.get(), &QWebSocket::connected, this, [this] {
+        emit registered(QStringLiteral("dev-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        emit listening();
+    });
+    connect(m_socket.get(), &QWebSocket::disconnected, this, &DevChannelPush::reconnectLater);
+    return *m_socket;
 }
 
 void DevChannelPush::start(const Settings &settings)
@@ -43,8 +52,12 @@ void DevChannelPush::start(const Settings &settings)
         return;
     }
     m_reconnect.stop();
-    m_socket.abort();
-    m_socket.open(m_channel);
+    // From the event loop: the socket's set-up (it loads the TLS backend)
+    // then runs after the start's own work and its first requests are out.
+    QTimer::singleShot(0, this, [this] {
+        socket().abort();
+        socket().open(m_channel);
+    });
 }
 
 // The channel comes and goes with the development service; the app keeps

@@ -6,6 +6,8 @@
 #include <QWebSocket>
 #include <QVariantList>
 
+#include <memory>
+
 // Push notifications on a machine without a push service: the development
 // service's push channel, a WebSocket that carries each notification as one
 // JSON object. A notification that arrives while the app is not in the
@@ -21,7 +23,7 @@ public:
     // Supported once a channel is known; start() learns it.
     bool isSupported() const override { return true; }
     void start(const Settings &settings) override;
-    bool isListening() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    bool isListening() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
 
     // Larger messages are dropped unread.
     static constexpr qint64 maxMessageBytes = 64 * 1024;
@@ -33,8 +35,11 @@ private:
     void onMessage(const QString &text);
     void onApplicationStateChanged(Qt::ApplicationState state);
     void reconnectLater();
+    QWebSocket &socket();
 
-    QWebSocket m_socket;
+    // Made by the first start(): a WebSocket loads the TLS backend, which
+    // would otherwise hold up the app's first frame by a few milliseconds.
+    std::unique_ptr<QWebSocket> m_socket;
     QUrl m_channel;
     QTimer m_reconnect;
     QVariantList m_waiting;
