@@ -3,8 +3,9 @@ import Norvi
 
 // The display: every screen and box, shown or hidden. C++ scales it from 768
 // layout units to the window. Only what the first frame shows (the Start
-// screen) and the downloads box are built with it; each Deferred screen or
-// box is built where it stands here when it is first needed.
+// screen), the downloads box and the overlay are built with it; each Deferred
+// screen or box is built from its layout file, where it stands here, when it
+// is first needed (see Deferred.h).
 Item {
     id: root
     objectName: "AppRoot"
@@ -13,36 +14,30 @@ Item {
     clip: true
 
     StartScreen { objectName: "Start" }
-    Deferred { name: "Rg"; RegistrationScreen { } }
-    Deferred { name: "AcM"; ActivationScreen { } }
-    Deferred { name: "Fgp"; ForgotPasswordScreen { } }
-    Deferred { name: "View"; SectionScreen { ViewContent { } } }
-    Deferred { name: "Thumbs"; SectionScreen { ThumbsContent { } } }
-    Deferred {
-        name: "Info"
-        SectionScreen {
-            hasBackButton: true
-            DetailsPage { }
-        }
-    }
-    Deferred { name: "Offline"; OfflineScreen { } }
-    Deferred { name: "CountryList"; CountryPicker { } }
+    Deferred { name: "Rg"; source: "RegistrationScreen.qml" }
+    Deferred { name: "AcM"; source: "ActivationScreen.qml" }
+    Deferred { name: "Fgp"; source: "ForgotPasswordScreen.qml" }
+    Deferred { name: "View"; source: "ViewScreen.qml" }
+    Deferred { name: "Thumbs"; source: "ThumbsScreen.qml" }
+    Deferred { name: "Info"; source: "InfoScreen.qml" }
+    Deferred { name: "Offline"; source: "OfflineScreen.qml" }
+    Deferred { name: "CountryList"; source: "CountryPicker.qml" }
 
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }
-    Deferred { name: "ShareAlert"; ShareBox { y: -1000 } }
-    Deferred { name: "loginModal"; LoginModal { y: -1200 } }
-    Deferred { name: "UpdateProfileModal"; UpdateProfileModal { y: -1200 } }
-    Deferred { name: "PushNotificationAlert"; NotificationAlert { y: -300 } }
-    Deferred { name: "TamvorNotification"; NotificationTamvor { y: -300 } }
-    Deferred { name: "OmbrelNotification"; NotificationOmbrel { y: -300 } }
-    Deferred { name: "PromptBoxNew"; PurchasePrompt { y: -300 } }
-    Deferred { name: "AdvertFullscreen"; AdvertFullscreen { y: -300 } }
-    Deferred { name: "PromptBox"; PromptBox { y: -300 } }
-    Deferred { name: "promptBoxUpdate"; UpdatePrompt { y: -300 } }
-    Deferred { name: "AlertBox"; AlertBox { y: -400 } }
-    Deferred { name: "Busy"; Busy { y: -400 } }
+    Deferred { name: "ShareAlert"; source: "ShareBox.qml"; y: -1000 }
+    Deferred { name: "loginModal"; source: "LoginModal.qml"; y: -1200 }
+    Deferred { name: "UpdateProfileModal"; source: "UpdateProfileModal.qml"; y: -1200 }
+    Deferred { name: "PushNotificationAlert"; source: "NotificationAlert.qml"; y: -300 }
+    Deferred { name: "TamvorNotification"; source: "NotificationTamvor.qml"; y: -300 }
+    Deferred { name: "OmbrelNotification"; source: "NotificationOmbrel.qml"; y: -300 }
+    Deferred { name: "PromptBoxNew"; source: "PurchasePrompt.qml"; y: -300 }
+    Deferred { name: "AdvertFullscreen"; source: "AdvertFullscreen.qml"; y: -300 }
+    Deferred { name: "PromptBox"; source: "PromptBox.qml"; y: -300 }
+    Deferred { name: "promptBoxUpdate"; source: "UpdatePrompt.qml"; y: -300 }
+    Deferred { name: "AlertBox"; source: "AlertBox.qml"; y: -400 }
+    Deferred { name: "Busy"; source: "Busy.qml"; y: -400 }
+    Deferred { name: "MovieStatus"; source: "MovieStatus.qml"; y: 1024 }
     // Holds the video player while a video plays full screen.
-    Deferred { name: "MovieStatus"; MovieStatus { y: 1024 } }
     Item { objectName: "Player" }
 }

@@ -261,6 +261,10 @@ void AppRoot::runStartSequence()
     // 19: stay on the Start screen and ask for the home feed.
     m_navigation->gotoScreen(Screen::Start);
     m_home->DoRefreshHomeView();
+    // Nearly every start ends on the home's screen: it is built while the
+    // home answer is on its way (once the request is out, on the next turn
+    // of the event loop).
+    QTimer::singleShot(0, this, [this] { element(Navigation::label(Screen::View)); });
     StartupTrace::mark("home asked");
     if (m_window)
         m_scaling->setDisplaySize(m_window->size());

@@ -2,7 +2,9 @@
 
 #include "Logging.h"
 
+#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 
 Deferred::Deferred(QQuickItem *parent)
     : QQuickItem(parent)
@@ -18,34 +20,37 @@ void Deferred::setName(const QString &name)
     emit nameChanged();
 }
 
-void Deferred::setContent(QQmlComponent *content)
+void Deferred::setSource(const QUrl &source)
 {
-    if (content == m_content)
+    if (source == m_source)
         return;
-    m_content = content;
-    emit contentChanged();
+    m_source = source;
+    emit sourceChanged();
 }
 
 QQuickItem *Deferred::build()
 {
-    if (m_item || !m_content)
+    QQmlContext *context = qmlContext(this);
+    if (m_item || !context)
         return m_item;
-    QQuickItem *display = parentItem();
-    QObject *object = m_content->beginCreate(qmlContext(this));
+    QQmlComponent component(context->engine(), context->resolvedUrl(m_source));
+    QObject *object = component.beginCreate(context);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
-        qCCritical(lcApp) << "deferred element" << m_name << "failed to build:" << m_content->errorString();
+        qCCritical(lcApp) << "deferred element" << m_name << "failed to build:" << component.errorString();
         delete object;
         return nullptr;
     }
-    // Parented before its bindings first run, so that a size bound to the
-    // parent's is right from the start, as for an element built with the
-    // display.
+    // Named, placed and parented before its bindings first run, so that a
+    // size bound to the parent's is right from the start, as for an element
+    // built with the display (a position the layout binds itself wins).
+    QQuickItem *display = parentItem();
     item->setObjectName(m_name);
+    item->setPosition(position());
     item->setParent(display);
     item->setParentItem(display);
     item->stackAfter(this);
-    m_content->completeCreate();
+    component.completeCreate();
     m_item = item;
     qCDebug(lcApp) << "built" << m_name;
     emit built(item);

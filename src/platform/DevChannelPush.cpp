@@ -7,12 +7,18 @@
 
 namespace {
 constexpr int reconnectMs = 3000;
+// The channel's socket loads the TLS backend and its libraries when it is
+// made: milliseconds that would otherwise come out of the app's first screen.
+constexpr int openAfterStartMs = 250;
 constexpr int maxWaiting = 20;
 }
 
 DevChannelPush::DevChannelPush(QObject *parent)
     : PushExtension(parent)
 {
+    m_opening.setSingleShot(true);
+    m_opening.setInterval(openAfterStartMs);
+    connect(&m_opening, &QTimer::timeout, this, &DevChannelPush::openChannel);
     m_reconnect.setSingleShot(true);
     m_reconnect.setInterval(reconnectMs);
     connect(&m_reconnect, &QTimer::timeout, this, [this] { socket().open(m_channel); });
@@ -52,12 +58,13 @@ void DevChannelPush::start(const Settings &settings)
         return;
     }
     m_reconnect.stop();
-    // From the event loop: the socket's set-up (it loads the TLS backend)
-    // then runs after the start's own work and its first requests are out.
-    QTimer::singleShot(0, this, [this] {
-        socket().abort();
-        socket().open(m_channel);
-    });
+    m_opening.start();
+}
+
+void DevChannelPush::openChannel()
+{
+    socket().abort();
+    socket().open(m_channel);
 }
 
 // The channel comes and goes with the development service; the app keeps

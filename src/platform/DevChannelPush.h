@@ -35,11 +35,14 @@ private:
     void onMessage(const QString &text);
     void onApplicationStateChanged(Qt::ApplicationState state);
     void reconnectLater();
+    void openChannel();
     QWebSocket &socket();
 
-    // Made by the first start(): a WebSocket loads the TLS backend, which
-    // would otherwise hold up the app's first frame by a few milliseconds.
+    // Made when the channel first opens: a WebSocket loads the TLS backend.
     std::unique_ptr<QWebSocket> m_socket;
+    // start() opens the channel a quarter of a second later, when the app's
+    // first screen is normally up (see openAfterStartMs).
+    QTimer m_opening;
     QUrl m_channel;
     QTimer m_reconnect;
     QVariantList m_waiting;

@@ -152,7 +152,6 @@ private slots:
         QCOMPARE(root.navigation().current(), Screen::Offline);
         QQuickItem *offline = root.peek(QStringLiteral("Offline"));
         QVERIFY(offline && offline->isVisible());
-        QVERIFY(!root.peek(QStringLiteral("View")));
         QQuickItem *content = Elements::find(offline, QStringLiteral("OfflineContent"));
         QVERIFY(content);
         const QRectF onWindow = ScreenChecks::onWindow(content);
