@@ -66,6 +66,12 @@ QQuickItem *AccountSettings::showPageInList(const QString &title, const QString 
     list->setY(listTop);
     catalogue.emptyGrid(list->container());
     QQuickItem *page = catalogue.createItem(layout, list->container());
+    // The list scrolls as far down as the page reaches: a window shortened
+    // by the on-screen keyboard still shows the page's last row or button.
+    QQuickItem *content = list->container();
+    Elements::fitToChildren(content);
+    if (page)
+        connect(page, &QQuickItem::heightChanged, content, [content] { Elements::fitToChildren(content); });
     if (!list->isRendered()) {
         list->setScrollHeight(m_root.scaling().SH - list->y());
         list->render();
