@@ -139,8 +139,7 @@ void AccountSettings::updateUserProfile()
     body.add(QStringLiteral("lastname"), profile.lastName);
     body.add(QStringLiteral("gender"), profile.gender);
     body.add(QStringLiteral("user_id"), m_root.store().text(StoreKey::uid));
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     sendFormRequest(m_root, this, Endpoint::UpdateProfile, {}, body,
                     [this](const ServiceAnswer &answer) { onProfileUpdateComplete(answer); },
                     [this](bool success) { emit profileUpdateFinished(success); });
