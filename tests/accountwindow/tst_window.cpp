@@ -28,7 +28,9 @@ class AccountWindowTest : public QObject
     AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
 
-    void addFormColumns()
+    // The forms, their boxes in Tab order and their submit button; the
+    // settings page has no box, only rows, its last being the log-out.
+    void addFormColumns(bool withBoxesOnly)
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("boxes");
@@ -47,7 +49,8 @@ class AccountWindowTest : public QObject
         QTest::newRow("change password") << "changepassword"
                                          << QStringList{"currentPassword", "newPassword", "confirmPassword"}
                                          << "submitButton";
-        QTest::newRow("settings") << "settings" << QStringList{} << "Settings_257";
+        if (!withBoxesOnly)
+            QTest::newRow("settings") << "settings" << QStringList{} << "Settings_257";
     }
 
     // The window takes the height left above the keyboard, and the layout
@@ -128,6 +131,12 @@ class AccountWindowTest : public QObject
         QVERIFY2(accent > rect.width(), qPrintable(QStringLiteral("%1: %2 accent pixels").arg(box->objectName()).arg(accent)));
     }
 
+    // The opened form, or null when it does not show.
+    QQuickItem *openForm(const QString &form)
+    {
+        QQuickItem *scope = openAccountForm(root(), form);
+        return scope && scope->isVisible() ? scope : nullptr;
+    }
     LabelledTextBox *box(QQuickItem *form, const QString &name)
     {
         return Elements::find<LabelledTextBox>(form, name);
@@ -192,15 +201,13 @@ private slots:
 
     // Tab through the boxes of a form in the shrunken window, and back to the
     // first: each focused box is scrolled into sight and drawn focused.
-    void tabKeepsTheFocusedBoxInSight_data() { addFormColumns(); }
+    void tabKeepsTheFocusedBoxInSight_data() { addFormColumns(true); }
     void tabKeepsTheFocusedBoxInSight()
     {
         QFETCH(QString, form);
         QFETCH(QStringList, boxes);
-        if (boxes.isEmpty())
-            QSKIP("no text box on this form");
-        QQuickItem *scope = openAccountForm(root(), form);
-        QVERIFY(scope && scope->isVisible());
+        QQuickItem *scope = openForm(form);
+        QVERIFY2(scope, qPrintable(form));
         openKeyboard();
         clickInto(box(scope, boxes.first()));
         for (int i = 1; i < boxes.size(); ++i) {
@@ -220,15 +227,13 @@ private slots:
 
     // The keyboard opens after the box took the focus (the order on a phone):
     // the focused box is brought back into the smaller window.
-    void keyboardOpeningKeepsTheFocusedBoxInSight_data() { addFormColumns(); }
+    void keyboardOpeningKeepsTheFocusedBoxInSight_data() { addFormColumns(true); }
     void keyboardOpeningKeepsTheFocusedBoxInSight()
     {
         QFETCH(QString, form);
         QFETCH(QStringList, boxes);
-        if (boxes.isEmpty())
-            QSKIP("no text box on this form");
-        QQuickItem *scope = openAccountForm(root(), form);
-        QVERIFY(scope && scope->isVisible());
+        QQuickItem *scope = openForm(form);
+        QVERIFY2(scope, qPrintable(form));
         clickInto(box(scope, boxes.first()));
         for (int i = 1; i < boxes.size(); ++i)
             tabTo(box(scope, boxes[i]));
@@ -241,13 +246,13 @@ private slots:
 
     // The submit button lies below the window at first for the longer forms;
     // the wheel scrolls the form to it and a real click submits.
-    void submitButtonCanBeScrolledToAndTapped_data() { addFormColumns(); }
+    void submitButtonCanBeScrolledToAndTapped_data() { addFormColumns(false); }
     void submitButtonCanBeScrolledToAndTapped()
     {
         QFETCH(QString, form);
         QFETCH(QString, button);
-        QQuickItem *scope = openAccountForm(root(), form);
-        QVERIFY(scope && scope->isVisible());
+        QQuickItem *scope = openForm(form);
+        QVERIFY2(scope, qPrintable(form));
         openKeyboard();
         QQuickItem *submit = Elements::find(scope, button);
         QVERIFY(submit && submit->isVisible());
