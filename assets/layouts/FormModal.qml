@@ -5,12 +5,26 @@ import Norvi
 // modals): a card with a close control, no taller than the display; a longer
 // form scrolls inside the card, and the focused box keeps itself in sight.
 Item {
+    id: modal
     default property alias fields: form.data
     property alias spacing: form.spacing
     readonly property real formHeight: form.y + form.height + 56
     width: 768
     height: parent ? Math.min(formHeight, parent.height) : formHeight
     visible: false
+
+    // The overlays centre the modal on the display when they show it. When
+    // the display's height changes under it (the on-screen keyboard opens or
+    // closes) while another box lies on top, it centres itself again.
+    function keepOnDisplay() {
+        if (visible && parent)
+            y = Math.max(0, (parent.height - height) / 2)
+    }
+    onHeightChanged: keepOnDisplay()
+    Connections {
+        target: modal.parent
+        function onHeightChanged() { modal.keepOnDisplay() }
+    }
 
     Rectangle {
         id: card

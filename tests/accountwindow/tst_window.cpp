@@ -244,6 +244,32 @@ private slots:
         verifyFocusDrawn(grab(form + QStringLiteral("-keyboard")), last);
     }
 
+    // The keyboard opens while an alert lies over the modal (only the top
+    // box is placed again then): once the alert is dismissed, the modal still
+    // fits the window and its boxes can be typed into.
+    void modalUnderAnAlertFitsTheShrunkenWindow_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("firstBox");
+        QTest::newRow("login") << "login" << "Email";
+        QTest::newRow("profile") << "profile" << "firstName";
+    }
+    void modalUnderAnAlertFitsTheShrunkenWindow()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, firstBox);
+        QQuickItem *modal = openForm(form);
+        QVERIFY2(modal, qPrintable(form));
+        root().overlays().ShowAlert(QStringLiteral("Log In"), QStringLiteral("Please check your details."));
+        openKeyboard();
+        QVERIFY(m_input->dismissAlert());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_input->alertShown(), 5000);
+        const QRectF window(0, 0, this->window()->width(), this->window()->height());
+        QVERIFY2(window.adjusted(-1, -1, 1, 1).contains(sceneRect(modal)), qPrintable(form));
+        clickInto(box(modal, firstBox));
+        verifyFocusDrawn(grab(form + QStringLiteral("-after-alert")), box(modal, firstBox));
+    }
+
     // The submit button lies below the window at first for the longer forms;
     // the wheel scrolls the form to it and a real click submits.
     void submitButtonCanBeScrolledToAndTapped_data() { addFormColumns(false); }
