@@ -55,10 +55,7 @@ class DeferredTest : public QObject
     static std::unique_ptr<AppHarness> offlineAppShown()
     {
         auto app = AppHarness::startedWithoutService();
-        QQuickWindow *window = app->root().window();
-        window->resize(432, 768);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window))
+        if (!app->showWindow(QSize(432, 768)))
             return nullptr;
         return app;
     }
