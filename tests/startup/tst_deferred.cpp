@@ -108,12 +108,14 @@ private slots:
         QStringList builtAtFirstFrame;
         int startsAtFirstFrame = -1;
         QImage firstFrame;
-        connect(window, &QQuickWindow::afterRendering, this, [&] {
+        // What the first frame draws is the scene as it stands when that
+        // frame is prepared (on this thread, whatever the render loop).
+        connect(window, &QQuickWindow::afterAnimating, this, [&] {
             if (startsAtFirstFrame < 0) {
                 startsAtFirstFrame = int(started.count());
                 builtAtFirstFrame = builtOf(root);
             }
-        }, Qt::DirectConnection);
+        });
         QTRY_VERIFY_WITH_TIMEOUT(startsAtFirstFrame >= 0, 15000);
         QCOMPARE(startsAtFirstFrame, 0);
         QCOMPARE(builtAtFirstFrame, QStringList());
@@ -219,6 +221,14 @@ private slots:
         }
         QQuickItem *earlyItem = early->root().peek(name);
         QQuickItem *lateItem = late->root().peek(name);
+        // The busy ring turns with the clock: both stand still at the same
+        // angle before the frames are compared.
+        for (QQuickItem *item : {earlyItem, lateItem}) {
+            if (QQuickItem *ring = Elements::find(item, QStringLiteral("ring"))) {
+                ring->setProperty("running", false);
+                ring->setRotation(0);
+            }
+        }
         QVERIFY(lateItem && lateItem->isVisible());
         const QRectF where = ScreenChecks::onWindow(lateItem);
         QCOMPARE(where, ScreenChecks::onWindow(earlyItem));
