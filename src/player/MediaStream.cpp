@@ -77,10 +77,11 @@ static QThread *startThread(const QString &name)
 // answers at once. Making the sink there is a short wait for an idle thread.
 static QVideoSink *makeSinkOn(QThread *thread)
 {
-    QObject there;
-    there.moveToThread(thread);
+    auto *there = new QObject;
+    there->moveToThread(thread);
     QVideoSink *sink = nullptr;
-    QMetaObject::invokeMethod(&there, [] { return new QVideoSink; }, Qt::BlockingQueuedConnection, &sink);
+    QMetaObject::invokeMethod(there, [] { return new QVideoSink; }, Qt::BlockingQueuedConnection, &sink);
+    there->deleteLater();
     return sink;
 }
 
