@@ -9,6 +9,7 @@
 #include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
 #include "player/Player.h"
+#include "social/Social.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -295,11 +296,7 @@ void Navigation::gotoUpdatePage()
 // A device without a browser would otherwise leave the tap without any answer.
 void Navigation::openInBrowser(const QString &path, const QString &what)
 {
-    if (m_root.platform().browser->open(QUrl(m_root.config().publicWebBase() + path)))
-        return;
-    m_root.overlays().ShowAlert(QStringLiteral("No Web Browser"),
-                                QStringLiteral("This device has no web browser to open %1. "
-                                               "Install or set up a browser and try again.").arg(what));
+    m_root.social().openInBrowser(QUrl(m_root.config().publicWebBase() + path), what);
 }
 
 void Navigation::RefreshHomeView()

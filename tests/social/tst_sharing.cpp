@@ -40,7 +40,7 @@ class SharingTest : public QObject
     {
         auto app = std::make_unique<AppHarness>(m_service->base());
         app->platformSetup = [](Platform &platform) {
-            platform.social = std::make_unique<WebShareExtension>(*platform.browser);
+            platform.social = std::make_unique<WebShareExtension>();
         };
         if (!app->startOnWindow(QSize(432, 768)))
             return nullptr;
@@ -166,6 +166,42 @@ private slots:
         // Nothing is left over the screen: no box, no busy indicator.
         QTRY_VERIFY(!root.overlays().isOverlayShown());
         QVERIFY(!root.overlays().isShown(Box::ShareAlert));
+    }
+
+    // A machine without a browser cannot show the share page: the user is
+    // told, as for live TV, instead of the box just closing.
+    void withoutABrowserEachNetworkSaysSo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("facebook") << "facebook";
+        QTest::newRow("twitter") << "twitter";
+    }
+    void withoutABrowserEachNetworkSaysSo()
+    {
+        QFETCH(QString, button);
+        auto app = webShareApp();
+        QVERIFY(app);
+        AppRoot &root = app->root();
+        app->browser().missing = true;
+        shareFromADetailsPage(root);
+        QVERIFY(click(root, root.element(Box::ShareAlert), button));
+        QTRY_VERIFY(root.overlays().isShown(Box::AlertBox));
+        QCOMPARE(app->browser().opened.size(), 1);
+        QQuickItem *alert = root.element(Box::AlertBox);
+        QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("No Web Browser"));
+        QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QLatin1String("share page")));
+        QVERIFY(!root.overlays().isShown(Box::ShareAlert));
+        QVERIFY(!root.overlays().isShown(Box::Busy));
+        // The alert is drawn: its OK button lies inside the window, in the
+        // button's colour rather than the dimmed page's.
+        QQuickItem *ok = Elements::find(alert, QStringLiteral("ok"));
+        QVERIFY(ScreenCheck::insideWindow(root.window(), ok));
+        const QImage frame = ScreenCheck::grab(root.window(), QStringLiteral("share-no-browser-") + button);
+        const QColor shown = frame.pixelColor(centreOf(ok) * frame.devicePixelRatio() + QPoint(0, 18));
+        QVERIFY2(shown.red() > 150, qPrintable(shown.name()));
+        QVERIFY(click(root, alert, QStringLiteral("ok")));
+        QTRY_VERIFY(!root.overlays().isOverlayShown());
+        QCOMPARE(root.navigation().current(), Screen::Info);
     }
 
     void sharePageKeepsSpecialCharactersInsideTheirValue()
