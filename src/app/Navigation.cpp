@@ -5,6 +5,7 @@
 #include "Overlays.h"
 #include "Scaling.h"
 #include "account/Account.h"
+#include "account/Login.h"
 #include "api/HomeFeed.h"
 #include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
@@ -258,6 +259,7 @@ void Navigation::DoNavigateTo(const QString &key)
     } else if (key == QLatin1String("live")) {
         openPazmur();
     } else if (!m_root.isLoggedIn()) {
+        m_root.account().login().continueAfterLogin(key);
         m_root.overlays().ShowLoginModal();
     } else if (key == QLatin1String("mybox")) {
         m_root.downloads().ShowDownloadBox();
