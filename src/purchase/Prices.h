@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 // Prices come from the service already formatted: a currency letter and the
@@ -21,8 +22,11 @@ inline QString shown(const QString &amount)
 // "... for free." like the offers under it; any other text is kept.
 inline QString sentence(QString text, const QString &amount)
 {
+    // Whole amounts only: "N0.0" must not take the start of "N0.00".
     if (isFree(amount))
-        text.replace(QStringLiteral("for ") + amount.trimmed(), QStringLiteral("for free"));
+        text.replace(QRegularExpression(QStringLiteral("for ") + QRegularExpression::escape(amount.trimmed())
+                                        + QStringLiteral("(?![0-9])")),
+                     QStringLiteral("for free"));
     return text;
 }
 
