@@ -9,6 +9,8 @@
 #include "app/StoreKeys.h"
 #include "catalogue/Catalogue.h"
 #include "platform/WebShareExtension.h"
+#include "player/Player.h"
+#include "player/VideoPlayer.h"
 #include "social/Sharing.h"
 #include "social/Social.h"
 
@@ -173,17 +175,31 @@ private slots:
     void withoutABrowserEachNetworkSaysSo_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("facebook") << "facebook";
-        QTest::newRow("twitter") << "twitter";
+        QTest::addColumn<bool>("fromThePlayer");
+        QTest::newRow("facebook, details page") << "facebook" << false;
+        QTest::newRow("twitter, details page") << "twitter" << false;
+        QTest::newRow("facebook, player") << "facebook" << true;
+        QTest::newRow("twitter, player") << "twitter" << true;
     }
     void withoutABrowserEachNetworkSaysSo()
     {
         QFETCH(QString, button);
+        QFETCH(bool, fromThePlayer);
         auto app = webShareApp();
         QVERIFY(app);
         AppRoot &root = app->root();
         app->browser().missing = true;
-        shareFromADetailsPage(root);
+        if (fromThePlayer) {
+            root.isShareVisible = true;
+            root.player().PlayVideo(m_service->base() + QStringLiteral("media/sample.mp4"));
+            QTRY_VERIFY(root.player().videoPlayer());
+            QQuickItem *bar = Elements::find(root.player().videoPlayer()->item(), QStringLiteral("PlayBack"));
+            QTRY_VERIFY_WITH_TIMEOUT(Elements::isVisible(bar, QStringLiteral("shareBtn")), 15000);
+            QVERIFY(click(root, bar, QStringLiteral("shareBtn")));
+            QTRY_VERIFY(root.overlays().isShown(Box::ShareAlert));
+        } else {
+            shareFromADetailsPage(root);
+        }
         QVERIFY(click(root, root.element(Box::ShareAlert), button));
         QTRY_VERIFY(root.overlays().isShown(Box::AlertBox));
         QCOMPARE(app->browser().opened.size(), 1);
@@ -196,12 +212,20 @@ private slots:
         // button's colour rather than the dimmed page's.
         QQuickItem *ok = Elements::find(alert, QStringLiteral("ok"));
         QVERIFY(ScreenCheck::insideWindow(root.window(), ok));
-        const QImage frame = ScreenCheck::grab(root.window(), QStringLiteral("share-no-browser-") + button);
+        const QImage frame = ScreenCheck::grab(root.window(), QStringLiteral("share-no-browser-")
+                                               + QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-")));
         const QColor shown = frame.pixelColor(centreOf(ok) * frame.devicePixelRatio() + QPoint(0, 18));
         QVERIFY2(shown.red() > 150, qPrintable(shown.name()));
         QVERIFY(click(root, alert, QStringLiteral("ok")));
-        QTRY_VERIFY(!root.overlays().isOverlayShown());
-        QCOMPARE(root.navigation().current(), Screen::Info);
+        QTRY_VERIFY(!root.overlays().isShown(Box::AlertBox));
+        if (fromThePlayer) {
+            QVERIFY(root.player().videoPlayer());
+            root.player().videoPlayer()->ClosePlayer();
+            QTRY_VERIFY(!root.player().videoPlayer());
+        } else {
+            QTRY_VERIFY(!root.overlays().isOverlayShown());
+            QCOMPARE(root.navigation().current(), Screen::Info);
+        }
     }
 
     void sharePageKeepsSpecialCharactersInsideTheirValue()
