@@ -110,6 +110,7 @@ public:
     static QVariant readBack(const QVariant &value);
 
 private:
+    bool indexFileNames(const char *table);
     // A table of trailer or music-video downloads: its name and key column.
     struct Table
     {
