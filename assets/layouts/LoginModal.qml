@@ -2,41 +2,26 @@ import QtQuick
 import Norvi
 
 // The login form, laid over whatever screen shows (loginModalForm_47).
-Item {
-    width: 768
-    height: form.y + form.height + 56
-    visible: false
-
-    Rectangle {
-        id: card
-        x: 40; width: parent.width - 80; height: parent.height
-        radius: Theme.radius; color: Theme.surface; border.color: Theme.line
+FormModal {
+    FormHeading { width: parent.width - 80; title: "Log In"; hint: "Welcome back. Log in with your e-mail address or mobile number." }
+    TextBox { objectName: "Email"; width: parent.width; type: "email"; label: "Email or Mobile No" }
+    TextBox { objectName: "Password"; width: parent.width; type: "default"; label: "Your Password"; displayAsPassword: true }
+    Item {
+        width: parent.width; height: 84
+        FormButton { objectName: "joinBtn"; label: "Log In" }
+        Spinner { objectName: "joinBusy"; visible: false; anchors.horizontalCenter: parent.horizontalCenter }
     }
-    CloseButton { objectName: "closeFormBtn"; x: card.x + card.width - 96; y: 24 }
-    Column {
-        id: form
-        x: card.x + 44; y: 44; width: card.width - 88
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
         spacing: 24
-        FormHeading { width: parent.width - 80; title: "Log In"; hint: "Welcome back. Log in with your e-mail address or mobile number." }
-        TextBox { objectName: "Email"; width: parent.width; type: "email"; label: "Email or Mobile No" }
-        TextBox { objectName: "Password"; width: parent.width; type: "default"; label: "Your Password"; displayAsPassword: true }
-        Item {
-            width: parent.width; height: 84
-            FormButton { objectName: "joinBtn"; label: "Log In" }
-            Spinner { objectName: "joinBusy"; visible: false; anchors.horizontalCenter: parent.horizontalCenter }
-        }
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 24
-            TextLink { objectName: "forgotpwrdBtn"; label: "Forgot password?" }
-            TextLink { objectName: "verifyMobileBtn"; label: "I have a code" }
-        }
-        Rectangle { width: parent.width; height: 2; color: Theme.line }
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 20
-            ActionButton { objectName: "reg"; label: "Create account"; primary: false; width: 290 }
-            ActionButton { objectName: "FacebookLogin"; label: "Facebook"; primary: false; width: 290 }
-        }
+        TextLink { objectName: "forgotpwrdBtn"; label: "Forgot password?" }
+        TextLink { objectName: "verifyMobileBtn"; label: "I have a code" }
+    }
+    Rectangle { width: parent.width; height: 2; color: Theme.line }
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 20
+        ActionButton { objectName: "reg"; label: "Create account"; primary: false; width: 290 }
+        ActionButton { objectName: "FacebookLogin"; label: "Facebook"; primary: false; width: 290 }
     }
 }

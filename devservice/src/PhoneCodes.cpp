@@ -59,31 +59,33 @@ std::optional<PendingCode> PhoneCodes::findTyped(const QString &purpose, const Q
     return select(u"national = ?"_s, purpose, typed);
 }
 
-bool PhoneCodes::check(const QString &purpose, const QString &phone, const QString &code) const
+// Runs a statement about one number's code; sql binds the purpose and then
+// the phone.
+QSqlQuery PhoneCodes::runForNumber(const QString &sql, const QString &purpose, const QString &phone) const
 {
     QSqlQuery query(m_database);
-    query.prepare(u"SELECT code_salt, code_hash FROM phone_codes WHERE purpose = ? AND phone = ?"_s);
+    query.prepare(sql);
     query.addBindValue(purpose);
     query.addBindValue(phone);
-    if (!query.exec() || !query.next())
+    query.exec();
+    return query;
+}
+
+bool PhoneCodes::check(const QString &purpose, const QString &phone, const QString &code) const
+{
+    QSqlQuery query = runForNumber(u"SELECT code_salt, code_hash FROM phone_codes WHERE purpose = ? AND phone = ?"_s,
+                                   purpose, phone);
+    if (!query.isActive() || !query.next())
         return false;
     return PasswordHash::matches(code, query.value(0).toByteArray(), query.value(1).toByteArray());
 }
 
 void PhoneCodes::markVerified(const QString &purpose, const QString &phone)
 {
-    QSqlQuery query(m_database);
-    query.prepare(u"UPDATE phone_codes SET verified = 1 WHERE purpose = ? AND phone = ?"_s);
-    query.addBindValue(purpose);
-    query.addBindValue(phone);
-    query.exec();
+    runForNumber(u"UPDATE phone_codes SET verified = 1 WHERE purpose = ? AND phone = ?"_s, purpose, phone);
 }
 
 void PhoneCodes::remove(const QString &purpose, const QString &phone)
 {
-    QSqlQuery query(m_database);
-    query.prepare(u"DELETE FROM phone_codes WHERE purpose = ? AND phone = ?"_s);
-    query.addBindValue(purpose);
-    query.addBindValue(phone);
-    query.exec();
+    runForNumber(u"DELETE FROM phone_codes WHERE purpose = ? AND phone = ?"_s, purpose, phone);
 }

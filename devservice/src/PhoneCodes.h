@@ -3,6 +3,7 @@
 #include "PendingCode.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <optional>
 
 // Codes sent to phones, kept only as salted hashes. purpose is "verify" or "reset".
@@ -23,6 +24,7 @@ public:
     void remove(const QString &purpose, const QString &phone);
 
 private:
+    QSqlQuery runForNumber(const QString &sql, const QString &purpose, const QString &phone) const;
     std::optional<PendingCode> select(const QString &condition, const QString &purpose,
                                       const QString &value) const;
 

@@ -66,6 +66,12 @@ QQuickItem *AccountSettings::showPageInList(const QString &title, const QString 
     list->setY(listTop);
     catalogue.emptyGrid(list->container());
     QQuickItem *page = catalogue.createItem(layout, list->container());
+    // The list scrolls as far down as the page reaches: a window shortened
+    // by the on-screen keyboard still shows the page's last row or button.
+    QQuickItem *content = list->container();
+    Elements::fitToChildren(content);
+    if (page)
+        connect(page, &QQuickItem::heightChanged, content, [content] { Elements::fitToChildren(content); });
     if (!list->isRendered()) {
         list->setScrollHeight(m_root.scaling().SH - list->y());
         list->render();
@@ -133,8 +139,7 @@ void AccountSettings::updateUserProfile()
     body.add(QStringLiteral("lastname"), profile.lastName);
     body.add(QStringLiteral("gender"), profile.gender);
     body.add(QStringLiteral("user_id"), m_root.store().text(StoreKey::uid));
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     sendFormRequest(m_root, this, Endpoint::UpdateProfile, {}, body,
                     [this](const ServiceAnswer &answer) { onProfileUpdateComplete(answer); },
                     [this](bool success) { emit profileUpdateFinished(success); });

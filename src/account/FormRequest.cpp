@@ -1,8 +1,15 @@
 #include "FormRequest.h"
 
+#include "api/FormBody.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/Overlays.h"
+
+void addClientVariables(FormBody &body, const AppRoot &root)
+{
+    body.add(QStringLiteral("version"), root.version);
+    body.add(QStringLiteral("platform"), root.platformName);
+}
 
 void sendFormRequest(AppRoot &root, QObject *context, Endpoint endpoint, const QStringList &pathValues,
                      const FormBody &body, std::function<void(const ServiceAnswer &)> onAnswer,

@@ -10,6 +10,10 @@ class FormBody;
 class QObject;
 class ServiceAnswer;
 
+// Adds what every account request tells the service about this client: its
+// version and its platform.
+void addClientVariables(FormBody &body, const AppRoot &root);
+
 // Sends the request of an account form. When its answer arrives the busy
 // indicator goes and onAnswer runs; a connection failure removes it and shows
 // the offline alert, leaving the form as it was. Either way finished(success)

@@ -1,11 +1,13 @@
 #include "LabelledTextBox.h"
 
+#include "FormScrolling.h"
 #include "app/Elements.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
+#include <QQuickWindow>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -182,6 +184,9 @@ void LabelledTextBox::showLabel()
 
 void LabelledTextBox::onFocusChanged(bool focused)
 {
+    followWindowHeight(focused);
+    if (focused)
+        FormScrolling::reveal(this);
     if (!m_textValue.isEmpty())
         return;
     if (focused) {
@@ -198,6 +203,20 @@ void LabelledTextBox::onFocusChanged(bool focused)
     if (text().isEmpty() && !m_deleted)
         showLabel();
     fadeTo(1.0);
+}
+
+// The on-screen keyboard opens after the box takes the focus, and shrinks the
+// window: the box is brought into sight again once the display has taken the
+// new size (hence queued, after the app's own handling of the resize).
+void LabelledTextBox::followWindowHeight(bool focused)
+{
+    disconnect(m_windowHeight);
+    if (!focused || !window())
+        return;
+    m_windowHeight = connect(window(), &QWindow::heightChanged, this, [this] {
+        if (hasInputFocus())
+            FormScrolling::reveal(this);
+    }, Qt::QueuedConnection);
 }
 
 // The label is plain text: the type's restriction and the masking are only

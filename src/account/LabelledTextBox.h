@@ -17,7 +17,8 @@ class QValidator;
 // user types; the label itself is never masked or restricted.
 //
 // Tab moves to the next box of its form and Enter does too, or submits the
-// form on the last box (see chain()).
+// form on the last box (see chain()). The box that takes the focus is scrolled
+// into sight, and kept there while the window shrinks (see FormScrolling).
 class LabelledTextBox : public QQuickItem
 {
     Q_OBJECT
@@ -83,6 +84,7 @@ protected:
 private:
     QQuickItem *caption() const { return m_caption; }
     void onFocusChanged(bool focused);
+    void followWindowHeight(bool focused);
     void showLabel();
     void applyInputRules(bool on);
     void fadeTo(qreal opacity);
@@ -99,4 +101,5 @@ private:
     QPointer<QQuickItem> m_caption;
     QValidator *m_validator = nullptr;
     QPropertyAnimation *m_fade = nullptr;
+    QMetaObject::Connection m_windowHeight;
 };

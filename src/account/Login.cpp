@@ -6,6 +6,7 @@
 #include "Account.h"
 #include "FormAccess.h"
 #include "FormChecks.h"
+#include "FormRequest.h"
 #include "Passwords.h"
 #include "Registration.h"
 #include "api/HomeFeed.h"
@@ -88,8 +89,7 @@ void Login::Join()
     FormBody body;
     body.add(QStringLiteral("email"), email);
     body.add(QStringLiteral("password"), password);
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     body.add(QStringLiteral("imei"), m_root.getIMEI());
     setJoining(true);
     m_root.service().send(Endpoint::Login, {}, body, this,
@@ -102,10 +102,18 @@ void Login::onJoin(const ServiceAnswer &answer)
     setJoining(false);
     const bool success = answer.isSuccess();
     if (success) {
-        m_root.storeUserRecord(answer);
         QQuickItem *form = modal();
         FormAccess::box(form, emailBox)->Delete();
         FormAccess::box(form, passwordBox)->Delete();
+    }
+    acceptLoginAnswer(answer);
+    emit joinFinished(success);
+}
+
+void Login::acceptLoginAnswer(const ServiceAnswer &answer)
+{
+    if (answer.isSuccess()) {
+        m_root.storeUserRecord(answer);
         if (m_root.refreshAfterLogin)
             m_root.home().DoRefreshHomeView();
         m_root.overlays().HideLoginModal();
@@ -114,7 +122,6 @@ void Login::onJoin(const ServiceAnswer &answer)
     } else {
         m_root.overlays().ShowAlert(answer.status(), answer.statusMessage());
     }
-    emit joinFinished(success);
 }
 
 void Login::onLoginError()

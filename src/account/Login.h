@@ -19,6 +19,11 @@ public:
     // Checks the form and sends the login request.
     void Join();
     void onJoin(const ServiceAnswer &answer);
+    // What a login answer does, from this form or from Facebook: a success
+    // stores the user and closes the modal (refreshing the home view when a
+    // refresh was asked for), an outdated client is offered the upgrade, any
+    // other refusal is shown.
+    void acceptLoginAnswer(const ServiceAnswer &answer);
     void onLoginError();
     // Pauses every download, clears the store and starts again as a guest.
     void Logout();

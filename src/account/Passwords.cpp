@@ -148,8 +148,7 @@ void Passwords::ActivateNewPassword(const QString &code)
         return;
     }
     FormBody body;
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     body.add(QStringLiteral("reset_code"), code);
     body.add(QStringLiteral("mobile_no"), mobile);
     send(QStringLiteral("activate"), Endpoint::ActivateNewPassword, {}, body, [this](const ServiceAnswer &answer) {
@@ -194,8 +193,7 @@ void Passwords::submitChange()
 void Passwords::ResetPassword(const QString &currentPassword, const QString &newPassword)
 {
     FormBody body;
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     const QStringList query{currentPassword, newPassword, m_root.store().text(StoreKey::uid), m_root.platformName,
                             m_root.version};
     send(QStringLiteral("change"), Endpoint::ChangePassword, query, body, [this](const ServiceAnswer &answer) {

@@ -187,8 +187,7 @@ void Registration::submitMobile()
     FormBody body;
     body.add(QStringLiteral("country2"), countryId);
     body.add(QStringLiteral("phone"), mobile);
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     send(QStringLiteral("submit_mobile"), Endpoint::SubmitMobile, {}, body,
          [this, mobile, countryId](const ServiceAnswer &answer) { onSubmitMobile(answer, mobile, countryId); });
 }
@@ -247,8 +246,7 @@ void Registration::ActivateMobileNumber(const QString &code)
     FormBody body;
     body.add(QStringLiteral("verification_code"), code);
     body.add(QStringLiteral("phone"), m_root.store().text(StoreKey::mobile_no));
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     send(QStringLiteral("verify"), Endpoint::VerifyMobile, {}, body, [this](const ServiceAnswer &answer) {
         if (answer.isSuccess())
             loadBioDataForm();
@@ -260,8 +258,7 @@ void Registration::ResendActivationCode()
 {
     m_root.overlays().GetBusy(Texts::pleaseWait);
     FormBody body;
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     send(QStringLiteral("resend"), Endpoint::ResendCode, {m_root.store().text(StoreKey::mobile_no)}, body,
          [this](const ServiceAnswer &answer) { m_root.showRefusal(answer); });
 }
@@ -301,8 +298,7 @@ void Registration::changeMobileNumber(const QString &number)
     m_root.overlays().GetBusy(Texts::pleaseWait);
     Countries &countries = m_root.account().countries();
     FormBody body;
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     body.add(QStringLiteral("calling_code"), countries.callingcode);
     body.add(QStringLiteral("old_mobile"), m_root.store().text(StoreKey::mobile_no));
     body.add(QStringLiteral("new_mobile"), number);
@@ -394,8 +390,7 @@ void Registration::processBioData()
     body.add(QStringLiteral("firstname"), profile.firstName);
     body.add(QStringLiteral("lastname"), profile.lastName);
     body.add(QStringLiteral("gender"), profile.gender);
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     Countries &countries = m_root.account().countries();
     if (!headers_number.isEmpty()) {
         body.add(QStringLiteral("header_enrichment"), "1");

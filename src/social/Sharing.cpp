@@ -1,6 +1,8 @@
 #include "Sharing.h"
 
 #include "account/Account.h"
+#include "account/FormRequest.h"
+#include "account/Login.h"
 #include "account/Registration.h"
 #include "api/Endpoints.h"
 #include "api/FormBody.h"
@@ -195,8 +197,7 @@ void Sharing::confirmFacebookEmail(const QString &email)
 {
     FormBody body;
     body.add(QStringLiteral("email"), email);
-    body.add(QStringLiteral("version"), m_root.version);
-    body.add(QStringLiteral("platform"), m_root.platformName);
+    addClientVariables(body, m_root);
     body.add(QStringLiteral("imei"), m_root.getIMEI());
     m_root.service().send(Endpoint::FacebookLogin, {}, body, this,
                           [this](const ServiceAnswer &answer) { onFacebookJoin(answer); },
@@ -205,17 +206,8 @@ void Sharing::confirmFacebookEmail(const QString &email)
 
 void Sharing::onFacebookJoin(const ServiceAnswer &answer)
 {
-    if (answer.isSuccess()) {
-        m_root.storeUserRecord(answer);
-        m_root.overlays().DoneBusy();
-        if (m_root.refreshAfterLogin)
-            m_root.home().DoRefreshHomeView();
-        m_root.overlays().HideLoginModal();
-    } else if (answer.status() == StatusWord::UpgradeRequired) {
-        m_root.showUpgradePrompt(answer);
-    } else {
-        m_root.overlays().ShowAlert(answer.status(), answer.statusMessage());
-    }
+    m_root.overlays().DoneBusy();
+    m_root.account().login().acceptLoginAnswer(answer);
 }
 
 void Sharing::processFacebookData(const QString &email, const QString &firstName, const QString &lastName,

@@ -1,4 +1,5 @@
 #include "AccountDriver.h"
+#include "AccountForms.h"
 
 #include "account/Account.h"
 #include "account/AccountSettings.h"
@@ -361,52 +362,19 @@ private slots:
     {
         QFETCH(QString, form);
         QFETCH(QString, button);
-        Account &account = root().account();
         QQuickItem *scope = nullptr;
-        if (form == QLatin1String("login")) {
-            root().overlays().ShowLoginModal();
-            scope = loginModal();
-        } else if (form == QLatin1String("mobile")) {
-            account.registration().loadMobileNumberForm();
-            scope = account.registration().form(QStringLiteral("FormFieldMobileNo"));
-        } else if (form == QLatin1String("biodata")) {
-            account.registration().loadBioDataForm();
-            scope = account.registration().form(QStringLiteral("FormField"));
-        } else if (form == QLatin1String("activation")) {
-            account.registration().toActivationPage();
-            scope = account.registration().form(QStringLiteral("mobileActivation"));
-        } else if (form == QLatin1String("change")) {
-            account.registration().toActivationPage();
-            account.registration().loadChangeMobileForm();
-            scope = account.registration().form(QStringLiteral("changeMobile"));
-        } else if (form == QLatin1String("recovery")) {
-            account.passwords().showForgotPasswordScreen();
-            scope = account.passwords().form(QStringLiteral("FormFieldForgotPwd"));
-        } else if (form == QLatin1String("resetcode")) {
-            account.passwords().showForgotPasswordScreen();
-            account.passwords().loadForgotPasswordActivation();
-            scope = account.passwords().form(QStringLiteral("PasswordActivation"));
-        } else if (form == QLatin1String("settings")) {
-            root().store().setText(StoreKey::name, QStringLiteral("Ada Lovelace"));
-            root().store().setText(StoreKey::balance, QStringLiteral("N5000.00"));
-            root().store().setText(StoreKey::store, QStringLiteral("Norvi Nigeria"));
-            account.ShowSettings();
-            scope = account.settings().page();
-            QCOMPARE(Elements::text(scope, QStringLiteral("wBalance")), QStringLiteral("N5000.00"));
-        } else if (form == QLatin1String("changepassword")) {
-            account.passwords().ChangePassword();
-            scope = account.passwords().changeForm();
-        } else if (form == QLatin1String("picker")) {
+        if (form == QLatin1String("picker")) {
             storeCountries();
-            account.registration().loadMobileNumberForm();
-            account.countries().openPanel();
-            scope = account.countries().picker();
+            root().account().registration().loadMobileNumberForm();
+            root().account().countries().openPanel();
+            scope = root().account().countries().picker();
             QCOMPARE(Elements::find(scope, QStringLiteral("Container"))->childItems().size(), 3);
         } else {
-            root().overlays().ShowUpdateProfileModal();
-            scope = account.settings().profileModal();
+            scope = openAccountForm(root(), form);
         }
         QVERIFY(scope && scope->isVisible());
+        if (form == QLatin1String("settings"))
+            QCOMPARE(Elements::text(scope, QStringLiteral("wBalance")), QStringLiteral("N5000.00"));
         const QImage frame = grab(form);
         verifyOnScreen(frame, Elements::find(scope, button));
         for (LabelledTextBox *textBox : Elements::findAll<LabelledTextBox>(scope)) {

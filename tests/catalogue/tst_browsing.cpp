@@ -22,20 +22,23 @@ class BrowsingTest : public QObject
 
     std::unique_ptr<DevService> m_service;
     std::unique_ptr<AppHarness> m_app;
-    QStringList m_pictureFetches;
 
     AppRoot &startApp()
     {
         if (!m_app)
             m_app = std::make_unique<AppHarness>(m_service->base());
         AppRoot &root = m_app->start();
-        m_pictureFetches.clear();
-        connect(&root.network(), &QNetworkAccessManager::finished, this, [this](QNetworkReply *reply) {
-            if (reply->url().path().endsWith(QLatin1String("image.php")))
-                m_pictureFetches.append(reply->url().toString());
-        });
         m_app->waitForHome();
         return root;
+    }
+    // The picture requests the app has finished since it started.
+    QStringList pictureFetches() const
+    {
+        QStringList fetches;
+        for (const QUrl &url : m_app->finishedRequests())
+            if (url.path().endsWith(QLatin1String("image.php")))
+                fetches.append(url.toString());
+        return fetches;
     }
     QList<TileBox *> tilesOf(Screen screen)
     {
@@ -301,7 +304,7 @@ private slots:
         }
         // The home list showed some of them already: still one fetch each.
         for (const QString &name : names)
-            QCOMPARE(m_pictureFetches.filter(name + QLatin1Char('&')).size(), 1);
+            QCOMPARE(pictureFetches().filter(name + QLatin1Char('&')).size(), 1);
 
         // The next start, with the image script refusing everything.
         m_app->stop();
@@ -316,7 +319,7 @@ private slots:
             QCOMPARE(tile->thumb()->picture()->opacity(), 1.0);
         }
         for (const QString &name : names)
-            QVERIFY(m_pictureFetches.filter(name).isEmpty());
+            QVERIFY(pictureFetches().filter(name).isEmpty());
     }
 
     void badPicturesLeaveTheRingAndAreTriedAgain_data()
@@ -335,7 +338,7 @@ private slots:
         QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("datetime")); }));
         TileBox *tile = tilesOf(Screen::Thumbs).first();
         QSignalSpy failed(tile->thumb(), &PhotoCacher::failed);
-        QVERIFY(failed.wait(10000) || QTest::qWaitFor([&] { return !m_pictureFetches.isEmpty(); }, 5000));
+        QVERIFY(failed.wait(10000) || QTest::qWaitFor([&] { return !pictureFetches().isEmpty(); }, 5000));
         QTest::qWait(200);
         QVERIFY(Elements::isVisible(tile, QStringLiteral("ring")));
         QVERIFY(!tile->thumb()->picture());
@@ -360,7 +363,7 @@ private slots:
         auto *tile = new QQuickItem(root.rootItem());
         PhotoCacher::show(root, tile, root.addresses.IMAGE, name, QStringLiteral("160"), QStringLiteral("240"));
         delete tile;
-        QVERIFY(QTest::qWaitFor([&] { return !m_pictureFetches.filter(name).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !pictureFetches().filter(name).isEmpty(); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(file); }, 5000));
         QVERIFY(!QImage(file).isNull());
     }

@@ -32,6 +32,13 @@ class GridTest : public QObject
         m_app->root().overlays().HideAlert();
         return m_app->root();
     }
+    // A list of two tiles on show, with the search box above it.
+    SearchBox *showListWithSearch(AppRoot &root)
+    {
+        root.showSearchBox = true;
+        root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
+        return root.catalogue().searchBox();
+    }
 
     static ServiceAnswer answer(const QString &body)
     {
@@ -310,9 +317,7 @@ private slots:
     void searchButtonFollowsTheHint()
     {
         AppRoot &root = startApp();
-        root.showSearchBox = true;
-        root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
-        SearchBox *box = root.catalogue().searchBox();
+        SearchBox *box = showListWithSearch(root);
         QQuickItem *field = Elements::find(box, QStringLiteral("searchText"));
         QQuickItem *button = Elements::find(box, QStringLiteral("searchButton"));
         box->setText(QStringLiteral("rise"));
@@ -326,9 +331,7 @@ private slots:
     void searchFieldFocus()
     {
         AppRoot &root = startApp();
-        root.showSearchBox = true;
-        root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
-        SearchBox *box = root.catalogue().searchBox();
+        SearchBox *box = showListWithSearch(root);
         QQuickItem *field = Elements::find(box, QStringLiteral("searchText"));
         QQuickItem *button = Elements::find(box, QStringLiteral("searchButton"));
         QQuickItem *elsewhere = root.catalogue().grid(Screen::Thumbs);

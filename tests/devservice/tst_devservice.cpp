@@ -925,27 +925,27 @@ private slots:
                                          << Form{{u"phone"_s, u"8000000009"_s}} << u"INVALID_REQUEST"_s;
         QTest::newRow("resend, nothing pending") << u"users/resend_code_new/8099999999.xml?api=1.1"_s << Form() << u"NOT_FOUND"_s;
         QTest::newRow("resend, bad number") << u"users/resend_code_new/abc.xml?api=1.1"_s << Form() << u"INVALID_REQUEST"_s;
-        QTest::newRow("join, unverified") << u"users/join_new.xml?api=1.1"_s
-                                          << Form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
-                                                  {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
-                                                  {u"phone"_s, u"8077777777"_s}, {u"country2"_s, u"160"_s}} << u"UNVERIFIED_MOBILE"_s;
-        QTest::newRow("join, verified earlier") << u"users/join_new.xml?api=1.1"_s
-                                                << Form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
-                                                        {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
-                                                        {u"phone"_s, u"8000000009"_s}, {u"country2"_s, u"160"_s}} << u"SUCCESS"_s;
-        QTest::newRow("join, no gender") << u"users/join_new.xml?api=1.1"_s
-                                         << Form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
-                                                 {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s},
-                                                 {u"phone"_s, u"8000000009"_s}, {u"country2"_s, u"160"_s}} << u"INVALID_REQUEST"_s;
-        QTest::newRow("join, network number not reported") << u"users/join_new.xml?api=1.1"_s
-                                                           << Form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
-                                                                   {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
-                                                                   {u"header_enrichment"_s, u"1"_s}, {u"country"_s, u"234"_s},
-                                                                   {u"phone"_s, u"8066666666"_s}, {u"country2"_s, u"160"_s}} << u"UNVERIFIED_MOBILE"_s;
-        QTest::newRow("join, facebook e-mail taken") << u"users/join_new.xml?api=1.1"_s
-                                                     << Form{{u"is_facebook"_s, u"1"_s}, {u"email"_s, u"fb@norvi.local"_s},
-                                                             {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
-                                                             {u"phone"_s, u"8000000009"_s}, {u"country2"_s, u"160"_s}} << u"INVALID_REQUEST"_s;
+        // A join of a named person with a password for phone; without drops
+        // fields, extra adds some.
+        const auto join = [](const QString &phone, const Form &extra = {}, const QStringList &without = {}) {
+            Form form{{u"password"_s, u"secret99"_s}, {u"password_control"_s, u"secret99"_s},
+                      {u"firstname"_s, u"Amaka"_s}, {u"lastname"_s, u"Obi"_s}, {u"gender"_s, u"F"_s},
+                      {u"phone"_s, phone}, {u"country2"_s, u"160"_s}};
+            form.removeIf([&](const QPair<QString, QString> &field) { return without.contains(field.first); });
+            return form + extra;
+        };
+        const QString joinPath = u"users/join_new.xml?api=1.1"_s;
+        QTest::newRow("join, unverified") << joinPath << join(u"8077777777"_s) << u"UNVERIFIED_MOBILE"_s;
+        QTest::newRow("join, verified earlier") << joinPath << join(u"8000000009"_s) << u"SUCCESS"_s;
+        QTest::newRow("join, no gender") << joinPath << join(u"8000000009"_s, {}, {u"gender"_s}) << u"INVALID_REQUEST"_s;
+        QTest::newRow("join, network number not reported")
+            << joinPath << join(u"8066666666"_s, {{u"header_enrichment"_s, u"1"_s}, {u"country"_s, u"234"_s}})
+            << u"UNVERIFIED_MOBILE"_s;
+        QTest::newRow("join, facebook e-mail taken")
+            << joinPath
+            << join(u"8000000009"_s, {{u"is_facebook"_s, u"1"_s}, {u"email"_s, u"fb@norvi.local"_s}},
+                    {u"password"_s, u"password_control"_s})
+            << u"INVALID_REQUEST"_s;
         QTest::newRow("change number, nothing pending") << u"users/change_mobile_no_new.xml?api=1.1"_s
                                                         << Form{{u"calling_code"_s, u"234"_s}, {u"old_mobile"_s, u"8099999999"_s},
                                                                 {u"new_mobile"_s, u"8088888888"_s}} << u"NOT_FOUND"_s;

@@ -34,12 +34,8 @@ class WalkthroughTest : public QObject
         m_app = std::make_unique<AppHarness>(m_service->base());
         if (loggedIn)
             [&] { QVERIFY(m_app->storeTestUserLogin(*m_service)); }();
-        AppRoot &app = m_app->start();
-        app.window()->resize(QSize(432, 768));
-        app.window()->show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(app.window())); }();
-        [&] { QVERIFY(m_app->waitForHome()); }();
-        return app;
+        [&] { QVERIFY(m_app->startOnWindow(QSize(432, 768))); }();
+        return root();
     }
     QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("walk-") + name); }
     QQuickItem *onScreen(Screen screen, const QString &name)

@@ -61,11 +61,8 @@ private slots:
         QVERIFY(m_service->isRunning());
         m_app = std::make_unique<AppHarness>(m_service->base());
         m_app->platformSetup = [](Platform &platform) { platform.push = std::make_unique<DevChannelPush>(); };
-        AppRoot &app = m_app->start();
-        app.window()->resize(432, 768);
-        app.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
-        QVERIFY(m_app->waitForHome());
+        QVERIFY(m_app->startOnWindow(QSize(432, 768)));
+        AppRoot &app = m_app->root();
         auto &push = static_cast<DevChannelPush &>(*app.platform().push);
         QTRY_VERIFY_WITH_TIMEOUT(push.isListening(), 15000);
     }

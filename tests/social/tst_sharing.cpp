@@ -42,10 +42,7 @@ class SharingTest : public QObject
         app->platformSetup = [](Platform &platform) {
             platform.social = std::make_unique<WebShareExtension>(*platform.browser);
         };
-        AppRoot &root = app->start();
-        root.window()->resize(432, 768);
-        root.window()->show();
-        if (!QTest::qWaitForWindowExposed(root.window()) || !app->waitForHome())
+        if (!app->startOnWindow(QSize(432, 768)))
             return nullptr;
         return app;
     }

@@ -6,6 +6,9 @@
 #include "app/LocalStore.h"
 #include "app/StoreKeys.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickWindow>
 #include <QTcpServer>
 #include <QTest>
 
@@ -30,9 +33,27 @@ AppRoot &AppHarness::start()
     m_root = std::make_unique<AppRoot>(m_config, std::move(platform));
     m_homesHandled = 0;
     m_homesWaitedFor = 0;
+    m_finishedRequests.clear();
     QObject::connect(&m_root->home(), &HomeFeed::handled, &m_root->home(), [this] { ++m_homesHandled; });
+    QNetworkAccessManager *network = &m_root->network();
+    QObject::connect(network, &QNetworkAccessManager::finished, network,
+                     [this](QNetworkReply *reply) { m_finishedRequests.append(reply->url()); });
     m_root->start();
     return *m_root;
+}
+
+bool AppHarness::showWindow(const QSize &size)
+{
+    QQuickWindow *window = m_root->window();
+    window->resize(size);
+    window->show();
+    return QTest::qWaitForWindowExposed(window);
+}
+
+bool AppHarness::startOnWindow(const QSize &size)
+{
+    start();
+    return showWindow(size) && waitForHome();
 }
 
 void AppHarness::stop()

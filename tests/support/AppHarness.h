@@ -4,6 +4,8 @@
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 
+#include <QUrl>
+
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,12 @@ public:
     // on the same storage directory after stop(), like a relaunch.
     AppRoot &start();
     void stop();
+    // Shows the app's window at size (device-independent pixels) and waits
+    // until it is exposed; false when it is not.
+    bool showWindow(const QSize &size);
+    // start(), showWindow(size) and waitForHome(): an app on a shown window
+    // past its first home answer. False when a step did not come.
+    bool startOnWindow(const QSize &size);
     AppRoot &root() { return *m_root; }
     QString dataDir() const { return m_env.dataDir(); }
     void setServerBase(const QString &base) { m_config.serverOverride = base; }
@@ -31,6 +39,10 @@ public:
     // Runs on the platform doubles before the app is built, to put one of
     // this machine's own layers in place of a double.
     std::function<void(Platform &)> platformSetup;
+
+    // The addresses of the requests the app's network has finished since
+    // start(), in order.
+    const QList<QUrl> &finishedRequests() const { return m_finishedRequests; }
 
     RecordingBrowser &browser();
     RecordingAnalytics &analytics();
@@ -55,6 +67,7 @@ private:
     std::unique_ptr<AppRoot> m_root;
     int m_homesHandled = 0;
     int m_homesWaitedFor = 0;
+    QList<QUrl> m_finishedRequests;
 };
 
 // An address where nothing listens: every request to it fails to connect.

@@ -77,7 +77,6 @@ class TamvorTest : public QObject
 
     std::unique_ptr<DevService> m_service;
     std::unique_ptr<AppHarness> m_app;
-    QStringList m_requests;
 
     AppRoot &startApp(const QString &platform = QStringLiteral("Android"), const QString &base = {})
     {
@@ -88,10 +87,6 @@ class TamvorTest : public QObject
     AppRoot &launch()
     {
         AppRoot &root = m_app->start();
-        m_requests.clear();
-        connect(&root.network(), &QNetworkAccessManager::finished, this, [this](QNetworkReply *reply) {
-            m_requests.append(reply->url().path());
-        });
         m_app->waitForHome();
         return root;
     }
@@ -120,7 +115,8 @@ class TamvorTest : public QObject
     TamvorTabs *tabBar() { return Elements::find<TamvorTabs>(thumbsArea(), QStringLiteral("TamvorTab")); }
     int requestsTo(const QString &path) const
     {
-        return int(std::count_if(m_requests.begin(), m_requests.end(), [&](const QString &p) { return p.endsWith(path); }));
+        const QList<QUrl> &requests = m_app->finishedRequests();
+        return int(std::count_if(requests.begin(), requests.end(), [&](const QUrl &url) { return url.path().endsWith(path); }));
     }
     // A press and release at the centre of item, through the window.
     void click(QQuickItem *item)

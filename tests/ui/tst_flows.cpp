@@ -38,12 +38,8 @@ class FlowsTest : public QObject
     AppRoot &startApp(const QSize &window, const QString &platform = QStringLiteral("Android"))
     {
         m_app = std::make_unique<AppHarness>(m_service->base(), platform);
-        AppRoot &app = m_app->start();
-        app.window()->resize(window);
-        app.window()->show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(app.window())); }();
-        [&] { QVERIFY(m_app->waitForHome()); }();
-        return app;
+        [&] { QVERIFY(m_app->startOnWindow(window)); }();
+        return root();
     }
 
     QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("flow-") + name); }

@@ -1,0 +1,45 @@
+import QtQuick
+import Norvi
+
+// A form laid over whatever screen shows (the login and update-profile
+// modals): a card with a close control, no taller than the display; a longer
+// form scrolls inside the card, and the focused box keeps itself in sight.
+Item {
+    id: modal
+    default property alias fields: form.data
+    property alias spacing: form.spacing
+    readonly property real formHeight: form.y + form.height + 56
+    width: 768
+    height: parent ? Math.min(formHeight, parent.height) : formHeight
+    visible: false
+
+    // The overlays centre the modal on the display when they show it. When
+    // the display's height changes under it (the on-screen keyboard opens or
+    // closes) while another box lies on top, it centres itself again.
+    function keepOnDisplay() {
+        if (visible && parent)
+            y = Math.max(0, (parent.height - height) / 2)
+    }
+    onHeightChanged: keepOnDisplay()
+    Connections {
+        target: modal.parent
+        function onHeightChanged() { modal.keepOnDisplay() }
+    }
+
+    Rectangle {
+        id: card
+        x: 40; width: parent.width - 80; height: parent.height
+        radius: Theme.radius; color: Theme.surface; border.color: Theme.line
+    }
+    FormScroller {
+        objectName: "FormScroll"
+        x: card.x; width: card.width; height: parent.height
+        contentHeight: formHeight
+        Column {
+            id: form
+            x: 44; y: 44; width: card.width - 88
+            spacing: 24
+        }
+    }
+    CloseButton { objectName: "closeFormBtn"; x: card.x + card.width - 96; y: 24 }
+}
