@@ -77,12 +77,8 @@ class BoxScrollingTest : public QObject
     }
     void startOnAPhone()
     {
-        AppRoot &app = m_app->start();
-        app.window()->resize(QSize(432, 768));
-        app.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
-        QVERIFY(m_app->waitForHome());
-        app.overlays().HideAlert();
+        QVERIFY(m_app->startOnWindow(QSize(432, 768)));
+        root().overlays().HideAlert();
     }
     void openTheBox()
     {
