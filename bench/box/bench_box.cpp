@@ -76,9 +76,7 @@ void prepare(const QString &dir, int rows)
 {
     Database db(QDir(dir).filePath(QStringLiteral("norviDB.db")));
     db.DatabaseConnection();
-    db.CreateDownloadMoviesTable();
-    db.CreateTrailersTable();
-    db.CreateTamvorTable();
+    db.createDownloadTables();
     const QByteArray media(4096, 'm');
     for (int n = 1; n <= rows; ++n) {
         const QString art = QStringLiteral("art-%1.jpg").arg(n);

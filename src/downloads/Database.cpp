@@ -233,6 +233,13 @@ bool Database::CreateTamvorTable()
            && indexFileNames("tamvordownloads");
 }
 
+bool Database::createDownloadTables()
+{
+    const bool movies = CreateDownloadMoviesTable();
+    const bool trailers = CreateTrailersTable();
+    return CreateTamvorTable() && movies && trailers;
+}
+
 // Every tile of the box asks whether another row names its file; without an
 // index each question reads the three tables whole, and a box of a thousand
 // rows would read a million.

@@ -39,6 +39,8 @@ public:
     bool CreateDownloadMoviesTable();
     bool CreateTrailersTable();
     bool CreateTamvorTable();
+    // The three tables of the downloads box: movies, trailers, music videos.
+    bool createDownloadTables();
     bool CreateCountryTable();
     bool CreateTamvorVideoTable();
     bool deleteTamvorContentTable();

@@ -31,9 +31,7 @@ class BoxTest : public QObject
     {
         Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
         QVERIFY(db.DatabaseConnection());
-        db.CreateDownloadMoviesTable();
-        db.CreateTrailersTable();
-        db.CreateTamvorTable();
+        db.createDownloadTables();
         fill(db);
     }
     static Database::Row movie(int n, const QString &type, int automatic, const QString &url = {})

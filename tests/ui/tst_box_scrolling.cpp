@@ -70,9 +70,7 @@ class BoxScrollingTest : public QObject
         QVERIFY(m_app->storeTestUserLogin(*m_service));
         Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
         QVERIFY(db.DatabaseConnection());
-        db.CreateDownloadMoviesTable();
-        db.CreateTrailersTable();
-        db.CreateTamvorTable();
+        db.createDownloadTables();
         fill(db);
     }
     void startOnAPhone()

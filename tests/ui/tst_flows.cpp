@@ -105,9 +105,7 @@ class FlowsTest : public QObject
         storeALogin();
         Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
         QVERIFY(db.DatabaseConnection());
-        db.CreateDownloadMoviesTable();
-        db.CreateTrailersTable();
-        db.CreateTamvorTable();
+        db.createDownloadTables();
         fill(db);
     }
     // Starts it on the phone window and opens My Box with its section button.
