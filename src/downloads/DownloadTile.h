@@ -29,8 +29,6 @@ public:
     QString layout() const { return m_layout; }
     // The layout item while there is one.
     QQuickItem *item() const { return m_look.item(); }
-    // What the tile shows, with or without an item.
-    const TileLook &look() const { return m_look; }
     // Takes item, made from layout() and placed in its list, as the tile's
     // view: its artwork, then everything the tile shows.
     void attach(QQuickItem *item);

@@ -216,10 +216,10 @@ void DownloadsBox::fitHeight(List list)
 // the list that the scroll area shows).
 DownloadsBox::Slots DownloadsBox::slotsNear(List list, qreal margin) const
 {
-    auto *scroll = Elements::find<ScrollUI>(item(), QStringLiteral("ScrollUI"));
-    QQuickItem *content = scrollContent();
+    ScrollUI *scroll = m_scroll;
+    QQuickItem *content = scroll ? scroll->container() : nullptr;
     const qsizetype count = m_tiles[int(list)].size();
-    if (!scroll || !content || count == 0)
+    if (!content || count == 0)
         return {};
     const qreal rowPitch = gridOf(list, m_root.isDesktop).rowPitch;
     const qreal top = -content->y() - margin;
@@ -239,13 +239,11 @@ DownloadsBox::Slots DownloadsBox::slotsNear(List list, qreal margin) const
 void DownloadsBox::updateItems()
 {
     QQuickItem *box = item();
-    QQuickItem *shelf = container(m_shown);
-    if (!box || !box->isVisible() || !shelf) {
+    if (!box || !box->isVisible() || !container(m_shown) || !m_scroll) {
         releaseItems();
         return;
     }
-    auto *scroll = Elements::find<ScrollUI>(box, QStringLiteral("ScrollUI"));
-    const qreal window = scroll ? scroll->height() : 0;
+    const qreal window = m_scroll->height();
     const Slots wanted = slotsNear(m_shown, window);
     const Slots kept = slotsNear(m_shown, window + gridOf(m_shown, m_root.isDesktop).rowPitch);
     for (qsizetype i = m_live.size(); i-- > 0;) {
@@ -266,10 +264,11 @@ void DownloadsBox::makeItem(List list, int slot)
     if (!tile || tile->item())
         return;
     QQmlComponent *layout = layoutOf(tile->layout());
-    auto *made = layout ? qobject_cast<QQuickItem *>(layout->create()) : nullptr;
+    QObject *object = layout ? layout->create() : nullptr;
+    auto *made = qobject_cast<QQuickItem *>(object);
     if (!made) {
         qCCritical(lcDownloads) << "tile layout failed to load:" << (layout ? layout->errorString() : QString());
-        delete made;
+        delete object;
         return;
     }
     made->setParentItem(container(list));
@@ -301,9 +300,10 @@ void DownloadsBox::followTheWindow()
 {
     QQuickItem *box = item();
     auto *scroll = Elements::find<ScrollUI>(box, QStringLiteral("ScrollUI"));
-    QQuickItem *content = scrollContent();
-    if (!box || !scroll || !content)
+    QQuickItem *content = scroll ? scroll->container() : nullptr;
+    if (!box || !content)
         return;
+    m_scroll = scroll;
     connect(box, &QQuickItem::visibleChanged, this, &DownloadsBox::updateItems);
     connect(scroll, &QQuickItem::heightChanged, this, &DownloadsBox::updateItems);
     connect(content, &QQuickItem::yChanged, this, &DownloadsBox::updateItems);

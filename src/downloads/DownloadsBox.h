@@ -12,6 +12,7 @@
 class AppRoot;
 class DownloadTile;
 class QQmlComponent;
+class ScrollUI;
 
 // The downloads box on the screen: its three lists (movies, trailers, music
 // videos) in the scroll area, the tab bar, and the box's own buttons.
@@ -98,6 +99,7 @@ private:
     bool m_wired = false;
     List m_tab = List::Movies;
     List m_shown = List::Movies;
+    QPointer<ScrollUI> m_scroll;
     QPointer<QQuickItem> m_containers[3];
     QList<QPointer<DownloadTile>> m_tiles[3];
     QList<LiveTile> m_live;

@@ -19,14 +19,6 @@ void TileLook::set(const QString &element, const char *property, const QVariant 
         apply(m_item, *entry);
 }
 
-QVariant TileLook::value(const QString &element, const char *property) const
-{
-    for (const Value &v : m_values)
-        if (v.element == element && std::strcmp(v.property, property) == 0)
-            return v.value;
-    return {};
-}
-
 void TileLook::apply(QQuickItem *item, const Value &value)
 {
     QQuickItem *target = value.element.isEmpty() ? item : Elements::find(item, value.element);

@@ -28,9 +28,6 @@ public:
     // A look is one of the element's QML states.
     void setLook(const QString &element, const QString &look) { set(element, "state", look); }
     void set(const QString &element, const char *property, const QVariant &value);
-    // The value last set, or an invalid one.
-    QVariant value(const QString &element, const char *property) const;
-    QString text(const QString &element) const { return value(element, "text").toString(); }
 
     // The handler runs on every tap of the button (or the first button inside
     // the element) named element, on whichever item the tile has then; no
