@@ -1,8 +1,11 @@
 import QtQuick
 import Norvi
 
-// The display: every screen and box, drawn once and shown or hidden. C++
-// scales it from 768 layout units to the window.
+// The display: every screen and box, shown or hidden. C++ scales it from 768
+// layout units to the window. Only what the first frame shows (the Start
+// screen), the downloads box and the overlay are built with it; each Deferred
+// screen or box is built from its layout file, where it stands here, when it
+// is first needed (see Deferred.h).
 Item {
     id: root
     objectName: "AppRoot"
@@ -11,34 +14,30 @@ Item {
     clip: true
 
     StartScreen { objectName: "Start" }
-    RegistrationScreen { objectName: "Rg" }
-    ActivationScreen { objectName: "AcM" }
-    ForgotPasswordScreen { objectName: "Fgp" }
-    SectionScreen { objectName: "View"; ViewContent { } }
-    SectionScreen { objectName: "Thumbs"; ThumbsContent { } }
-    SectionScreen {
-        objectName: "Info"
-        hasBackButton: true
-        DetailsPage { }
-    }
-    OfflineScreen { objectName: "Offline" }
-    CountryPicker { objectName: "CountryList" }
+    Deferred { name: "Rg"; source: "RegistrationScreen.qml" }
+    Deferred { name: "AcM"; source: "ActivationScreen.qml" }
+    Deferred { name: "Fgp"; source: "ForgotPasswordScreen.qml" }
+    Deferred { name: "View"; source: "ViewScreen.qml" }
+    Deferred { name: "Thumbs"; source: "ThumbsScreen.qml" }
+    Deferred { name: "Info"; source: "InfoScreen.qml" }
+    Deferred { name: "Offline"; source: "OfflineScreen.qml" }
+    Deferred { name: "CountryList"; source: "CountryPicker.qml" }
 
     DownloadsBox { objectName: "DownloadBox"; y: -1324 }
     Overlay { objectName: "Overlay" }
-    ShareBox { objectName: "ShareAlert"; y: -1000 }
-    LoginModal { objectName: "loginModal"; y: -1200 }
-    UpdateProfileModal { objectName: "UpdateProfileModal"; y: -1200 }
-    NotificationAlert { objectName: "PushNotificationAlert"; y: -300 }
-    NotificationTamvor { objectName: "TamvorNotification"; y: -300 }
-    NotificationOmbrel { objectName: "OmbrelNotification"; y: -300 }
-    PurchasePrompt { objectName: "PromptBoxNew"; y: -300 }
-    AdvertFullscreen { objectName: "AdvertFullscreen"; y: -300 }
-    PromptBox { objectName: "PromptBox"; y: -300 }
-    UpdatePrompt { objectName: "promptBoxUpdate"; y: -300 }
-    AlertBox { objectName: "AlertBox"; y: -400 }
-    Busy { objectName: "Busy"; y: -400 }
+    Deferred { name: "ShareAlert"; source: "ShareBox.qml"; y: -1000 }
+    Deferred { name: "loginModal"; source: "LoginModal.qml"; y: -1200 }
+    Deferred { name: "UpdateProfileModal"; source: "UpdateProfileModal.qml"; y: -1200 }
+    Deferred { name: "PushNotificationAlert"; source: "NotificationAlert.qml"; y: -300 }
+    Deferred { name: "TamvorNotification"; source: "NotificationTamvor.qml"; y: -300 }
+    Deferred { name: "OmbrelNotification"; source: "NotificationOmbrel.qml"; y: -300 }
+    Deferred { name: "PromptBoxNew"; source: "PurchasePrompt.qml"; y: -300 }
+    Deferred { name: "AdvertFullscreen"; source: "AdvertFullscreen.qml"; y: -300 }
+    Deferred { name: "PromptBox"; source: "PromptBox.qml"; y: -300 }
+    Deferred { name: "promptBoxUpdate"; source: "UpdatePrompt.qml"; y: -300 }
+    Deferred { name: "AlertBox"; source: "AlertBox.qml"; y: -400 }
+    Deferred { name: "Busy"; source: "Busy.qml"; y: -400 }
+    Deferred { name: "MovieStatus"; source: "MovieStatus.qml"; y: 1024 }
     // Holds the video player while a video plays full screen.
-    MovieStatus { objectName: "MovieStatus"; y: 1024 }
     Item { objectName: "Player" }
 }

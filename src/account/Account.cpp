@@ -8,6 +8,8 @@
 #include "Registration.h"
 #include "WalletFunding.h"
 #include "app/AppRoot.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
 
 Account::Account(AppRoot &root)
     : QObject(&root)
@@ -25,10 +27,12 @@ Account::~Account() = default;
 
 void Account::wire()
 {
-    m_login->wire();
-    m_registration->wire();
-    m_passwords->wire();
-    m_settings->wire();
+    // Each form is wired when its screen or box is built.
+    m_root.whenBuilt({Box::loginModal}, this, [this] { m_login->wire(); });
+    m_root.whenBuilt({Navigation::label(Screen::Registration), Navigation::label(Screen::ActivateMobile)}, this,
+                     [this] { m_registration->wire(); });
+    m_root.whenBuilt({Navigation::label(Screen::ForgotPassword)}, this, [this] { m_passwords->wire(); });
+    m_root.whenBuilt({Box::UpdateProfileModal}, this, [this] { m_settings->wire(); });
     m_countries->wire();
     m_wallet->wire();
 }

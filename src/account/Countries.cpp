@@ -133,7 +133,9 @@ QQuickItem *Countries::picker() const
 
 void Countries::wire()
 {
-    Elements::onTap(picker(), QStringLiteral("closePicker"), this, [this] { m_root.overlays().closeBox(pickerName); });
+    m_root.whenBuilt({pickerName}, this, [this] {
+        Elements::onTap(picker(), QStringLiteral("closePicker"), this, [this] { m_root.overlays().closeBox(pickerName); });
+    });
     m_root.overlays().setCloseAction(pickerName, [this] { hidePicker(); });
 }
 

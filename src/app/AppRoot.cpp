@@ -1,10 +1,12 @@
 #include "AppRoot.h"
 
+#include "Deferred.h"
 #include "Elements.h"
 #include "Logging.h"
 #include "Navigation.h"
 #include "Overlays.h"
 #include "Scaling.h"
+#include "StartupTrace.h"
 #include "StoreKeys.h"
 #include "Texts.h"
 #include "account/Account.h"
@@ -24,6 +26,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
+#include <utility>
 
 AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     : QObject(parent)
@@ -57,7 +61,37 @@ AppRoot::~AppRoot()
 
 QQuickItem *AppRoot::element(const QString &name) const
 {
+    if (Deferred *deferred = m_deferred.value(name))
+        return deferred->build();
     return Elements::find(m_rootItem, name);
+}
+
+QQuickItem *AppRoot::peek(const QString &name) const
+{
+    if (Deferred *deferred = m_deferred.value(name))
+        return deferred->item();
+    return Elements::find(m_rootItem, name);
+}
+
+void AppRoot::whenBuilt(const QStringList &names, QObject *context, std::function<void()> wire)
+{
+    for (const QString &name : names) {
+        if (peek(name)) {
+            wire();
+            return;
+        }
+    }
+    // One run for the group, whichever of its elements comes first (the
+    // wiring may build the others).
+    auto done = std::make_shared<bool>(false);
+    auto once = [done, wire = std::move(wire)] {
+        if (std::exchange(*done, true))
+            return;
+        wire();
+    };
+    for (const QString &name : names)
+        if (Deferred *deferred = m_deferred.value(name))
+            connect(deferred, &Deferred::built, context, once);
 }
 
 void AppRoot::start()
@@ -65,6 +99,43 @@ void AppRoot::start()
     if (!m_rootItem)
         createScene();
     runStartSequence();
+}
+
+void AppRoot::startShown()
+{
+    if (!m_rootItem)
+        createScene();
+    if (!m_window) {
+        runStartSequence();
+        return;
+    }
+    // After the frame, and after whatever else was queued on it.
+    connect(
+        m_window.get(), &QQuickWindow::frameSwapped, this,
+        [this] { QTimer::singleShot(0, this, &AppRoot::runStartSequence); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    showWindow();
+}
+
+void AppRoot::showWindow()
+{
+    if (!m_window)
+        return;
+    if (m_config.platform == QLatin1String("Desktop") && m_config.windowed) {
+        showFullScreen();
+        return;
+    }
+    m_window->resize(432, 768);
+    m_window->show();
+}
+
+// Without a window manager, full screen is only a wish: the window is sized
+// to the screen as well.
+void AppRoot::showFullScreen()
+{
+    if (QScreen *screen = m_window->screen())
+        m_window->setGeometry(screen->geometry());
+    m_window->showFullScreen();
 }
 
 void AppRoot::createScene()
@@ -77,8 +148,11 @@ void AppRoot::createScene()
     // The app is laid out in portrait; only playback turns it to landscape.
     m_window->reportContentOrientationChange(Qt::PortraitOrientation);
 
+    StartupTrace::mark("engine and window");
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Norvi/Main.qml")));
+    StartupTrace::mark("Main.qml loaded");
     QObject *object = component.create();
+    StartupTrace::mark("Main.qml created");
     if (!object) {
         qCCritical(lcApp) << "main layout failed to load:" << component.errorString();
         return;
@@ -86,7 +160,14 @@ void AppRoot::createScene()
     m_rootItem = qobject_cast<QQuickItem *>(object);
     m_rootItem->setParentItem(m_window->contentItem());
     m_rootItem->setParent(m_window.get());
+    for (QQuickItem *child : m_rootItem->childItems()) {
+        if (auto *deferred = qobject_cast<Deferred *>(child)) {
+            m_deferred.insert(deferred->name(), deferred);
+            connect(deferred, &Deferred::built, this, &AppRoot::elementBuilt);
+        }
+    }
     wireStaticControls();
+    StartupTrace::mark("scene wired");
 }
 
 // Wiring happens once per scene, so running the start sequence again after a
@@ -121,6 +202,7 @@ void AppRoot::runStartSequence()
 
     // 6: the local store.
     m_store->reload();
+    StartupTrace::mark("store read");
 
     // 7-8: identity, counts and mode.
     page = 1;
@@ -145,13 +227,8 @@ void AppRoot::runStartSequence()
 
     // 13: the desktop variant runs full screen.
     isDesktop = platformName == QLatin1String("Desktop");
-    if (isDesktop && m_window && m_config.windowed) {
-        // Without a window manager, full screen is only a wish: size the
-        // window to the screen as well.
-        if (QScreen *screen = m_window->screen())
-            m_window->setGeometry(screen->geometry());
-        m_window->showFullScreen();
-    }
+    if (isDesktop && m_window && m_config.windowed)
+        showFullScreen();
 
     // 14-15: service addresses and credentials.
     addresses = m_config.addresses();
@@ -167,12 +244,15 @@ void AppRoot::runStartSequence()
     const QString storedToken = m_store->text(StoreKey::token);
     token = m_store->contains(StoreKey::token) && !storedToken.isEmpty() ? std::optional(storedToken) : std::nullopt;
     m_downloads->openDatabase();
+    StartupTrace::mark("database open");
     m_account->getCountryList();
     m_social->startSocialMediaPlugin();
     m_social->StartPushNotificationService();
     m_downloads->CreateTamvorVideoTable();
     DownloadBoxWidth = isDesktop ? 825 : 660;
+    StartupTrace::mark("countries, social, table");
     m_downloads->RefreshDownloadBox();
+    StartupTrace::mark("downloads box filled");
 
     // 18: the partner logo.
     Elements::setVisible(element(Navigation::label(Screen::Start)), QStringLiteral("ozkLogo"),
@@ -181,9 +261,15 @@ void AppRoot::runStartSequence()
     // 19: stay on the Start screen and ask for the home feed.
     m_navigation->gotoScreen(Screen::Start);
     m_home->DoRefreshHomeView();
+    // Nearly every start ends on the home's screen: it is built while the
+    // home answer is on its way (once the request is out, on the next turn
+    // of the event loop).
+    QTimer::singleShot(0, this, [this] { element(Navigation::label(Screen::View)); });
+    StartupTrace::mark("home asked");
     if (m_window)
         m_scaling->setDisplaySize(m_window->size());
     m_scaling->Resize();
+    StartupTrace::mark("start sequence done");
     emit startSequenceFinished();
 }
 

@@ -6,13 +6,17 @@
 #include "platform/Platform.h"
 
 #include <QNetworkAccessManager>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QQmlEngine;
+class Deferred;
 
 class QQuickWindow;
 class ServiceAnswer;
@@ -41,6 +45,11 @@ public:
 
     // Builds the scene (once) and runs the start sequence.
     void start();
+    // The app's own start: builds the scene and shows the window; the start
+    // sequence runs once the first frame (the Start screen) is on screen, so
+    // the user sees the app before the store, the database and the service
+    // are touched.
+    void startShown();
     // The start sequence; it runs again after a logout.
     void runStartSequence();
 
@@ -60,7 +69,20 @@ public:
     QQuickWindow *window() const { return m_window.get(); }
     // The 768-unit-wide display item that holds every screen and box.
     QQuickItem *rootItem() const { return m_rootItem; }
+    // The display's screens and boxes, and the elements inside them, by name.
+    // Screens and boxes that the first frame does not show are built on first
+    // use (Deferred in the layout): element() builds such an element when it
+    // is not yet built, so what it gives is usable and wired; peek() only
+    // looks (is the box shown? where is it?) and gives nullptr for an element
+    // not yet built. Anything that fills, shows or wires an element uses
+    // element() or whenBuilt(); anything that only asks about one, peek().
     QQuickItem *element(const QString &name) const;
+    QQuickItem *peek(const QString &name) const;
+    // Runs wire once, as soon as one of the named elements exists: now if one
+    // is built (or is built with the display), else right after the first of
+    // them is built. A subsystem wires its controls on a deferred screen or
+    // box here.
+    void whenBuilt(const QStringList &names, QObject *context, std::function<void()> wire);
     QString storageDir() const { return m_config.dataDir; }
 
     Overlays &overlays() { return *m_overlays; }
@@ -145,10 +167,14 @@ public:
 signals:
     // After each run of the start sequence (tests wait for it).
     void startSequenceFinished();
+    // A deferred screen or box has just been built (and before it is used).
+    void elementBuilt(QQuickItem *item);
 
 private:
     void createScene();
     void wireStaticControls();
+    void showWindow();
+    void showFullScreen();
 
     AppConfig m_config;
     Platform m_platform;
@@ -159,6 +185,8 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<QQuickItem> m_rootItem;
+    // The display's deferred screens and boxes, by name.
+    QHash<QString, QPointer<Deferred>> m_deferred;
 
     std::unique_ptr<Overlays> m_overlays;
     std::unique_ptr<Navigation> m_navigation;

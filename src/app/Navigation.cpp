@@ -36,6 +36,9 @@ const ScreenRow screens[] = {
 
 const QString exitTitle = QStringLiteral("Confirm Exit");
 
+// The screens with the navigator and the section strip.
+const Screen listScreens[] = {Screen::View, Screen::Thumbs, Screen::Info};
+
 // What each section key does when navigated to.
 struct SectionRow
 {
@@ -104,16 +107,24 @@ QString Navigation::sectionName(Screen screen)
 
 void Navigation::wire()
 {
-    wireSectionButtons();
-    QQuickItem *root = m_root.rootItem();
-    Elements::onTap(Elements::find(root, label(Screen::Info)), QStringLiteral("BackBtn"), this, [this] { GoBack(); });
-    Elements::onTap(Elements::find(root, label(Screen::Offline)), QStringLiteral("retry"), this,
-          [this] { m_root.home().RetryLaunch(); });
-    for (Screen screen : {Screen::Registration, Screen::ActivateMobile, Screen::ForgotPassword})
-        Elements::onTap(Elements::find(root, label(screen)), QStringLiteral("goToLoginBtn"), this,
-                        [this] { m_root.overlays().ShowLoginModal(); });
-    Elements::onTap(Elements::find(root, label(Screen::Registration)), QStringLiteral("norviLogo"), this,
-                    [this] { m_root.home().DoRefreshHomeView(); });
+    wireSectionScreens();
+    m_root.whenBuilt({label(Screen::Info)}, this, [this] {
+        Elements::onTap(m_root.element(label(Screen::Info)), QStringLiteral("BackBtn"), this, [this] { GoBack(); });
+    });
+    m_root.whenBuilt({label(Screen::Offline)}, this, [this] {
+        Elements::onTap(m_root.element(label(Screen::Offline)), QStringLiteral("retry"), this,
+                        [this] { m_root.home().RetryLaunch(); });
+    });
+    for (Screen screen : {Screen::Registration, Screen::ActivateMobile, Screen::ForgotPassword}) {
+        m_root.whenBuilt({label(screen)}, this, [this, screen] {
+            Elements::onTap(m_root.element(label(screen)), QStringLiteral("goToLoginBtn"), this,
+                            [this] { m_root.overlays().ShowLoginModal(); });
+        });
+    }
+    m_root.whenBuilt({label(Screen::Registration)}, this, [this] {
+        Elements::onTap(m_root.element(label(Screen::Registration)), QStringLiteral("norviLogo"), this,
+                        [this] { m_root.home().DoRefreshHomeView(); });
+    });
     if (m_root.window())
         m_root.window()->installEventFilter(this);
 }
@@ -129,25 +140,46 @@ void Navigation::onListShown()
     // The navigator names the section of the list on screen, whatever was
     // shown before it (a details page, a section that failed to load).
     setNavigatorLook(lookOfList(m_root.module));
-    const bool iOS = m_root.platformName == QLatin1String("iOS");
-    for (Screen screen : {Screen::View, Screen::Thumbs, Screen::Info}) {
-        QQuickItem *item = Elements::find(m_root.rootItem(), label(screen));
-        for (const char *name : {"Navigator", "navText"})
-            if (QQuickItem *untappable = Elements::find(item, QString::fromLatin1(name)))
-                untappable->setEnabled(false);
-        if (!iOS)
-            continue;
-        Elements::setVisible(Elements::find(item, QStringLiteral("Navigator")), QStringLiteral("CloseBtn"), false);
-        Elements::setVisible(Elements::find(item, QStringLiteral("NavButtons")), QStringLiteral("exitBtn"), false);
-        if (QQuickItem *closeText = Elements::find(Elements::find(item, QStringLiteral("navTextMobileDateTimeHover")),
-                                                   QStringLiteral("closeText"))) {
-            closeText->setVisible(false);
-            closeText->setProperty("text", QString());
-        }
+    m_listShown = true;
+    for (Screen screen : listScreens)
+        if (QQuickItem *item = m_root.peek(label(screen)))
+            prepareForLists(item);
+}
+
+// The navigator lets taps through to the section buttons, and iOS offers no
+// exit control.
+void Navigation::prepareForLists(QQuickItem *screen)
+{
+    for (const char *name : {"Navigator", "navText"})
+        if (QQuickItem *untappable = Elements::find(screen, QString::fromLatin1(name)))
+            untappable->setEnabled(false);
+    if (m_root.platformName != QLatin1String("iOS"))
+        return;
+    Elements::setVisible(Elements::find(screen, QStringLiteral("Navigator")), QStringLiteral("CloseBtn"), false);
+    Elements::setVisible(Elements::find(screen, QStringLiteral("NavButtons")), QStringLiteral("exitBtn"), false);
+    if (QQuickItem *closeText = Elements::find(Elements::find(screen, QStringLiteral("navTextMobileDateTimeHover")),
+                                               QStringLiteral("closeText"))) {
+        closeText->setVisible(false);
+        closeText->setProperty("text", QString());
     }
 }
 
-void Navigation::wireSectionButtons()
+// The list and details screens, each when it is built: the section strip's
+// buttons, and the navigator as the screens already built show it.
+void Navigation::wireSectionScreens()
+{
+    for (Screen screen : listScreens) {
+        m_root.whenBuilt({label(screen)}, this, [this, screen] {
+            QQuickItem *item = m_root.element(label(screen));
+            wireSectionButtons(item);
+            applyNavigatorLook(item);
+            if (m_listShown)
+                prepareForLists(item);
+        });
+    }
+}
+
+void Navigation::wireSectionButtons(QQuickItem *screen)
 {
     const std::pair<const char *, const char *> buttons[] = {
         {"boxBtn", "movies"}, {"musicBtn", "music"}, {"liveBtn", "live"}, {"ombrelBtn", "ombrel"},
@@ -155,20 +187,22 @@ void Navigation::wireSectionButtons()
     };
     // The details page has the strip too: a user leaves a product for any
     // section, not only by its back button.
-    for (Screen screen : {Screen::View, Screen::Thumbs, Screen::Info}) {
-        QQuickItem *strip = Elements::find(Elements::find(m_root.rootItem(), label(screen)), QStringLiteral("NavButtons"));
-        for (const auto &[button, key] : buttons)
-            Elements::onTap(strip, QString::fromLatin1(button), this, [this, key = QString::fromLatin1(key)] { DoNavigateTo(key); });
-        Elements::onTap(strip, QStringLiteral("logo"), this, [this] { RefreshHomeView(); });
-        Elements::onTap(strip, QStringLiteral("exitBtn"), this, [this] { ConfirmExitApp(); });
-    }
+    QQuickItem *strip = Elements::find(screen, QStringLiteral("NavButtons"));
+    for (const auto &[button, key] : buttons)
+        Elements::onTap(strip, QString::fromLatin1(button), this, [this, key = QString::fromLatin1(key)] { DoNavigateTo(key); });
+    Elements::onTap(strip, QStringLiteral("logo"), this, [this] { RefreshHomeView(); });
+    Elements::onTap(strip, QStringLiteral("exitBtn"), this, [this] { ConfirmExitApp(); });
 }
 
 void Navigation::gotoScreen(Screen screen)
 {
-    QQuickItem *root = m_root.rootItem();
-    for (const ScreenRow &row : screens)
-        Elements::setVisible(root, QString::fromLatin1(row.label), row.screen == screen);
+    // The screen shown is built if need be; the others are only hidden.
+    for (const ScreenRow &row : screens) {
+        const QString name = QString::fromLatin1(row.label);
+        QQuickItem *item = row.screen == screen ? m_root.element(name) : m_root.peek(name);
+        if (item)
+            item->setVisible(row.screen == screen);
+    }
     m_current = screen;
     m_root.section = sectionName(screen);
 
@@ -192,7 +226,7 @@ void Navigation::gotoScreen(Screen screen)
 
 void Navigation::setUpNavigator()
 {
-    QQuickItem *screen = Elements::find(m_root.rootItem(), label(m_current));
+    QQuickItem *screen = m_root.peek(label(m_current));
     QQuickItem *navigator = Elements::find(screen, QStringLiteral("Navigator"));
     Elements::setVisible(navigator, QStringLiteral("navTextMobileHover"), !m_root.isDesktop);
     Elements::setVisible(navigator, QStringLiteral("ozkLogo"),
@@ -205,21 +239,25 @@ void Navigation::setNavigatorLook(int look)
     if (look < 1 || look > 9)
         return;
     m_navigatorLook = look;
-    const QString shown = QString::fromLatin1(navigatorCaptions[look - 1]);
+    for (Screen screen : listScreens)
+        if (QQuickItem *item = m_root.peek(label(screen)))
+            applyNavigatorLook(item);
+}
+
+void Navigation::applyNavigatorLook(QQuickItem *screen)
+{
+    const QString shown = QString::fromLatin1(navigatorCaptions[m_navigatorLook - 1]);
     // Live TV opens in the browser and leaves the list, and its mark, as they were.
-    const QString button = buttonOfLook(look);
-    for (Screen screen : {Screen::View, Screen::Thumbs, Screen::Info}) {
-        QQuickItem *shownScreen = Elements::find(m_root.rootItem(), label(screen));
-        if (QQuickItem *strip = Elements::find(shownScreen, QStringLiteral("NavButtons")); strip && !button.isEmpty())
-            strip->setProperty("currentButton", button);
-        QQuickItem *navigator = Elements::find(shownScreen, QStringLiteral("Navigator"));
-        QQuickItem *group = Elements::find(navigator, QStringLiteral("navTextMobileHover"));
-        if (!group)
-            continue;
-        group->setState(QStringLiteral("look %1").arg(look));
-        for (const char *caption : navigatorCaptions)
-            Elements::setVisible(group, QString::fromLatin1(caption), shown == QLatin1String(caption));
-    }
+    const QString button = buttonOfLook(m_navigatorLook);
+    if (QQuickItem *strip = Elements::find(screen, QStringLiteral("NavButtons")); strip && !button.isEmpty())
+        strip->setProperty("currentButton", button);
+    QQuickItem *navigator = Elements::find(screen, QStringLiteral("Navigator"));
+    QQuickItem *group = Elements::find(navigator, QStringLiteral("navTextMobileHover"));
+    if (!group)
+        return;
+    group->setState(QStringLiteral("look %1").arg(m_navigatorLook));
+    for (const char *caption : navigatorCaptions)
+        Elements::setVisible(group, QString::fromLatin1(caption), shown == QLatin1String(caption));
 }
 
 void Navigation::DoNavigateTo(const QString &key)
@@ -230,7 +268,7 @@ void Navigation::DoNavigateTo(const QString &key)
 
     m_root.refreshAfterLogin = false;
     m_root.isShareVisible = false;
-    Elements::setText(Elements::find(m_root.rootItem(), label(m_current)), QStringLiteral("norviSearch"),
+    Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"),
                       QStringLiteral("Search..."));
     const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
     if (!needsLogin || m_root.isLoggedIn())
@@ -337,7 +375,7 @@ bool Navigation::onBackKey()
     Overlays &overlays = m_root.overlays();
     const QString top = overlays.topmostBox();
     const bool exitQuestionOnTop = top == Box::PromptBox
-        && Elements::text(m_root.element(Box::PromptBox), QStringLiteral("title")) == exitTitle;
+        && Elements::text(m_root.peek(Box::PromptBox), QStringLiteral("title")) == exitTitle;
     if (!top.isEmpty() && (!exitQuestionOnTop || (!m_resetBackButtonKeypress && !m_checkKeypress))) {
         overlays.closeBox(top);
         return true;

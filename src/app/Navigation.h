@@ -66,12 +66,17 @@ protected:
 
 private:
     void setUpNavigator();
-    void wireSectionButtons();
+    void wireSectionScreens();
+    void wireSectionButtons(QQuickItem *screen);
+    void applyNavigatorLook(QQuickItem *screen);
+    void prepareForLists(QQuickItem *screen);
     void openInBrowser(const QString &path, const QString &what);
 
     AppRoot &m_root;
     Screen m_current = Screen::Start;
     int m_navigatorLook = 1;
+    // A list has been shown since the start (see onListShown).
+    bool m_listShown = false;
     bool m_checkKeypress = false;
     bool m_resetBackButtonKeypress = false;
     QPointer<QQuickItem> m_backPage;

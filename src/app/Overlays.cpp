@@ -91,50 +91,72 @@ void Overlays::wirePlaceholderCloseControls()
 {
     for (const QString &name : {Box::ShareAlert, Box::loginModal, Box::UpdateProfileModal, Box::PromptBoxNew,
                                 Box::AdvertFullscreen}) {
-        QQuickItem *item = box(name);
-        if (item && item->property("placeholder").toBool())
-            Elements::onTap(item, QStringLiteral("cancel"), this, [this, name] { closeBox(name); });
+        m_root.whenBuilt({name}, this, [this, name] {
+            QQuickItem *item = box(name);
+            if (item && item->property("placeholder").toBool())
+                Elements::onTap(item, QStringLiteral("cancel"), this, [this, name] { closeBox(name); });
+        });
     }
 }
 
 QQuickItem *Overlays::box(const QString &name) const
 {
+    return m_root.peek(name);
+}
+
+QQuickItem *Overlays::shownBox(const QString &name) const
+{
     return m_root.element(name);
 }
 
+// A box's controls are wired when it is built (most are built on first use).
 void Overlays::wire()
 {
-    Elements::onTap(box(Box::AlertBox), QStringLiteral("ok"), this, [this] { HideAlert(); });
-    Elements::onTap(box(Box::PromptBox), QStringLiteral("confirm"), this, [this] {
-        Action action = m_promptAction;
-        HidePrompt();
-        if (action)
-            action();
+    m_root.whenBuilt({Box::AlertBox}, this, [this] {
+        Elements::onTap(box(Box::AlertBox), QStringLiteral("ok"), this, [this] { HideAlert(); });
     });
-    Elements::onTap(box(Box::PromptBox), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
-    Elements::onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] {
-        Action action = m_updateAction;
-        HideUpdatePrompt();
-        if (action)
-            action();
-    });
-    for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification}) {
-        Elements::onTap(box(name), QStringLiteral("confirm"), this, [this, name] {
-            Action action = m_notificationActions.value(name);
-            HideNotificationBox(name);
+    m_root.whenBuilt({Box::PromptBox}, this, [this] {
+        Elements::onTap(box(Box::PromptBox), QStringLiteral("confirm"), this, [this] {
+            Action action = m_promptAction;
+            HidePrompt();
             if (action)
                 action();
         });
-        Elements::onTap(box(name), QStringLiteral("cancel"), this, [this, name] { HideNotificationBox(name); });
+        Elements::onTap(box(Box::PromptBox), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
+    });
+    m_root.whenBuilt({Box::promptBoxUpdate}, this, [this] {
+        Elements::onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] {
+            Action action = m_updateAction;
+            HideUpdatePrompt();
+            if (action)
+                action();
+        });
+    });
+    for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification}) {
+        m_root.whenBuilt({name}, this, [this, name] {
+            Elements::onTap(box(name), QStringLiteral("confirm"), this, [this, name] {
+                Action action = m_notificationActions.value(name);
+                HideNotificationBox(name);
+                if (action)
+                    action();
+            });
+            Elements::onTap(box(name), QStringLiteral("cancel"), this, [this, name] { HideNotificationBox(name); });
+        });
     }
-    for (GenderSelect *select : Elements::findAll<GenderSelect>(m_root.rootItem())) {
-        select->wire();
-        connect(select, &GenderSelect::chosen, this, [this](const QString &gender) { m_root.genderSelection = gender; });
-    }
+    wireGenderSelects(m_root.rootItem());
+    connect(&m_root, &AppRoot::elementBuilt, this, &Overlays::wireGenderSelects);
     wirePlaceholderCloseControls();
     if (QQuickItem *overlay = box(Box::Overlay))
         overlay->setZ(overlayZ);
     HideOverlay();
+}
+
+void Overlays::wireGenderSelects(QQuickItem *scope)
+{
+    for (GenderSelect *select : Elements::findAll<GenderSelect>(scope)) {
+        select->wire();
+        connect(select, &GenderSelect::chosen, this, [this](const QString &gender) { m_root.genderSelection = gender; });
+    }
 }
 
 void Overlays::ShowOverlay()
@@ -213,7 +235,7 @@ void Overlays::hide(QQuickItem *item, qreal hiddenY)
 
 void Overlays::GetBusy(const QString &text)
 {
-    QQuickItem *busy = box(Box::Busy);
+    QQuickItem *busy = shownBox(Box::Busy);
     if (!busy)
         return;
     Elements::setText(busy, QStringLiteral("Status"), text);
@@ -228,20 +250,21 @@ void Overlays::GetBusy(const QString &text)
 
 void Overlays::DoneBusy()
 {
-    QQuickItem *busy = box(Box::Busy);
-    if (!busy)
-        return;
-    if (QQuickItem *ring = Elements::find(busy, QStringLiteral("ring"))) {
-        ring->setProperty("running", false);
-        ring->setRotation(0);
+    // A busy indicator never built was never shown; the overlay may still
+    // have to go.
+    if (QQuickItem *busy = box(Box::Busy)) {
+        if (QQuickItem *ring = Elements::find(busy, QStringLiteral("ring"))) {
+            ring->setProperty("running", false);
+            ring->setRotation(0);
+        }
+        hide(busy, busyAndAlertHiddenY);
     }
-    hide(busy, busyAndAlertHiddenY);
     hideOverlayUnlessABoxIsShown();
 }
 
 void Overlays::ShowAlert(const QString &title, const QString &message)
 {
-    QQuickItem *alert = box(Box::AlertBox);
+    QQuickItem *alert = shownBox(Box::AlertBox);
     Elements::setText(alert, QStringLiteral("title"), title);
     Elements::setText(alert, QStringLiteral("message"), AnswerLimits::shownRichText(message));
     showBox(alert, false);
@@ -260,7 +283,7 @@ void Overlays::HideAlert()
 
 void Overlays::ShowPrompt(const QString &title, const QString &message, Action action)
 {
-    QQuickItem *prompt = box(Box::PromptBox);
+    QQuickItem *prompt = shownBox(Box::PromptBox);
     Elements::setText(prompt, QStringLiteral("title"), title);
     Elements::setText(prompt, QStringLiteral("message"), AnswerLimits::shownRichText(message));
     m_promptAction = std::move(action);
@@ -276,7 +299,7 @@ void Overlays::HidePrompt()
 
 void Overlays::ShowUpdatePrompt(const QString &title, const QString &message, Action action)
 {
-    QQuickItem *prompt = box(Box::promptBoxUpdate);
+    QQuickItem *prompt = shownBox(Box::promptBoxUpdate);
     Elements::setText(prompt, QStringLiteral("title"), title);
     Elements::setText(prompt, QStringLiteral("message"), AnswerLimits::shownRichText(message));
     m_updateAction = std::move(action);
@@ -291,7 +314,7 @@ void Overlays::HideUpdatePrompt()
 
 void Overlays::ShowShareAlert()
 {
-    showBox(box(Box::ShareAlert), false);
+    showBox(shownBox(Box::ShareAlert), false);
 }
 
 void Overlays::HideShareAlert()
@@ -302,7 +325,7 @@ void Overlays::HideShareAlert()
 
 void Overlays::ShowLoginModal()
 {
-    showBox(box(Box::loginModal), true);
+    showBox(shownBox(Box::loginModal), true);
 }
 
 void Overlays::HideLoginModal()
@@ -313,7 +336,7 @@ void Overlays::HideLoginModal()
 
 void Overlays::ShowUpdateProfileModal()
 {
-    showBox(box(Box::UpdateProfileModal), true);
+    showBox(shownBox(Box::UpdateProfileModal), true);
 }
 
 void Overlays::HideUpdateProfileModal()
@@ -325,7 +348,7 @@ void Overlays::HideUpdateProfileModal()
 void Overlays::ShowNotificationBox(const QString &boxName, Action action)
 {
     m_notificationActions[boxName] = std::move(action);
-    showBox(box(boxName), false);
+    showBox(shownBox(boxName), false);
 }
 
 void Overlays::HideNotificationBox(const QString &boxName)
@@ -337,7 +360,7 @@ void Overlays::HideNotificationBox(const QString &boxName)
 
 void Overlays::showCentredBox(const QString &boxName)
 {
-    showBox(box(boxName), false);
+    showBox(shownBox(boxName), false);
 }
 
 void Overlays::hideBox(const QString &boxName, qreal hiddenY)

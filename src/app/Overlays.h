@@ -83,7 +83,11 @@ public:
     void raise(QQuickItem *item);
 
 private:
+    // The box to look at (nullptr while a deferred box is not built), and
+    // the box to show (built if need be).
     QQuickItem *box(const QString &name) const;
+    QQuickItem *shownBox(const QString &name) const;
+    void wireGenderSelects(QQuickItem *scope);
     void showBox(QQuickItem *item, bool leftEdge);
     void hide(QQuickItem *item, qreal hiddenY);
     void place(QQuickItem *item, bool leftEdge);

@@ -80,7 +80,7 @@ void Scaling::placeStart()
 {
     if (!isResized)
         return;
-    QQuickItem *start = m_root.element(Navigation::label(Screen::Start));
+    QQuickItem *start = m_root.peek(Navigation::label(Screen::Start));
     QQuickItem *splash = Elements::find(start, QStringLiteral("Splash"));
     Elements::centreOn(splash, SW / 2.0, SH / 2.0);
     if (QQuickItem *logo = Elements::find(start, QStringLiteral("ozkLogo")))
@@ -89,13 +89,13 @@ void Scaling::placeStart()
 
 void Scaling::placeOffline()
 {
-    QQuickItem *offline = m_root.element(Navigation::label(Screen::Offline));
+    QQuickItem *offline = m_root.peek(Navigation::label(Screen::Offline));
     Elements::centreOn(Elements::find(offline, QStringLiteral("OfflineContent")), SW / 2.0, SH / 2.0);
 }
 
 void Scaling::placeScreen()
 {
-    QQuickItem *screen = m_root.element(Navigation::label(m_root.navigation().current()));
+    QQuickItem *screen = m_root.peek(Navigation::label(m_root.navigation().current()));
     if (!screen)
         return;
     const bool landscape = SW > SH;

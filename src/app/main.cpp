@@ -1,6 +1,7 @@
 #include "api/HomeFeed.h"
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
+#include "app/StartupTrace.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -32,6 +33,14 @@ static void exitAfterForBenchmarks(AppRoot &root)
         QObject::connect(&root.home(), &HomeFeed::handled, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+// The trace's last two marks (see StartupTrace.h).
+static void traceMilestones(AppRoot &root)
+{
+    if (root.window())
+        QObject::connect(root.window(), &QQuickWindow::frameSwapped, qApp, [] { StartupTrace::mark("frame swapped"); });
+    QObject::connect(&root.home(), &HomeFeed::handled, qApp, [] { StartupTrace::mark("home handled"); });
+}
+
 // Qt takes "-platform" and "--platform" for its own window-system plugin; in
 // norvi, --platform is the platform variant. Qt is given the arguments
 // without it, and our parser gets them all.
@@ -54,6 +63,7 @@ static std::vector<char *> argumentsForQt(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    StartupTrace::mark("main");
     fallBackToOffscreenWithoutDisplay();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -61,6 +71,7 @@ int main(int argc, char *argv[])
     std::vector<char *> qtArgv = argumentsForQt(argc, argv);
     int qtArgc = int(qtArgv.size()) - 1;
     QGuiApplication app(qtArgc, qtArgv.data());
+    StartupTrace::mark("QGuiApplication");
     QGuiApplication::setApplicationName(QStringLiteral("norvi"));
     QGuiApplication::setOrganizationName(QStringLiteral("norvi"));
     QGuiApplication::setApplicationVersion(QStringLiteral("1.1.58"));
@@ -74,14 +85,10 @@ int main(int argc, char *argv[])
     config.loadSettings();
 
     AppRoot root(config, Platform::thisMachine());
-    root.start();
-    if (QQuickWindow *window = root.window()) {
-        // A phone-shaped window on the desktop; the desktop variant goes full screen.
-        if (window->visibility() != QWindow::FullScreen) {
-            window->resize(432, 768);
-            window->show();
-        }
-    }
+    StartupTrace::mark("AppRoot constructed");
+    root.startShown();
+    StartupTrace::mark("window shown");
+    traceMilestones(root);
     exitAfterForBenchmarks(root);
     return app.exec();
 }

@@ -7,32 +7,47 @@
 
 namespace {
 constexpr int reconnectMs = 3000;
+// The channel's socket loads the TLS backend and its libraries when it is
+// made: milliseconds that would otherwise come out of the app's first screen.
+constexpr int openAfterStartMs = 250;
 constexpr int maxWaiting = 20;
 }
 
 DevChannelPush::DevChannelPush(QObject *parent)
     : PushExtension(parent)
 {
-    m_socket.setMaxAllowedIncomingMessageSize(maxMessageBytes);
-    m_socket.setMaxAllowedIncomingFrameSize(maxMessageBytes);
+    m_opening.setSingleShot(true);
+    m_opening.setInterval(openAfterStartMs);
+    connect(&m_opening, &QTimer::timeout, this, &DevChannelPush::openChannel);
     m_reconnect.setSingleShot(true);
     m_reconnect.setInterval(reconnectMs);
-    connect(&m_reconnect, &QTimer::timeout, this, [this] { m_socket.open(m_channel); });
-    connect(&m_socket, &QWebSocket::textMessageReceived, this, &DevChannelPush::onMessage);
-    connect(&m_socket, &QWebSocket::connected, this, [this] {
-        emit registered(QStringLiteral("dev-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        emit listening();
-    });
-    connect(&m_socket, &QWebSocket::disconnected, this, &DevChannelPush::reconnectLater);
-
+    connect(&m_reconnect, &QTimer::timeout, this, [this] { socket().open(m_channel); });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &DevChannelPush::onApplicationStateChanged);
 }
 
 DevChannelPush::~DevChannelPush()
 {
-    m_socket.disconnect(this);
-    m_socket.abort();
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+QWebSocket &DevChannelPush::socket()
+{
+    if (m_socket)
+        return *m_socket;
+    m_socket = std::make_unique<QWebSocket>();
+    m_socket->setMaxAllowedIncomingMessageSize(maxMessageBytes);
+    m_socket->setMaxAllowedIncomingFrameSize(maxMessageBytes);
+    connect(m_socket.get(), &QWebSocket::textMessageReceived, this, &DevChannelPush::onMessage);
+    connect(m_socket.get(), &QWebSocket::connected, this, [this] {
+        emit registered(QStringLiteral("dev-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        emit listening();
+    });
+    connect(m_socket.get(), &QWebSocket::disconnected, this, &DevChannelPush::reconnectLater);
+    return *m_socket;
 }
 
 void DevChannelPush::start(const Settings &settings)
@@ -43,8 +58,13 @@ void DevChannelPush::start(const Settings &settings)
         return;
     }
     m_reconnect.stop();
-    m_socket.abort();
-    m_socket.open(m_channel);
+    m_opening.start();
+}
+
+void DevChannelPush::openChannel()
+{
+    socket().abort();
+    socket().open(m_channel);
 }
 
 // The channel comes and goes with the development service; the app keeps

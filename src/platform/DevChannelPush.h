@@ -6,6 +6,8 @@
 #include <QWebSocket>
 #include <QVariantList>
 
+#include <memory>
+
 // Push notifications on a machine without a push service: the development
 // service's push channel, a WebSocket that carries each notification as one
 // JSON object. A notification that arrives while the app is not in the
@@ -21,7 +23,7 @@ public:
     // Supported once a channel is known; start() learns it.
     bool isSupported() const override { return true; }
     void start(const Settings &settings) override;
-    bool isListening() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    bool isListening() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
 
     // Larger messages are dropped unread.
     static constexpr qint64 maxMessageBytes = 64 * 1024;
@@ -33,8 +35,14 @@ private:
     void onMessage(const QString &text);
     void onApplicationStateChanged(Qt::ApplicationState state);
     void reconnectLater();
+    void openChannel();
+    QWebSocket &socket();
 
-    QWebSocket m_socket;
+    // Made when the channel first opens: a WebSocket loads the TLS backend.
+    std::unique_ptr<QWebSocket> m_socket;
+    // start() opens the channel a quarter of a second later, when the app's
+    // first screen is normally up (see openAfterStartMs).
+    QTimer m_opening;
     QUrl m_channel;
     QTimer m_reconnect;
     QVariantList m_waiting;

@@ -52,8 +52,10 @@ Player::~Player()
 
 void Player::wire()
 {
-    Elements::onTap(m_root.element(QStringLiteral("MovieStatus")), QStringLiteral("CloseBtn"), this,
-                    [this] { viewDispose(); });
+    m_root.whenBuilt({QStringLiteral("MovieStatus")}, this, [this] {
+        Elements::onTap(m_root.element(QStringLiteral("MovieStatus")), QStringLiteral("CloseBtn"), this,
+                        [this] { viewDispose(); });
+    });
 }
 
 QQuickItem *Player::container() const
@@ -154,7 +156,8 @@ void Player::RestoreStage()
 
 void Player::viewDispose()
 {
-    Elements::setVisible(m_root.rootItem(), QStringLiteral("MovieStatus"), false);
+    if (QQuickItem *status = m_root.peek(QStringLiteral("MovieStatus")))
+        status->setVisible(false);
     m_root.isShowing = false;
 }
 
@@ -170,7 +173,7 @@ bool Player::closeOnBackKey()
     if (!m_root.isPlayback || !stage)
         return false;
     const QString top = m_root.overlays().topmostBox();
-    if (QQuickItem *box = top.isEmpty() ? nullptr : m_root.element(top); box && box->z() > stage->z())
+    if (QQuickItem *box = top.isEmpty() ? nullptr : m_root.peek(top); box && box->z() > stage->z())
         return false;
     if (m_video && !m_video->isClosed())
         m_video->ClosePlayer();

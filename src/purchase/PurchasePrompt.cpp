@@ -84,12 +84,14 @@ int PurchasePrompt::calculate_width(int width, int height, int targetHeight)
 // per showing by what the answer offers.
 void PurchasePrompt::wire()
 {
-    if (m_wired || !item())
+    if (m_wired)
         return;
     m_wired = true;
-    Elements::onTap(item(), QStringLiteral("BtnMp4"), this, [this] { DoActionMp4(); });
-    Elements::onTap(item(), QStringLiteral("Btn3gp"), this, [this] { DoAction3gp(); });
-    Elements::onTap(item(), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
+    m_root.whenBuilt({Box::PromptBoxNew}, this, [this] {
+        Elements::onTap(item(), QStringLiteral("BtnMp4"), this, [this] { DoActionMp4(); });
+        Elements::onTap(item(), QStringLiteral("Btn3gp"), this, [this] { DoAction3gp(); });
+        Elements::onTap(item(), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
+    });
     // The back key (Escape on the desktop) closes it like cancel.
     m_root.overlays().setCloseAction(Box::PromptBoxNew, [this] { HidePrompt(); });
 }

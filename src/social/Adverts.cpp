@@ -36,12 +36,14 @@ Adverts::Adverts(AppRoot &root)
 
 void Adverts::wire()
 {
-    QQuickItem *box = m_root.element(Box::AdvertFullscreen);
     auto close = [this] {
         m_root.showFullscreenAds = false;
         toggleFullscreenAds();
     };
-    Elements::onTap(box, QStringLiteral("advertCloseButton"), this, close);
+    m_root.whenBuilt({Box::AdvertFullscreen}, this, [this, close] {
+        Elements::onTap(m_root.element(Box::AdvertFullscreen), QStringLiteral("advertCloseButton"), this, close);
+        loadFullScreenAds();
+    });
     m_root.overlays().setCloseAction(Box::AdvertFullscreen, close);
     connect(&m_root.player(), &Player::fullscreenAdsRequested, this, &Adverts::toggleFullscreenAds);
     connect(&m_root.catalogue(), &Catalogue::productShown, this, &Adverts::showDetailsAdverts);
@@ -156,9 +158,12 @@ void Adverts::showDetailsAdverts()
     loadFullScreenAds();
 }
 
+// The box is filled when it is built, and again with each new answer.
 void Adverts::loadFullScreenAds()
 {
-    QQuickItem *slide = Elements::find(m_root.element(Box::AdvertFullscreen), QStringLiteral("advertSlide"));
+    QQuickItem *slide = Elements::find(m_root.peek(Box::AdvertFullscreen), QStringLiteral("advertSlide"));
+    if (!slide)
+        return;
     fillPlace(Elements::find<AdvertRotator>(slide, QStringLiteral("adsContainer")), fullscreenPlace,
               Elements::find(slide, QStringLiteral("adsLabel")));
 }

@@ -38,11 +38,13 @@ PushNotifications::PushNotifications(AppRoot &root)
 void PushNotifications::wire()
 {
     Overlays &overlays = m_root.overlays();
-    QQuickItem *music = m_root.element(Box::TamvorNotification);
-    Elements::onTap(music, QStringLiteral("notificationDownload"), this, [this, &overlays] {
-        overlays.HideNotificationBox(Box::TamvorNotification);
-        if (musicId > 0)
-            m_root.catalogue().purchases().TamvorConfirmation(musicId);
+    m_root.whenBuilt({Box::TamvorNotification}, this, [this, &overlays] {
+        Elements::onTap(m_root.element(Box::TamvorNotification), QStringLiteral("notificationDownload"), this,
+                        [this, &overlays] {
+                            overlays.HideNotificationBox(Box::TamvorNotification);
+                            if (musicId > 0)
+                                m_root.catalogue().purchases().TamvorConfirmation(musicId);
+                        });
     });
     PushExtension *push = m_root.platform().push.get();
     if (!push)

@@ -37,10 +37,12 @@ SocialExtension *Sharing::extension() const
 
 void Sharing::wire()
 {
-    QQuickItem *box = m_root.element(Box::ShareAlert);
-    Elements::onTap(box, QStringLiteral("facebook"), this, [this] { FacebookShare(); });
-    Elements::onTap(box, QStringLiteral("twitter"), this, [this] { TwitterShare(); });
-    Elements::onTap(box, QStringLiteral("close"), this, [this] { m_root.overlays().closeBox(Box::ShareAlert); });
+    m_root.whenBuilt({Box::ShareAlert}, this, [this] {
+        QQuickItem *box = m_root.element(Box::ShareAlert);
+        Elements::onTap(box, QStringLiteral("facebook"), this, [this] { FacebookShare(); });
+        Elements::onTap(box, QStringLiteral("twitter"), this, [this] { TwitterShare(); });
+        Elements::onTap(box, QStringLiteral("close"), this, [this] { m_root.overlays().closeBox(Box::ShareAlert); });
+    });
 
     SocialExtension *social = extension();
     if (!social)

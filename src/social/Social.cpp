@@ -57,9 +57,10 @@ void Social::startSocialMediaPlugin()
     if (auto *web = dynamic_cast<WebShareExtension *>(m_root.platform().social.get());
         web && m_root.mode == QLatin1String("local"))
         web->useDevelopmentProvider(&m_root.network(), QUrl(m_root.config().serverBase() + QStringLiteral("_control/facebook_me")));
-    // The login modal offers Facebook only where this device can log in with it.
+    // The login modal offers Facebook only where this device can log in with
+    // it (a modal built later is set so by its wiring).
     SocialExtension *social = m_root.platform().social.get();
-    Elements::setVisible(m_root.element(Box::loginModal), QStringLiteral("FacebookLogin"), social && social->hasFacebookLogin());
+    Elements::setVisible(m_root.peek(Box::loginModal), QStringLiteral("FacebookLogin"), social && social->hasFacebookLogin());
     m_root.platform().social->start(m_root.credentials.FACEBOOK_APP_ID);
 }
 

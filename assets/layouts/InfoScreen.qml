@@ -1,0 +1,7 @@
+import QtQuick
+import Norvi
+
+SectionScreen {
+    hasBackButton: true
+    DetailsPage { }
+}
