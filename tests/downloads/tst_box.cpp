@@ -44,6 +44,17 @@ class BoxTest : public QObject
                 {"purchase_id", "1"}, {"automatic_download", automatic}, {"totalBytesLoaded", 0},
                 {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
     }
+    // Rows of a music video and a trailer whose download never ran.
+    static Database::Row freshMusicVideo(const QString &url)
+    {
+        return {{"music_id", "3"}, {"title", "M"}, {"fileName", "music-3.mp4"}, {"downloadUrl", url},
+                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}};
+    }
+    static Database::Row freshTrailer(const QString &url, const QString &fileName)
+    {
+        return {{"movie_product_id", "8"}, {"title", "T"}, {"fileName", fileName}, {"downloadUrl", url},
+                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}};
+    }
     Downloads &downloads() { return m_app->root().downloads(); }
 
     // The test user rents movie 1 (product 11) at the service.
@@ -729,13 +740,9 @@ private slots:
             if (list == int(List::Movies))
                 db.insertMovie(movie(1, "Rent", 1, media(size)));
             else if (list == int(List::Music))
-                db.insertMusicVideo({{"music_id", "3"}, {"title", "M"}, {"fileName", "music-3.mp4"},
-                                     {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
-                                     {"isComplete", 0}});
+                db.insertMusicVideo(freshMusicVideo(media(size)));
             else
-                db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8.mp4"},
-                                  {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
-                                  {"isComplete", 0}});
+                db.insertTrailer(freshTrailer(media(size), "trailer-8.mp4"));
         });
         // The build's download is refused at once; the tap's retry meets the
         // case's fault, with a short stall limit on its engine.
@@ -979,12 +986,8 @@ private slots:
         QFETCH(QString, button);
         const qint64 size = 48587;
         seed([&](Database &db) {
-            db.insertMusicVideo({{"music_id", "3"}, {"title", "M"}, {"fileName", "music-3.mp4"},
-                                 {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
-                                 {"isComplete", 0}});
-            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8"},
-                              {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
-                              {"isComplete", 0}});
+            db.insertMusicVideo(freshMusicVideo(media(size)));
+            db.insertTrailer(freshTrailer(media(size), "trailer-8"));
         });
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("500"));
         m_app->start();

@@ -185,10 +185,8 @@ private slots:
     {
         QFETCH(qint64, writtenBefore);
         const qint64 size = 3000000;
-        if (writtenBefore > 0) {
-            writtenBefore = downloadPart(size, writtenBefore);
-            QVERIFY(writtenBefore > 0);
-        }
+        if (writtenBefore > 0)
+            QVERIFY((writtenBefore = downloadPart(size, writtenBefore)) > 0);
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("error-page"));
         Run run = engineFor(size);
         writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
@@ -498,10 +496,8 @@ private slots:
         QFETCH(QString, status);
         QFETCH(qint64, writtenBefore);
         const qint64 size = 2000000;
-        if (writtenBefore > 0) {
-            writtenBefore = downloadPart(size, writtenBefore);
-            QVERIFY(writtenBefore > 0);
-        }
+        if (writtenBefore > 0)
+            QVERIFY((writtenBefore = downloadPart(size, writtenBefore)) > 0);
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), status);
         Run run = engineFor(size);
@@ -517,7 +513,8 @@ private slots:
 
     // Why a download failed decides what the user is told: a server that
     // answered without the file is not a lost connection, and a connection
-    // that broke, stalled or was never made is not a server fault.
+    // that broke, stalled or was never made is not a server fault. (HTTP
+    // error statuses: serverErrorFailsTheReplyOnce.)
     void failureCauseFollowsWhatHappened_data()
     {
         QTest::addColumn<QString>("kind");
@@ -526,9 +523,6 @@ private slots:
         QTest::addColumn<int>("cause");
         const int server = int(DownloadEngine::Failure::Server);
         const int connection = int(DownloadEngine::Failure::Connection);
-        QTest::newRow("HTTP 500") << "http-status" << "500" << qint64(0) << server;
-        QTest::newRow("HTTP 503 to a resume") << "http-status" << "503" << qint64(700000) << server;
-        QTest::newRow("HTTP 404") << "http-status" << "404" << qint64(0) << server;
         QTest::newRow("error page") << "error-page" << "" << qint64(0) << server;
         QTest::newRow("error page to a resume") << "error-page" << "" << qint64(700000) << server;
         QTest::newRow("connection dropped") << "drop" << "100000" << qint64(0) << connection;
@@ -543,10 +537,8 @@ private slots:
         QFETCH(qint64, writtenBefore);
         QFETCH(int, cause);
         const qint64 size = 2000000;
-        if (writtenBefore > 0) {
-            writtenBefore = downloadPart(size, writtenBefore);
-            QVERIFY(writtenBefore > 0);
-        }
+        if (writtenBefore > 0)
+            QVERIFY((writtenBefore = downloadPart(size, writtenBefore)) > 0);
         if (!kind.isEmpty())
             m_service->setFault(QStringLiteral("media/"), kind, value);
         Run run = engineFor(size);
