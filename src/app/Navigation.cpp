@@ -266,6 +266,19 @@ void Navigation::DoNavigateTo(const QString &key)
     if (!row)
         return;
 
+    // A navigation that waits for the service may be given up; what it
+    // changes before it waits is then put back.
+    onWaitBegins();
+    struct EndUnlessWaiting
+    {
+        Navigation &navigation;
+        ~EndUnlessWaiting()
+        {
+            if (!navigation.m_root.overlays().isShown(Box::Busy))
+                navigation.onWaitEnded();
+        }
+    } endUnlessWaiting{*this};
+
     m_root.refreshAfterLogin = false;
     m_root.isShareVisible = false;
     Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"),
@@ -301,6 +314,37 @@ void Navigation::DoNavigateTo(const QString &key)
     } else {
         m_root.account().ShowSettings();
     }
+}
+
+Navigation::ShownState Navigation::shownState() const
+{
+    return {m_navigatorLook, m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched,
+            m_root.showSearchBox};
+}
+
+void Navigation::onWaitBegins()
+{
+    if (!m_beforeWait)
+        m_beforeWait = shownState();
+}
+
+void Navigation::onWaitEnded()
+{
+    m_beforeWait.reset();
+}
+
+void Navigation::onWaitGivenUp()
+{
+    if (!m_beforeWait)
+        return;
+    const ShownState before = *m_beforeWait;
+    m_beforeWait.reset();
+    m_root.module = before.module;
+    m_root.page = before.page;
+    m_root.searchNow = before.searchNow;
+    m_root.pageSearched = before.pageSearched;
+    m_root.showSearchBox = before.showSearchBox;
+    setNavigatorLook(before.look);
 }
 
 void Navigation::GoBack()
