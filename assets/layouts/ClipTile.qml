@@ -4,7 +4,7 @@ import Norvi
 // A clip tile: a wide still with a play mark, the title under it.
 Ombrel {
     width: 210
-    height: 175
+    height: 184
 
     Rectangle { width: 210; height: 140; radius: 6; color: Theme.surface }
     Item { objectName: "Mask"; width: 210; height: 140 }
@@ -25,11 +25,15 @@ Ombrel {
     }
     Text {
         objectName: "Title"
-        y: 146; width: 210
+        y: 143; width: 210
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.smallSize - 2
         font.bold: true
+        // Two lines, as under a movie poster, before the title is cut.
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        lineHeight: 0.9
         elide: Text.ElideRight
     }
 }

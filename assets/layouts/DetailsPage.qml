@@ -72,10 +72,11 @@ Info_131 {
         Text { anchors.centerIn: parent; text: "Download free"; color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
     }
 
-    // Adverts of the details page go here.
+    // Adverts of the details page go here, under the offers and no wider
+    // than they reach (the Buy button's right edge).
     Item {
         objectName: "advertSlide"
-        x: 250; y: 412; width: 408; height: 102
+        x: 250; y: 412; width: 517 + 104 - x; height: 102
         visible: false
         clip: true
         AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }

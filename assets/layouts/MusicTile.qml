@@ -10,21 +10,25 @@ MusicTileBox {
     Rectangle { width: 210; height: 140; radius: 6; color: Theme.surface }
     Item { objectName: "Mask"; width: 210; height: 140 }
     TileRing { objectName: "ring"; x: 81; y: 46 }
+    // The title takes two lines before it is cut; artist and views follow it.
     Text {
+        id: title
         objectName: "Title"
         y: 146; width: 150
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true
+        wrapMode: Text.WordWrap; maximumLineCount: 2; lineHeight: 0.9
         elide: Text.ElideRight
     }
     Text {
+        id: artist
         objectName: "music_artist"
-        y: 170; width: 150
+        y: title.y + title.height + 2; width: 150
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4
         elide: Text.ElideRight
     }
     Text {
         objectName: "music_views"
-        y: 192; width: 150
+        y: artist.y + artist.height + 2; width: 150
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 6
     }
     TapButton {

@@ -42,6 +42,11 @@ void Account::Logout()
     m_login->Logout();
 }
 
+void Account::endSession()
+{
+    m_login->endSession();
+}
+
 void Account::getCountryList()
 {
     m_countries->getCountryList();

@@ -26,6 +26,8 @@ public:
     // Pauses every download, clears the local store and runs the start
     // sequence again, anonymously.
     void Logout();
+    // The logout of a token the service refused, with a word to the user.
+    void endSession();
     void getCountryList();
     void ShowSettings();
     // A dropped answer: the login button comes back (the login shows no

@@ -15,8 +15,12 @@
 #include "app/Logging.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
+#include "app/StoreKeys.h"
 #include "app/Texts.h"
+#include "app/LocalStore.h"
 #include "downloads/Downloads.h"
+
+#include <utility>
 
 namespace {
 const QString loginTitle = QStringLiteral("Log In");
@@ -117,11 +121,41 @@ void Login::acceptLoginAnswer(const ServiceAnswer &answer)
         if (m_root.refreshAfterLogin)
             m_root.home().DoRefreshHomeView();
         m_root.overlays().HideLoginModal();
+        continueToRequestedSection();
+        askForProfileIfFlagged(answer);
     } else if (answer.status() == StatusWord::UpgradeRequired) {
         m_root.showUpgradePrompt(answer);
     } else {
         m_root.overlays().ShowAlert(answer.status(), answer.statusMessage());
     }
+}
+
+void Login::continueAfterLogin(const QString &section)
+{
+    m_continueTo = section;
+    m_continueLook = m_root.navigation().navigatorLook();
+}
+
+// Without this the user who opened Settings or My Box would stay on the page
+// below, under a title bar and a menu mark that name the section.
+void Login::continueToRequestedSection()
+{
+    const QString section = std::exchange(m_continueTo, QString());
+    if (!section.isEmpty() && m_root.navigation().navigatorLook() == m_continueLook)
+        m_root.navigation().DoNavigateTo(section);
+}
+
+// An account made without a profile (by a first purchase) carries the flag in
+// every user record, the login's too: the user completes the profile now,
+// and every home answer asks again until it is done.
+void Login::askForProfileIfFlagged(const ServiceAnswer &answer)
+{
+    const QString flag = QStringLiteral("user/User/force_update");
+    if (!answer.has(flag) || answer.text(flag).trimmed() == QLatin1String("0"))
+        return;
+    m_root.store().setBoolean(StoreKey::force_update, true);
+    m_root.store().flush();
+    m_root.overlays().ShowUpdateProfileModal();
 }
 
 void Login::onLoginError()
@@ -141,6 +175,17 @@ void Login::Logout()
     m_root.store().clear();
     m_root.store().flush();
     m_root.account().resetState();
+    m_continueTo.clear();
     qCInfo(lcAccount) << "logged out";
     m_root.runStartSequence();
+}
+
+void Login::endSession()
+{
+    const bool hadSession = m_root.isLoggedIn();
+    Logout();
+    // A second refused request of the same session finds it ended already.
+    if (hadSession)
+        m_root.overlays().ShowAlert(QStringLiteral("Session Ended"),
+                                    QStringLiteral("Your session has ended. Please log in again."));
 }

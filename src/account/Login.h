@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class AppRoot;
 class QQuickItem;
@@ -27,6 +28,15 @@ public:
     void onLoginError();
     // Pauses every download, clears the store and starts again as a guest.
     void Logout();
+    // The service no longer takes the stored token: the logout above, then
+    // one short alert that the user has to log in again (its dismissal opens
+    // the login modal).
+    void endSession();
+
+    // The section ("mybox", "settings") whose opening asked for this login:
+    // a successful login goes on to it, as long as the navigator still shows
+    // that section (the user went nowhere else meanwhile).
+    void continueAfterLogin(const QString &section);
 
     bool isJoining() const;
     // Shows the login button again if a login was waiting.
@@ -38,6 +48,10 @@ signals:
 
 private:
     void setJoining(bool joining);
+    void continueToRequestedSection();
+    void askForProfileIfFlagged(const ServiceAnswer &answer);
 
     AppRoot &m_root;
+    QString m_continueTo;
+    int m_continueLook = 0;
 };

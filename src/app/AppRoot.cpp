@@ -308,7 +308,7 @@ bool AppRoot::logOutOnInvalidToken(const ServiceAnswer &answer, bool sentWithTok
 {
     if (answer.status() != StatusWord::InvalidToken || !sentWithToken)
         return false;
-    m_account->Logout();
+    m_account->endSession();
     return true;
 }
 

@@ -5,10 +5,12 @@
 #include "Overlays.h"
 #include "Scaling.h"
 #include "account/Account.h"
+#include "account/Login.h"
 #include "api/HomeFeed.h"
 #include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
 #include "player/Player.h"
+#include "social/Social.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -308,6 +310,7 @@ void Navigation::DoNavigateTo(const QString &key)
     } else if (key == QLatin1String("live")) {
         openPazmur();
     } else if (!m_root.isLoggedIn()) {
+        m_root.account().login().continueAfterLogin(key);
         m_root.overlays().ShowLoginModal();
     } else if (key == QLatin1String("mybox")) {
         m_root.downloads().ShowDownloadBox();
@@ -377,11 +380,7 @@ void Navigation::gotoUpdatePage()
 // A device without a browser would otherwise leave the tap without any answer.
 void Navigation::openInBrowser(const QString &path, const QString &what)
 {
-    if (m_root.platform().browser->open(QUrl(m_root.config().publicWebBase() + path)))
-        return;
-    m_root.overlays().ShowAlert(QStringLiteral("No Web Browser"),
-                                QStringLiteral("This device has no web browser to open %1. "
-                                               "Install or set up a browser and try again.").arg(what));
+    m_root.social().openInBrowser(QUrl(m_root.config().publicWebBase() + path), what);
 }
 
 void Navigation::RefreshHomeView()

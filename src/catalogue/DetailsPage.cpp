@@ -11,6 +11,7 @@
 #include "app/Overlays.h"
 #include "app/Scaling.h"
 #include "app/TapButton.h"
+#include "purchase/Prices.h"
 #include "widgets/ScrollUI.h"
 
 #include <QImage>
@@ -105,7 +106,7 @@ void DetailsPage::fillOffer(const ServiceAnswer &answer, const char *product, co
     const XmlNode offer = answer.node(path + QStringLiteral("/MovieProduct"));
     const bool offered = answer.has(path) && answer.text(path).trimmed() != QLatin1String("0") && !offer.isNull();
     QQuickItem *face = Elements::find(this, QString::fromLatin1(control));
-    Elements::setText(face, QStringLiteral("Price"), offered ? offer.text(QStringLiteral("price")) : QStringLiteral("N/A"));
+    Elements::setText(face, QStringLiteral("Price"), offered ? Prices::shown(offer.text(QStringLiteral("price"))) : QStringLiteral("N/A"));
     if (face)
         face->setEnabled(offered);
     if (offered)

@@ -10,7 +10,7 @@ Platform Platform::thisMachine()
     p.analytics = std::make_unique<NoAnalytics>();
     p.browser = std::make_unique<DesktopBrowser>();
     p.lifecycle = std::make_unique<QtAppLifecycle>();
-    p.social = std::make_unique<WebShareExtension>(*p.browser);
+    p.social = std::make_unique<WebShareExtension>();
     p.push = std::make_unique<DevChannelPush>();
     p.store = std::make_unique<NoAppStore>();
     return p;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
 // Facebook login, the Graph "me" profile, the feed dialog and the Twitter
@@ -30,9 +31,9 @@ signals:
     void profileRequestFailed();
     void feedDialogFinished(bool posted);
     void tweetSheetFinished(bool sent);
-    // The share was handed to a page of the network in the browser, whose
-    // outcome the app never learns.
-    void sharePageOpened();
+    // The share goes to this page of the network, which the app opens in the
+    // browser; its outcome the app never learns.
+    void sharePageReady(const QUrl &page);
 };
 
 // Neither Facebook nor Twitter exists on this platform.

@@ -1,6 +1,5 @@
 #include "WebShareExtension.h"
 
-#include "SystemBrowser.h"
 #include "api/BoundedReply.h"
 
 #include <QJsonDocument>
@@ -77,12 +76,10 @@ void WebShareExtension::requestMeProfile()
 
 void WebShareExtension::showFeedDialog(const QVariantMap &post)
 {
-    m_browser.open(facebookSharePage(post));
-    emit sharePageOpened();
+    emit sharePageReady(facebookSharePage(post));
 }
 
 void WebShareExtension::showTweetSheet(const QString &text, const QString &, const QString &)
 {
-    m_browser.open(twitterSharePage(text));
-    emit sharePageOpened();
+    emit sharePageReady(twitterSharePage(text));
 }

@@ -6,19 +6,16 @@
 
 class QNetworkAccessManager;
 
-class SystemBrowser;
-
 // Sharing on a machine without the networks' apps: the networks' public web
-// share pages, opened in the system browser with the item's texts and
-// address. Facebook login is offered only with a development provider: the
+// share pages with the item's texts and address, handed to the app to open
+// in the system browser (sharePageReady). Facebook login is offered only with a development provider: the
 // development service's stand-in, which hands out its signed-in sample
 // profile as the Graph "me" answer.
 class WebShareExtension : public SocialExtension
 {
     Q_OBJECT
 public:
-    explicit WebShareExtension(SystemBrowser &browser, QObject *parent = nullptr)
-        : SocialExtension(parent), m_browser(browser) {}
+    using SocialExtension::SocialExtension;
 
     bool isSupported() const override { return true; }
     bool hasFacebookLogin() const override { return m_network && m_profileAddress.isValid(); }
@@ -42,7 +39,6 @@ public:
     static constexpr qint64 maxProfileBytes = 64 * 1024;
 
 private:
-    SystemBrowser &m_browser;
     QNetworkAccessManager *m_network = nullptr;
     QUrl m_profileAddress;
     bool m_loggedIn = false;

@@ -1,4 +1,5 @@
 #include "PurchasePrompt.h"
+#include "Prices.h"
 
 #include "social/Adverts.h"
 #include "social/Social.h"
@@ -39,11 +40,6 @@ std::optional<QColor> colourCode(const QString &text)
     if (!ok || digits.size() != 6)
         return std::nullopt;
     return QColor::fromRgb(QRgb(0xff000000u | rgb));
-}
-
-QString freeOr(const QString &amount)
-{
-    return amount == QLatin1String("N0.0") || amount == QLatin1String("N0.00") ? QStringLiteral("Free") : amount;
 }
 
 void setTextColour(QQuickItem *button, const QColor &colour)
@@ -111,7 +107,7 @@ void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message,
     response_data = answer;
     m_action = std::move(action);
     Elements::setText(prompt, QStringLiteral("title"), title);
-    Elements::setText(prompt, QStringLiteral("message"), message);
+    Elements::setText(prompt, QStringLiteral("message"), Prices::sentence(message, answer.text(QStringLiteral("amount"))));
     resetNotificationParameters();
     m_root.overlays().showCentredBox(Box::PromptBoxNew);
 }
@@ -157,7 +153,7 @@ void PurchasePrompt::fillMp4Offer()
     Elements::setText(button, QStringLiteral("file_size"), QStringLiteral("Size: ") + (m_mp4Answered ? size : QStringLiteral("N/A")));
     Elements::setText(button, QStringLiteral("downloadCaption"), btnCaption + QStringLiteral(" MP4"));
     Elements::setText(button, QStringLiteral("prize"),
-                      m_mp4Answered ? freeOr(answer.text(QStringLiteral("amount")).trimmed()) : QStringLiteral("N/A"));
+                      m_mp4Answered ? Prices::shown(answer.text(QStringLiteral("amount")).trimmed()) : QStringLiteral("N/A"));
     Elements::setText(button, QStringLiteral("telco_info"), QString());
     if (button)
         button->setEnabled(m_mp4Answered);
@@ -185,7 +181,7 @@ void PurchasePrompt::fill3gpOffer(bool operatorOffer)
             button->setProperty("tint", plainOfferTint);
         setTextColour(button, plainOfferText);
         Elements::setText(button, QStringLiteral("telco_info"), QString());
-        Elements::setText(button, QStringLiteral("prize"), freeOr(answer.text(QStringLiteral("amount")).trimmed()));
+        Elements::setText(button, QStringLiteral("prize"), Prices::shown(answer.text(QStringLiteral("amount")).trimmed()));
         return;
     }
     if (button) {
@@ -194,7 +190,7 @@ void PurchasePrompt::fill3gpOffer(bool operatorOffer)
     }
     setTextColour(button, colourCode(answer.text(QStringLiteral("telco/text_color_code"))).value_or(plainOfferText));
     Elements::setText(button, QStringLiteral("telco_info"), answer.text(QStringLiteral("telco/message")));
-    Elements::setText(button, QStringLiteral("prize"), freeOr(answer.text(QStringLiteral("telco/amount")).trimmed()));
+    Elements::setText(button, QStringLiteral("prize"), Prices::shown(answer.text(QStringLiteral("telco/amount")).trimmed()));
 }
 
 // The logo is fetched once and shown twice: in the header and on the 3GP offer.

@@ -2,12 +2,14 @@
 
 #include "AdvertBanner.h"
 #include "AdvertRotator.h"
+#include "Social.h"
 #include "api/AnswerLimits.h"
 #include "api/ServiceAnswer.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Logging.h"
 #include "app/Overlays.h"
+#include "app/Scaling.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PictureFetch.h"
@@ -15,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcAdverts, "norvi.adverts")
@@ -171,11 +174,26 @@ void Adverts::loadFullScreenAds()
 void Adverts::toggleFullscreenAds()
 {
     if (m_root.showFullscreenAds) {
+        fitFullscreenAdvert();
         m_root.overlays().showCentredBox(Box::AdvertFullscreen);
     } else {
         m_root.overlays().hideBox(Box::AdvertFullscreen, fullscreenHiddenY);
         m_root.showFullscreenAds = true;
     }
+}
+
+// The advert is laid out for a portrait phone; a screen shorter than that
+// (the desktop window, a landscape tablet) would cut its frame at the top and
+// bottom edges, so it is drawn smaller, about its centre, with a margin.
+void Adverts::fitFullscreenAdvert()
+{
+    QQuickItem *box = m_root.element(Box::AdvertFullscreen);
+    if (!box || box->width() <= 0 || box->height() <= 0)
+        return;
+    const Scaling &screen = m_root.scaling();
+    const qreal fit = std::min({1.0, screen.SW * fullscreenFill / box->width(), screen.SH * fullscreenFill / box->height()});
+    box->setTransformOrigin(QQuickItem::Center);
+    box->setScale(fit);
 }
 
 void Adverts::openAdsClickUrl(const QString &url)
@@ -184,5 +202,5 @@ void Adverts::openAdsClickUrl(const QString &url)
         qCWarning(lcAdverts) << "an advert address that is not http or https was not opened";
         return;
     }
-    m_root.platform().browser->open(QUrl(url));
+    m_root.social().openInBrowser(QUrl(url), QStringLiteral("the advertiser's page"));
 }

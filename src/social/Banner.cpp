@@ -1,5 +1,7 @@
 #include "Banner.h"
 
+#include "Adverts.h"
+#include "Social.h"
 #include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
@@ -18,8 +20,8 @@ void Banner::open(AppRoot &root) const
 {
     if (!is_advert)
         root.catalogue().LoadProduct(type);
-    else if (AnswerLimits::isWebAddress(click_url))
-        root.platform().browser->open(QUrl(click_url));
+    else if (!click_url.isEmpty())
+        root.social().adverts().openAdsClickUrl(click_url);
 }
 
 // The picture is fetched with the bounds of every picture fetch (stall, size)

@@ -14,6 +14,7 @@
 #include "app/Overlays.h"
 #include "app/StoreKeys.h"
 #include "app/Texts.h"
+#include "social/Social.h"
 
 #include <QLoggingCategory>
 
@@ -74,7 +75,10 @@ void Sharing::wire()
         else
             failed(twitterShareTitle, QStringLiteral("Twitter share failed, please try again."));
     });
-    connect(social, &SocialExtension::sharePageOpened, this, [&overlays] { overlays.DoneBusy(); });
+    connect(social, &SocialExtension::sharePageReady, this, [this, &overlays](const QUrl &page) {
+        overlays.DoneBusy();
+        m_root.social().openInBrowser(page, QStringLiteral("the share page"));
+    });
 }
 
 void Sharing::failed(const QString &title, const QString &message)

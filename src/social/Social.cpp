@@ -12,6 +12,8 @@
 #include "catalogue/Catalogue.h"
 #include "platform/WebShareExtension.h"
 
+#include <QUrl>
+
 Social::Social(AppRoot &root)
     : QObject(&root)
     , m_root(root)
@@ -23,6 +25,16 @@ Social::Social(AppRoot &root)
 }
 
 Social::~Social() = default;
+
+bool Social::openInBrowser(const QUrl &address, const QString &what)
+{
+    if (m_root.platform().browser->open(address))
+        return true;
+    m_root.overlays().ShowAlert(QStringLiteral("No Web Browser"),
+                                QStringLiteral("This device has no web browser to open %1. "
+                                               "Install or set up a browser and try again.").arg(what));
+    return false;
+}
 
 void Social::wire()
 {

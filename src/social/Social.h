@@ -4,6 +4,8 @@
 #include <memory>
 
 class AppRoot;
+class QUrl;
+class QString;
 class Sharing;
 class Adverts;
 class PushNotifications;
@@ -26,6 +28,11 @@ public:
 
     void startSocialMediaPlugin();
     void StartPushNotificationService();
+
+    // Every address the app hands to the system browser goes through here: a
+    // device without a browser answers with the "No Web Browser" alert, which
+    // names what could not be opened. Returns whether a browser took it.
+    bool openInBrowser(const QUrl &address, const QString &what);
 
     // Fills the home banner area from the banners of the list just shown.
     void showHomeBanners();

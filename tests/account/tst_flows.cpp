@@ -32,6 +32,13 @@ class FlowsTest : public QObject
     std::unique_ptr<AccountDriver> m_input;
 
     AppRoot &root() { return m_app->root(); }
+    bool ScreenCheckInWindow(QQuickItem *item)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(QPointF(0, 0), root().window()->size()).contains(shown);
+    }
     Account &account() { return root().account(); }
     QQuickItem *screen(Screen s) { return root().element(Navigation::label(s)); }
     QQuickItem *loginModal() { return root().element(Box::loginModal); }
@@ -225,6 +232,91 @@ private slots:
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
         QVERIFY(home.wait(15000));
         QVERIFY(root().navigation().current() != Screen::ActivateMobile);
+    }
+
+    // A guest who opens Settings or My Box from the home's menu and logs in
+    // (password or Facebook) goes on to what was opened, under a title bar
+    // and a menu mark that name it. An account still to be completed is
+    // asked for its profile at once.
+    void loginFromASectionGoesOnToIt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("facebook");
+        QTest::addColumn<bool>("askedForProfile");
+        QTest::newRow("settings, password") << "settingsBtn" << "test@norvi.local" << false << false;
+        QTest::newRow("my box, password") << "myBtn" << "test@norvi.local" << false << false;
+        QTest::newRow("settings, facebook") << "settingsBtn" << "fb@norvi.local" << true << false;
+        QTest::newRow("settings, account to complete") << "settingsBtn" << "incomplete@norvi.local" << false << true;
+    }
+    void loginFromASectionGoesOnToIt()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, email);
+        QFETCH(bool, facebook);
+        QFETCH(bool, askedForProfile);
+        startApp();
+        QCOMPARE(root().navigation().current(), Screen::View);
+        QQuickItem *homeMenu = Elements::find(screen(Screen::View), QStringLiteral("NavButtons"));
+        QVERIFY(m_input->tap(homeMenu, button));
+        QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
+        if (facebook) {
+            auto &social = static_cast<TestSocialExtension &>(*root().platform().social);
+            QVERIFY(m_input->tap(loginModal(), QStringLiteral("FacebookLogin")));
+            emit social.facebookLoggedIn();
+            emit social.meProfile({{QStringLiteral("email"), email}, {QStringLiteral("first_name"), QStringLiteral("Face")},
+                                   {QStringLiteral("last_name"), QStringLiteral("Book")}});
+            QTRY_VERIFY_WITH_TIMEOUT(root().isLoggedIn(), 15000);
+        } else {
+            logInByKeyboard(email, QStringLiteral("secret123"));
+            QVERIFY(root().isLoggedIn());
+        }
+        QVERIFY(!root().overlays().isShown(Box::loginModal));
+        if (button == QLatin1String("myBtn")) {
+            QTRY_VERIFY(root().downloads().isDownloadBoxOpen());
+            QVERIFY(ScreenCheckInWindow(root().element(Box::DownloadBox)));
+        } else {
+            QTRY_COMPARE(root().navigation().current(), Screen::Thumbs);
+            QQuickItem *page = Elements::find(screen(Screen::Thumbs), QStringLiteral("Settings"));
+            QVERIFY(page && page->isVisible());
+            QCOMPARE(Elements::text(screen(Screen::Thumbs), QStringLiteral("Title")), QStringLiteral("Account Settings"));
+            QQuickItem *menu = Elements::find(screen(Screen::Thumbs), QStringLiteral("NavButtons"));
+            QCOMPARE(menu->property("currentButton").toString(), button);
+        }
+        QCOMPARE(root().overlays().isShown(Box::UpdateProfileModal), askedForProfile);
+        QCOMPARE(root().store().boolean(StoreKey::force_update), askedForProfile);
+        if (askedForProfile)
+            QVERIFY(ScreenCheckInWindow(root().element(Box::UpdateProfileModal)));
+        const QImage frame = root().window()->grabWindow();
+        QVERIFY(!frame.isNull());
+        const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            frame.save(dir + QStringLiteral("/login-continues-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
+    }
+
+    // A token the service no longer takes ends the session with one word to
+    // the user; the app starts again as a guest, and the alert leads to the
+    // login form.
+    void refusedTokenEndsTheSessionWithAWord()
+    {
+        {
+            // A login from an earlier run whose token the service has dropped.
+            LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::token, QStringLiteral("not-a-token"));
+            store.setText(StoreKey::name, QStringLiteral("Chidi Okoro"));
+            store.flush();
+        }
+        startApp();
+        QTRY_VERIFY_WITH_TIMEOUT(!root().isLoggedIn(), 15000);
+        QVERIFY(m_app->waitForHome());
+        QTRY_VERIFY_WITH_TIMEOUT(m_input->alertShown(), 15000);
+        QCOMPARE(m_input->alertTitle(), QStringLiteral("Session Ended"));
+        QCOMPARE(m_input->alertMessage(), QStringLiteral("Your session has ended. Please log in again."));
+        QVERIFY(ScreenCheckInWindow(Elements::find(root().element(Box::AlertBox), QStringLiteral("ok"))));
+        // Started again as a guest: the store holds no login any more.
+        QVERIFY(root().store().text(StoreKey::token).isEmpty());
+        QVERIFY(m_input->dismissAlert());
+        QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
     }
 
     void refusedLoginShowsTheStatusWordAndKeepsTheModal()

@@ -7,11 +7,15 @@
 #include "app/TapButton.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DetailsPage.h"
+#include "catalogue/MusicCatalogue.h"
+#include "catalogue/MusicTileBox.h"
 #include "catalogue/Ombrel.h"
 #include "catalogue/PhotoCacher.h"
+#include "social/AdvertBanner.h"
 #include "widgets/ScrollUI.h"
 
 #include <QNetworkReply>
+#include <QQuickWindow>
 #include <QtTest>
 
 // Browsing against the development service: sections, paging, search, the
@@ -75,6 +79,91 @@ private slots:
     {
         m_app.reset();
         m_service->clearFaults();
+    }
+
+    // On the phone window a clip's or music video's title takes a second
+    // line before it is cut, and stays clear of the tiles around it.
+    void clipAndMusicTitlesWrapRatherThanCut_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::newRow("clips") << "ombrel";
+        QTest::newRow("music") << "music";
+    }
+    void clipAndMusicTitlesWrapRatherThanCut()
+    {
+        QFETCH(QString, section);
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        QVERIFY(m_app->startOnWindow(QSize(432, 768)));
+        AppRoot &root = m_app->root();
+        QList<QQuickItem *> tiles;
+        if (section == QLatin1String("music")) {
+            QSignalSpy shown(&root.catalogue().music(), &MusicCatalogue::tabsShown);
+            root.navigation().DoNavigateTo(section);
+            QVERIFY(!shown.isEmpty() || shown.wait(15000));
+            for (MusicTileBox *tile : root.catalogue().music().page(0)->findChildren<MusicTileBox *>())
+                tiles.append(tile);
+        } else {
+            QVERIFY(showList([&] { root.navigation().DoNavigateTo(section); }));
+            for (TileBox *tile : tilesOf(Screen::Thumbs))
+                tiles.append(tile);
+        }
+        QVERIFY(!tiles.isEmpty());
+        int twoLines = 0;
+        for (QQuickItem *tile : tiles) {
+            QQuickItem *title = Elements::find(tile, QStringLiteral("Title"));
+            const QString text = title->property("text").toString();
+            QVERIFY(!text.isEmpty());
+            QVERIFY2(!title->property("truncated").toBool(), qPrintable(text));
+            twoLines += title->property("lineCount").toInt() == 2;
+            // The title's lines stay inside their tile's own place in the grid.
+            const QRectF shown = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+            for (QQuickItem *other : tiles) {
+                if (other == tile)
+                    continue;
+                const QRectF place = other->mapRectToScene(QRectF(0, 0, other->width(), other->height()));
+                QVERIFY2(!shown.intersects(place), qPrintable(text));
+            }
+            // Artist and views follow the title's last line.
+            QQuickItem *artist = Elements::find(tile, QStringLiteral("music_artist"));
+            if (artist)
+                QVERIFY2(artist->y() >= title->y() + title->height(), qPrintable(text));
+        }
+        // The sample catalogue has titles too long for one line.
+        QVERIFY(twoLines > 0);
+        root.window()->grabWindow().save(qEnvironmentVariable("NORVI_SCREENSHOT_DIR", QStringLiteral("/nonexistent"))
+                                         + QStringLiteral("/titles-") + section + QStringLiteral(".png"));
+    }
+
+    // The details page's advert ends where the offers end, inside the
+    // phone window.
+    void detailsAdvertLiesInsideThePhoneWindow()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        QVERIFY(m_app->startOnWindow(QSize(432, 768)));
+        AppRoot &root = m_app->root();
+        root.module = QStringLiteral("movies");
+        QSignalSpy shown(&root.catalogue(), &Catalogue::productShown);
+        root.catalogue().LoadProduct(QStringLiteral("1"));
+        QVERIFY(shown.wait(15000));
+        QQuickItem *page = root.element(QStringLiteral("Info_131"));
+        QQuickItem *slide = Elements::find(page, QStringLiteral("advertSlide"));
+        QVERIFY(slide->isVisible());
+        const QRectF advert = slide->mapRectToScene(QRectF(0, 0, slide->width(), slide->height()));
+        QQuickItem *buy = Elements::find(page, QStringLiteral("buy"));
+        const QRectF offer = buy->mapRectToScene(QRectF(0, 0, buy->width(), buy->height()));
+        QVERIFY2(advert.right() <= root.window()->width() - 4, qPrintable(QString::number(advert.right())));
+        QVERIFY2(qAbs(advert.right() - offer.right()) < 1, qPrintable(QStringLiteral("%1 %2").arg(advert.right()).arg(offer.right())));
+        // In the frame: the advert's picture ends at that edge; past it lies
+        // the page's background.
+        QTRY_VERIFY_WITH_TIMEOUT(!Elements::findAll<AdvertBanner>(slide).isEmpty()
+                                     && Elements::findAll<AdvertBanner>(slide).first()->picture(), 10000);
+        QTest::qWait(200);
+        const QImage frame = root.window()->grabWindow();
+        const qreal ratio = frame.devicePixelRatio();
+        const int y = int(advert.center().y() * ratio);
+        const QColor pictureEdge = frame.pixelColor(int((advert.right() - 3) * ratio), y);
+        const QColor beyond = frame.pixelColor(int((advert.right() + 3) * ratio), y);
+        QVERIFY2(pictureEdge != beyond, qPrintable(pictureEdge.name() + QLatin1Char(' ') + beyond.name()));
     }
 
     void sectionPagesAndPaging()

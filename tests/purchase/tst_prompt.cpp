@@ -1,6 +1,7 @@
 #include "PurchaseFixture.h"
 
 #include "app/TapButton.h"
+#include "purchase/Prices.h"
 #include "purchase/PurchasePrompt.h"
 
 // The purchase prompt: what each offer shows for an answer, what a tap on
@@ -135,6 +136,27 @@ private slots:
         QCOMPARE(f.prompt()->y(), -300.0);
         f.overlays().DoneBusy();
         QVERIFY(!f.overlays().isOverlayShown());
+    }
+
+    // The service's sentence about a free offer reads "for free"; priced
+    // offers and amounts that only begin like a free one keep their words.
+    void freeSentence_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("free") << "You are about to rent <b>X</b> for N0.00." << "N0.00"
+                              << "You are about to rent <b>X</b> for free.";
+        QTest::newRow("free, short form") << "Rent X for N0.0?" << "N0.0" << "Rent X for free?";
+        QTest::newRow("short form inside a longer amount") << "Rent X for N0.05." << "N0.0" << "Rent X for N0.05.";
+        QTest::newRow("priced") << "Rent X for N300.00." << "N300.00" << "Rent X for N300.00.";
+    }
+    void freeSentence()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, amount);
+        QFETCH(QString, shown);
+        QCOMPARE(Prices::sentence(message, amount), shown);
     }
 
     void cancelOnlyCloses()

@@ -139,6 +139,34 @@ private slots:
     }
 
     // The choice of a movie that the box holds already asks the service nothing.
+    // A free movie reads "Free" on its details page and in its prompt's
+    // sentence, as its offers do; a priced one keeps the service's price.
+    void freeMovieSaysFreeEverywhere_data()
+    {
+        QTest::addColumn<int>("movie");
+        QTest::addColumn<bool>("free");
+        QTest::newRow("free movie") << 7 << true;
+        QTest::newRow("priced movie") << 1 << false;
+    }
+    void freeMovieSaysFreeEverywhere()
+    {
+        QFETCH(int, movie);
+        QFETCH(bool, free);
+        QVERIFY(!f.logIn(QStringLiteral("test@norvi.local")).token.isEmpty());
+        QVERIFY(f.startApp());
+        QVERIFY(f.openProduct(movie, QStringLiteral("movies")));
+        QQuickItem *rent = Elements::find(f.details(), QStringLiteral("rent"));
+        const QString price = Elements::text(rent, QStringLiteral("Price"));
+        QCOMPARE(price == QLatin1String("Free"), free);
+        QVERIFY2(!price.contains(QLatin1String("0.00")) || !free, qPrintable(price));
+        QVERIFY(f.tap(f.details(), QStringLiteral("rent")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBoxNew), 15000);
+        const QString message = Elements::text(f.prompt(), QStringLiteral("message"));
+        QCOMPARE(message.contains(QLatin1String("for free")), free);
+        QCOMPARE(message.contains(QLatin1String("N0.00")), false);
+        QCOMPARE(message.contains(price), !free);
+    }
+
     void movieInTheBoxIsNotBoughtAgain()
     {
         const auto account = f.logIn(QStringLiteral("test@norvi.local"));

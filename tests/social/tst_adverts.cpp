@@ -178,6 +178,67 @@ private slots:
         QVERIFY(!root.overlays().isOverlayShown());
     }
 
+    // The advert after playback shows its whole frame, close control
+    // included, on the tall phone window and on the short desktop one.
+    void fullscreenAdvertLiesWhollyInsideTheWindow_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("phone") << "Android" << QSize(432, 768);
+        QTest::newRow("desktop") << "Desktop" << QSize(1280, 1024);
+        QTest::newRow("landscape phone") << "Android" << QSize(768, 432);
+    }
+    void fullscreenAdvertLiesWhollyInsideTheWindow()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QSize, window);
+        AppHarness app(m_service->base(), platform);
+        QVERIFY(app.startOnWindow(window));
+        AppRoot &root = app.root();
+        root.player().requestFullscreenAds();
+        QVERIFY(root.overlays().isShown(Box::AdvertFullscreen));
+        QQuickItem *box = root.element(Box::AdvertFullscreen);
+        QVERIFY(ScreenCheck::insideWindow(root.window(), box));
+        QVERIFY(ScreenCheck::insideWindow(root.window(), Elements::find(box, QStringLiteral("advertCloseButton"))));
+        // In the frame, the box's surface shows just inside its top and
+        // bottom edges, and the dimmed page just outside them.
+        const QImage frame = grab(root, QStringLiteral("fullscreen-advert-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QRectF shown = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        const qreal ratio = frame.devicePixelRatio();
+        const int x = int(shown.center().x() * ratio);
+        const QColor inside = frame.pixelColor(x, int((shown.top() + 12) * ratio));
+        const QColor insideBottom = frame.pixelColor(x, int((shown.bottom() - 4) * ratio));
+        QVERIFY2(shown.top() >= 4 && shown.bottom() <= window.height() - 4, qPrintable(QStringLiteral("%1..%2").arg(shown.top()).arg(shown.bottom())));
+        const QColor outside = frame.pixelColor(x, int((shown.top() - 3) * ratio));
+        QVERIFY2(inside != outside, qPrintable(inside.name() + QLatin1Char(' ') + outside.name()));
+        QVERIFY2(insideBottom != frame.pixelColor(x, int((shown.bottom() + 3) * ratio)), qPrintable(insideBottom.name()));
+        QTest::mouseClick(root.window(), Qt::LeftButton, {}, centreOf(Elements::find(box, QStringLiteral("advertCloseButton"))));
+        QTRY_VERIFY(!root.overlays().isShown(Box::AdvertFullscreen));
+    }
+
+    // A tap on the advert after playback on a machine without a browser
+    // says so instead of doing nothing.
+    void tappingTheFullscreenAdvertWithoutABrowserSaysSo()
+    {
+        AppHarness app(m_service->base());
+        QVERIFY(app.startOnWindow(QSize(432, 768)));
+        AppRoot &root = app.root();
+        app.browser().missing = true;
+        root.player().requestFullscreenAds();
+        QVERIFY(root.overlays().isShown(Box::AdvertFullscreen));
+        const QList<AdvertBanner *> banners = Elements::findAll<AdvertBanner>(fullscreenArea(root));
+        QVERIFY(!banners.isEmpty());
+        AdvertBanner *top = banners.last();
+        QTRY_VERIFY_WITH_TIMEOUT(top->picture(), 10000);
+        QVERIFY(!top->click_url.isEmpty());
+        QTest::mouseClick(root.window(), Qt::LeftButton, {}, centreOf(top));
+        QTRY_VERIFY(root.overlays().isShown(Box::AlertBox));
+        QCOMPARE(app.browser().opened.size(), 1);
+        QCOMPARE(Elements::text(root.element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("No Web Browser"));
+        QVERIFY(ScreenCheck::insideWindow(root.window(), Elements::find(root.element(Box::AlertBox), QStringLiteral("ok"))));
+        grab(root, QStringLiteral("fullscreen-advert-no-browser"));
+    }
+
     void advertAddressesOpenOnlyWhenWebAddresses_data()
     {
         QTest::addColumn<QString>("url");

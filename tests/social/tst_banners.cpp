@@ -4,6 +4,7 @@
 #include "api/HomeFeed.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
+#include "app/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "social/AdvertRotator.h"
 #include "social/Banner.h"
@@ -69,16 +70,20 @@ private slots:
         QTest::addColumn<bool>("advert");
         QTest::addColumn<QString>("clickUrl");
         QTest::addColumn<bool>("opensBrowser");
-        QTest::newRow("advert with an address") << true << "http://ads.norvi.test/offer" << true;
-        QTest::newRow("advert without an address") << true << "" << false;
+        QTest::addColumn<bool>("noBrowser");
+        QTest::newRow("advert with an address") << true << "http://ads.norvi.test/offer" << true << false;
+        QTest::newRow("advert without an address") << true << "" << false << false;
+        QTest::newRow("advert on a machine without a browser") << true << "http://ads.norvi.test/offer" << true << true;
     }
     void tappingABanner()
     {
         QFETCH(bool, advert);
         QFETCH(QString, clickUrl);
         QFETCH(bool, opensBrowser);
+        QFETCH(bool, noBrowser);
         AppHarness app(deadServerBase());
         AppRoot &root = app.start();
+        app.browser().missing = noBrowser;
         Banner banner;
         banner.is_advert = advert;
         banner.click_url = clickUrl;
@@ -86,6 +91,10 @@ private slots:
         QCOMPARE(app.browser().opened.size(), opensBrowser ? 1 : 0);
         if (opensBrowser)
             QCOMPARE(app.browser().opened.first(), QUrl(clickUrl));
+        // Only a browser that is missing gets a word to the user.
+        QCOMPARE(root.overlays().isShown(Box::AlertBox), noBrowser);
+        if (noBrowser)
+            QCOMPARE(Elements::text(root.element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("No Web Browser"));
     }
 
     void aMovieBannerOpensItsDetails()

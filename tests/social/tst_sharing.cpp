@@ -9,6 +9,8 @@
 #include "app/StoreKeys.h"
 #include "catalogue/Catalogue.h"
 #include "platform/WebShareExtension.h"
+#include "player/Player.h"
+#include "player/VideoPlayer.h"
 #include "social/Sharing.h"
 #include "social/Social.h"
 
@@ -40,7 +42,7 @@ class SharingTest : public QObject
     {
         auto app = std::make_unique<AppHarness>(m_service->base());
         app->platformSetup = [](Platform &platform) {
-            platform.social = std::make_unique<WebShareExtension>(*platform.browser);
+            platform.social = std::make_unique<WebShareExtension>();
         };
         if (!app->startOnWindow(QSize(432, 768)))
             return nullptr;
@@ -166,6 +168,64 @@ private slots:
         // Nothing is left over the screen: no box, no busy indicator.
         QTRY_VERIFY(!root.overlays().isOverlayShown());
         QVERIFY(!root.overlays().isShown(Box::ShareAlert));
+    }
+
+    // A machine without a browser cannot show the share page: the user is
+    // told, as for live TV, instead of the box just closing.
+    void withoutABrowserEachNetworkSaysSo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("fromThePlayer");
+        QTest::newRow("facebook, details page") << "facebook" << false;
+        QTest::newRow("twitter, details page") << "twitter" << false;
+        QTest::newRow("facebook, player") << "facebook" << true;
+        QTest::newRow("twitter, player") << "twitter" << true;
+    }
+    void withoutABrowserEachNetworkSaysSo()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, fromThePlayer);
+        auto app = webShareApp();
+        QVERIFY(app);
+        AppRoot &root = app->root();
+        app->browser().missing = true;
+        if (fromThePlayer) {
+            root.isShareVisible = true;
+            root.player().PlayVideo(m_service->base() + QStringLiteral("media/sample.mp4"));
+            QTRY_VERIFY(root.player().videoPlayer());
+            QQuickItem *bar = Elements::find(root.player().videoPlayer()->item(), QStringLiteral("PlayBack"));
+            QTRY_VERIFY_WITH_TIMEOUT(Elements::isVisible(bar, QStringLiteral("shareBtn")), 15000);
+            QVERIFY(click(root, bar, QStringLiteral("shareBtn")));
+            QTRY_VERIFY(root.overlays().isShown(Box::ShareAlert));
+        } else {
+            shareFromADetailsPage(root);
+        }
+        QVERIFY(click(root, root.element(Box::ShareAlert), button));
+        QTRY_VERIFY(root.overlays().isShown(Box::AlertBox));
+        QCOMPARE(app->browser().opened.size(), 1);
+        QQuickItem *alert = root.element(Box::AlertBox);
+        QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("No Web Browser"));
+        QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QLatin1String("share page")));
+        QVERIFY(!root.overlays().isShown(Box::ShareAlert));
+        QVERIFY(!root.overlays().isShown(Box::Busy));
+        // The alert is drawn: its OK button lies inside the window, in the
+        // button's colour rather than the dimmed page's.
+        QQuickItem *ok = Elements::find(alert, QStringLiteral("ok"));
+        QVERIFY(ScreenCheck::insideWindow(root.window(), ok));
+        const QImage frame = ScreenCheck::grab(root.window(), QStringLiteral("share-no-browser-")
+                                               + QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-")));
+        const QColor shown = frame.pixelColor(centreOf(ok) * frame.devicePixelRatio() + QPoint(0, 18));
+        QVERIFY2(shown.red() > 150, qPrintable(shown.name()));
+        QVERIFY(click(root, alert, QStringLiteral("ok")));
+        QTRY_VERIFY(!root.overlays().isShown(Box::AlertBox));
+        if (fromThePlayer) {
+            QVERIFY(root.player().videoPlayer());
+            root.player().videoPlayer()->ClosePlayer();
+            QTRY_VERIFY(!root.player().videoPlayer());
+        } else {
+            QTRY_VERIFY(!root.overlays().isOverlayShown());
+            QCOMPARE(root.navigation().current(), Screen::Info);
+        }
     }
 
     void sharePageKeepsSpecialCharactersInsideTheirValue()

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+// Prices come from the service already formatted: a currency letter and the
+// amount. A zero amount is shown to the user as "Free".
+namespace Prices {
+
+inline bool isFree(const QString &amount)
+{
+    const QString text = amount.trimmed();
+    return text == QLatin1String("N0.0") || text == QLatin1String("N0.00");
+}
+
+inline QString shown(const QString &amount)
+{
+    return isFree(amount) ? QStringLiteral("Free") : amount.trimmed();
+}
+
+// The service's own sentence about a free offer ("... for N0.00.") reads
+// "... for free." like the offers under it; any other text is kept.
+inline QString sentence(QString text, const QString &amount)
+{
+    // Whole amounts only: "N0.0" must not take the start of "N0.00".
+    if (isFree(amount))
+        text.replace(QRegularExpression(QStringLiteral("for ") + QRegularExpression::escape(amount.trimmed())
+                                        + QStringLiteral("(?![0-9])")),
+                     QStringLiteral("for free"));
+    return text;
+}
+
+} // namespace Prices
