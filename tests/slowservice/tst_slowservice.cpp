@@ -151,6 +151,7 @@ private slots:
         QTest::newRow("details, silent") << "api/zarnel/view/" << "hang" << "details";
         QTest::newRow("music list, slow") << "api/tamvor/index.xml" << "delay" << "music";
         QTest::newRow("search, slow") << "api/zarnel.xml" << "delay" << "search";
+        QTest::newRow("home refresh, slow") << "api/home/index.xml" << "delay" << "home";
     }
     void backKeyGivesUpAWaitThatOnlyReads()
     {
@@ -173,6 +174,9 @@ private slots:
         } else if (what == QLatin1String("details")) {
             tapTile(shownTiles().at(2));
             laterPath = QStringLiteral("zarnel/view/%1.xml?api=1.1").arg(before.tiles.at(2));
+        } else if (what == QLatin1String("home")) {
+            QVERIFY(f.tap(sectionButton(QStringLiteral("logo"))->parentItem(), QStringLiteral("logo")));
+            laterPath = QStringLiteral("home/index.xml?api=1.1");
         } else if (what == QLatin1String("music")) {
             QVERIFY(f.tap(sectionButton(QStringLiteral("musicBtn"))->parentItem(), QStringLiteral("musicBtn")));
             laterPath = QStringLiteral("tamvor/index.xml?api=1.1");
