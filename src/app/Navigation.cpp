@@ -262,24 +262,21 @@ void Navigation::applyNavigatorLook(QQuickItem *screen)
         Elements::setVisible(group, QString::fromLatin1(caption), shown == QLatin1String(caption));
 }
 
+// A navigation that waits for the service may be given up; what it changes
+// before it waits is then put back.
 void Navigation::DoNavigateTo(const QString &key)
+{
+    onWaitBegins();
+    navigateTo(key);
+    if (!m_root.overlays().isShown(Box::Busy))
+        onWaitEnded();
+}
+
+void Navigation::navigateTo(const QString &key)
 {
     const SectionRow *row = sectionRow(key);
     if (!row)
         return;
-
-    // A navigation that waits for the service may be given up; what it
-    // changes before it waits is then put back.
-    onWaitBegins();
-    struct EndUnlessWaiting
-    {
-        Navigation &navigation;
-        ~EndUnlessWaiting()
-        {
-            if (!navigation.m_root.overlays().isShown(Box::Busy))
-                navigation.onWaitEnded();
-        }
-    } endUnlessWaiting{*this};
 
     m_root.refreshAfterLogin = false;
     m_root.isShareVisible = false;

@@ -73,6 +73,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void navigateTo(const QString &key);
     void setUpNavigator();
     void wireSectionScreens();
     void wireSectionButtons(QQuickItem *screen);
