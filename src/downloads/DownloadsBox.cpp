@@ -366,7 +366,15 @@ void DownloadsBox::show(int movieRows)
     box->setVisible(true);
     box->setPosition({0, 0});
     m_root.overlays().raise(box);
-    Elements::setVisible(box, QStringLiteral("Blank"), movieRows == 0);
+    m_noMovies = movieRows == 0;
+    showBlankIfEmpty();
+}
+
+// The empty-box text speaks of movies: it stands over the movies list only,
+// never over trailers or music videos that the box does hold.
+void DownloadsBox::showBlankIfEmpty()
+{
+    Elements::setVisible(item(), QStringLiteral("Blank"), m_noMovies && m_shown == List::Movies);
 }
 
 void DownloadsBox::hide()
@@ -426,6 +434,7 @@ void DownloadsBox::showList(List list)
     for (List other : allLists)
         if (QQuickItem *c = container(other))
             c->setVisible(other == list);
+    showBlankIfEmpty();
     updateScrollHeight();
     scrollToTop();
     updateItems();

@@ -91,6 +91,7 @@ private:
     // Makes the items of the tiles near the window and lets go of those that
     // have left it; with the box hidden, lets go of every item.
     void updateItems();
+    void showBlankIfEmpty();
     void makeItem(List list, int slot);
     void releaseItems();
     QQmlComponent *layoutOf(const QString &file);
@@ -99,6 +100,7 @@ private:
     bool m_wired = false;
     List m_tab = List::Movies;
     List m_shown = List::Movies;
+    bool m_noMovies = false;
     QPointer<ScrollUI> m_scroll;
     QPointer<QQuickItem> m_containers[3];
     QList<QPointer<DownloadTile>> m_tiles[3];

@@ -417,6 +417,29 @@ private slots:
         m_service->clearFaults();
     }
 
+    // "Your box is empty" speaks of movies: with no movie but a trailer it
+    // stands on the movies tab only, never over the trailer's tile.
+    void emptyBoxTextStaysOnTheMoviesTab()
+    {
+        prepareDownloads([&](Database &db) {
+            QVERIFY(db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
+                                      {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
+                                      {"downloadUrl", media(900)}, {"totalBytesLoaded", 0},
+                                      {"fileSize", 0}, {"isComplete", 0}}));
+        });
+        AppRoot &app = openTheBoxOnAPhone();
+        QQuickItem *box = app.downloads().box().item();
+        QQuickItem *blank = Elements::find(box, QStringLiteral("Blank"));
+        QVERIFY(blank->isVisible());
+        QVERIFY(insideWindow(blank));
+        tap(Elements::find(Elements::find(box, QStringLiteral("DownloadTabs")), QStringLiteral("my_trailers")));
+        QTRY_VERIFY(!blank->isVisible());
+        DownloadTile *trailer = app.downloads().box().tiles(DownloadsBox::List::Trailers).value(0);
+        QVERIFY(trailer && trailer->item() && trailer->item()->isVisible());
+        tap(Elements::find(Elements::find(box, QStringLiteral("DownloadTabs")), QStringLiteral("my_movies")));
+        QTRY_VERIFY(blank->isVisible());
+    }
+
     // A small trailer on a slow link: its bar and percentage move with the
     // bytes as they arrive (nothing is written yet), and once done its badge
     // says it is saved.
