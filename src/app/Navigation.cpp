@@ -286,7 +286,9 @@ void Navigation::DoNavigateTo(const QString &key)
 
     m_root.pageSearched = key;
     m_root.searchNow = false;
-    if (row->look)
+    // A section behind the login is marked once it shows: a login box closed
+    // unused leaves the page below, and its mark, as they were.
+    if (row->look && (!needsLogin || m_root.isLoggedIn()))
         setNavigatorLook(row->look);
     if (row->setsModule) {
         m_root.module = key;

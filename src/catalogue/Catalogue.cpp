@@ -484,18 +484,23 @@ void Catalogue::onLoadProduct(const ServiceAnswer &answer)
         return;
     MOVIE_INFO = answer;
     m_root.navigation().gotoScreen(Screen::Info);
-    // A details page belongs to its store, not to the list it was opened from.
-    m_root.navigation().setNavigatorLook(m_root.module == QLatin1String("trailers") ? 8 : 2);
-    shareProduct(answer);
+    // The title bar names what the page is: a Date & Time film stays in its
+    // section; elsewhere a page that sells belongs to Movies, one that only
+    // has a trailer to Trailers.
+    const bool sells = DetailsPage::sellsProduct(m_root.module, answer);
+    const bool datetime = m_root.module == QLatin1String("datetime");
+    m_root.navigation().setNavigatorLook(datetime ? Navigation::lookOfList(m_root.module) : sells ? 2 : 8);
+    shareProduct(answer, sells);
     if (DetailsPage *page = details())
         page->fill(answer);
     emit productShown();
 }
 
-void Catalogue::shareProduct(const ServiceAnswer &answer)
+void Catalogue::shareProduct(const ServiceAnswer &answer, bool sells)
 {
     const QString title = answer.text(QStringLiteral("movie/Movie/movie_title"));
-    const bool movies = m_root.module == QLatin1String("movies");
+    // A movie that the home list sells is shared as the movie store's.
+    const bool movies = m_root.module == QLatin1String("movies") || (m_root.module.isEmpty() && sells);
     const QString store = movies ? QStringLiteral("zarnel") : QStringLiteral("kelvat");
     m_root.share.messageCaption = QStringLiteral("Check out ") + title + QStringLiteral(" on ") + store;
     m_root.share.messageURL = m_root.config().publicWebBase() + store + QStringLiteral("/view/")

@@ -153,7 +153,7 @@ private:
     void placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY);
     QQuickItem *pageButton(QQuickItem *grid, const QString &title, void (Catalogue::*handler)());
     void wireSearchBox();
-    void shareProduct(const ServiceAnswer &answer);
+    void shareProduct(const ServiceAnswer &answer, bool sells);
 
     AppRoot &m_root;
     std::optional<ServiceAnswer> m_content;
