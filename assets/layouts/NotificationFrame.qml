@@ -12,12 +12,14 @@ Item {
     // Shown until a notification gives the box its section's title.
     property string caption
     property bool hasAdverts: false
+    // A notification without an advert leaves no empty advert area.
+    property bool advertShown: hasAdverts
     // A notification without a picture shows no empty frame: its texts take
     // the whole width.
     property bool hasThumb: true
     readonly property real contentBottom: Math.max(hasThumb ? thumb.y + thumb.height : 0, detailsColumn.y + detailsColumn.height)
     width: 640
-    height: (hasAdverts ? adverts.y + adverts.height : contentBottom) + 150
+    height: (advertShown ? adverts.y + adverts.height : contentBottom) + 150
     visible: false
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
@@ -43,10 +45,10 @@ Item {
     Item {
         id: adverts
         objectName: "advertSlides"
-        visible: box.hasAdverts
+        visible: box.advertShown
         // Tall enough for a portrait advert to be seen and tapped.
         x: 40; y: box.contentBottom + 24
-        width: box.width - 80; height: box.hasAdverts ? 240 : 0
+        width: box.width - 80; height: box.advertShown ? 160 : 0
         clip: true
         AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }
     }

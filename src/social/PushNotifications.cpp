@@ -218,6 +218,7 @@ void PushNotifications::putAdvert(const QString &boxName)
         return;
     area->clear();
     const bool hasAdvert = AnswerLimits::isWebAddress(adsImageUrl) || !adsImage.isEmpty();
+    m_root.element(boxName)->setProperty("advertShown", hasAdvert);
     if (hasAdvert)
         m_root.social().adverts().addBanner(area, adsImage, adsImageUrl, click_url, resolution);
 }
