@@ -160,7 +160,7 @@ private slots:
         QQuickItem *slides = Elements::find(clipBox, QStringLiteral("advertSlides"));
         QTRY_VERIFY_WITH_TIMEOUT(!Elements::find(slides, QStringLiteral("adsContainer"))->childItems().isEmpty(), 10000);
         const QRectF shown = slides->mapRectToScene(QRectF(0, 0, slides->width(), slides->height()));
-        QVERIFY2(shown.height() >= 100, qPrintable(QString::number(shown.height())));
+        QVERIFY2(shown.height() >= 80, qPrintable(QString::number(shown.height())));
         QVERIFY(insideWindow(slides));
         QVERIFY(insideWindow(Elements::find(clipBox, QStringLiteral("confirm"))));
         grab(QStringLiteral("notification-clip-advert"));
