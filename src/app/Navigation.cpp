@@ -310,6 +310,8 @@ void Navigation::DoNavigateTo(const QString &key)
 
 void Navigation::GoBack()
 {
+    if (m_root.catalogue().backToPreviousProduct())
+        return;
     if (const auto &content = m_root.catalogue().content())
         m_root.catalogue().DisplayContent(*content);
 }

@@ -202,6 +202,7 @@ void Catalogue::pageTo(int page)
 void Catalogue::DisplayContent(const ServiceAnswer &answer)
 {
     m_content = answer;
+    m_productTrail.clear();
     const bool onThumbs = m_root.isDesktop || !answer.has(QStringLiteral("banners"));
     const Screen screen = onThumbs ? Screen::Thumbs : Screen::View;
     m_root.navigation().gotoScreen(screen);
@@ -482,6 +483,26 @@ void Catalogue::onLoadProduct(const ServiceAnswer &answer)
     m_root.refreshAfterLogin = false;
     if (!answer.isSuccess())
         return;
+    // A product opened from a details page ("More like this") is one step
+    // further: the back button returns to the page it was opened from.
+    if (m_root.navigation().current() == Screen::Info && MOVIE_INFO) {
+        if (m_productTrail.size() == maxProductTrail)
+            m_productTrail.removeFirst();
+        m_productTrail.append(*MOVIE_INFO);
+    }
+    showProduct(answer);
+}
+
+bool Catalogue::backToPreviousProduct()
+{
+    if (m_productTrail.isEmpty())
+        return false;
+    showProduct(m_productTrail.takeLast());
+    return true;
+}
+
+void Catalogue::showProduct(const ServiceAnswer &answer)
+{
     MOVIE_INFO = answer;
     m_root.navigation().gotoScreen(Screen::Info);
     // The title bar names what the page is: a Date & Time film stays in its

@@ -173,6 +173,36 @@ private slots:
         QVERIFY(shownOnWindow(page(), "rent"));
     }
 
+    // "‹ Back" walks back through the pages opened by "More like this", then
+    // to the list.
+    void backReturnsThroughMoreLikeThis()
+    {
+        startApp(false);
+        openSection("boxBtn");
+        openTile(shownTiles().first());
+        const QString first = Elements::text(page(), QStringLiteral("Title"));
+        ScrollUI *related = Elements::find<ScrollUI>(page(), QStringLiteral("ScrollUI"));
+        QVERIFY(related);
+        const QList<TileBox *> more = Elements::findAll<TileBox>(related->container());
+        QVERIFY(!more.isEmpty());
+        openTile(more.first());
+        const QString second = Elements::text(page(), QStringLiteral("Title"));
+        QVERIFY(second != first);
+
+        QQuickItem *back = Elements::find(page(), QStringLiteral("BackBtn"));
+        QVERIFY(back);
+        tap(back->childItems().first());
+        QTRY_COMPARE_WITH_TIMEOUT(Elements::text(page(), QStringLiteral("Title")), first, 10000);
+        QCOMPARE(root().navigation().current(), Screen::Info);
+        QCOMPARE(root().catalogue().MOVIE_INFO->text(QStringLiteral("movie/Movie/movie_title")), first);
+        grab("back-to-first-details");
+        QVERIFY(shownOnWindow(page(), "rent"));
+
+        tap(back->childItems().first());
+        QTRY_VERIFY_WITH_TIMEOUT(root().navigation().current() != Screen::Info, 10000);
+        QCOMPARE(root().navigation().navigatorLook(), 2);
+    }
+
     // Settings and My Box need a login; a login box closed unused leaves the
     // title bar and the menu on the page that is still shown.
     void aLoginBoxClosedUnusedLeavesTheMarkAsItWas_data()
