@@ -22,9 +22,14 @@
 // in the cache. Each figure comes from a process of its own, the sizes taking
 // turns round by round:
 //   build    one rebuild of the box (RefreshDownloadBox), box hidden
+//   open     showing the box the first time after start-up (its tile items
+//            are made then)
+//   build open  one rebuild while the box is shown
 //   resize   one display-size change with the box open
-//   memory   resident size with the box built, less that of an empty box,
-//            per row (all rows off screen: the box is hidden)
+//   memory   resident size with the box built and hidden, less that of an
+//            empty box, per row (every row off screen); and with the box
+//            open, the growth from 100 to 1000 rows per added row (both
+//            sizes fill the window, so the added rows are all off screen)
 //   purchase a home answer bringing one new purchased movie
 // A cost that grows linearly gives 10.0 from 100 to 1000 rows. The last line
 // is the build growth from 100 to 1000 rows over the linear 10.
@@ -41,7 +46,19 @@ struct Figures
     double resizeMs = 0;
     double rssKiB = 0;
     double purchaseMs = 0;
+    double openMs = 0;
+    double buildOpenMs = 0;
+    double rssOpenKiB = 0;
 };
+constexpr int figureCount = 7;
+
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 long residentKiB()
 {
@@ -59,9 +76,7 @@ void prepare(const QString &dir, int rows)
 {
     Database db(QDir(dir).filePath(QStringLiteral("norviDB.db")));
     db.DatabaseConnection();
-    db.CreateDownloadMoviesTable();
-    db.CreateTrailersTable();
-    db.CreateTamvorTable();
+    db.createDownloadTables();
     const QByteArray media(4096, 'm');
     for (int n = 1; n <= rows; ++n) {
         const QString art = QStringLiteral("art-%1.jpg").arg(n);
@@ -86,26 +101,31 @@ int child(const QString &dir)
     AppHarness app(deadServerBase());
     app.config().dataDir = dir;
     AppRoot &root = app.start();
-    // Pictures may still be on their way from the decoder.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(300);
     // The start sequence built the box once; later rebuilds would leave freed
     // tiles in the allocator's pools.
     const long rss = residentKiB();
-    std::vector<double> builds, resizes;
+    std::vector<double> builds, buildsOpen, resizes;
     QElapsedTimer clock;
-    for (int i = 0; i < 3; ++i) {
-        clock.start();
-        root.downloads().RefreshDownloadBox();
-        builds.push_back(clock.nsecsElapsed() / 1e6);
-        // The tiles it replaced go, and the collection they leave owing is
-        // not the next build's cost.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        root.engine().collectGarbage();
-    }
+    const auto rebuild = [&](std::vector<double> &times) {
+        for (int i = 0; i < 3; ++i) {
+            clock.start();
+            root.downloads().RefreshDownloadBox();
+            times.push_back(clock.nsecsElapsed() / 1e6);
+            // The tiles it replaced go, and the collection they leave owing
+            // is not the next build's cost.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            root.engine().collectGarbage();
+        }
+    };
+    rebuild(builds);
+    clock.start();
     root.downloads().ShowDownloadBox();
+    const double open = clock.nsecsElapsed() / 1e6;
+    // The pictures of the tiles shown are decoded on a worker.
+    settle(300);
+    const long rssOpen = residentKiB();
+    rebuild(buildsOpen);
     const QSize displays[] = {QSize(720, 1280), QSize(1080, 1920)};
     for (int i = 0; i < 10; ++i) {
         clock.start();
@@ -127,7 +147,8 @@ int child(const QString &dir)
     root.downloads().database().DeleteExpiredMovie(QStringLiteral("9999"));
     if (!added)
         return 1;
-    std::printf("%.3f %.3f %ld %.3f\n", spread(builds).med, spread(resizes).med, rss, purchase);
+    std::printf("%.3f %.3f %ld %.3f %.3f %.3f %ld\n", spread(builds).med, spread(resizes).med, rss, purchase, open,
+                spread(buildsOpen).med, rssOpen);
     return 0;
 }
 
@@ -138,9 +159,10 @@ Figures measure(const QString &program, const QString &dir)
     p.start(program, {QStringLiteral("--child"), dir});
     p.waitForFinished(300000);
     const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 4)
+    if (parts.size() != figureCount)
         return {};
-    return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
+    return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble(),
+            parts[4].toDouble(), parts[5].toDouble(), parts[6].toDouble()};
 }
 
 }
@@ -167,7 +189,7 @@ int main(int argc, char **argv)
         QDir().mkpath(dirs[rows]);
         prepare(dirs[rows], rows);
     }
-    std::map<int, std::vector<double>> build, resize, rss, purchase;
+    std::map<int, std::vector<double>> build, resize, rss, purchase, open, buildOpen, rssOpen;
     for (int round = 0; round < rounds; ++round) {
         // Turn by turn, starting at a different size each round.
         for (int i = 0; i < 4; ++i) {
@@ -177,21 +199,33 @@ int main(int argc, char **argv)
             resize[rows].push_back(f.resizeMs);
             rss[rows].push_back(f.rssKiB);
             purchase[rows].push_back(f.purchaseMs);
+            open[rows].push_back(f.openMs);
+            buildOpen[rows].push_back(f.buildOpenMs);
+            rssOpen[rows].push_back(f.rssOpenKiB);
         }
     }
-    std::printf("rows   build ms (min/med/max)     resize ms (min/med/max)    KiB/row  one purchase ms (med)\n");
+    std::printf("rows   build ms (min/med/max)     resize ms (min/med/max)    KiB/row  one purchase ms (med)"
+                "  open ms (med)  build open ms (med)\n");
     const double emptyRss = spread(rss[0]).med;
     for (int rows : {10, 100, 1000}) {
         const Spread b = spread(build[rows]), r = spread(resize[rows]);
-        std::printf("%5d  %7.2f %7.2f %7.2f    %7.3f %7.3f %7.3f    %7.1f  %7.2f\n", rows, b.min, b.med, b.max,
-                    r.min, r.med, r.max, (spread(rss[rows]).med - emptyRss) / rows, spread(purchase[rows]).med);
+        std::printf("%5d  %7.2f %7.2f %7.2f    %7.3f %7.3f %7.3f    %7.1f  %7.2f                %7.2f        %7.2f\n",
+                    rows, b.min, b.med, b.max, r.min, r.med, r.max, (spread(rss[rows]).med - emptyRss) / rows,
+                    spread(purchase[rows]).med, spread(open[rows]).med, spread(buildOpen[rows]).med);
     }
     const double b10 = spread(build[10]).med, b100 = spread(build[100]).med, b1000 = spread(build[1000]).med;
     const double r10 = spread(resize[10]).med, r100 = spread(resize[100]).med, r1000 = spread(resize[1000]).med;
+    const double hiddenRow = (spread(rss[1000]).med - emptyRss) / 1000;
+    const double openRow = (spread(rssOpen[1000]).med - spread(rssOpen[100]).med) / 900;
     std::printf("build growth 10->100: %.1f, 100->1000: %.1f (linear: 10)\n", b100 / b10, b1000 / b100);
     std::printf("resize growth 10->100: %.1f, 100->1000: %.1f (linear: 10 or less)\n", r100 / r10, r1000 / r100);
-    std::printf("goals: 1000 rows build %.0f ms (< 300), resize %.2f ms (< 20), %.1f KiB per off-screen row (< 20)\n",
-                b1000, r1000, (spread(rss[1000]).med - emptyRss) / 1000);
+    std::printf("build open growth 100->1000: %.1f; open growth 100->1000: %.1f\n",
+                spread(buildOpen[1000]).med / spread(buildOpen[100]).med, spread(open[1000]).med / spread(open[100]).med);
+    std::printf("KiB per off-screen row: %.1f with the box hidden, %.1f with it open (100 -> 1000 rows)\n", hiddenRow,
+                openRow);
+    std::printf("goals: 1000 rows build %.0f ms (< 300), build open %.0f ms (< 300), resize %.2f ms (< 20), "
+                "%.1f KiB per off-screen row (< 20)\n",
+                b1000, spread(buildOpen[1000]).med, r1000, std::max(hiddenRow, openRow));
     std::printf("box build growth 100->1000 / linear: %.2f\n", b1000 / b100 / 10);
     return 0;
 }

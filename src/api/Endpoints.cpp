@@ -101,4 +101,23 @@ bool isGet(Endpoint endpoint)
     return endpoint == Endpoint::PreRegister;
 }
 
+bool onlyReads(Endpoint endpoint)
+{
+    switch (endpoint) {
+    case Endpoint::Home:
+    case Endpoint::SectionPage:
+    case Endpoint::SectionSearch:
+    case Endpoint::TamvorIndex:
+    case Endpoint::TamvorSearch:
+    case Endpoint::ZarnelView:
+    case Endpoint::KelvatWatch:
+    case Endpoint::TamvorDetails:
+    case Endpoint::OmbrelDetails:
+    case Endpoint::Countries:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }

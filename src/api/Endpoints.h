@@ -57,6 +57,14 @@ QString path(Endpoint endpoint, const QStringList &values = {});
 // Only the pre-registration request is a GET.
 bool isGet(Endpoint endpoint);
 
+// The request only reads the service (the home, a section list or search,
+// a details page, a music list or search, a trailer's or notification's
+// video, the country list): the user may give up waiting for it. Every
+// other request (purchases and their confirmations, renewals, downloads and
+// their reports, viewings, login, registration, passwords, the profile)
+// changes something or leads to a charge, and its answer is always handled.
+bool onlyReads(Endpoint endpoint);
+
 // The template of an endpoint, with its values as "{1}", "{2}", ... (for tests).
 QString pattern(Endpoint endpoint);
 

@@ -8,6 +8,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace {
+// A reply the user gave up: whatever it brings is dropped.
+const char *const givenUpProperty = "norviGivenUp";
+}
+
 ServiceClient::ServiceClient(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_network(network)
@@ -28,6 +33,31 @@ static void vetRedirect(QNetworkReply *reply, bool isGet, const QUrl &target)
     reply->abort();
 }
 
+bool ServiceClient::onlyReadsInFlight() const
+{
+    if (m_inFlight.isEmpty())
+        return false;
+    for (const Endpoint endpoint : m_inFlight)
+        if (!Endpoints::onlyReads(endpoint))
+            return false;
+    return true;
+}
+
+int ServiceClient::giveUpReads()
+{
+    QList<QNetworkReply *> givenUp;
+    for (auto request = m_inFlight.cbegin(); request != m_inFlight.cend(); ++request)
+        if (Endpoints::onlyReads(request.value()))
+            givenUp.append(request.key());
+    // Marked before the abort, which may finish the reply at once.
+    for (QNetworkReply *reply : givenUp) {
+        qCDebug(lcApi).noquote() << "given up:" << Endpoints::described(m_inFlight.value(reply));
+        reply->setProperty(givenUpProperty, true);
+        reply->abort();
+    }
+    return int(givenUp.size());
+}
+
 void ServiceClient::send(Endpoint endpoint, const QStringList &pathValues, const FormBody &form,
                          QObject *context, AnswerHandler onAnswer, FailureHandler onFailure)
 {
@@ -45,6 +75,7 @@ void ServiceClient::send(Endpoint endpoint, const QStringList &pathValues, const
         reply = m_network->post(request, form.encoded());
     }
     BoundedReply::limit(reply, AnswerLimits::maxAnswerBytes);
+    m_inFlight.insert(reply, endpoint);
     connect(reply, &QNetworkReply::redirected, reply, [reply, isGet](const QUrl &target) {
         vetRedirect(reply, isGet, target);
     });
@@ -59,7 +90,8 @@ void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, cons
                            const FailureHandler &onFailure)
 {
     reply->deleteLater();
-    if (!context)
+    m_inFlight.remove(reply);
+    if (!context || reply->property(givenUpProperty).toBool())
         return;
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool transportFailed = BoundedReply::wasCut(reply)

@@ -4,6 +4,7 @@
 #include "FormBody.h"
 #include "ServiceAnswer.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -14,7 +15,7 @@ class QNetworkReply;
 // The one path by which every request reaches the web service.
 //
 // Exactly one thing happens per request, on the event thread, whenever its
-// reply arrives (nothing is queued or cancelled):
+// reply arrives, unless the user gave the request up (giveUpReads):
 // - a well-formed XML answer goes to onAnswer, which reacts to its status;
 // - a body that is not well-formed XML runs the malformed-answer hook (which
 //   removes the busy indicator) and is dropped without a message;
@@ -51,6 +52,14 @@ public:
 
     QNetworkAccessManager *network() const { return m_network; }
 
+    // Requests are in flight and every one of them only reads
+    // (Endpoints::onlyReads): a wait for them may be given up.
+    bool onlyReadsInFlight() const;
+    // Gives up every request in flight that only reads: it is aborted, and
+    // none of its handlers runs, whatever may still arrive. A request that
+    // changes something is never given up. Returns how many were given up.
+    int giveUpReads();
+
 signals:
     // An answer was dropped as not well-formed (or too deep) XML.
     void answerDropped();
@@ -60,6 +69,8 @@ private:
                 const FailureHandler &onFailure);
 
     QNetworkAccessManager *m_network;
+    // The requests sent and not yet finished, with what they ask for.
+    QHash<QNetworkReply *, Endpoint> m_inFlight;
     QString m_api;
     std::function<void()> m_onMalformed;
 };

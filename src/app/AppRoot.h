@@ -58,8 +58,14 @@ public:
     Platform &platform() { return m_platform; }
     LocalStore &store() { return *m_store; }
     ServiceClient &service() { return *m_service; }
-    // Service calls and pictures.
+    // Service calls only (and the Facebook stand-in's profile, a step of a
+    // login).
     QNetworkAccessManager &network() { return m_network; }
+    // Pictures only: tile artwork, details pages, banners, adverts and
+    // notification artwork. Qt opens at most six connections per host, so a
+    // page of pictures from a slow picture server would otherwise queue the
+    // list, details and purchase calls behind it.
+    QNetworkAccessManager &pictureNetwork() { return m_pictureNetwork; }
     // Media downloads only. Qt fails every request still queued on a host's
     // connections when one of them breaks, and a download may hold its
     // connection for minutes: on their own connections, a download that
@@ -181,6 +187,7 @@ private:
     std::unique_ptr<LocalStore> m_store;
     QNetworkAccessManager m_network;
     QNetworkAccessManager m_mediaNetwork;
+    QNetworkAccessManager m_pictureNetwork;
     std::unique_ptr<ServiceClient> m_service;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

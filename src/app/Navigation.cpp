@@ -262,7 +262,17 @@ void Navigation::applyNavigatorLook(QQuickItem *screen)
         Elements::setVisible(group, QString::fromLatin1(caption), shown == QLatin1String(caption));
 }
 
+// A navigation that waits for the service may be given up; what it changes
+// before it waits is then put back.
 void Navigation::DoNavigateTo(const QString &key)
+{
+    onWaitBegins();
+    navigateTo(key);
+    if (!m_root.overlays().isShown(Box::Busy))
+        onWaitEnded();
+}
+
+void Navigation::navigateTo(const QString &key)
 {
     const SectionRow *row = sectionRow(key);
     if (!row)
@@ -306,6 +316,37 @@ void Navigation::DoNavigateTo(const QString &key)
     } else {
         m_root.account().ShowSettings();
     }
+}
+
+Navigation::ShownState Navigation::shownState() const
+{
+    return {m_navigatorLook, m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched,
+            m_root.showSearchBox};
+}
+
+void Navigation::onWaitBegins()
+{
+    if (!m_beforeWait)
+        m_beforeWait = shownState();
+}
+
+void Navigation::onWaitEnded()
+{
+    m_beforeWait.reset();
+}
+
+void Navigation::onWaitGivenUp()
+{
+    if (!m_beforeWait)
+        return;
+    const ShownState before = *m_beforeWait;
+    m_beforeWait.reset();
+    m_root.module = before.module;
+    m_root.page = before.page;
+    m_root.searchNow = before.searchNow;
+    m_root.pageSearched = before.pageSearched;
+    m_root.showSearchBox = before.showSearchBox;
+    setNavigatorLook(before.look);
 }
 
 void Navigation::GoBack()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AppRoot;
 class QQuickItem;
@@ -61,10 +62,18 @@ public:
     // one set before; its end ends the hook.
     void setPageBack(QQuickItem *page, std::function<void()> back);
 
+    // A wait for the service: what the screen shows (navigator look, list
+    // state) is remembered as the wait begins, before a navigation changes
+    // any of it, and put back when the user gives the wait up.
+    void onWaitBegins();
+    void onWaitEnded();
+    void onWaitGivenUp();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void navigateTo(const QString &key);
     void setUpNavigator();
     void wireSectionScreens();
     void wireSectionButtons(QQuickItem *screen);
@@ -79,6 +88,18 @@ private:
     bool m_listShown = false;
     bool m_checkKeypress = false;
     bool m_resetBackButtonKeypress = false;
+    struct ShownState
+    {
+        int look = 1;
+        QString module;
+        int page = 1;
+        bool searchNow = false;
+        QString pageSearched;
+        bool showSearchBox = false;
+    };
+    ShownState shownState() const;
+    // What the screen showed when the wait under way began.
+    std::optional<ShownState> m_beforeWait;
     QPointer<QQuickItem> m_backPage;
     std::function<void()> m_pageBack;
 };

@@ -6,6 +6,7 @@
 #include "Navigation.h"
 #include "Scaling.h"
 #include "api/AnswerLimits.h"
+#include "api/ServiceClient.h"
 #include "downloads/Downloads.h"
 
 #include <QQuickItem>
@@ -76,13 +77,29 @@ QString Overlays::topmostBox() const
 
 void Overlays::closeBox(const QString &boxName)
 {
-    if (boxName == Box::Busy || boxName == Box::promptBoxUpdate)
+    if (boxName == Box::Busy) {
+        giveUpWait();
+        return;
+    }
+    if (boxName == Box::promptBoxUpdate)
         return;
     const Action close = m_closeActions.value(boxName);
     if (close)
         close();
     else
         hideBox(boxName, modalHiddenY);
+}
+
+bool Overlays::giveUpWait()
+{
+    ServiceClient &service = m_root.service();
+    if (!isShown(Box::Busy) || m_root.navigation().current() == Screen::Start || !service.onlyReadsInFlight())
+        return false;
+    service.giveUpReads();
+    m_root.navigation().onWaitGivenUp();
+    DoneBusy();
+    emit waitGivenUp();
+    return true;
 }
 
 // The placeholder boxes' close control; a real box that replaces one wires
@@ -238,6 +255,8 @@ void Overlays::GetBusy(const QString &text)
     QQuickItem *busy = shownBox(Box::Busy);
     if (!busy)
         return;
+    if (!busy->isVisible())
+        m_root.navigation().onWaitBegins();
     Elements::setText(busy, QStringLiteral("Status"), text);
     if (QQuickItem *ring = Elements::find(busy, QStringLiteral("ring")))
         ring->setProperty("running", true);
@@ -259,6 +278,7 @@ void Overlays::DoneBusy()
         }
         hide(busy, busyAndAlertHiddenY);
     }
+    m_root.navigation().onWaitEnded();
     hideOverlayUnlessABoxIsShown();
 }
 

@@ -67,15 +67,30 @@ public:
 
     bool isShown(const QString &boxName) const;
 
+signals:
+    // A wait was given up (giveUpWait).
+    void waitGivenUp();
+
+public:
+
     // How the box closes; replaces the action registered before. An empty
     // action closes the box with a plain hide.
     void setCloseAction(const QString &boxName, Action close);
     // The shown box on top of the others (the downloads box included), or an
     // empty name when none is shown.
     QString topmostBox() const;
-    // Closes the box the way its close control does. The busy indicator (its
-    // request ends it) and the update prompt (only its confirm closes it) stay.
+    // Closes the box the way its close control does. The update prompt (only
+    // its confirm closes it) stays; the busy indicator goes only with a wait
+    // that may be given up (giveUpWait).
     void closeBox(const QString &boxName);
+    // The user gives up waiting: when every request in flight only reads
+    // (a list, a search, a details page), they are given up, their answers
+    // will be ignored, the busy indicator goes and the screen stays as it
+    // was. A wait for a request that changes something (a purchase, a login,
+    // a form) is never given up: its answer is always handled. Nor is the
+    // wait on the Start screen, which has nothing to stay on. Returns
+    // whether the wait was given up.
+    bool giveUpWait();
     // Re-centres the first visible box after a resize.
     void recentreFirstVisible();
 

@@ -46,6 +46,12 @@ void TapButton::touchEvent(QTouchEvent *event)
     event->accept();
 }
 
+// A list scrolled by a finger that began on the button takes the touch away.
+void TapButton::touchUngrabEvent()
+{
+    setPressed(false);
+}
+
 void TapButton::setPressed(bool pressed)
 {
     if (m_pressed == pressed)

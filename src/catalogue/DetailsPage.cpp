@@ -207,7 +207,7 @@ void DetailsPage::loadArtwork(const QString &artwork)
     const int request = ++m_artworkRequest;
     if (artwork.isEmpty())
         return;
-    PictureFetch *fetch = PictureFetch::get(&m_root->network(),
+    PictureFetch *fetch = PictureFetch::get(&m_root->pictureNetwork(),
                                             PictureFetch::address(m_root->addresses.IMAGE, artwork, QStringLiteral("&w=200&h=300")), {});
     connect(fetch, &PictureFetch::finished, this, [this, request, thumb = QPointer<QQuickItem>(thumb)](const QImage &picture) {
         if (!thumb || request != m_artworkRequest || picture.isNull())

@@ -16,7 +16,7 @@
 PhotoCacher *PhotoCacher::show(AppRoot &root, QQuickItem *tile, const QString &url, const QString &image,
                                const QString &w, const QString &h)
 {
-    auto *loader = new PhotoCacher(tile, &root.network(), root.storageDir());
+    auto *loader = new PhotoCacher(tile, &root.pictureNetwork(), root.storageDir());
     loader->url = url;
     loader->image = image;
     loader->w = w;

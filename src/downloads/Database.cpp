@@ -211,7 +211,8 @@ bool Database::CreateDownloadMoviesTable()
         "CREATE TABLE IF NOT EXISTS moviedownloads (SN INTEGER PRIMARY KEY AUTOINCREMENT, id REAL, "
         "movie_product_id TEXT, title TEXT, artwork TEXT, fileName TEXT, downloadUrl TEXT, expires TEXT, "
         "views REAL, max_views REAL, purchaseType TEXT, purchase_id TEXT, automatic_download INTEGER, "
-        "totalBytesLoaded REAL, fileSize REAL, isOldDownload REAL, isComplete REAL)"), "CreateDownloadMoviesTable");
+        "totalBytesLoaded REAL, fileSize REAL, isOldDownload REAL, isComplete REAL)"), "CreateDownloadMoviesTable")
+           && indexFileNames("moviedownloads");
 }
 
 bool Database::CreateTrailersTable()
@@ -219,7 +220,8 @@ bool Database::CreateTrailersTable()
     return runStatement(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS trailerdownloads (id INTEGER PRIMARY KEY AUTOINCREMENT, movie_product_id TEXT, "
         "title TEXT, artwork TEXT, fileName TEXT, downloadUrl TEXT, totalBytesLoaded REAL, fileSize REAL, "
-        "isComplete REAL)"), "CreateTrailersTable");
+        "isComplete REAL)"), "CreateTrailersTable")
+           && indexFileNames("trailerdownloads");
 }
 
 bool Database::CreateTamvorTable()
@@ -227,7 +229,25 @@ bool Database::CreateTamvorTable()
     return runStatement(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS tamvordownloads (id INTEGER PRIMARY KEY AUTOINCREMENT, music_id TEXT, "
         "title TEXT, artist TEXT, artwork TEXT, fileName TEXT, downloadUrl TEXT, totalBytesLoaded REAL, "
-        "fileSize REAL, isComplete REAL)"), "CreateTamvorTable");
+        "fileSize REAL, isComplete REAL)"), "CreateTamvorTable")
+           && indexFileNames("tamvordownloads");
+}
+
+bool Database::createDownloadTables()
+{
+    const bool movies = CreateDownloadMoviesTable();
+    const bool trailers = CreateTrailersTable();
+    return CreateTamvorTable() && movies && trailers;
+}
+
+// Every tile of the box asks whether another row names its file; without an
+// index each question reads the three tables whole, and a box of a thousand
+// rows would read a million.
+bool Database::indexFileNames(const char *table)
+{
+    return runStatement(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_fileName ON %1 (fileName)")
+                            .arg(QLatin1String(table)),
+                        "indexFileNames");
 }
 
 bool Database::CreateCountryTable()

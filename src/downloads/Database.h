@@ -39,6 +39,8 @@ public:
     bool CreateDownloadMoviesTable();
     bool CreateTrailersTable();
     bool CreateTamvorTable();
+    // The three tables of the downloads box: movies, trailers, music videos.
+    bool createDownloadTables();
     bool CreateCountryTable();
     bool CreateTamvorVideoTable();
     bool deleteTamvorContentTable();
@@ -110,6 +112,7 @@ public:
     static QVariant readBack(const QVariant &value);
 
 private:
+    bool indexFileNames(const char *table);
     // A table of trailer or music-video downloads: its name and key column.
     struct Table
     {

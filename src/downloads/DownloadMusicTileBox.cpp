@@ -2,7 +2,6 @@
 
 #include "Downloads.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
 
 DownloadMusicTileBox::DownloadMusicTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row)
     : DownloadTile(root, downloads, row, QStringLiteral("DownloadMusicTileBox.qml"))
@@ -21,9 +20,8 @@ void DownloadMusicTileBox::firstDisplay()
     onTap(QStringLiteral("playMusicVideo"), [this] { StartPlayingMusic(); });
     onTap(QStringLiteral("DeleteMusicVideo"), [this] { DeleteMusic(); });
     showTitle();
-    Elements::setText(m_item, QStringLiteral("music_artist"), artist);
-    addThumbnail();
-    Elements::setVisible(m_item, QStringLiteral("Type"), false);
+    m_look.setText(QStringLiteral("music_artist"), artist);
+    m_look.setVisible(QStringLiteral("Type"), false);
     decideDownload();
 }
 

@@ -5,11 +5,9 @@
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Logging.h"
-#include "app/TapButton.h"
 #include "catalogue/PhotoCacher.h"
 #include "player/Player.h"
 
-#include <QQmlComponent>
 #include <QUrl>
 #include <cmath>
 
@@ -24,25 +22,14 @@ bool isByteCount(const QVariant &value)
     return !value.isNull() && ok && std::isfinite(number) && number >= 0;
 }
 
-QQuickItem *createLayout(AppRoot &root, const QString &layout)
-{
-    QQmlComponent component(&root.engine(), QUrl(QStringLiteral("qrc:/Norvi/") + layout));
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item)
-        qCCritical(lcDownloads) << "tile layout failed to load:" << component.errorString();
-    return item;
-}
-
 } // namespace
 
 DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::Row &row, const QString &layout)
     : m_root(root)
     , m_downloads(downloads)
-    , m_item(createLayout(root, layout))
+    , m_layout(layout)
     , m_engine(root.mediaNetwork(), this)
 {
-    if (m_item)
-        setParent(m_item);
     title = row.value(QStringLiteral("title")).toString();
     artwork = row.value(QStringLiteral("artwork")).toString();
     fileName = row.value(QStringLiteral("fileName")).toString();
@@ -100,22 +87,22 @@ void DownloadTile::decideDownload()
     if (m_engine.filePath().isEmpty()) {
         // Nothing can ever be fetched for this row, so it is shown failed
         // without the connectivity alert that a retry could mend.
-        Elements::setVisible(m_item, QStringLiteral("Progress"), true);
+        m_look.setVisible(QStringLiteral("Progress"), true);
         PauseDownload();
-        Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("error"));
+        m_look.setLook(QStringLiteral("bar"), QStringLiteral("error"));
         setStatus(QStringLiteral("DOWNLOAD UNAVAILABLE"));
         return;
     }
     if (!m_engine.isComplete && m_downloads.database().countRowsNamingFile(fileName, true) > 0) {
         // Another item's finished file has this name: it is never overwritten.
-        Elements::setVisible(m_item, QStringLiteral("Progress"), true);
+        m_look.setVisible(QStringLiteral("Progress"), true);
         showFailure(DownloadEngine::Failure::FileInUse);
         return;
     }
     if ((!m_sizesKnown || m_engine.fileSize == 0) && !m_engine.isComplete) {
         startAgain();
     } else if (!m_engine.hasFile()) {
-        Elements::setVisible(m_item, QStringLiteral("Progress"), true);
+        m_look.setVisible(QStringLiteral("Progress"), true);
         if (restartWhenFileGone())
             StartDownload();
         else
@@ -195,7 +182,7 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
 {
     PauseDownload();
     alertOnFailure(failure);
-    Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("error"));
+    m_look.setLook(QStringLiteral("bar"), QStringLiteral("error"));
     switch (failure) {
     case DownloadEngine::Failure::OutOfSpace:
         setStatus(QStringLiteral("DEVICE OUT OF SPACE"));
@@ -213,10 +200,8 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
 
 void DownloadTile::SaveVideo(qint64 bytes)
 {
-    Elements::setVisible(m_item, QStringLiteral("Progress"), false);
+    m_look.setVisible(QStringLiteral("Progress"), false);
     markDownloading();
-    if (QQuickItem *artwork = m_item ? m_item->childItems().value(0) : nullptr)
-        artwork->setOpacity(1);
     showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
     markComplete(bytes);
     m_engine.totalBytesLoaded = 0;
@@ -244,17 +229,15 @@ void DownloadTile::onRequested()
     m_root.platform().lifecycle->setKeepAwake(true);
     m_root.platform().lifecycle->setRunInBackground(true);
     markDownloading();
-    Elements::setVisible(m_item, QStringLiteral("Progress"), true);
-    Elements::setLook(m_item, QStringLiteral("bar"), QStringLiteral("running"));
-    if (QQuickItem *bar = Elements::find(m_item, QStringLiteral("bar")))
-        bar->setProperty("fraction", m_engine.fraction());
+    m_look.setVisible(QStringLiteral("Progress"), true);
+    m_look.setLook(QStringLiteral("bar"), QStringLiteral("running"));
+    m_look.set(QStringLiteral("bar"), "fraction", m_engine.fraction());
     setStatus(QStringLiteral("DOWNLOADING"));
 }
 
 void DownloadTile::onProgressed(qreal fraction)
 {
-    if (QQuickItem *bar = Elements::find(m_item, QStringLiteral("bar")))
-        bar->setProperty("fraction", fraction);
+    m_look.set(QStringLiteral("bar"), "fraction", fraction);
     // Without a known size there is no share to show; the status stays.
     if (m_engine.fileSize > 0)
         setStatus(QString::number(qint64(std::floor(fraction * 100 + 0.5))) + QLatin1Char('%'));
@@ -262,29 +245,28 @@ void DownloadTile::onProgressed(qreal fraction)
 
 void DownloadTile::showBadge(int look)
 {
-    Elements::setVisible(m_item, QStringLiteral("Complete"), true);
-    Elements::setLook(m_item, QStringLiteral("Complete"), QStringLiteral("look %1").arg(look));
+    m_look.setVisible(QStringLiteral("Complete"), true);
+    m_look.setLook(QStringLiteral("Complete"), QStringLiteral("look %1").arg(look));
 }
 
 void DownloadTile::setStatus(const QString &text)
 {
-    Elements::setText(m_item, QStringLiteral("Status"), text);
+    m_look.setText(QStringLiteral("Status"), text);
 }
 
 void DownloadTile::showTitle()
 {
-    Elements::setText(m_item, QStringLiteral("Title"), title);
+    m_look.setText(QStringLiteral("Title"), title);
 }
 
 void DownloadTile::onTap(const QString &name, std::function<void()> handler)
 {
-    Elements::onTap(m_item, name, this, std::move(handler));
+    m_look.onTap(name, std::move(handler));
 }
 
 void DownloadTile::disconnectTap(const QString &name)
 {
-    if (auto *button = Elements::find<TapButton>(m_item, name))
-        disconnect(button, &TapButton::tapped, this, nullptr);
+    m_look.dropTap(name);
 }
 
 void DownloadTile::setShareVisible(const ShareParameters &message)
@@ -299,15 +281,33 @@ void DownloadTile::playLocalFile()
     Elements::setText(m_root.element(QStringLiteral("MovieStatus")), QStringLiteral("Title"), title);
 }
 
-void DownloadTile::addThumbnail()
+// The artwork goes in before the rest of the look, while the fresh item does
+// not say it is downloading yet: the image cache would dim it, and a tile's
+// artwork is shown at full strength whatever its download does.
+void DownloadTile::attach(QQuickItem *item)
 {
-    if (m_item)
-        PhotoCacher::show(m_root, m_item, url, artwork, w, h);
+    releaseItem();
+    if (!item)
+        return;
+    item->setParent(this);
+    PhotoCacher::show(m_root, item, url, artwork, w, h);
+    m_look.attach(item);
 }
 
-// The image cache dims a cached artwork while its tile is downloading.
+// Gone from the scene now, deleted once the current event is done: a tap on
+// one of its buttons may be what scrolled it away.
+void DownloadTile::releaseItem()
+{
+    QQuickItem *item = m_look.item();
+    m_look.detach();
+    if (!item)
+        return;
+    item->setVisible(false);
+    item->setParentItem(nullptr);
+    item->deleteLater();
+}
+
 void DownloadTile::markDownloading()
 {
-    if (m_item)
-        m_item->setProperty("isDownloading", m_engine.isDownloading);
+    m_look.set(QString(), "isDownloading", m_engine.isDownloading);
 }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DownloadEngine.h"
 #include "DownloadsBox.h"
+#include "TileLook.h"
 #include "app/ShareParameters.h"
 
 #include <QObject>
@@ -13,21 +14,31 @@ class AppRoot;
 class Downloads;
 
 // The part that the movie, trailer and music-video tiles of the downloads box
-// share: the layout item, the download with its progress element and badge,
-// the build-time decision and the app's lifecycle. A tile lives from one build
-// of the box to the next; its item owns it.
+// share: what the tile shows, the download with its progress element and
+// badge, the build-time decision and the app's lifecycle. A tile lives from
+// one build of the box to the next, owned by its list. Its layout item is
+// made by the box only while the tile is near the box's window (item() is
+// null otherwise); the tile and its download go on without one.
 class DownloadTile : public QObject
 {
     Q_OBJECT
 public:
     ~DownloadTile() override;
 
-    QQuickItem *item() const { return m_item; }
+    // The layout file the tile's item is made from.
+    QString layout() const { return m_layout; }
+    // The layout item while there is one.
+    QQuickItem *item() const { return m_look.item(); }
+    // Takes item, made from layout() and placed in its list, as the tile's
+    // view: its artwork, then everything the tile shows.
+    void attach(QQuickItem *item);
+    // Lets the item go; the tile keeps what it shows for the next one.
+    void releaseItem();
     DownloadEngine &engine() { return m_engine; }
     const DownloadEngine &engine() const { return m_engine; }
 
-    // Called by the box once the tile is placed: fills the layout, wires the
-    // buttons and decides what the download does.
+    // Called by the box once the tile is in its list: sets what the tile
+    // shows, wires the buttons and decides what the download does.
     virtual void firstDisplay() = 0;
 
     void StartDownload();
@@ -80,14 +91,13 @@ protected:
     void disconnectTap(const QString &name);
     void setShareVisible(const ShareParameters &message);
     void playLocalFile();
-    // The artwork under the tile's other elements, from the image cache.
-    void addThumbnail();
     void markDownloading();
     void showFailure(DownloadEngine::Failure failure);
 
     AppRoot &m_root;
     Downloads &m_downloads;
-    QPointer<QQuickItem> m_item;
+    QString m_layout;
+    TileLook m_look{this};
     DownloadEngine m_engine;
     bool m_sizesKnown = true;
 

@@ -3,11 +3,9 @@
 #include "Downloads.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
 #include "app/Logging.h"
 #include "app/Overlays.h"
 #include "app/StoreKeys.h"
-#include "app/TapButton.h"
 #include "app/Texts.h"
 #include "player/Player.h"
 
@@ -48,17 +46,16 @@ void DownloadTileBox::firstDisplay()
     onTap(QStringLiteral("movieActionButton"), [this] { StartPlayingMovie(); });
     checkExpiredMovie();
     const bool bought = purchaseType == QLatin1String("Buy");
-    Elements::setVisible(m_item, QStringLiteral("Expiry"), !bought);
-    Elements::setVisible(m_item, QStringLiteral("Views"), !bought);
+    m_look.setVisible(QStringLiteral("Expiry"), !bought);
+    m_look.setVisible(QStringLiteral("Views"), !bought);
     if (!bought)
-        Elements::setText(m_item, QStringLiteral("Expiry"), QStringLiteral("Expires: ") + expires);
+        m_look.setText(QStringLiteral("Expiry"), QStringLiteral("Expires: ") + expires);
     SetViews(views);
-    addThumbnail();
-    Elements::setVisible(m_item, QStringLiteral("Type"), !isDownload);
+    m_look.setVisible(QStringLiteral("Type"), !isDownload);
     if (isDownload && automatic_download == 1)
         decideDownload();
     if (purchaseType == QLatin1String("Stream")) {
-        Elements::setVisible(m_item, QStringLiteral("Progress"), false);
+        m_look.setVisible(QStringLiteral("Progress"), false);
         m_engine.isComplete = true;
         showBadge(3);
     }
@@ -106,9 +103,9 @@ void DownloadTileBox::markComplete(qint64 bytes)
 void DownloadTileBox::SetViews(const QString &count)
 {
     const bool stream = purchaseType == QLatin1String("Stream");
-    Elements::setVisible(m_item, QStringLiteral("Views"), stream);
+    m_look.setVisible(QStringLiteral("Views"), stream);
     if (stream)
-        Elements::setText(m_item, QStringLiteral("Views"),
+        m_look.setText(QStringLiteral("Views"),
                           QStringLiteral("Views: (") + count + QLatin1Char('/') + max_views + QLatin1Char(')'));
 }
 
@@ -132,8 +129,8 @@ void DownloadTileBox::setExpiryButtons(bool expired)
     movie_has_expired = expired;
     disconnectTap(QStringLiteral("DeleteMovieBtn"));
     disconnectTap(QStringLiteral("renewButton"));
-    Elements::setLook(m_item, QStringLiteral("DeleteMovieBtn"), expired ? QStringLiteral("look 1") : QStringLiteral("look 3"));
-    Elements::setLook(m_item, QStringLiteral("renewButton"), expired ? QStringLiteral("look 3") : QStringLiteral("look 1"));
+    m_look.setLook(QStringLiteral("DeleteMovieBtn"), expired ? QStringLiteral("look 1") : QStringLiteral("look 3"));
+    m_look.setLook(QStringLiteral("renewButton"), expired ? QStringLiteral("look 3") : QStringLiteral("look 1"));
     if (!expired)
         return;
     onTap(QStringLiteral("DeleteMovieBtn"), [this] { delete_expired_movie(); });

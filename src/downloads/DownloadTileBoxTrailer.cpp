@@ -3,7 +3,6 @@
 #include "Downloads.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
 #include "app/Overlays.h"
 
 DownloadTileBoxTrailer::DownloadTileBoxTrailer(AppRoot &root, Downloads &downloads, const Database::Row &row)
@@ -22,8 +21,7 @@ void DownloadTileBoxTrailer::firstDisplay()
     onTap(QStringLiteral("StartPlayer"), [this] { StartPlayingTrailer(); });
     onTap(QStringLiteral("DeleteTrailer"), [this] { confirmDeleteTrailer(); });
     showTitle();
-    addThumbnail();
-    Elements::setVisible(m_item, QStringLiteral("Type"), false);
+    m_look.setVisible(QStringLiteral("Type"), false);
     decideDownload();
 }
 

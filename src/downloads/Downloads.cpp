@@ -27,9 +27,7 @@ void Downloads::openDatabase()
     if (!m_database || m_database->filePath() != path)
         m_database = std::make_unique<Database>(path);
     m_database->DatabaseConnection();
-    m_database->CreateDownloadMoviesTable();
-    m_database->CreateTrailersTable();
-    m_database->CreateTamvorTable();
+    m_database->createDownloadTables();
     m_database->CreateCountryTable();
     m_database->CreateMediaValidatorTable();
 }

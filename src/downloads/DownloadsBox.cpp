@@ -10,6 +10,8 @@
 #include "app/TapButton.h"
 
 #include <QQmlComponent>
+#include <QQmlEngine>
+#include <cmath>
 
 namespace {
 
@@ -88,22 +90,27 @@ void DownloadsBox::wire(std::function<void()> onClear)
     Elements::onTap(box, QStringLiteral("Clear"), this, std::move(onClear));
     Elements::onTap(box, QStringLiteral("Hide"), this, [this] { onHide(); });
     selectTab(List::Movies);
+    followTheWindow();
 }
 
 void DownloadsBox::clear()
 {
     m_shown = List::Movies;
+    releaseItems();
     for (auto &tiles : m_tiles) {
         for (const QPointer<DownloadTile> &tile : std::as_const(tiles))
             if (tile)
                 tile->DoPauseDownload();
         tiles.clear();
     }
+    for (QPointer<QQuickItem> &shelf : m_containers)
+        shelf = nullptr;
     QQuickItem *content = scrollContent();
     if (!content)
         return;
-    // Removed now, deleted once the current event is done: the tap that asked
-    // for the rebuild may still be running inside one of these tiles.
+    // Removed now, deleted (with their tiles) once the current event is done:
+    // the tap that asked for the rebuild may still be running inside one of
+    // these tiles.
     for (QQuickItem *list : content->childItems()) {
         list->setVisible(false);
         list->setParentItem(nullptr);
@@ -120,21 +127,19 @@ void DownloadsBox::addList(List list, const Database::Rows &rows, const TileFact
     container->setObjectName(containerName(list));
     container->setWidth(m_root.DownloadBoxWidth);
     container->setVisible(list == m_shown);
-    if (rows.isEmpty())
+    m_containers[int(list)] = container;
+    if (rows.isEmpty()) {
         addEmptyMarker(container);
-    else
-        placeTiles(container, list, rows, factory);
+    } else {
+        const QList<DownloadTile *> made = makeTiles(container, rows, factory);
+        for (DownloadTile *tile : made)
+            m_tiles[int(list)].append(tile);
+        fitHeight(list);
+        for (DownloadTile *tile : made)
+            tile->firstDisplay();
+    }
     updateScrollHeight();
-}
-
-void DownloadsBox::placeTiles(QQuickItem *container, List list, const Database::Rows &rows, const TileFactory &factory)
-{
-    const QList<DownloadTile *> made = makeTiles(container, rows, factory);
-    for (DownloadTile *tile : made)
-        m_tiles[int(list)].append(tile);
-    arrange(container, list);
-    for (DownloadTile *tile : made)
-        tile->firstDisplay();
+    updateItems();
 }
 
 bool DownloadsBox::prependRows(List list, const Database::Rows &rows, const TileFactory &factory)
@@ -155,10 +160,18 @@ bool DownloadsBox::prependRows(List list, const Database::Rows &rows, const Tile
     const QList<DownloadTile *> made = makeTiles(shelf, rows, factory);
     for (qsizetype i = made.size(); i-- > 0;)
         m_tiles[int(list)].prepend(made.at(i));
-    arrange(shelf, list);
+    // The items there already move on by as many slots.
+    for (LiveTile &live : m_live) {
+        if (live.list != list || !live.tile || !live.tile->item())
+            continue;
+        live.slot += int(made.size());
+        live.tile->item()->setPosition(slotPosition(list, live.slot));
+    }
+    fitHeight(list);
     updateScrollHeight();
     for (DownloadTile *tile : made)
         tile->firstDisplay();
+    updateItems();
     return true;
 }
 
@@ -167,35 +180,133 @@ QList<DownloadTile *> DownloadsBox::makeTiles(QQuickItem *container, const Datab
 {
     QList<DownloadTile *> made;
     for (const Database::Row &row : rows) {
-        DownloadTile *tile = factory(row);
-        if (!tile || !tile->item()) {
-            delete tile;
-            continue;
+        if (DownloadTile *tile = factory(row)) {
+            tile->setParent(container);
+            made.append(tile);
         }
-        tile->item()->setParent(container);
-        tile->item()->setParentItem(container);
-        made.append(tile);
     }
     return made;
 }
 
-// The list's tiles on its grid, in their order, and the list's height.
-void DownloadsBox::arrange(QQuickItem *container, List list)
+// The grid: left to right, a new row once the next slot would start at or
+// beyond the list's width.
+int DownloadsBox::tilesPerRow(List list) const
+{
+    const qreal pitch = gridOf(list, m_root.isDesktop).columnPitch;
+    return qMax(1, int(std::ceil(m_root.DownloadBoxWidth / pitch)));
+}
+
+QPointF DownloadsBox::slotPosition(List list, int slot) const
 {
     const Grid grid = gridOf(list, m_root.isDesktop);
-    qreal x = 0;
-    qreal y = 0;
-    for (const QPointer<DownloadTile> &tile : std::as_const(m_tiles[int(list)])) {
-        if (!tile || !tile->item())
-            continue;
-        if (x >= m_root.DownloadBoxWidth) {
-            x = 0;
-            y += grid.rowPitch;
-        }
-        tile->item()->setPosition({x, y});
-        x += grid.columnPitch;
+    const int perRow = tilesPerRow(list);
+    return {(slot % perRow) * grid.columnPitch, (slot / perRow) * grid.rowPitch};
+}
+
+void DownloadsBox::fitHeight(List list)
+{
+    const qsizetype count = m_tiles[int(list)].size();
+    const int perRow = tilesPerRow(list);
+    const qsizetype rows = qMax<qsizetype>(1, (count + perRow - 1) / perRow);
+    if (QQuickItem *shelf = container(list))
+        shelf->setHeight(rows * gridOf(list, m_root.isDesktop).rowPitch);
+}
+
+// The slots whose rows lie within margin of the list's window (the part of
+// the list that the scroll area shows).
+DownloadsBox::Slots DownloadsBox::slotsNear(List list, qreal margin) const
+{
+    ScrollUI *scroll = m_scroll;
+    QQuickItem *content = scroll ? scroll->container() : nullptr;
+    const qsizetype count = m_tiles[int(list)].size();
+    if (!content || count == 0)
+        return {};
+    const qreal rowPitch = gridOf(list, m_root.isDesktop).rowPitch;
+    const qreal top = -content->y() - margin;
+    const qreal bottom = -content->y() + scroll->height() + margin;
+    const int perRow = tilesPerRow(list);
+    const qsizetype lastRow = (count - 1) / perRow;
+    const qsizetype firstRow = qBound<qsizetype>(0, qsizetype(std::floor(top / rowPitch)), lastRow + 1);
+    const qsizetype endRow = qBound<qsizetype>(-1, qsizetype(std::floor(bottom / rowPitch)), lastRow);
+    if (endRow < firstRow)
+        return {};
+    return {int(firstRow * perRow), int(qMin<qsizetype>(count - 1, (endRow + 1) * perRow - 1))};
+}
+
+// Items are made within one window's height of the window and kept until
+// they are a row further away, so that a list resting at a row's edge does
+// not make and drop the same items frame after frame.
+void DownloadsBox::updateItems()
+{
+    QQuickItem *box = item();
+    if (!box || !box->isVisible() || !container(m_shown) || !m_scroll) {
+        releaseItems();
+        return;
     }
-    container->setHeight(y + grid.rowPitch);
+    const qreal window = m_scroll->height();
+    const Slots wanted = slotsNear(m_shown, window);
+    const Slots kept = slotsNear(m_shown, window + gridOf(m_shown, m_root.isDesktop).rowPitch);
+    for (qsizetype i = m_live.size(); i-- > 0;) {
+        const LiveTile &live = m_live.at(i);
+        if (live.tile && live.tile->item() && live.list == m_shown && kept.contains(live.slot))
+            continue;
+        if (live.tile)
+            live.tile->releaseItem();
+        m_live.removeAt(i);
+    }
+    for (int slot = wanted.first; slot <= wanted.last; ++slot)
+        makeItem(m_shown, slot);
+}
+
+void DownloadsBox::makeItem(List list, int slot)
+{
+    DownloadTile *tile = m_tiles[int(list)].value(slot);
+    if (!tile || tile->item())
+        return;
+    QQmlComponent *layout = layoutOf(tile->layout());
+    QObject *object = layout ? layout->create() : nullptr;
+    auto *made = qobject_cast<QQuickItem *>(object);
+    if (!made) {
+        qCCritical(lcDownloads) << "tile layout failed to load:" << (layout ? layout->errorString() : QString());
+        delete object;
+        return;
+    }
+    made->setParentItem(container(list));
+    made->setPosition(slotPosition(list, slot));
+    tile->attach(made);
+    m_live.append({tile, list, slot});
+}
+
+void DownloadsBox::releaseItems()
+{
+    for (const LiveTile &live : std::as_const(m_live))
+        if (live.tile)
+            live.tile->releaseItem();
+    m_live.clear();
+}
+
+// One component per layout file, kept with the engine.
+QQmlComponent *DownloadsBox::layoutOf(const QString &file)
+{
+    QPointer<QQmlComponent> &layout = m_layouts[file];
+    if (!layout)
+        layout = new QQmlComponent(&m_root.engine(), QUrl(QStringLiteral("qrc:/Norvi/") + file), &m_root.engine());
+    return layout->isReady() ? layout.data() : nullptr;
+}
+
+// The items follow the list as it scrolls, as its window changes size and as
+// the box is shown or hidden.
+void DownloadsBox::followTheWindow()
+{
+    QQuickItem *box = item();
+    auto *scroll = Elements::find<ScrollUI>(box, QStringLiteral("ScrollUI"));
+    QQuickItem *content = scroll ? scroll->container() : nullptr;
+    if (!box || !content)
+        return;
+    m_scroll = scroll;
+    connect(box, &QQuickItem::visibleChanged, this, &DownloadsBox::updateItems);
+    connect(scroll, &QQuickItem::heightChanged, this, &DownloadsBox::updateItems);
+    connect(content, &QQuickItem::yChanged, this, &DownloadsBox::updateItems);
 }
 
 void DownloadsBox::addEmptyMarker(QQuickItem *container)
@@ -235,7 +346,7 @@ void DownloadsBox::updateScrollHeight()
 
 QQuickItem *DownloadsBox::container(List list) const
 {
-    return Elements::find(scrollContent(), containerName(list));
+    return m_containers[int(list)];
 }
 
 QList<DownloadTile *> DownloadsBox::tiles(List list) const
@@ -317,6 +428,7 @@ void DownloadsBox::showList(List list)
             c->setVisible(other == list);
     updateScrollHeight();
     scrollToTop();
+    updateItems();
 }
 
 void DownloadsBox::selectTab(List list)

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -10,9 +11,18 @@
 
 class AppRoot;
 class DownloadTile;
+class QQmlComponent;
+class ScrollUI;
 
 // The downloads box on the screen: its three lists (movies, trailers, music
 // videos) in the scroll area, the tab bar, and the box's own buttons.
+//
+// Every row has its tile (its state and download) from the build on, but a
+// tile's layout item exists only while the box is shown and the tile's slot
+// on the shown list's grid lies within about one window's height of the
+// list's window; it is made as the slot comes near and let go once it has
+// moved well away, so a box of a thousand rows holds the items of a few
+// dozen. Until the box is first shown it holds no tile items at all.
 class DownloadsBox : public QObject
 {
     Q_OBJECT
@@ -54,16 +64,44 @@ public:
     static QString containerName(List list);
 
 private:
+    // A tile that has its layout item now, and the slot it stands in.
+    struct LiveTile
+    {
+        QPointer<DownloadTile> tile;
+        List list;
+        int slot;
+    };
+    // Which slots of a list lie near its window: first to last, inclusive.
+    struct Slots
+    {
+        int first = 0;
+        int last = -1;
+        bool contains(int slot) const { return slot >= first && slot <= last; }
+    };
+
     QQuickItem *scrollContent() const;
-    void placeTiles(QQuickItem *container, List list, const Database::Rows &rows, const TileFactory &factory);
     QList<DownloadTile *> makeTiles(QQuickItem *container, const Database::Rows &rows, const TileFactory &factory);
-    void arrange(QQuickItem *container, List list);
+    void fitHeight(List list);
     void addEmptyMarker(QQuickItem *container);
     void updateScrollHeight();
+    void followTheWindow();
+    QPointF slotPosition(List list, int slot) const;
+    int tilesPerRow(List list) const;
+    Slots slotsNear(List list, qreal margin) const;
+    // Makes the items of the tiles near the window and lets go of those that
+    // have left it; with the box hidden, lets go of every item.
+    void updateItems();
+    void makeItem(List list, int slot);
+    void releaseItems();
+    QQmlComponent *layoutOf(const QString &file);
 
     AppRoot &m_root;
     bool m_wired = false;
     List m_tab = List::Movies;
     List m_shown = List::Movies;
+    QPointer<ScrollUI> m_scroll;
+    QPointer<QQuickItem> m_containers[3];
     QList<QPointer<DownloadTile>> m_tiles[3];
+    QList<LiveTile> m_live;
+    QHash<QString, QPointer<QQmlComponent>> m_layouts;
 };

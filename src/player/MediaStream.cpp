@@ -21,12 +21,14 @@ public:
     // The number of seeks carried out so far; each position report carries
     // it, so that a report from before the latest seek can be told apart.
     quint64 seeks = 0;
+    // The same for play and pause, carried by each state report.
+    quint64 plays = 0;
 
     void create()
     {
         player = new QMediaPlayer(this);
         connect(player, &QMediaPlayer::mediaStatusChanged, this, &StreamCore::mediaStatusChanged);
-        connect(player, &QMediaPlayer::playbackStateChanged, this, &StreamCore::playbackStateChanged);
+        connect(player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) { emit playbackStateChanged(state, plays); });
         connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 at) { emit positionChanged(at, seeks); });
         connect(player, &QMediaPlayer::durationChanged, this, &StreamCore::durationChanged);
         connect(player, &QMediaPlayer::errorOccurred, this, &StreamCore::errorOccurred);
@@ -35,7 +37,7 @@ public:
 
 signals:
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
-    void playbackStateChanged(QMediaPlayer::PlaybackState state);
+    void playbackStateChanged(QMediaPlayer::PlaybackState state, quint64 plays);
     void positionChanged(qint64 positionMs, quint64 seeks);
     void durationChanged(qint64 durationMs);
     void errorOccurred(QMediaPlayer::Error error, const QString &text);
@@ -53,21 +55,45 @@ QList<QPointer<QThread>> &streamThreads()
 
 } // namespace
 
+// A thread object outlives its stream: it deletes itself once its part is
+// gone (and is simply left behind if the app quits first).
+static QThread *startThread(const QString &name)
+{
+    auto *thread = new QThread;
+    thread->setObjectName(name);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    streamThreads().removeAll(nullptr);
+    streamThreads().append(thread);
+    thread->start();
+    return thread;
+}
+
+// The sink is made on its own thread, and the backend's renderer, which
+// takes the thread of the sink, lives there with it. GStreamer's streaming
+// thread hands every frame to that renderer and waits for it (300 ms at the
+// most); when the renderer took its turn on the busy event thread, a frame
+// handed over just as that wait ran out failed the stream with "Internal
+// data stream error". The frames thread does nothing else, so it always
+// answers at once. Making the sink there is a short wait for an idle thread.
+static QVideoSink *makeSinkOn(QThread *thread)
+{
+    auto *there = new QObject;
+    there->moveToThread(thread);
+    QVideoSink *sink = nullptr;
+    QMetaObject::invokeMethod(there, [] { return new QVideoSink; }, Qt::BlockingQueuedConnection, &sink);
+    there->deleteLater();
+    return sink;
+}
+
 MediaStream::MediaStream(QObject *parent)
     : QObject(parent)
-    , m_thread(new QThread)
+    , m_thread(startThread(QStringLiteral("media stream")))
+    , m_framesThread(startThread(QStringLiteral("video frames")))
     , m_core(new StreamCore)
-    , m_sink(new QVideoSink)
+    , m_sink(makeSinkOn(m_framesThread))
 {
-    m_thread->setObjectName(QStringLiteral("media stream"));
     m_core->moveToThread(m_thread);
-    // The thread object outlives this stream: it deletes itself once its
-    // pipeline is gone (and is simply left behind if the app quits first).
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     wire();
-    streamThreads().removeAll(nullptr);
-    streamThreads().append(m_thread);
-    m_thread->start();
     QMetaObject::invokeMethod(m_core, &StreamCore::create, Qt::QueuedConnection);
 }
 
@@ -104,7 +130,12 @@ void MediaStream::wire()
         m_status = status;
         emit mediaStatusChanged(status);
     });
-    connect(m_core, &StreamCore::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+    connect(m_core, &StreamCore::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state, quint64 plays) {
+        // Sent before the latest play or pause was carried out: that call's
+        // echo is still to come, and the player would take this one for a
+        // pause or resume from outside and undo the call.
+        if (plays < m_plays)
+            return;
         m_state = state;
         emit playbackStateChanged(state);
     });
@@ -134,12 +165,25 @@ void MediaStream::setSource(const QUrl &source)
 
 void MediaStream::play()
 {
-    onStreamThread([](QMediaPlayer *player) { player->play(); });
+    playOrPause(&QMediaPlayer::play);
 }
 
 void MediaStream::pause()
 {
-    onStreamThread([](QMediaPlayer *player) { player->pause(); });
+    playOrPause(&QMediaPlayer::pause);
+}
+
+// Counted like seeks (see setPosition), for the state reports.
+void MediaStream::playOrPause(void (QMediaPlayer::*call)())
+{
+    if (m_shutDown)
+        return;
+    ++m_plays;
+    QMetaObject::invokeMethod(m_core, [core = m_core, call] {
+        ++core->plays;
+        if (core->player)
+            (core->player->*call)();
+    }, Qt::QueuedConnection);
 }
 
 // Like QMediaPlayer, the position reads as the one asked for at once; the
@@ -184,15 +228,16 @@ void MediaStream::shutDown()
         return;
     m_shutDown = true;
     disconnect(m_core, nullptr, this, nullptr);
-    // The sink goes to the stream's thread, to be freed after the pipeline
-    // that writes into it.
+    // The sink is freed on its thread after the pipeline that writes into it.
     QVideoSink *sink = m_sink;
     m_sink = nullptr;
     disconnect(sink, nullptr, nullptr, nullptr);
-    sink->moveToThread(m_thread);
-    QMetaObject::invokeMethod(m_core, [core = m_core, sink, thread = m_thread.data()] {
+    QMetaObject::invokeMethod(m_core, [core = m_core, sink, thread = m_thread.data(), frames = m_framesThread.data()] {
         delete core;   // and with it the QMediaPlayer: stop, free the pipeline
-        delete sink;
+        QMetaObject::invokeMethod(sink, [sink, frames] {
+            delete sink;
+            frames->quit();
+        }, Qt::QueuedConnection);
         thread->quit();
     }, Qt::QueuedConnection);
 }

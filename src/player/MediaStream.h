@@ -23,7 +23,8 @@ class StreamCore;
 //
 // shutDown() (or the destructor) returns at once: the stream's thread stops
 // and frees the pipeline, however long that takes, and then ends; the video
-// sink goes with it, so a backend still busy never writes into freed memory.
+// sink, on a thread of its own, goes after it, so a backend still busy never
+// writes into freed memory.
 class MediaStream : public QObject
 {
     Q_OBJECT
@@ -54,7 +55,7 @@ public:
     void shutDown();
 
     // The stream's thread; it deletes itself once the stream is freed, so
-    // the pointer turns null then.
+    // the pointer turns null then (its sink's thread follows it).
     QPointer<QThread> streamThread() const { return m_thread; }
 
     // For quitting: gives the threads of streams already let go up to
@@ -77,13 +78,16 @@ private:
     template <typename F>
     void onStreamThread(F f);
     void wire();
+    void playOrPause(void (QMediaPlayer::*call)());
 
     QPointer<QThread> m_thread;
+    QPointer<QThread> m_framesThread;   // where the sink lives (see makeSinkOn)
     StreamCore *m_core = nullptr;   // lives on m_thread and holds the QMediaPlayer there
     QVideoSink *m_sink = nullptr;
     QUrl m_source;
     qint64 m_position = 0;
     quint64 m_seeks = 0;   // asked for so far
+    quint64 m_plays = 0;   // play and pause calls so far
     QMediaPlayer::MediaStatus m_status = QMediaPlayer::NoMedia;
     QMediaPlayer::PlaybackState m_state = QMediaPlayer::StoppedState;
     QMediaMetaData m_metaData;

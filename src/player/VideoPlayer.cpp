@@ -325,9 +325,10 @@ void VideoPlayer::scrubTo(qreal x)
 // press on the marker that never moved it leaves the stream where it is.
 void VideoPlayer::FeedBack()
 {
-    if (isScrubbing && m_scrubMoved)
-        seekToMarker();
+    const bool moved = isScrubbing && m_scrubMoved;
     isScrubbing = false;
+    if (moved)
+        seekToMarker();
 }
 
 void VideoPlayer::seekToMarker()
@@ -337,8 +338,35 @@ void VideoPlayer::seekToMarker()
     // backend flush its buffers again.
     if (target == m_lastScrubSeek)
         return;
+    // Nothing is left to play from there: the end, once the finger lets go
+    // (a drag may still come back from it).
+    if (target * 1000 >= lastFrameMs()) {
+        if (!isScrubbing)
+            endAtTheMarker();
+        return;
+    }
     m_lastScrubSeek = target;
     seekTo(target * 1000);
+}
+
+qint64 VideoPlayer::lastFrameMs() const
+{
+    const qint64 lengthMs = std::llround(vDuration * 1000);
+    const double rate = m_stream.metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
+    return rate > 0 ? lengthMs - std::llround(1000 / rate) : lengthMs;
+}
+
+// The video ends where the marker was let go, as it does when it plays to
+// its end. The stream is not asked to seek there: GStreamer refuses a seek
+// past the end (and a paused stream would stay where it was), and one into
+// the last frame has nothing left to play.
+void VideoPlayer::endAtTheMarker()
+{
+    if (m_state == State::Finished || m_state == State::Error)
+        return;
+    qCDebug(lcPlayer) << "seek to the end";
+    m_stream.pause();
+    StopVideo();
 }
 
 void VideoPlayer::dragScrubberTo(qreal x)

@@ -91,6 +91,10 @@ private:
     bool hasLength() const;
     // Seeks to the marker's place, in whole seconds.
     void seekToMarker();
+    // Where the video's last frame starts (its length when the frame rate
+    // is not known).
+    qint64 lastFrameMs() const;
+    void endAtTheMarker();
     void seekTo(qint64 positionMs);
     // Plays on from positionMs, whatever the state (the end panel goes).
     void playFrom(qint64 positionMs);

@@ -196,7 +196,7 @@ void PurchasePrompt::fill3gpOffer(bool operatorOffer)
 // The logo is fetched once and shown twice: in the header and on the 3GP offer.
 void PurchasePrompt::loadOperatorLogo(const QString &address)
 {
-    PictureFetch *fetch = PictureFetch::get(&m_root.network(), address, {});
+    PictureFetch *fetch = PictureFetch::get(&m_root.pictureNetwork(), address, {});
     connect(fetch, &PictureFetch::finished, this, [this, showing = m_showing](const QImage &picture) {
         if (showing != m_showing)
             return;

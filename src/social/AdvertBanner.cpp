@@ -44,7 +44,7 @@ void AdvertBanner::show(AppRoot &root)
         return;
     if (!file.isEmpty())
         QFile::remove(file);
-    PictureFetch *fetch = PictureFetch::get(&root.network(), adsImageUrl, file);
+    PictureFetch *fetch = PictureFetch::get(&root.pictureNetwork(), adsImageUrl, file);
     connect(fetch, &PictureFetch::finished, this, [this](const QImage &picture) {
         if (!picture.isNull())
             put(picture);

@@ -109,7 +109,7 @@ void Adverts::cacheJob(const QString &fileName, const QString &resolution, const
         emit cacheJobDone(file);
         return;
     }
-    PictureFetch *fetch = PictureFetch::get(&m_root.network(), url, {});
+    PictureFetch *fetch = PictureFetch::get(&m_root.pictureNetwork(), url, {});
     connect(fetch, &PictureFetch::finished, this, [this, file](const QImage &picture) {
         if (!picture.isNull() && !picture.save(file))
             qCWarning(lcAdverts) << "an advert picture could not be cached";

@@ -33,7 +33,7 @@ void Banner::show(AppRoot &root)
     const QString address = pictureUrl(root);
     if (address.isEmpty())
         return;
-    PictureFetch *fetch = PictureFetch::get(&root.network(), address, {});
+    PictureFetch *fetch = PictureFetch::get(&root.pictureNetwork(), address, {});
     connect(fetch, &PictureFetch::finished, this, [this](const QImage &picture) {
         if (picture.isNull())
             return;

@@ -234,7 +234,7 @@ void PushNotifications::loadThumb(const QString &boxName, const QString &address
     }
     if (!AnswerLimits::isWebAddress(address))
         return;
-    PictureFetch *fetch = PictureFetch::get(&m_root.network(), address, {});
+    PictureFetch *fetch = PictureFetch::get(&m_root.pictureNetwork(), address, {});
     QPointer<QQuickItem> holder(thumb);
     connect(fetch, &PictureFetch::finished, this, [holder](const QImage &picture) {
         if (!holder || picture.isNull())

@@ -178,6 +178,11 @@ bool ScrollArea::on_mouse_up(const QPointF &stagePoint)
     return tap;
 }
 
+bool ScrollArea::isDragging() const
+{
+    return m_mouseDown && m_myScrollElement && std::abs(m_myScrollElement->y() - m_mouseDownY) > TAP_THRESHOLD;
+}
+
 void ScrollArea::on_wheel(qreal steps)
 {
     if (!m_allowScroll || m_mouseDown)

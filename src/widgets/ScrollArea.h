@@ -44,6 +44,9 @@ public:
 
     qreal velocity() const { return m_velocity; }
     bool isPressed() const { return m_mouseDown; }
+    // Pressed, with the content moved farther than a tap allows: the release
+    // will be no tap.
+    bool isDragging() const;
     // Not moving, and no spring left to pull the content back.
     bool isAtRest() const;
 

@@ -14,6 +14,7 @@ ScrollUI::ScrollUI(QQuickItem *parent)
     , m_scrollHeight(std::numeric_limits<qreal>::quiet_NaN())
 {
     setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptTouchEvents(true);
     setFiltersChildMouseEvents(true);
     // The list shows from its own top down to the bottom of the display, but
     // never over what lies above it.
@@ -155,7 +156,9 @@ void ScrollUI::wheelEvent(QWheelEvent *event)
 }
 
 // A button inside the list takes its own press; the scroller still follows
-// the finger beside it, and never takes the button's release away.
+// the finger beside it. Once the finger has moved the list farther than a tap
+// allows, the list takes the pointer from the button, so that scrolling with
+// a finger that began on a button never counts as a tap on it.
 bool ScrollUI::childMouseEventFilter(QQuickItem *, QEvent *event)
 {
     switch (event->type()) {
@@ -163,6 +166,10 @@ bool ScrollUI::childMouseEventFilter(QQuickItem *, QEvent *event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         pointer(event->type(), static_cast<QMouseEvent *>(event)->scenePosition());
+        if (event->type() == QEvent::MouseMove && m_obj && m_obj->isDragging()) {
+            grabMouse();
+            return true;
+        }
         break;
     }
     case QEvent::TouchBegin:
@@ -171,14 +178,30 @@ bool ScrollUI::childMouseEventFilter(QQuickItem *, QEvent *event)
         auto *touch = static_cast<QTouchEvent *>(event);
         if (touch->points().isEmpty())
             break;
-        const QEvent::Type as = event->type() == QEvent::TouchBegin ? QEvent::MouseButtonPress
-                              : event->type() == QEvent::TouchEnd  ? QEvent::MouseButtonRelease
-                                                                   : QEvent::MouseMove;
-        pointer(as, touch->points().first().scenePosition());
+        pointer(mouseTypeOf(event->type()), touch->points().first().scenePosition());
+        if (event->type() == QEvent::TouchUpdate && m_obj && m_obj->isDragging()) {
+            grabTouchPoints({touch->points().first().id()});
+            return true;
+        }
         break;
     }
     default:
         break;
     }
     return false;
+}
+
+// The touches the list took from a button it scrolled past.
+void ScrollUI::touchEvent(QTouchEvent *event)
+{
+    if (!event->points().isEmpty())
+        pointer(mouseTypeOf(event->type()), event->points().first().scenePosition());
+    event->accept();
+}
+
+QEvent::Type ScrollUI::mouseTypeOf(QEvent::Type touchType)
+{
+    return touchType == QEvent::TouchBegin ? QEvent::MouseButtonPress
+         : touchType == QEvent::TouchEnd   ? QEvent::MouseButtonRelease
+                                           : QEvent::MouseMove;
 }

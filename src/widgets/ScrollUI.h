@@ -49,9 +49,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void touchEvent(QTouchEvent *event) override;
     bool childMouseEventFilter(QQuickItem *item, QEvent *event) override;
 
 private:
+    static QEvent::Type mouseTypeOf(QEvent::Type touchType);
     QPointF toStage(const QPointF &scenePoint) const;
     void pointer(QEvent::Type type, const QPointF &scenePoint);
     void fitClipToDisplay();

@@ -81,6 +81,8 @@ class FlowsTest : public QObject
         QVERIFY(m_input->dismissAlert());
     }
     // Types the login with the keyboard: Tab to the password, Enter sends it.
+    // Key events run the event loop, so an answer can come inside one of
+    // them: the spies below count answers rather than wait for the next.
     void logInByKeyboard(const QString &email, const QString &password)
     {
         QSignalSpy finished(&account().login(), &Login::joinFinished);
@@ -90,7 +92,7 @@ class FlowsTest : public QObject
         QTest::keyClick(root().window(), Qt::Key_Tab);
         m_input->typeText(password);
         QTest::keyClick(root().window(), Qt::Key_Return);
-        QVERIFY(finished.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
     }
 
     // Starts a registration and gives its mobile-number form once it shows.
@@ -216,7 +218,7 @@ private slots:
         startApp();
         QSignalSpy listed(&root().catalogue(), &Catalogue::listShown);
         root().navigation().DoNavigateTo(QStringLiteral("movies"));
-        QVERIFY(listed.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 15000);
         root().navigation().DoNavigateTo(QStringLiteral("mybox"));
         QVERIFY(root().overlays().isShown(Box::loginModal));
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
@@ -230,7 +232,7 @@ private slots:
         QVERIFY(m_input->tap(screen(Screen::ActivateMobile), QStringLiteral("goToLoginBtn")));
         QSignalSpy home(&root().home(), &HomeFeed::handled);
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
-        QVERIFY(home.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
         QVERIFY(root().navigation().current() != Screen::ActivateMobile);
     }
 
@@ -782,7 +784,7 @@ private slots:
         QVERIFY(m_input->typeInto(modal, QStringLiteral("confirmpassword"), QStringLiteral("sixsix")));
         QSignalSpy done(&account().settings(), &AccountSettings::profileUpdateFinished);
         QTest::keyClick(root().window(), Qt::Key_Return);
-        QVERIFY(done.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 15000);
         QCOMPARE(done.first().first().toBool(), true);
         QVERIFY(!root().overlays().isShown(Box::UpdateProfileModal));
         QVERIFY(!root().store().boolean(StoreKey::force_update));
@@ -812,7 +814,7 @@ private slots:
         QVERIFY(root().overlays().isShown(Box::Busy));
         QSignalSpy home(&root().home(), &HomeFeed::handled);
         emit store.purchased(QStringLiteral("norvi.wallet.1000"), QStringLiteral("receipt"));
-        QVERIFY(home.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
         expectAlert(QStringLiteral("Fund Wallet"));
     }
 
@@ -834,7 +836,7 @@ private slots:
         m_app->start();
         Countries &countries = account().countries();
         QSignalSpy filled(&countries, &Countries::countryListStored);
-        QVERIFY(filled.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!filled.isEmpty(), 15000);
         QCOMPARE(filled.first().first().toInt(), 12);
         Database &db = root().downloads().database();
         QCOMPARE(db.isCountryListSaved(), 1);

@@ -312,15 +312,17 @@ private slots:
         QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Email"), QStringLiteral("abcd")));
         QTest::keyClick(root().window(), Qt::Key_Tab);
         m_input->typeText(QStringLiteral("secret123"));
+        // The key event runs the event loop, and the dead address may refuse
+        // the login inside it, before a wait for the answer would begin: the
+        // answer is counted, not waited for.
         QTest::keyClick(root().window(), Qt::Key_Return);
-        QVERIFY(finished.wait(15000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
         QVERIFY(m_input->alertShown());
         QTest::keyClick(root().window(), Qt::Key_Return);
         QVERIFY(!root().account().login().isJoining());
         QVERIFY(m_input->dismissAlert());
-        // Without the alert Enter sends the form again. The dead address may
-        // refuse it before the key event returns, so the second answer is what
-        // shows it was sent, not the request still being under way.
+        // Without the alert Enter sends the form again; the second answer is
+        // what shows it was sent, not the request still being under way.
         QCOMPARE(finished.count(), 1);
         QTest::keyClick(root().window(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 15000);

@@ -31,9 +31,7 @@ class BoxTest : public QObject
     {
         Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
         QVERIFY(db.DatabaseConnection());
-        db.CreateDownloadMoviesTable();
-        db.CreateTrailersTable();
-        db.CreateTamvorTable();
+        db.createDownloadTables();
         fill(db);
     }
     static Database::Row movie(int n, const QString &type, int automatic, const QString &url = {})
@@ -79,6 +77,21 @@ class BoxTest : public QObject
         store.flush();
     }
     QList<DownloadTile *> tiles(List list) { return downloads().box().tiles(list); }
+    // A tile's layout item exists only while the box is shown and the tile is
+    // near the window of the list shown: the box is opened on the tile's list
+    // (the tiles these tests look at are near its top).
+    QQuickItem *itemOf(DownloadTile *tile)
+    {
+        for (List list : {List::Movies, List::Trailers, List::Music}) {
+            if (!tiles(list).contains(tile))
+                continue;
+            if (!downloads().isDownloadBoxOpen())
+                downloads().ShowDownloadBox();
+            if (!downloads().box().container(list)->isVisible())
+                downloads().showList(list);
+        }
+        return tile ? tile->item() : nullptr;
+    }
     QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
     // A file in the storage directory, as a previous run left it.
     bool writeFile(const QString &name, const QByteArray &bytes)
@@ -139,16 +152,16 @@ private slots:
         m_app->start();
         const QList<DownloadTile *> movies = tiles(List::Movies);
         QCOMPARE(movies.size(), 9);
-        // Newest first, four to a row of 660.
+        // Newest first.
         QCOMPARE(movies.first()->title, QStringLiteral("Movie 9"));
-        QCOMPARE(movies.at(3)->item()->position(), QPointF(495, 0));
-        QCOMPARE(movies.at(4)->item()->position(), QPointF(0, 350));
-        QCOMPARE(movies.at(8)->item()->position(), QPointF(0, 700));
-        QCOMPARE(tiles(List::Music).at(2)->item()->position(), QPointF(450, 0));
-        QCOMPARE(tiles(List::Music).at(3)->item()->position(), QPointF(0, 240));
-        QCOMPARE(tiles(List::Trailers).at(3)->item()->position(), QPointF(495, 0));
-        QCOMPARE(tiles(List::Trailers).at(4)->item()->position(), QPointF(0, 310));
         QCOMPARE(tiles(List::Trailers).first()->movie_product_id, QStringLiteral("5"));
+        // Built hidden at start-up: the rows have their tiles, and not one
+        // layout item is made before the box is first shown.
+        for (List list : {List::Movies, List::Trailers, List::Music}) {
+            QVERIFY(downloads().box().container(list)->childItems().isEmpty());
+            for (DownloadTile *tile : tiles(list))
+                QVERIFY(!tile->item());
+        }
 
         downloads().ShowDownloadBox();
         QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
@@ -157,6 +170,10 @@ private slots:
         QQuickItem *content = Elements::find(Elements::find(downloads().box().item(), QStringLiteral("ScrollUI")),
                                              QStringLiteral("Container"));
         QCOMPARE(content->height(), 3 * 350.0);
+        // Four to a row of 660.
+        QCOMPARE(itemOf(movies.at(3))->position(), QPointF(495, 0));
+        QCOMPARE(itemOf(movies.at(4))->position(), QPointF(0, 350));
+        QCOMPARE(itemOf(movies.at(8))->position(), QPointF(0, 700));
         QQuickItem *tabs = Elements::find(downloads().box().item(), QStringLiteral("DownloadTabs"));
         auto *trailersButton = Elements::find<TapButton>(tabs, QStringLiteral("my_trailers"));
         QVERIFY(trailersButton);
@@ -166,10 +183,19 @@ private slots:
         QVERIFY(!trailersButton->isEnabled());
         QVERIFY(Elements::find(tabs, QStringLiteral("my_movies"))->isEnabled());
         QCOMPARE(Elements::find(tabs, QStringLiteral("positionBar"))->state(), QStringLiteral("look 2"));
+        // Only the list shown has items.
+        QVERIFY(downloads().box().container(List::Movies)->childItems().isEmpty());
+        QCOMPARE(itemOf(tiles(List::Trailers).at(3))->position(), QPointF(495, 0));
+        QCOMPARE(itemOf(tiles(List::Trailers).at(4))->position(), QPointF(0, 310));
+        QCOMPARE(itemOf(tiles(List::Music).at(2))->position(), QPointF(450, 0));
+        QCOMPARE(itemOf(tiles(List::Music).at(3))->position(), QPointF(0, 240));
 
         emit Elements::find<TapButton>(downloads().box().item(), QStringLiteral("Hide"))->tapped();
         QVERIFY(!downloads().isDownloadBoxOpen());
         QCOMPARE(Elements::find(downloads().box().item(), QStringLiteral("BG"))->height(), 200.0);
+        // A hidden box holds no items; its tiles stay.
+        QVERIFY(downloads().box().container(List::Music)->childItems().isEmpty());
+        QCOMPARE(tiles(List::Music).size(), 4);
     }
 
     void grantedMovieDownloadsByItselfAndCompletes()
@@ -196,9 +222,9 @@ private slots:
         const Database::Row row = downloads().database().listMovies().value(0);
         QCOMPARE(row.value("isComplete").toInt(), 1);
         QCOMPARE(row.value("totalBytesLoaded").toLongLong(), size);
-        QVERIFY(!Elements::isVisible(tile->item(), QStringLiteral("Progress")));
-        QCOMPARE(Elements::find(tile->item(), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
-        QCOMPARE(Elements::find(trailer->item(), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
+        QVERIFY(!Elements::isVisible(itemOf(tile), QStringLiteral("Progress")));
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
+        QCOMPARE(Elements::find(itemOf(trailer), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
     }
 
     // Counts that are no byte count at all (text, infinite, negative, missing)
@@ -247,7 +273,7 @@ private slots:
         emit m_app->lifecycle().foregroundLost();
         for (DownloadTile *tile : running) {
             QVERIFY(tile->engine().isPaused);
-            QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("PAUSED"));
+            QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("PAUSED"));
         }
         const qint64 stored = downloads().database().listMovies().value(0).value("totalBytesLoaded").toLongLong();
         QCOMPARE(QFileInfo(m_app->dataDir() + "/movie-1.mp4").size(), stored);
@@ -276,7 +302,7 @@ private slots:
         DownloadTile *bought = tiles(List::Movies).first();
         QCOMPARE(bought->movie_product_id, QStringLiteral("2"));
         QCOMPARE(tiles(List::Movies).at(1), running);
-        QCOMPARE(running->item()->position(), QPointF(165, 0));
+        QCOMPARE(itemOf(running)->position(), QPointF(165, 0));
         QVERIFY(running->engine().isDownloading);
         QVERIFY(!running->engine().isPaused);
         QVERIFY(QTest::qWaitFor([&] { return bought->engine().isComplete && running->engine().isComplete; }, 60000));
@@ -292,7 +318,7 @@ private slots:
         QQuickItem *movies = downloads().box().container(List::Movies);
         QCOMPARE(tiles(List::Movies).size(), 1);
         QVERIFY(!Elements::find(movies, QStringLiteral("Empty")));
-        QCOMPARE(tiles(List::Movies).first()->item()->position(), QPointF(0, 0));
+        QCOMPARE(itemOf(tiles(List::Movies).first())->position(), QPointF(0, 0));
         QCOMPARE(movies->height(), 350.0);
         QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
         QVERIFY(QTest::qWaitFor([&] { return tiles(List::Movies).first()->engine().isComplete; }, 30000));
@@ -311,8 +337,8 @@ private slots:
         DownloadTile *trailer = tiles(List::Trailers).value(0);
         QVERIFY(QTest::qWaitFor([&] { return movieTile->engine().isPaused && trailer->engine().isPaused; }, 30000));
         for (DownloadTile *tile : {movieTile, trailer}) {
-            QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
-            QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+            QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+            QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
         }
         QQuickItem *alert = m_app->root().element(Box::AlertBox);
         QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
@@ -373,8 +399,8 @@ private slots:
         QVERIFY(tile);
         QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
         QCOMPARE(tile->engine().failure(), DownloadEngine::Failure::OutOfSpace);
-        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("DEVICE OUT OF SPACE"));
-        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("DEVICE OUT OF SPACE"));
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
         QQuickItem *alert = m_app->root().element(Box::AlertBox);
         QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
         QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(QStringLiteral("out of space")));
@@ -402,7 +428,7 @@ private slots:
         DownloadTile *tile = tiles(List::Movies).value(0);
         QVERIFY(tile->engine().isDownloading);
         QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
-        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
         QVERIFY(!m_app->root().overlays().isShown(Box::AlertBox));
         QCOMPARE(QFileInfo(m_app->dataDir() + "/movie-1.mp4").size(),
                  downloads().database().listMovies().value(0).value("totalBytesLoaded").toLongLong());
@@ -426,7 +452,7 @@ private slots:
         m_app->start();
         DownloadTile *tile = tiles(List::Movies).value(0);
         QVERIFY(!tile->engine().isDownloading);
-        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
         QTest::qWait(50);
         QVERIFY(!QFile::exists(m_app->dataDir() + QLatin1Char('/') + name));
     }
@@ -466,11 +492,11 @@ private slots:
         downloads().ShowDownloadBox();
         auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
         QCOMPARE(tile->movie_has_expired, expired);
-        QCOMPARE(Elements::find(tile->item(), QStringLiteral("renewButton"))->state(),
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("renewButton"))->state(),
                  expired ? QStringLiteral("look 3") : QStringLiteral("look 1"));
-        QCOMPARE(Elements::isVisible(tile->item(), QStringLiteral("Expiry")), type != QLatin1String("Buy"));
+        QCOMPARE(Elements::isVisible(itemOf(tile), QStringLiteral("Expiry")), type != QLatin1String("Buy"));
         if (type == QLatin1String("Stream"))
-            QCOMPARE(Elements::text(tile->item(), QStringLiteral("Views")),
+            QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Views")),
                      QStringLiteral("Views: (%1/%2)").arg(views).arg(maxViews));
     }
 
@@ -505,7 +531,7 @@ private slots:
         QCOMPARE(tiles(List::Movies).size(), 3);
         QCOMPARE(tiles(List::Movies).first()->movie_product_id, QStringLiteral("1"));
         QCOMPARE(tiles(List::Movies).mid(1), kept);
-        QCOMPARE(kept.first()->item()->position(), QPointF(165, 0));
+        QCOMPARE(itemOf(kept.first())->position(), QPointF(165, 0));
         // The box shows the movies, and the tab bar says so.
         QVERIFY(downloads().box().container(List::Movies)->isVisible());
         QCOMPARE(downloads().box().selectedTab(), List::Movies);
@@ -533,7 +559,7 @@ private slots:
         m_app->start();
         DownloadTile *trailer = tiles(List::Trailers).value(0);
         QVERIFY(QTest::qWaitFor([&] { return trailer->engine().totalBytesLoaded > 0; }, 30000));
-        auto *button = Elements::find<TapButton>(trailer->item(), QStringLiteral("DeleteTrailer"));
+        auto *button = Elements::find<TapButton>(itemOf(trailer), QStringLiteral("DeleteTrailer"));
         emit button->tapped();
         QQuickItem *prompt = m_app->root().element(Box::PromptBox);
         QCOMPARE(Elements::text(prompt, QStringLiteral("message")), QStringLiteral("Are you sure you want to delete T trailer?"));
@@ -562,22 +588,22 @@ private slots:
         DownloadTile *boughtTile = tiles(List::Movies).value(0);
         DownloadTile *rentedTile = tiles(List::Movies).value(1);
 
-        emit Elements::find<TapButton>(boughtTile->item(), QStringLiteral("DeleteMovieBtn"))->tapped();
-        emit Elements::find<TapButton>(boughtTile->item(), QStringLiteral("renewButton"))->tapped();
+        emit Elements::find<TapButton>(itemOf(boughtTile), QStringLiteral("DeleteMovieBtn"))->tapped();
+        emit Elements::find<TapButton>(itemOf(boughtTile), QStringLiteral("renewButton"))->tapped();
         QVERIFY(!overlays.isShown(Box::PromptBox));
         QVERIFY(!overlays.isShown(Box::loginModal));
 
-        emit Elements::find<TapButton>(rentedTile->item(), QStringLiteral("movieActionButton"))->tapped();
+        emit Elements::find<TapButton>(itemOf(rentedTile), QStringLiteral("movieActionButton"))->tapped();
         QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Movie Expired."));
         overlays.HideAlert();
 
         // Without a login token the renewal opens the login form and asks nothing.
         m_app->root().token.reset();
-        emit Elements::find<TapButton>(rentedTile->item(), QStringLiteral("renewButton"))->tapped();
+        emit Elements::find<TapButton>(itemOf(rentedTile), QStringLiteral("renewButton"))->tapped();
         QVERIFY(overlays.isShown(Box::loginModal));
         overlays.HideLoginModal();
 
-        emit Elements::find<TapButton>(rentedTile->item(), QStringLiteral("DeleteMovieBtn"))->tapped();
+        emit Elements::find<TapButton>(itemOf(rentedTile), QStringLiteral("DeleteMovieBtn"))->tapped();
         QCOMPARE(Elements::text(m_app->root().element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Delete"));
         emit Elements::find<TapButton>(m_app->root().element(Box::PromptBox), QStringLiteral("confirm"))->tapped();
         QCOMPARE(downloads().database().CheckIfMovieExist("1"), 0);
@@ -599,7 +625,7 @@ private slots:
         DownloadTile *tile = tiles(List::Movies).value(0);
         QVERIFY(tile->engine().isComplete);
         QVERIFY(!tile->engine().isDownloading);
-        emit Elements::find<TapButton>(tile->item(), QStringLiteral("movieActionButton"))->tapped();
+        emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("movieActionButton"))->tapped();
         QCOMPARE(downloads().database().listMovies().value(0).value("views").toLongLong(), 1);
         QCOMPARE(m_app->root().share.messageCaption, QStringLiteral("Check out Movie 1 on zarnel."));
         QVERIFY(m_app->root().isShareVisible);
@@ -652,17 +678,17 @@ private slots:
         QCOMPARE(m_app->root().store().text(StoreKey::uid), QStringLiteral("42"));
         DownloadTile *music = tiles(List::Music).value(0);
         QVERIFY(music);
-        QCOMPARE(Elements::text(music->item(), QStringLiteral("music_artist")), QStringLiteral("Artist"));
+        QCOMPARE(Elements::text(itemOf(music), QStringLiteral("music_artist")), QStringLiteral("Artist"));
         QVERIFY(QTest::qWaitFor([&] { return music->engine().isComplete; }, 30000));
         QVERIFY(fileBytes(m_app->dataDir() + "/music-7.mp4") == generatedMedia(900));
-        QCOMPARE(Elements::find(music->item(), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
+        QCOMPARE(Elements::find(itemOf(music), QStringLiteral("Complete"))->state(), QStringLiteral("look 2"));
 
         downloads().DownloadMusicVideos(grant->node(QStringLiteral("tamvor")), *grant);
         QCOMPARE(downloads().database().listMusicVideos().size(), 1);
         QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Tamvor Download"));
         m_app->root().overlays().HideAlert();
 
-        emit Elements::find<TapButton>(music->item(), QStringLiteral("DeleteMusicVideo"))->tapped();
+        emit Elements::find<TapButton>(itemOf(music), QStringLiteral("DeleteMusicVideo"))->tapped();
         QVERIFY(!m_app->root().overlays().isShown(Box::PromptBox));
         QCOMPARE(downloads().database().CheckIfMusicVideoExist("007"), 0);
         QVERIFY(!QFile::exists(m_app->dataDir() + "/music-7.mp4"));
@@ -692,7 +718,7 @@ private slots:
         auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
         QVERIFY(tile && tile->movie_has_expired);
 
-        emit Elements::find<TapButton>(tile->item(), QStringLiteral("renewButton"))->tapped();
+        emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("renewButton"))->tapped();
         QVERIFY(QTest::qWaitFor([&] { return overlays.isShown(Box::PromptBox); }, 10000));
         QQuickItem *prompt = m_app->root().element(Box::PromptBox);
         QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Renew Subscription"));
@@ -704,7 +730,7 @@ private slots:
                  QStringLiteral("Congratulations! Your movie subscription has been renewed"));
 
         QVERIFY(!tile->movie_has_expired);
-        QCOMPARE(Elements::find(tile->item(), QStringLiteral("renewButton"))->state(), QStringLiteral("look 1"));
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("renewButton"))->state(), QStringLiteral("look 1"));
         const Database::Row row = downloads().database().listMovies().value(0);
         QCOMPARE(row.value("purchase_id").toString(), purchase);
         QVERIFY(DownloadTileBox::parseDatetime(row.value("expires").toString()) > QDateTime::currentDateTime());
@@ -778,7 +804,7 @@ private slots:
         m_app->start();
         DownloadTile *trailer = tiles(List::Trailers).value(0);
         QVERIFY(trailer);
-        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("Status")), QStringLiteral("CANNOT SAVE THE FILE"));
+        QCOMPARE(Elements::text(itemOf(trailer), QStringLiteral("Status")), QStringLiteral("CANNOT SAVE THE FILE"));
         QVERIFY(!trailer->engine().isDownloading);
         trailer->DeleteCache();
         QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == finished);
@@ -812,16 +838,16 @@ private slots:
         DownloadTile *tile = tiles(List(list)).value(0);
         QVERIFY(tile);
         QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
-        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
-        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
 
         m_service->clearFaults();
-        emit Elements::find<TapButton>(tile->item(), button)->tapped();
+        emit Elements::find<TapButton>(itemOf(tile), button)->tapped();
         QVERIFY(tile->engine().isDownloading);
         QVERIFY(QTest::qWaitFor([&] { return tile->engine().isComplete; }, 30000));
-        QVERIFY(!Elements::isVisible(tile->item(), QStringLiteral("Progress")));
-        QCOMPARE(Elements::find(tile->item(), QStringLiteral("bar"))->state(), QStringLiteral("running"));
-        QQuickItem *badge = Elements::find(tile->item(), QStringLiteral("Complete"));
+        QVERIFY(!Elements::isVisible(itemOf(tile), QStringLiteral("Progress")));
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("running"));
+        QQuickItem *badge = Elements::find(itemOf(tile), QStringLiteral("Complete"));
         QCOMPARE(badge->state(), QStringLiteral("look 2"));
         // Free and kept for good: never called rented.
         QCOMPARE(badge->property("label").toString(), QStringLiteral("SAVED"));
@@ -834,7 +860,7 @@ private slots:
         seed([&](Database &db) { db.insertMovie(movie(1, "Rent", 0, media(900))); });
         m_app->start();
         DownloadTile *tile = tiles(List::Movies).value(0);
-        emit Elements::find<TapButton>(tile->item(), QStringLiteral("movieActionButton"))->tapped();
+        emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("movieActionButton"))->tapped();
         QVERIFY(!tile->engine().isDownloading);
         QVERIFY(!QFile::exists(m_app->dataDir() + "/movie-1.mp4"));
     }

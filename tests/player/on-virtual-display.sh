@@ -18,4 +18,13 @@ if [ -z "$display" ]; then
   exit 1
 fi
 unset QT_QUICK_BACKEND
+# Under AddressSanitizer the OpenGL is Mesa's softpipe, without LLVM: llvmpipe
+# compiles its shaders to machine code and registers their unwind tables with
+# libgcc, and with ASan's slow unwinding on every malloc (scripts/sanitize.sh
+# asks for it, for whole leak stacks) a malloc made while libgcc's unwinder
+# holds its lock unwinds again and waits for that same lock: the render thread
+# hangs for good, and the test's wait for the window with it.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export GALLIUM_DRIVER=softpipe DRAW_USE_LLVM=0
+fi
 DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@"

@@ -643,6 +643,30 @@ private slots:
         closeWith(bar(), QStringLiteral("closeBtn"));
     }
 
+    // A pause and a resume in quick succession by real clicks: the stream's
+    // reports of the two calls come late, and taken for a pause and a resume
+    // from outside they undid each other over and over.
+    void quickPauseAndResumeSettles()
+    {
+        QVERIFY(startShown(*m_app, QSize(432, 768)));
+        playLongSample(QStringLiteral("movie-toggle.mp4"));
+        QSignalSpy reports(video(), &VideoPlayer::reported);
+        for (int round = 0; round < 3; ++round) {
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(part(QStringLiteral("screen"))));
+            QCOMPARE(video()->state(), State::Paused);
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(Elements::find(bar(), QStringLiteral("PlayBtn"))));
+            QCOMPARE(video()->state(), State::Playing);
+        }
+        // It plays on, and nothing paused it again.
+        const qint64 from = video()->stream().position();
+        QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > from + 1000, 15000);
+        QCOMPARE(video()->state(), State::Playing);
+        QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
+        for (const QList<QVariant> &report : std::as_const(reports))
+            QVERIFY(report.at(0).value<StreamReport>() != StreamReport::Paused);
+        closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+
     // After the end a tap on the track plays on from that place.
     void seekingAfterTheEnd()
     {
@@ -657,6 +681,86 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
         closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));
+    }
+
+    // A tap or drag on the track that lands just before the end of a
+    // downloaded video ends it with the end panel, as playing to the end
+    // does, never with the Error panel. The bar seeks to whole seconds, so
+    // the videos are a little longer than a whole second (the seek lands in
+    // the last fraction of a second) or a little shorter (it lands past the
+    // end); each row is played several times over.
+    void seekingJustBeforeTheEnd_data()
+    {
+        QTest::addColumn<double>("seconds");   // the video's length
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("tap, 0.3 s left") << 4.3 << "tap" << false;
+        QTest::newRow("tap, 0.2 s left") << 4.2 << "tap" << false;
+        QTest::newRow("tap, 0.1 s left") << 4.1 << "tap" << false;
+        QTest::newRow("drag, 0.25 s left") << 4.25 << "drag" << false;
+        QTest::newRow("tap on the last frame") << 4.02 << "tap" << false;
+        QTest::newRow("tap on the last frame, paused") << 4.02 << "tap" << true;
+        QTest::newRow("tap past the end") << 3.8 << "tap" << false;
+        QTest::newRow("tap past the end, paused") << 3.8 << "tap" << true;
+        QTest::newRow("drag past the end, paused") << 3.9 << "drag" << true;
+        // Play pressed, and at once a tap just before the end.
+        QTest::newRow("play, then tap, 0.3 s left") << 4.3 << "play, tap" << true;
+    }
+    void seekingJustBeforeTheEnd()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, gesture);
+        QFETCH(bool, paused);
+        const QString name = QStringLiteral("end-%1.mp4").arg(seconds);
+        const QString made = m_media.filePath(name);
+        if (!QFile::exists(made))
+            QVERIFY2(makeSampleVideo(made, seconds), "ffmpeg could not make the sample video");
+        QVERIFY(startShown(*m_app, QSize(432, 768)));
+        QVERIFY(QFile::copy(made, m_app->dataDir() + QLatin1Char('/') + name));
+        for (int round = 0; round < 2; ++round) {
+            player().PlayVideo(name);
+            QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+            QQuickItem *picture = part(QStringLiteral("screen"));
+            if (paused) {
+                QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(picture));
+                QCOMPARE(video()->state(), State::Paused);
+            }
+            QQuickItem *track = Elements::find(bar(), QStringLiteral("SeekPad"));
+            QQuickItem *knob = Elements::find(bar(), QStringLiteral("Scrubber"));
+            QVERIFY(track && knob);
+            const int sw = root().scaling().SW;
+            // The far end of the track, where the marker stands at the end.
+            const QPoint end = inWindow(track, QPointF(sw - 2, track->height() / 2));
+            const qint64 targetMs = std::llround(bar()->mapFromScene(end).x() * video()->vDuration / sw) * 1000;
+            QVERIFY2(std::abs(targetMs - lengthMs()) < 350, qPrintable(QString::number(lengthMs() - targetMs)));
+            if (gesture == QLatin1String("play, tap")) {
+                QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(Elements::find(bar(), QStringLiteral("PlayBtn"))));
+                QCOMPARE(video()->state(), State::Playing);
+                QTest::mouseClick(window(), Qt::LeftButton, {}, end);
+            } else if (gesture == QLatin1String("tap")) {
+                QTest::mouseClick(window(), Qt::LeftButton, {}, end);
+            } else {
+                const QPoint from = centreOf(knob);
+                QTest::mousePress(window(), Qt::LeftButton, {}, from);
+                for (int step = 1; step <= 8; ++step)
+                    QTest::mouseMove(window(), from + (end - from) * step / 8);
+                QTest::mouseRelease(window(), Qt::LeftButton, {}, end);
+            }
+            QVERIFY(!video()->isScrubbing);
+            // The end panel, or the Error panel that must not come.
+            QTRY_VERIFY_WITH_TIMEOUT(video()->state() == State::Finished || video()->state() == State::Error, 15000);
+            QCOMPARE(video()->state(), State::Finished);
+            QVERIFY(part(QStringLiteral("VideoComplete"))->isVisible());
+            QVERIFY(!part(QStringLiteral("ERROR"))->isVisible());
+            QVERIFY(!video()->videoIsPlaying);
+            QCOMPARE(video()->scrubberX(), qreal(sw));
+            QTRY_COMPARE(Elements::text(bar(), QStringLiteral("PlayTime")), VideoPlayer::formatTime(video()->vDuration));
+            // The end stays the end.
+            QTest::qWait(300);
+            QCOMPARE(video()->state(), State::Finished);
+            closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));
+        }
     }
 
     // The back key (Escape on a desktop keyboard) leaves the video the way

@@ -35,9 +35,9 @@ AppRoot &AppHarness::start()
     m_homesWaitedFor = 0;
     m_finishedRequests.clear();
     QObject::connect(&m_root->home(), &HomeFeed::handled, &m_root->home(), [this] { ++m_homesHandled; });
-    QNetworkAccessManager *network = &m_root->network();
-    QObject::connect(network, &QNetworkAccessManager::finished, network,
-                     [this](QNetworkReply *reply) { m_finishedRequests.append(reply->url()); });
+    for (QNetworkAccessManager *network : {&m_root->network(), &m_root->pictureNetwork()})
+        QObject::connect(network, &QNetworkAccessManager::finished, network,
+                         [this](QNetworkReply *reply) { m_finishedRequests.append(reply->url()); });
     m_root->start();
     return *m_root;
 }

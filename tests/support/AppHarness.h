@@ -40,8 +40,8 @@ public:
     // this machine's own layers in place of a double.
     std::function<void(Platform &)> platformSetup;
 
-    // The addresses of the requests the app's network has finished since
-    // start(), in order.
+    // The addresses of the service and picture requests the app has finished
+    // since start(), in order.
     const QList<QUrl> &finishedRequests() const { return m_finishedRequests; }
 
     RecordingBrowser &browser();

@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 #include "ScreenChecks.h"
+#include "WindowInput.h"
 #include "DevService.h"
 
 #include "app/Elements.h"
@@ -48,30 +49,14 @@ class FlowsTest : public QObject
     {
         return QRectF(QPointF(0, 0), window()->size()).contains(onWindow(item));
     }
-    void tap(QQuickItem *item)
-    {
-        QVERIFY(item);
-        QTest::mouseClick(window(), Qt::LeftButton, {}, onWindow(item).center().toPoint());
-    }
-    // A finger drag straight up or down the window, in steps.
-    void drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(window(), Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 8; ++step)
-            QTest::mouseMove(window(), from + (to - from) * step / 8);
-        QTest::mouseRelease(window(), Qt::LeftButton, {}, to);
-    }
+    void tap(QQuickItem *item) { WindowInput::tap(window(), item); }
+    void drag(QPoint from, QPoint to) { WindowInput::drag(window(), from, to); }
     void type(const QString &text)
     {
         for (QChar c : text)
             QTest::keyClick(window(), c.toLatin1());
     }
-    void turnWheel(QPoint at, int notches)
-    {
-        QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window(), &wheel);
-    }
+    void turnWheel(QPoint at, int notches) { WindowInput::turnWheel(window(), at, notches); }
     ScrollUI *shownGrid() { return root().catalogue().grid(root().navigation().current()); }
     bool gridAtRest()
     {
@@ -120,9 +105,7 @@ class FlowsTest : public QObject
         storeALogin();
         Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
         QVERIFY(db.DatabaseConnection());
-        db.CreateDownloadMoviesTable();
-        db.CreateTrailersTable();
-        db.CreateTamvorTable();
+        db.createDownloadTables();
         fill(db);
     }
     // Starts it on the phone window and opens My Box with its section button.

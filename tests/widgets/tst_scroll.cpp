@@ -270,6 +270,24 @@ Item {
         QCOMPARE(tapped.size(), 2);
         QVERIFY(!list->obj()->isPressed());
 
+        // One that moves the list farther than a tap allows scrolls it, and
+        // the button it began on takes no tap, though the finger lifts over
+        // it again (it moved with the list).
+        list->scrollToTop();
+        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(50, 150));
+        QTest::mouseMove(&window, QPoint(50, 140));
+        QTest::mouseMove(&window, QPoint(50, 120));
+        QTest::mouseMove(&window, QPoint(50, 110));
+        QCOMPARE(list->container()->y(), -40.0);
+        QVERIFY(!button->isPressed());
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(50, 110));
+        QCOMPARE(tapped.size(), 2);
+        QVERIFY(!list->obj()->isPressed());
+        // The next click on the button is a tap again.
+        list->scrollToTop();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 150));
+        QCOMPARE(tapped.size(), 3);
+
         QWheelEvent wheel(QPointF(500, 500), QPointF(500, 500), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         list->container()->setY(-1000);

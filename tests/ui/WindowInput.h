@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ScreenChecks.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QWheelEvent>
+#include <QtTest>
+
+// Real input on a window, as a user's finger or mouse gives it.
+namespace WindowInput {
+
+// A click at the centre of the item as it stands on the window.
+inline void tap(QQuickWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    QTest::mouseClick(window, Qt::LeftButton, {}, ScreenChecks::onWindow(item).center().toPoint());
+}
+
+// A finger drag straight up or down the window, in steps. With holdMs, the
+// finger rests where it ended before it lifts, so the list stops with it
+// instead of coasting on.
+inline void drag(QQuickWindow *window, QPoint from, QPoint to, int holdMs = 0)
+{
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(window, from + (to - from) * step / 8);
+    if (holdMs > 0)
+        QTest::qWait(holdMs);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+}
+
+// Turns the mouse wheel by notches (negative: towards the user, the list
+// moves up).
+inline void turnWheel(QQuickWindow *window, QPoint at, int notches)
+{
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+}
+
+}
