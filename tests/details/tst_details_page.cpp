@@ -17,9 +17,10 @@
 
 using namespace ScreenChecks;
 
-// What the details page offers, and what the title bar and the side menu
-// say, for the ways a user reaches a product: real taps on a shown phone
-// window against the development service.
+// What the user sees after a tap: what the details page offers, and what
+// the title bar and the side menu say, for the ways a user reaches a
+// product; a login box closed unused; Retry on the Offline screen. Real taps
+// on a shown phone window against the development service.
 class DetailsPageTest : public QObject
 {
     Q_OBJECT
@@ -201,6 +202,26 @@ private slots:
         tap(back->childItems().first());
         QTRY_VERIFY_WITH_TIMEOUT(root().navigation().current() != Screen::Info, 10000);
         QCOMPARE(root().navigation().navigatorLook(), 2);
+    }
+
+    // Without any network, each Retry on the Offline screen leaves a sign
+    // that it tried, though it fails at once.
+    void retryOnTheOfflineScreenSaysItTried()
+    {
+        m_app = AppHarness::startedWithoutService();
+        QVERIFY(m_app->showWindow(QSize(432, 768)));
+        QTRY_COMPARE_WITH_TIMEOUT(root().navigation().current(), Screen::Offline, 15000);
+        QQuickItem *offline = root().element(Navigation::label(Screen::Offline));
+        const QString before = Elements::text(offline, QStringLiteral("offlineMessage"));
+        QVERIFY(!before.contains(QStringLiteral("Tried again")));
+        tap(Elements::find(offline, QStringLiteral("retry")));
+        QTRY_VERIFY_WITH_TIMEOUT(Elements::text(offline, QStringLiteral("offlineMessage")).contains(QStringLiteral("Tried again")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 15000);
+        QCOMPARE(root().navigation().current(), Screen::Offline);
+        QQuickItem *message = Elements::find(offline, QStringLiteral("offlineMessage"));
+        QVERIFY(message->isVisible() && !message->property("truncated").toBool());
+        QVERIFY(QRectF(QPointF(0, 0), window()->size()).contains(onWindow(message)));
+        grab("offline-retried");
     }
 
     // Settings and My Box need a login; a login box closed unused leaves the
