@@ -244,6 +244,11 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
     const QString caption = m_root.searchNow ? answer.text(QStringLiteral("total"))
                                              : answer.text(QStringLiteral("moviesPaging/paging"));
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Caption"), caption);
+    // A search that finds nothing says so in the grid's place, whatever the
+    // service's count text reads.
+    const bool nothingFound = m_root.searchNow && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty();
+    Elements::setText(area, QStringLiteral("nothingFound"),
+                      nothingFound ? QStringLiteral("Nothing found for \u201c%1\u201d. Try another word.").arg(searchkeyword) : QString());
 }
 
 void Catalogue::showOnView(const ServiceAnswer &answer)

@@ -7,6 +7,7 @@
 #include "app/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DetailsPage.h"
+#include "catalogue/SearchBox.h"
 #include "catalogue/TileBox.h"
 #include "downloads/Database.h"
 #include "downloads/Downloads.h"
@@ -222,6 +223,40 @@ private slots:
         QVERIFY(message->isVisible() && !message->property("truncated").toBool());
         QVERIFY(QRectF(QPointF(0, 0), window()->size()).contains(onWindow(message)));
         grab("offline-retried");
+    }
+
+    // A search that finds nothing says so where the tiles would be; the next
+    // search with results takes the line away.
+    void aSearchWithoutResultsSaysSo()
+    {
+        startApp(false);
+        openSection("boxBtn");
+        SearchBox *box = root().catalogue().searchBox();
+        QVERIFY(box && box->isVisible());
+        QQuickItem *field = Elements::find(box, QStringLiteral("searchText"));
+        QQuickItem *content = Elements::find(screen(), QStringLiteral("Container"));
+        const auto search = [&](const QString &keyword) {
+            QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
+            tap(field);
+            QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
+            for (QChar c : keyword)
+                QTest::keyClick(window(), c.toLatin1());
+            QTest::keyClick(window(), Qt::Key_Return);
+            QVERIFY(shown.wait(15000));
+        };
+        search(QStringLiteral("zzqx"));
+        QVERIFY(root().searchNow);
+        QVERIFY(shownTiles().isEmpty());
+        QQuickItem *line = Elements::find(content, QStringLiteral("nothingFound"));
+        QVERIFY(line);
+        QVERIFY(shownOnWindow(content, "nothingFound"));
+        QVERIFY2(line->property("text").toString().contains(QStringLiteral("zzqx")), qPrintable(line->property("text").toString()));
+        grab("search-nothing-found");
+
+        openSection("boxBtn");
+        search(QStringLiteral("Harbour"));
+        QVERIFY(!shownTiles().isEmpty());
+        QVERIFY(!line->isVisible());
     }
 
     // Settings and My Box need a login; a login box closed unused leaves the
