@@ -347,7 +347,7 @@ void DownloadEngine::restartChangedFile()
         QMetaObject::invokeMethod(reply, [reply] { letGo(reply); }, Qt::QueuedConnection);
     }
     if (m_restartedChangedFile) {
-        fail(Failure::Connection);
+        fail(Failure::Server);
         return;
     }
     m_restartedChangedFile = true;
@@ -385,7 +385,7 @@ void DownloadEngine::onReadyRead()
         return;
     if (!answerAccepted()) {
         if (m_reply && m_answer == Answer::Refused)
-            fail(Failure::Connection);
+            fail(Failure::Server);
         return;
     }
     take(m_reply->readAll());
@@ -452,7 +452,7 @@ void DownloadEngine::onFinished()
     if (!accepted || m_reply->error() != QNetworkReply::NoError) {
         if (m_reply->error() != QNetworkReply::NoError)
             qCInfo(lcDownloads) << "media download failed:" << m_reply->errorString();
-        fail(Failure::Connection);
+        fail(m_answer == Answer::Refused ? Failure::Server : Failure::Connection);
         return;
     }
     if (!writeBuffer() || !makeDurable()) {

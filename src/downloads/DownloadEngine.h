@@ -48,7 +48,11 @@ public:
     static constexpr int defaultStallTimeoutMs = 30000;
     static constexpr qint64 slowestTransfer = 4096;
 
-    enum class Failure { None, Connection, OutOfSpace, Storage, FileInUse };
+    // Connection: no answer, or one broken off (refused, reset, stalled, no
+    // network). Server: a working server answered with something other than
+    // the file (an HTTP error status, an error page, a file that keeps
+    // changing under a resume).
+    enum class Failure { None, Connection, Server, OutOfSpace, Storage, FileInUse };
 
     // Stores the bytes written and the file size in the item's row.
     using ProgressStore = std::function<void(qint64 bytes, qint64 fileSize)>;

@@ -176,8 +176,9 @@ void DownloadTile::StatusIO()
     showFailure(m_engine.failure());
 }
 
-// A full disk or a file that cannot be written is told as such; anything
-// else is the connection.
+// Each cause is told as what it is: a full disk, a file that cannot be
+// written, a server that answered without the file (the network is fine, a
+// tap tries again), or the connection.
 void DownloadTile::showFailure(DownloadEngine::Failure failure)
 {
     PauseDownload();
@@ -190,6 +191,9 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
     case DownloadEngine::Failure::Storage:
     case DownloadEngine::Failure::FileInUse:
         setStatus(QStringLiteral("CANNOT SAVE THE FILE"));
+        break;
+    case DownloadEngine::Failure::Server:
+        setStatus(QStringLiteral("DOWNLOAD FAILED — TAP TO RETRY"));
         break;
     case DownloadEngine::Failure::None:
     case DownloadEngine::Failure::Connection:

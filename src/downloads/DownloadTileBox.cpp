@@ -77,17 +77,23 @@ void DownloadTileBox::alertOnFailure(DownloadEngine::Failure failure)
 {
     if (isOldDownload)
         return;
-    if (failure == DownloadEngine::Failure::OutOfSpace) {
-        m_root.overlays().ShowAlert(QStringLiteral("Download Failed."),
-                                    QStringLiteral("Couldn't save <b>") + title.toHtmlEscaped()
-                                        + QStringLiteral("</b>: the device is out of space. Free some space and tap "
-                                                         "the movie icon to try again."));
-        return;
+    const QString movie = QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>");
+    QString message;
+    switch (failure) {
+    case DownloadEngine::Failure::OutOfSpace:
+        message = QStringLiteral("Couldn't save ") + movie
+            + QStringLiteral(": the device is out of space. Free some space and tap the movie icon to try again.");
+        break;
+    case DownloadEngine::Failure::Server:
+        message = QStringLiteral("Couldn't download ") + movie
+            + QStringLiteral(": the server had a problem sending it. Tap the movie icon to try again.");
+        break;
+    default:
+        message = QStringLiteral("Couldn't download ") + movie
+            + QStringLiteral(" at this time. Check your Internet connectivity and tap the movie icon to try again.");
+        break;
     }
-    m_root.overlays().ShowAlert(QStringLiteral("Download Failed."),
-                                QStringLiteral("Couldn't download <b>") + title.toHtmlEscaped()
-                                    + QStringLiteral("</b> at this time. Check your Internet connectivity and tap the "
-                                                     "movie icon to try again."));
+    m_root.overlays().ShowAlert(QStringLiteral("Download Failed."), message);
 }
 
 void DownloadTileBox::storeProgress(qint64 bytes, qint64 fileSize)
@@ -144,8 +150,11 @@ void DownloadTileBox::showExpiredAlert()
                                                "renew button to renew your current subscription."));
 }
 
+// The right to watch may have ended while the box was open (a rental's time
+// passed, a stream's last viewing was counted): judged again on every tap.
 void DownloadTileBox::StartPlayingMovie()
 {
+    checkExpiredMovie();
     if (movie_has_expired) {
         showExpiredAlert();
     } else if (purchaseType == QLatin1String("Stream")) {
@@ -156,15 +165,9 @@ void DownloadTileBox::StartPlayingMovie()
     }
 }
 
-// A rental may have ended while the box was open: judged again before playing.
 void DownloadTileBox::playDownloadedMovie()
 {
     setShareParameters();
-    checkExpiredMovie();
-    if (movie_has_expired) {
-        showExpiredAlert();
-        return;
-    }
     m_downloads.MovieViewed(movie_product_id);
     playLocalFile();
 }

@@ -314,6 +314,8 @@ void Downloads::MovieViewed(const QString &movieProductId)
         if (movie->movie_product_id == movieProductId) {
             movie->views = QString::number(views);
             movie->SetViews(movie->views);
+            // The last viewing of a stream ends its right to watch at once.
+            movie->checkExpiredMovie();
         }
     }
 }

@@ -61,7 +61,8 @@ public:
     void TrailerDownloaded(const QString &movieId, qint64 bytes);
     void MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, qint64 fileSize);
     void MusicVideoDownloaded(const QString &musicId, qint64 bytes);
-    // One viewing of a movie; its tiles show the new count.
+    // One viewing of a movie; its tiles show the new count and judge their
+    // right to watch again.
     void MovieViewed(const QString &movieProductId);
     void UpdateRenewedMovie(const ServiceAnswer &answer);
     void DeleteExpiredMovie(const QString &movieProductId);

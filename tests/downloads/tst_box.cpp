@@ -11,9 +11,11 @@
 #include "downloads/DownloadTileBox.h"
 #include "downloads/Downloads.h"
 #include "platform/AppLifecycle.h"
+#include "player/Player.h"
 
 #include <QtTest>
 #include <csignal>
+#include <tuple>
 #include <sys/resource.h>
 
 // The downloads box in a whole app against the development service.
@@ -41,6 +43,17 @@ class BoxTest : public QObject
                 {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5}, {"purchaseType", type},
                 {"purchase_id", "1"}, {"automatic_download", automatic}, {"totalBytesLoaded", 0},
                 {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
+    }
+    // Rows of a music video and a trailer whose download never ran.
+    static Database::Row freshMusicVideo(const QString &url)
+    {
+        return {{"music_id", "3"}, {"title", "M"}, {"fileName", "music-3.mp4"}, {"downloadUrl", url},
+                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}};
+    }
+    static Database::Row freshTrailer(const QString &url, const QString &fileName)
+    {
+        return {{"movie_product_id", "8"}, {"title", "T"}, {"fileName", fileName}, {"downloadUrl", url},
+                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}};
     }
     Downloads &downloads() { return m_app->root().downloads(); }
 
@@ -611,6 +624,153 @@ private slots:
         QVERIFY(downloads().isDownloadBoxOpen());
     }
 
+    // A stream's last counted viewing ends its right to watch at once, while
+    // the box is open: Renew and Delete act, and a tap no longer plays it.
+    void streamExpiresAtItsLastCountedViewing()
+    {
+        seed([](Database &db) {
+            Database::Row stream = movie(1, "Stream", 0);
+            stream.insert("views", 1);
+            stream.insert("max_views", 3);
+            db.insertMovie(stream);
+        });
+        m_app->start();
+        auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
+        QVERIFY(tile);
+        const auto looks = [&] {
+            return Elements::find(itemOf(tile), QStringLiteral("renewButton"))->state() + QLatin1Char('/')
+                   + Elements::find(itemOf(tile), QStringLiteral("DeleteMovieBtn"))->state();
+        };
+        QCOMPARE(looks(), QStringLiteral("look 1/look 3"));
+        // Counted as the player counts a stream watched to its end.
+        downloads().MovieViewed(QStringLiteral("1"));
+        QVERIFY(!tile->movie_has_expired);
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Views")), QStringLiteral("Views: (2/3)"));
+        downloads().MovieViewed(QStringLiteral("1"));
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Views")), QStringLiteral("Views: (3/3)"));
+        QVERIFY(tile->movie_has_expired);
+        QCOMPARE(looks(), QStringLiteral("look 3/look 1"));
+
+        emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("movieActionButton"))->tapped();
+        QVERIFY(m_app->root().overlays().isShown(Box::AlertBox));
+        QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Movie Expired."));
+        QVERIFY(!m_app->root().player().videoPlayer());
+        QCOMPARE(downloads().database().listMovies().value(0).value("views").toLongLong(), 3);
+        m_app->root().overlays().HideAlert();
+
+        emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("DeleteMovieBtn"))->tapped();
+        QCOMPARE(Elements::text(m_app->root().element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Delete"));
+    }
+
+    // The right to watch is judged again on every tap: a rental or a stream
+    // whose time ran out while the box was open turns expired at the tap.
+    void tapJudgesTheRightToWatchAgain_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("complete rental") << "Rent";
+        QTest::newRow("stream") << "Stream";
+    }
+    void tapJudgesTheRightToWatchAgain()
+    {
+        QFETCH(QString, type);
+        const QDateTime end = QDateTime::currentDateTime().addSecs(2);
+        seed([&](Database &db) {
+            Database::Row row = movie(1, type, 1);
+            row.insert("expires", end.toString("yyyy-M-d H:mm:ss"));
+            row.insert("isComplete", 1);
+            row.insert("totalBytesLoaded", 900);
+            row.insert("fileSize", 900);
+            db.insertMovie(row);
+        });
+        QVERIFY(writeFile("movie-1.mp4", generatedMedia(900)));
+        m_app->start();
+        auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
+        QVERIFY(tile);
+        QVERIFY(itemOf(tile));
+        QVERIFY(!tile->movie_has_expired);
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= end.addSecs(1), 10000);
+        // Nothing judged it since the build.
+        QVERIFY(!tile->movie_has_expired);
+        emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("movieActionButton"))->tapped();
+        QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Movie Expired."));
+        QVERIFY(tile->movie_has_expired);
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("renewButton"))->state(), QStringLiteral("look 3"));
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("DeleteMovieBtn"))->state(), QStringLiteral("look 1"));
+        QVERIFY(!m_app->root().player().videoPlayer());
+        QCOMPARE(downloads().database().listMovies().value(0).value("views").toLongLong(), 0);
+    }
+
+    // What a failed download says follows its cause: a server that answered
+    // without the file is no lost connection. Trailers and music videos tell
+    // it on the tile only; a movie the tile started also alerts.
+    void failureTextFollowsTheCause_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("alertSays");   // empty: no alert
+        const QString server = QStringLiteral("DOWNLOAD FAILED — TAP TO RETRY");
+        const QString lost = QStringLiteral("INTERNET CONNECTIVITY LOST");
+        const int trailers = int(List::Trailers), music = int(List::Music), movies = int(List::Movies);
+        for (const auto &[list, button, name] : {std::tuple{trailers, "StartPlayer", "trailer"},
+                                                 std::tuple{music, "playMusicVideo", "music video"}}) {
+            QTest::addRow("%s, HTTP 500", name) << list << button << "http-status" << "500" << server << "";
+            QTest::addRow("%s, HTTP 404", name) << list << button << "http-status" << "404" << server << "";
+            QTest::addRow("%s, error page", name) << list << button << "error-page" << "" << server << "";
+            QTest::addRow("%s, stall", name) << list << button << "stall" << "20000" << lost << "";
+            QTest::addRow("%s, connection drop", name) << list << button << "drop" << "20000" << lost << "";
+        }
+        QTest::newRow("movie, HTTP 500") << movies << "movieActionButton" << "http-status" << "500" << server
+                                         << "the server had a problem";
+        QTest::newRow("movie, connection drop") << movies << "movieActionButton" << "drop" << "20000" << lost
+                                                << "Check your Internet connectivity";
+    }
+    void failureTextFollowsTheCause()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, button);
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(QString, status);
+        QFETCH(QString, alertSays);
+        const qint64 size = 300000;
+        seed([&](Database &db) {
+            if (list == int(List::Movies))
+                db.insertMovie(movie(1, "Rent", 1, media(size)));
+            else if (list == int(List::Music))
+                db.insertMusicVideo(freshMusicVideo(media(size)));
+            else
+                db.insertTrailer(freshTrailer(media(size), "trailer-8.mp4"));
+        });
+        // The build's download is refused at once; the tap's retry meets the
+        // case's fault, with a short stall limit on its engine.
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("503"));
+        m_app->start();
+        DownloadTile *tile = tiles(List(list)).value(0);
+        QVERIFY(tile);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
+        m_app->root().overlays().HideAlert();
+        m_service->clearFaults();
+        m_service->setFault(QStringLiteral("media/"), kind, value);
+        tile->engine().setStallTimeout(1000);
+        QSignalSpy failed(&tile->engine(), &DownloadEngine::failed);
+        emit Elements::find<TapButton>(itemOf(tile), button)->tapped();
+        QVERIFY(tile->engine().isDownloading);
+        QVERIFY(QTest::qWaitFor([&] { return failed.size() > 0; }, 30000));
+        QVERIFY(tile->engine().isPaused);
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), status);
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        Overlays &overlays = m_app->root().overlays();
+        QCOMPARE(overlays.isShown(Box::AlertBox), !alertSays.isEmpty());
+        if (!alertSays.isEmpty()) {
+            QQuickItem *alert = m_app->root().element(Box::AlertBox);
+            QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
+            QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(alertSays));
+        }
+    }
+
     void playingACompleteStreamCountsNothingButARentalCountsAView()
     {
         seed([](Database &db) {
@@ -826,19 +986,15 @@ private slots:
         QFETCH(QString, button);
         const qint64 size = 48587;
         seed([&](Database &db) {
-            db.insertMusicVideo({{"music_id", "3"}, {"title", "M"}, {"fileName", "music-3.mp4"},
-                                 {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
-                                 {"isComplete", 0}});
-            db.insertTrailer({{"movie_product_id", "8"}, {"title", "T"}, {"fileName", "trailer-8"},
-                              {"downloadUrl", media(size)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
-                              {"isComplete", 0}});
+            db.insertMusicVideo(freshMusicVideo(media(size)));
+            db.insertTrailer(freshTrailer(media(size), "trailer-8"));
         });
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("500"));
         m_app->start();
         DownloadTile *tile = tiles(List(list)).value(0);
         QVERIFY(tile);
         QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
-        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("DOWNLOAD FAILED — TAP TO RETRY"));
         QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
 
         m_service->clearFaults();

@@ -6,6 +6,7 @@
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 // The engine against the development service, its progress kept in a real
@@ -184,10 +185,8 @@ private slots:
     {
         QFETCH(qint64, writtenBefore);
         const qint64 size = 3000000;
-        if (writtenBefore > 0) {
-            writtenBefore = downloadPart(size, writtenBefore);
-            QVERIFY(writtenBefore > 0);
-        }
+        if (writtenBefore > 0)
+            QVERIFY((writtenBefore = downloadPart(size, writtenBefore)) > 0);
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("error-page"));
         Run run = engineFor(size);
         writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
@@ -497,20 +496,67 @@ private slots:
         QFETCH(QString, status);
         QFETCH(qint64, writtenBefore);
         const qint64 size = 2000000;
-        if (writtenBefore > 0) {
-            writtenBefore = downloadPart(size, writtenBefore);
-            QVERIFY(writtenBefore > 0);
-        }
+        if (writtenBefore > 0)
+            QVERIFY((writtenBefore = downloadPart(size, writtenBefore)) > 0);
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), status);
         Run run = engineFor(size);
         writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
         QVERIFY(waitForEnd(run));
         QCOMPARE(run.failed->size(), 1);
-        QCOMPARE(run.engine->failure(), DownloadEngine::Failure::Connection);
+        QCOMPARE(run.engine->failure(), DownloadEngine::Failure::Server);
         // The replies' own late reports arrive after the failure.
         QTest::qWait(200);
         QCOMPARE(stored("totalBytesLoaded"), writtenBefore);
+        expectStoredMatchesFile();
+    }
+
+    // Why a download failed decides what the user is told: a server that
+    // answered without the file is not a lost connection, and a connection
+    // that broke, stalled or was never made is not a server fault. (HTTP
+    // error statuses: serverErrorFailsTheReplyOnce.)
+    void failureCauseFollowsWhatHappened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qint64>("writtenBefore");
+        QTest::addColumn<int>("cause");
+        const int server = int(DownloadEngine::Failure::Server);
+        const int connection = int(DownloadEngine::Failure::Connection);
+        QTest::newRow("error page") << "error-page" << "" << qint64(0) << server;
+        QTest::newRow("error page to a resume") << "error-page" << "" << qint64(700000) << server;
+        QTest::newRow("connection dropped") << "drop" << "100000" << qint64(0) << connection;
+        QTest::newRow("stalled") << "stall" << "100000" << qint64(0) << connection;
+        QTest::newRow("no answer") << "hang" << "" << qint64(0) << connection;
+        QTest::newRow("connection refused") << "" << "" << qint64(0) << connection;
+    }
+    void failureCauseFollowsWhatHappened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(qint64, writtenBefore);
+        QFETCH(int, cause);
+        const qint64 size = 2000000;
+        if (writtenBefore > 0)
+            QVERIFY((writtenBefore = downloadPart(size, writtenBefore)) > 0);
+        if (!kind.isEmpty())
+            m_service->setFault(QStringLiteral("media/"), kind, value);
+        Run run = engineFor(size);
+        run.engine->setStallTimeout(1000);
+        if (kind.isEmpty()) {
+            // A port that was listening a moment ago and is closed now.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            run.engine->setSource(QUrl(QStringLiteral("http://127.0.0.1:%1/media/gen-%2.bin").arg(port).arg(size)),
+                                  path());
+        }
+        writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 1);
+        QCOMPARE(int(run.engine->failure()), cause);
+        QVERIFY(run.engine->isPaused);
         expectStoredMatchesFile();
     }
 

@@ -13,6 +13,7 @@
 #include "downloads/Database.h"
 #include "downloads/DownloadTile.h"
 #include "downloads/Downloads.h"
+#include "player/Player.h"
 #include "app/LocalStore.h"
 #include "app/StoreKeys.h"
 #include "widgets/ScrollArea.h"
@@ -456,6 +457,56 @@ private slots:
         QVERIFY(!Elements::isVisible(trailer->item(), QStringLiteral("Progress")));
     }
 
+    // A trailer and a music video the server refuses say so on their tiles,
+    // in full and inside the tile, with no alert over the box; a tap retries.
+    void refusedDownloadsSayTheServerFailed_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("trailer") << int(DownloadsBox::List::Trailers) << "my_trailers";
+        QTest::newRow("music video") << int(DownloadsBox::List::Music) << "my_music";
+    }
+    void refusedDownloadsSayTheServerFailed()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, tab);
+        prepareDownloads([&](Database &db) {
+            QVERIFY(db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
+                                      {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
+                                      {"downloadUrl", media(144143)}, {"totalBytesLoaded", 0},
+                                      {"fileSize", 0}, {"isComplete", 0}}));
+            QVERIFY(db.insertMusicVideo({{"music_id", "5"}, {"title", "Sweet Love Silent"}, {"artist", "Femi Groove"},
+                                         {"artwork", "tamvor-5.jpg"}, {"fileName", "tamvor-5"},
+                                         {"downloadUrl", media(144143)}, {"totalBytesLoaded", 0},
+                                         {"fileSize", 0}, {"isComplete", 0}}));
+        });
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("500"));
+        AppRoot &app = openTheBoxOnAPhone();
+        QQuickItem *tabs = Elements::find(app.downloads().box().item(), QStringLiteral("DownloadTabs"));
+        QVERIFY(Elements::find(tabs, tab));
+        tap(Elements::find(tabs, tab));
+        DownloadTile *tile = app.downloads().box().tiles(DownloadsBox::List(list)).value(0);
+        QVERIFY(tile);
+        QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isPaused, 20000);
+        QVERIFY(tile->item() && tile->item()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!Elements::isVisible(tile->item(), QStringLiteral("ring")), 15000);
+        QVERIFY(!app.overlays().isShown(Box::AlertBox));
+        auto *shown = Elements::find(tile->item(), QStringLiteral("statusShown"));
+        QVERIFY(shown);
+        QCOMPARE(shown->property("text").toString(), QStringLiteral("Download failed — tap to retry"));
+        QVERIFY(!shown->property("truncated").toBool());
+        QVERIFY(onWindow(tile->item()).contains(onWindow(Elements::find(tile->item(), QStringLiteral("Progress")))));
+        const QImage frame = grab(QStringLiteral("server-refused-") + QTest::currentDataTag());
+        // The red failure panel over the artwork.
+        QVERIFY(shareOf(frame, onWindowRect(tile->item(), QStringLiteral("Progress")).adjusted(4, 4, -4, -4),
+                        QColor(0x401818)) > 0.3);
+
+        m_service->clearFaults();
+        tap(Elements::find(tile->item(), list == int(DownloadsBox::List::Music) ? QStringLiteral("playMusicVideo")
+                                                                                : QStringLiteral("StartPlayer")));
+        QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isComplete, 30000);
+    }
+
     // Renew and Delete act only once a rental has ended. While it runs they
     // are faint and a tap on them does nothing; on an ended rental they are
     // lit, Delete asks first and Renew asks the service.
@@ -505,6 +556,57 @@ private slots:
         // purchase, shows over the box.
         tap(Elements::find(ended->item(), QStringLiteral("renewButton")));
         QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox) || app.overlays().isShown(Box::AlertBox), 10000);
+    }
+
+    // A stream whose last viewing is counted while the box is shown turns
+    // expired at once: the frame shows Renew and Delete lit, and a click on
+    // the artwork gives the expiry alert instead of playing.
+    void streamAtItsViewingLimitTurnsExpiredInTheOpenBox()
+    {
+        prepareDownloads([&](Database &db) {
+            Database::Row stream = downloadRow(1, "Stream", QStringLiteral("The Broken Season"), media(900));
+            stream.insert("views", 2);
+            stream.insert("max_views", 3);
+            stream.insert("automatic_download", 0);
+            QVERIFY(db.insertMovie(stream));
+        });
+        AppRoot &app = openTheBoxOnAPhone();
+        QVERIFY(app.downloads().isDownloadBoxOpen());
+        DownloadTile *tile = app.downloads().box().tiles(DownloadsBox::List::Movies).value(0);
+        QVERIFY(tile && tile->item());
+        QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        const QColor accent(0xff5a36);
+        const auto litShare = [&](const QImage &frame, const char *name) {
+            return shareOf(frame, onWindowRect(tile->item(), QString::fromLatin1(name)).adjusted(2, 2, -2, -2), accent);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!Elements::isVisible(tile->item(), QStringLiteral("ring")), 15000);
+        const QImage before = grab(QStringLiteral("stream-2of3"));
+        QCOMPARE(litShare(before, "renewButton"), 0.0);
+        QCOMPARE(litShare(before, "DeleteMovieBtn"), 0.0);
+
+        // The player's count of a viewing watched to its end.
+        app.downloads().MovieViewed(QStringLiteral("1"));
+        QCOMPARE(Elements::text(tile->item(), QStringLiteral("Views")), QStringLiteral("Views: (3/3)"));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("renewButton"))->state(), QStringLiteral("look 3"));
+        QCOMPARE(Elements::find(tile->item(), QStringLiteral("DeleteMovieBtn"))->state(), QStringLiteral("look 1"));
+        const QImage after = grab(QStringLiteral("stream-3of3"));
+        for (const char *name : {"renewButton", "DeleteMovieBtn"}) {
+            QVERIFY2(insideWindow(Elements::find(tile->item(), QString::fromLatin1(name))), name);
+            QVERIFY2(litShare(after, name) > 0.5, name);
+        }
+
+        tap(Elements::find(tile->item(), QStringLiteral("movieActionButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::AlertBox), 5000);
+        QCOMPARE(Elements::text(app.element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Movie Expired."));
+        QVERIFY(!app.player().videoPlayer());
+        QVERIFY(insideWindow(Elements::find(app.element(Box::AlertBox), QStringLiteral("ok"))));
+        grab(QStringLiteral("stream-expired-tap"));
+        tap(Elements::find(app.element(Box::AlertBox), QStringLiteral("ok")));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::AlertBox), 5000);
+
+        tap(Elements::find(tile->item(), QStringLiteral("DeleteMovieBtn")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox), 5000);
+        QCOMPARE(Elements::text(app.element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Delete"));
     }
 
     // The section strip in every layout: all its buttons on the window,
