@@ -65,6 +65,15 @@ Info_131 {
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
     }
+    // A movie already in the downloads box: the way to the user's copy, in
+    // place of the offers.
+    TapButton {
+        objectName: "inMyBox"
+        visible: false
+        x: 250; y: 320; width: 200; height: 84
+        Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
+        Text { anchors.centerIn: parent; text: "✓ In My Box"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
+    }
     TapButton {
         objectName: "free"
         visible: false

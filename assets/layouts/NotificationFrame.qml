@@ -12,8 +12,14 @@ Item {
     // Shown until a notification gives the box its section's title.
     property string caption
     property bool hasAdverts: false
+    // A notification without an advert leaves no empty advert area.
+    property bool advertShown: hasAdverts
+    // A notification without a picture shows no empty frame: its texts take
+    // the whole width.
+    property bool hasThumb: true
+    readonly property real contentBottom: Math.max(hasThumb ? thumb.y + thumb.height : 0, detailsColumn.y + detailsColumn.height)
     width: 640
-    height: (hasAdverts ? adverts.y + adverts.height : thumb.y + thumb.height) + 150
+    height: (advertShown ? adverts.y + adverts.height : contentBottom) + 150
     visible: false
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
@@ -28,20 +34,21 @@ Item {
         font.bold: true
         font.letterSpacing: 3
     }
-    Rectangle { x: thumb.x; y: thumb.y; width: thumb.width; height: thumb.height; radius: 8; color: Theme.surfaceRaised }
-    Item { id: thumb; objectName: "thumbImage"; x: 40; y: 90; width: 160; height: 240; clip: true }
+    Rectangle { visible: box.hasThumb; x: thumb.x; y: thumb.y; width: thumb.width; height: thumb.height; radius: 8; color: Theme.surfaceRaised }
+    Item { id: thumb; objectName: "thumbImage"; visible: box.hasThumb; x: 40; y: 90; width: 160; height: 240; clip: true }
     Column {
         id: detailsColumn
-        x: thumb.x + thumb.width + 28; y: thumb.y
+        x: box.hasThumb ? thumb.x + thumb.width + 28 : thumb.x; y: thumb.y
         width: box.width - x - 40
         spacing: 12
     }
     Item {
         id: adverts
         objectName: "advertSlides"
-        visible: box.hasAdverts
-        x: 40; y: thumb.y + thumb.height + 24
-        width: box.width - 80; height: box.hasAdverts ? 100 : 0
+        visible: box.advertShown
+        // Tall enough for a portrait advert to be seen and tapped.
+        x: 40; y: box.contentBottom + 24
+        width: box.width - 80; height: box.advertShown ? 160 : 0
         clip: true
         AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }
     }

@@ -27,5 +27,17 @@ NotificationFrame {
         font.family: Theme.font
         font.pixelSize: Theme.smallSize
     }
+    Text {
+        objectName: "notification_message"
+        width: parent.width
+        visible: text.length > 0
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+        color: Theme.text
+        font.family: Theme.font
+        font.pixelSize: Theme.smallSize
+    }
     ActionButton { objectName: "notificationDownload"; label: "\u21e9 Download"; primary: false; width: 230; height: 64 }
 }

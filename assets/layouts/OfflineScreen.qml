@@ -29,6 +29,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter; y: 190
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            objectName: "offlineMessage"
             wrapMode: Text.Wrap
             text: "Check your internet connection, then try again."
             color: Theme.textMuted

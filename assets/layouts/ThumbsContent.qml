@@ -24,6 +24,14 @@ Item {
     }
     SearchField { id: search; y: 8 }
     TileGrid { x: 5; y: 84 }
+    Text {
+        objectName: "nothingFound"
+        visible: text.length > 0
+        x: 5; y: 124; width: 640
+        wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight
+        textFormat: Text.PlainText
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize
+    }
     // The music tabs' band: it takes the taps that miss a tab button, so
     // they never reach the grid scrolled under it.
     TapButton { objectName: "overLayButton"; visible: false; y: 78; width: 658; height: 100 }

@@ -17,6 +17,9 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTime>
+
+#include <utility>
 
 namespace {
 struct ScreenRow
@@ -114,8 +117,10 @@ void Navigation::wire()
         Elements::onTap(m_root.element(label(Screen::Info)), QStringLiteral("BackBtn"), this, [this] { GoBack(); });
     });
     m_root.whenBuilt({label(Screen::Offline)}, this, [this] {
-        Elements::onTap(m_root.element(label(Screen::Offline)), QStringLiteral("retry"), this,
-                        [this] { m_root.home().RetryLaunch(); });
+        Elements::onTap(m_root.element(label(Screen::Offline)), QStringLiteral("retry"), this, [this] {
+            m_offlineRetried = true;
+            m_root.home().RetryLaunch();
+        });
     });
     for (Screen screen : {Screen::Registration, Screen::ActivateMobile, Screen::ForgotPassword}) {
         m_root.whenBuilt({label(screen)}, this, [this, screen] {
@@ -214,6 +219,7 @@ void Navigation::gotoScreen(Screen screen)
         setExitConfirmationArmed(true);
         break;
     case Screen::Offline:
+        showOfflineAttempt();
         break;
     default:
         setExitConfirmationArmed(false);
@@ -224,6 +230,17 @@ void Navigation::gotoScreen(Screen screen)
     if (screen == Screen::ActivateMobile || screen == Screen::ForgotPassword)
         m_root.refreshAfterLogin = true;
     m_root.scaling().Resize();
+}
+
+// A retry that fails at once would leave the same screen as if the tap had
+// not been taken: the message says when it tried.
+void Navigation::showOfflineAttempt()
+{
+    if (!std::exchange(m_offlineRetried, false))
+        return;
+    Elements::setText(m_root.peek(label(Screen::Offline)), QStringLiteral("offlineMessage"),
+                      QStringLiteral("Tried again at %1, still no connection. Check your internet connection, then try again.")
+                          .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void Navigation::setUpNavigator()
@@ -296,7 +313,9 @@ void Navigation::navigateTo(const QString &key)
 
     m_root.pageSearched = key;
     m_root.searchNow = false;
-    if (row->look)
+    // A section behind the login is marked once it shows: a login box closed
+    // unused leaves the page below, and its mark, as they were.
+    if (row->look && (!needsLogin || m_root.isLoggedIn()))
         setNavigatorLook(row->look);
     if (row->setsModule) {
         m_root.module = key;
@@ -349,6 +368,8 @@ void Navigation::onWaitGivenUp()
 
 void Navigation::GoBack()
 {
+    if (m_root.catalogue().backToPreviousProduct())
+        return;
     if (const auto &content = m_root.catalogue().content())
         m_root.catalogue().DisplayContent(*content);
 }

@@ -80,8 +80,10 @@ private:
     void applyNavigatorLook(QQuickItem *screen);
     void prepareForLists(QQuickItem *screen);
     void openInBrowser(const QString &path, const QString &what);
+    void showOfflineAttempt();
 
     AppRoot &m_root;
+    bool m_offlineRetried = false;
     Screen m_current = Screen::Start;
     int m_navigatorLook = 1;
     // A list has been shown since the start (see onListShown).

@@ -202,6 +202,7 @@ void Catalogue::pageTo(int page)
 void Catalogue::DisplayContent(const ServiceAnswer &answer)
 {
     m_content = answer;
+    m_productTrail.clear();
     const bool onThumbs = m_root.isDesktop || !answer.has(QStringLiteral("banners"));
     const Screen screen = onThumbs ? Screen::Thumbs : Screen::View;
     m_root.navigation().gotoScreen(screen);
@@ -243,6 +244,11 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
     const QString caption = m_root.searchNow ? answer.text(QStringLiteral("total"))
                                              : answer.text(QStringLiteral("moviesPaging/paging"));
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Caption"), caption);
+    // A search that finds nothing says so in the grid's place, whatever the
+    // service's count text reads.
+    const bool nothingFound = m_root.searchNow && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty();
+    Elements::setText(area, QStringLiteral("nothingFound"),
+                      nothingFound ? QStringLiteral("Nothing found for \u201c%1\u201d. Try another word.").arg(searchkeyword) : QString());
 }
 
 void Catalogue::showOnView(const ServiceAnswer &answer)
@@ -482,20 +488,45 @@ void Catalogue::onLoadProduct(const ServiceAnswer &answer)
     m_root.refreshAfterLogin = false;
     if (!answer.isSuccess())
         return;
+    // A product opened from a details page ("More like this") is one step
+    // further: the back button returns to the page it was opened from.
+    if (m_root.navigation().current() == Screen::Info && MOVIE_INFO) {
+        if (m_productTrail.size() == maxProductTrail)
+            m_productTrail.removeFirst();
+        m_productTrail.append(*MOVIE_INFO);
+    }
+    showProduct(answer);
+}
+
+bool Catalogue::backToPreviousProduct()
+{
+    if (m_productTrail.isEmpty())
+        return false;
+    showProduct(m_productTrail.takeLast());
+    return true;
+}
+
+void Catalogue::showProduct(const ServiceAnswer &answer)
+{
     MOVIE_INFO = answer;
     m_root.navigation().gotoScreen(Screen::Info);
-    // A details page belongs to its store, not to the list it was opened from.
-    m_root.navigation().setNavigatorLook(m_root.module == QLatin1String("trailers") ? 8 : 2);
-    shareProduct(answer);
+    // The title bar names what the page is: a Date & Time film stays in its
+    // section; elsewhere a page that sells belongs to Movies, one that only
+    // has a trailer to Trailers.
+    const bool sells = DetailsPage::sellsProduct(m_root.module, answer);
+    const bool datetime = m_root.module == QLatin1String("datetime");
+    m_root.navigation().setNavigatorLook(datetime ? Navigation::lookOfList(m_root.module) : sells ? 2 : 8);
+    shareProduct(answer, sells);
     if (DetailsPage *page = details())
         page->fill(answer);
     emit productShown();
 }
 
-void Catalogue::shareProduct(const ServiceAnswer &answer)
+void Catalogue::shareProduct(const ServiceAnswer &answer, bool sells)
 {
     const QString title = answer.text(QStringLiteral("movie/Movie/movie_title"));
-    const bool movies = m_root.module == QLatin1String("movies");
+    // A movie that the home list sells is shared as the movie store's.
+    const bool movies = m_root.module == QLatin1String("movies") || (m_root.module.isEmpty() && sells);
     const QString store = movies ? QStringLiteral("zarnel") : QStringLiteral("kelvat");
     m_root.share.messageCaption = QStringLiteral("Check out ") + title + QStringLiteral(" on ") + store;
     m_root.share.messageURL = m_root.config().publicWebBase() + store + QStringLiteral("/view/")

@@ -86,6 +86,9 @@ public:
     // The details page of a product.
     void LoadProduct(const QString &id);
     void onLoadProduct(const ServiceAnswer &answer);
+    // The back button of a details page opened from another one shows that
+    // page again; false when the page was opened from a list.
+    bool backToPreviousProduct();
 
     // Every video a catalogue view plays goes through here.
     void playVideo(const QString &address, const QString &productId);
@@ -153,10 +156,14 @@ private:
     void placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY);
     QQuickItem *pageButton(QQuickItem *grid, const QString &title, void (Catalogue::*handler)());
     void wireSearchBox();
-    void shareProduct(const ServiceAnswer &answer);
+    void shareProduct(const ServiceAnswer &answer, bool sells);
+    void showProduct(const ServiceAnswer &answer);
 
     AppRoot &m_root;
     std::optional<ServiceAnswer> m_content;
+    // The details pages a shown page was opened through, the nearest last.
+    QList<ServiceAnswer> m_productTrail;
+    static constexpr qsizetype maxProductTrail = 20;
     PurchaseCalls *m_purchases;
     MusicCatalogue *m_music;
     QHash<QString, QQmlComponent *> m_layouts;

@@ -8,6 +8,9 @@
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
+#include "app/Navigation.h"
+#include "downloads/Database.h"
+#include "downloads/Downloads.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
 #include "app/TapButton.h"
@@ -25,6 +28,36 @@ bool isPurchaseSection(const QString &module)
 {
     return module == QLatin1String("movies") || module == QLatin1String("datetime");
 }
+
+// An offer is either the text "0" or an element holding its MovieProduct. A
+// missing offer is no offer either.
+bool isOffered(const ServiceAnswer &answer, const char *product)
+{
+    const QString path = QStringLiteral("movie/") + QString::fromLatin1(product);
+    return answer.has(path) && answer.text(path).trimmed() != QLatin1String("0")
+        && !answer.node(path + QStringLiteral("/MovieProduct")).isNull();
+}
+
+bool isTrailerOnly(const ServiceAnswer &answer)
+{
+    return answer.text(QStringLiteral("movie/MovieType/type_name")) == QLatin1String("Kelvat");
+}
+}
+
+// The home list and its banners mix movies and trailers: there the product
+// decides, and a movie with offers gets them (a page with no way to rent or
+// buy a movie would be a dead end). The movie and date-and-time sections
+// always sell; every other section downloads the trailer.
+bool DetailsPage::sellsProduct(const QString &module, const ServiceAnswer &answer)
+{
+    if (isPurchaseSection(module))
+        return true;
+    if (!module.isEmpty() || isTrailerOnly(answer))
+        return false;
+    for (const char *product : {"BuyProduct", "RentProduct", "StreamProduct"})
+        if (isOffered(answer, product))
+            return true;
+    return false;
 }
 
 DetailsPage::DetailsPage(QQuickItem *parent)
@@ -57,6 +90,7 @@ void DetailsPage::setRoot(AppRoot *root)
     bind("trailer", &DetailsPage::PlayMovie);
     bind("share", &DetailsPage::shareMovie);
     bind("free", &DetailsPage::DownloadMovie);
+    bind("inMyBox", &DetailsPage::openMyBox);
     PurchaseCalls *calls = &root->catalogue().purchases();
     if (TapButton *control = button("watchNow"))
         connect(control, &TapButton::tapped, this, [this, calls] { calls->PreStreamMovie(movie_product_id_stream); });
@@ -71,13 +105,16 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     id = answer.text(QStringLiteral("movie/Movie/movie_id")).toInt();
     trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
     fillTexts(answer);
+    m_sells = sellsProduct(m_root->module, answer);
+    m_inMyBox = m_sells && m_root->downloads().database().countMovieRowsById(QString::number(id)) > 0;
     resetMovieButtons();
     fillOffer(answer, "BuyProduct", "buy", movie_product_id_buy);
     fillOffer(answer, "RentProduct", "rent", movie_product_id_rent);
     fillOffer(answer, "StreamProduct", "watchNow", movie_product_id_stream);
-    const bool trailerOnly = answer.text(QStringLiteral("movie/MovieType/type_name")) == QLatin1String("Kelvat");
+    const bool trailerOnly = isTrailerOnly(answer);
     for (const char *name : {"buy", "rent", "watchNow"})
-        Elements::setVisible(this, QString::fromLatin1(name), !trailerOnly);
+        Elements::setVisible(this, QString::fromLatin1(name), !trailerOnly && !m_inMyBox);
+    Elements::setVisible(this, QStringLiteral("inMyBox"), m_inMyBox && !trailerOnly);
     Elements::setVisible(this, QStringLiteral("Multipart"), false);
     Elements::setText(m_root->element(QStringLiteral("MovieStatus")), QStringLiteral("Title"),
                       answer.text(QStringLiteral("movie/Movie/movie_title")));
@@ -97,14 +134,12 @@ void DetailsPage::fillTexts(const ServiceAnswer &answer)
     Elements::setLook(this, QStringLiteral("Rating"), answer.text(QStringLiteral("movie/Movie/movie_rating")));
 }
 
-// An offer is either the text "0" or an element holding its MovieProduct. A
-// missing offer is no offer either: it reads as "N/A" and its control ignores
-// taps. The product id of an offer not made keeps its earlier value.
+// An offer not made reads as "N/A" and its control ignores taps. The product
+// id of an offer not made keeps its earlier value.
 void DetailsPage::fillOffer(const ServiceAnswer &answer, const char *product, const char *control, int &productId)
 {
-    const QString path = QStringLiteral("movie/") + QString::fromLatin1(product);
-    const XmlNode offer = answer.node(path + QStringLiteral("/MovieProduct"));
-    const bool offered = answer.has(path) && answer.text(path).trimmed() != QLatin1String("0") && !offer.isNull();
+    const XmlNode offer = answer.node(QStringLiteral("movie/") + QString::fromLatin1(product) + QStringLiteral("/MovieProduct"));
+    const bool offered = isOffered(answer, product);
     QQuickItem *face = Elements::find(this, QString::fromLatin1(control));
     Elements::setText(face, QStringLiteral("Price"), offered ? Prices::shown(offer.text(QStringLiteral("price"))) : QStringLiteral("N/A"));
     if (face)
@@ -115,7 +150,7 @@ void DetailsPage::fillOffer(const ServiceAnswer &answer, const char *product, co
 
 void DetailsPage::resetMovieButtons()
 {
-    const bool purchases = isPurchaseSection(m_root->module);
+    const bool purchases = m_sells;
     const std::pair<const char *, qreal> places[] = {{"watchNow", 250}, {"rent", 407}, {"buy", 517}};
     for (const auto &[name, x] : places) {
         if (QQuickItem *control = Elements::find(this, QString::fromLatin1(name)))
@@ -212,6 +247,12 @@ void DetailsPage::update_view()
 void DetailsPage::shareMovie()
 {
     m_root->overlays().ShowShareAlert();
+}
+
+// The box holds the user's copy; buying it again would only be refused.
+void DetailsPage::openMyBox()
+{
+    m_root->navigation().DoNavigateTo(QStringLiteral("mybox"));
 }
 
 void DetailsPage::DownloadMovie()

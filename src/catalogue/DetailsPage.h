@@ -12,8 +12,9 @@ class TapButton;
 // The details page of one movie or trailer: artwork, texts, rating, the
 // offers with their prices, the trailer, sharing and up to eight related
 // titles. Which controls show depends on the section (module): the movie and
-// date-and-time sections get the purchase controls, every other section the
-// trailer download.
+// date-and-time sections get the purchase controls, the home list those of a
+// product with offers, every other section the trailer download. A movie
+// already in the downloads box offers the way to it instead of its offers.
 class DetailsPage : public QQuickItem
 {
     Q_OBJECT
@@ -33,6 +34,12 @@ public:
     void setRoot(AppRoot *root);
     // Fills the page from a product answer whose status was "SUCCESS".
     void fill(const ServiceAnswer &answer);
+
+    // Whether the page opened from the section module offers the product's
+    // purchases (or else its trailer download).
+    static bool sellsProduct(const QString &module, const ServiceAnswer &answer);
+    bool sells() const { return m_sells; }
+    bool inMyBox() const { return m_inMyBox; }
 
     void resetMovieButtons();
     void PlayMovie();
@@ -54,8 +61,11 @@ private:
     void fillRelated(const ServiceAnswer &answer);
     void loadArtwork(const QString &artwork);
     void onTrailerDownload();
+    void openMyBox();
 
     AppRoot *m_root = nullptr;
     QMetaObject::Connection m_trailerDownload;
     int m_artworkRequest = 0;
+    bool m_sells = false;
+    bool m_inMyBox = false;
 };

@@ -105,6 +105,7 @@ void PushNotifications::takeAdvert(const QVariantMap &payload)
 void PushNotifications::onNotification(const QVariantMap &payload)
 {
     notification_id = field(payload, "id");
+    notification_message = field(payload, "alert");
     const QString type = field(payload, "movie_type");
     const QString title = field(payload, "title");
     const QString artwork = field(payload, "artwork");
@@ -127,7 +128,7 @@ void PushNotifications::onNotification(const QVariantMap &payload)
     const bool movie = type == QLatin1String("movies");
     m_root.module = movie ? QStringLiteral("movies") : QStringLiteral("trailers");
     notification_title = movie ? QStringLiteral("ZARNEL") : QStringLiteral("KELVAT");
-    showMovieBox(field(payload, "alert"), artwork);
+    showMovieBox(title, artwork);
 }
 
 // A payload without a usable id never reaches the service.
@@ -159,11 +160,16 @@ void PushNotifications::onRetrieveVideoUrl(const ServiceAnswer &answer)
         showClipBox(answer);
 }
 
-void PushNotifications::showMovieBox(const QString &alert, const QString &artwork)
+// The box names the film: the alert text alone ("New on norvi") does not
+// say which. Without artwork it shows no empty picture frame.
+void PushNotifications::showMovieBox(const QString &title, const QString &artwork)
 {
     QQuickItem *box = m_root.element(Box::PushNotificationAlert);
     Elements::setText(box, QStringLiteral("title"), notification_title);
-    Elements::setText(box, QStringLiteral("notification_message"), alert);
+    Elements::setText(box, QStringLiteral("movieTitle"), title);
+    Elements::setText(box, QStringLiteral("notification_message"), notification_message);
+    if (box)
+        box->setProperty("hasThumb", !artwork.isEmpty());
     loadThumb(Box::PushNotificationAlert,
               PictureFetch::address(m_root.addresses.IMAGE, artwork, QStringLiteral("&w=160&h=240")));
     m_root.overlays().ShowNotificationBox(Box::PushNotificationAlert, [this] { goLoadMovie(); });
@@ -192,6 +198,7 @@ void PushNotifications::showMusicBox(const ServiceAnswer &answer)
     Elements::setText(box, QStringLiteral("title"), notification_title);
     Elements::setText(box, QStringLiteral("musicTitle"), answer.text(QStringLiteral("tamvor/Tamvor/music_title")));
     Elements::setText(box, QStringLiteral("musicArtist"), answer.text(QStringLiteral("tamvor/Tamvor/music_artiste")));
+    Elements::setText(box, QStringLiteral("notification_message"), notification_message);
     loadThumb(Box::TamvorNotification,
               PictureFetch::address(m_root.addresses.IMAGE_MUSIC, answer.text(QStringLiteral("tamvor/Tamvor/music_filename")),
                                     QStringLiteral("&w=210&h=140")));
@@ -211,6 +218,7 @@ void PushNotifications::putAdvert(const QString &boxName)
         return;
     area->clear();
     const bool hasAdvert = AnswerLimits::isWebAddress(adsImageUrl) || !adsImage.isEmpty();
+    m_root.element(boxName)->setProperty("advertShown", hasAdvert);
     if (hasAdvert)
         m_root.social().adverts().addBanner(area, adsImage, adsImageUrl, click_url, resolution);
 }

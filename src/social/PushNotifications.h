@@ -26,6 +26,7 @@ public:
     // Fields a notification sets.
     QString notification_id;
     QString notification_title;
+    QString notification_message; // the alert text that came with the payload
     QString push_video_url;
     QString adsImage;
     QString adsImageUrl;
@@ -44,7 +45,7 @@ private:
     void takeAdvert(const QVariantMap &payload);
     void getPushVideoUrl(const QString &id);
     void onRetrieveVideoUrl(const ServiceAnswer &answer);
-    void showMovieBox(const QString &alert, const QString &artwork);
+    void showMovieBox(const QString &title, const QString &artwork);
     void showClipBox(const ServiceAnswer &answer);
     void showMusicBox(const ServiceAnswer &answer);
     void putAdvert(const QString &boxName);

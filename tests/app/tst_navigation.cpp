@@ -135,7 +135,8 @@ private slots:
         QTest::newRow("trailers") << "trailers" << 8 << "trailers" << "Kelvat - Android" << false << false;
         QTest::newRow("datetime") << "datetime" << 9 << "datetime" << "DateTime - Android" << false << false;
         QTest::newRow("mybox without login") << "mybox" << 1 << "" << "" << false << true;
-        QTest::newRow("settings without login") << "settings" << 7 << "" << "" << false << true;
+        // Marked once it shows: the login box over the page leaves the mark as it was.
+        QTest::newRow("settings without login") << "settings" << 1 << "" << "" << false << true;
     }
     void navigateTo()
     {

@@ -416,6 +416,7 @@ private slots:
         QTest::newRow("trailer-only from the store") << "movies" << "Kelvat" << 250.0 << false << false << "zarnel/view/5/Movie" << "Movie Details : Title 5 - Android";
         QTest::newRow("trailers section") << "trailers" << "Zarnel" << -1000.0 << true << true << "kelvat/view/5/Movie" << "Trailer Details : Title 5 - Android";
         QTest::newRow("music section") << "music" << "Zarnel" << -1000.0 << true << true << "kelvat/view/5/Movie" << "Trailer Details : Title 5 - Android";
+        QTest::newRow("a movie from the home list") << "" << "Zarnel" << 250.0 << true << false << "zarnel/view/5/Movie" << "Movie Details : Title 5 - Android";
         QTest::newRow("before any section") << "" << "Kelvat" << -1000.0 << false << true << "kelvat/view/5/Movie" << "Trailer Details : Title 5 - Android";
     }
     void detailsControlsBySection()

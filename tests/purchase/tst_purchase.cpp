@@ -170,18 +170,16 @@ private slots:
     void movieInTheBoxIsNotBoughtAgain()
     {
         const auto account = f.logIn(QStringLiteral("test@norvi.local"));
-        {
-            Database db(f.app->dataDir() + QStringLiteral("/norviDB.db"));
-            QVERIFY(db.DatabaseConnection());
-            db.CreateDownloadMoviesTable();
-            QVERIFY(db.insertMovie({{"id", 1}, {"movie_product_id", "13"}, {"title", "Movie 1"}, {"fileName", ""},
-                                    {"downloadUrl", ""}, {"expires", "2099-01-01 00:00:00"}, {"views", 0},
-                                    {"max_views", 3}, {"purchaseType", "Stream"}, {"purchase_id", "9"},
-                                    {"automatic_download", 0}, {"totalBytesLoaded", 0}, {"fileSize", 0},
-                                    {"isOldDownload", 0}, {"isComplete", 0}}));
-        }
         QVERIFY(f.startApp());
+        // The movie reaches the box after its page was shown (the service
+        // knows it), so the page still offers it and the service refuses.
         QVERIFY(f.openProduct(1, QStringLiteral("movies")));
+        QVERIFY(f.downloads().database().insertMovie(
+            {{"id", 1}, {"movie_product_id", "13"}, {"title", "Movie 1"}, {"fileName", ""},
+             {"downloadUrl", ""}, {"expires", "2099-01-01 00:00:00"}, {"views", 0},
+             {"max_views", 3}, {"purchaseType", "Stream"}, {"purchase_id", "9"},
+             {"automatic_download", 0}, {"totalBytesLoaded", 0}, {"fileSize", 0},
+             {"isOldDownload", 0}, {"isComplete", 0}}));
         buyThroughPrompt(QStringLiteral("rent"), QStringLiteral("BtnMp4"));
         QVERIFY(f.shown(Box::AlertBox));
         QCOMPARE(alertTitle(), QStringLiteral("Movie Download"));
@@ -191,6 +189,12 @@ private slots:
         QCOMPARE(f.servicePurchases(account.token), 0);
         QCOMPARE(f.serviceBalance(account.token), QStringLiteral("N5000.00"));
         QCOMPARE(movieRows().size(), 1);
+
+        // Opened again, the page offers the way to the box instead.
+        QVERIFY(f.tap(f.root().element(Box::AlertBox), QStringLiteral("ok")));
+        QVERIFY(f.openProduct(1, QStringLiteral("movies")));
+        QVERIFY(Elements::isVisible(f.details(), QStringLiteral("inMyBox")));
+        QVERIFY(!Elements::isVisible(f.details(), QStringLiteral("rent")));
     }
 
     // A visitor's first purchase makes an account at the service, which then

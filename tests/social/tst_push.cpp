@@ -120,6 +120,52 @@ private slots:
         QVERIFY(!root().overlays().isShown(Box::PushNotificationAlert));
     }
 
+    // Each box says what it announces: the film's title in a movie box (with
+    // no empty picture frame when the payload has no artwork), the alert text
+    // in a music box, and an advert big enough to see in a clip box.
+    void theBoxesSayWhatTheyAnnounce()
+    {
+        send({{"id", "2"}, {"movie_type", "movies"}, {"title", "The Silent Harbour"}, {"alert", "New on norvi"}});
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::PushNotificationAlert), 10000);
+        QQuickItem *movieBox = root().element(Box::PushNotificationAlert);
+        QQuickItem *movieTitle = Elements::find(movieBox, QStringLiteral("movieTitle"));
+        QVERIFY(movieTitle);
+        QCOMPARE(movieTitle->property("text").toString(), QStringLiteral("The Silent Harbour"));
+        QVERIFY(movieTitle->isVisible() && insideWindow(movieTitle));
+        QVERIFY(!Elements::isVisible(movieBox, QStringLiteral("thumbImage")));
+        grab(QStringLiteral("notification-movie-without-artwork"));
+        QVERIFY(click(movieBox, QStringLiteral("cancel")));
+        QTRY_VERIFY(!root().overlays().isShown(Box::PushNotificationAlert));
+
+        send({{"id", "5"}, {"movie_type", "music"}, {"title", "Sweet Love"}, {"alert", "Hot new video"}});
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::TamvorNotification), 10000);
+        QQuickItem *musicBox = root().element(Box::TamvorNotification);
+        QQuickItem *message = Elements::find(musicBox, QStringLiteral("notification_message"));
+        QVERIFY(message);
+        QCOMPARE(message->property("text").toString(), QStringLiteral("Hot new video"));
+        QVERIFY(message->isVisible() && insideWindow(message));
+        QVERIFY(insideWindow(Elements::find(musicBox, QStringLiteral("notificationDownload"))));
+        // This one came without an advert: no empty advert area.
+        QVERIFY(!Elements::isVisible(musicBox, QStringLiteral("advertSlides")));
+        grab(QStringLiteral("notification-music-alert"));
+        QVERIFY(click(musicBox, QStringLiteral("cancel")));
+        QTRY_VERIFY(!root().overlays().isShown(Box::TamvorNotification));
+
+        Form clip{{"id", "1"}, {"movie_type", "ombrel"}, {"title", "First"}, {"alert", "New"}};
+        clip.append(advert());
+        clip.append({"resized_file_url", m_service->base() + "image.php?src=files/adverts/confirm-1.jpg&w=500&h=100"});
+        send(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::OmbrelNotification), 10000);
+        QQuickItem *clipBox = root().element(Box::OmbrelNotification);
+        QQuickItem *slides = Elements::find(clipBox, QStringLiteral("advertSlides"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Elements::find(slides, QStringLiteral("adsContainer"))->childItems().isEmpty(), 10000);
+        const QRectF shown = slides->mapRectToScene(QRectF(0, 0, slides->width(), slides->height()));
+        QVERIFY2(shown.height() >= 80, qPrintable(QString::number(shown.height())));
+        QVERIFY(insideWindow(slides));
+        QVERIFY(insideWindow(Elements::find(clipBox, QStringLiteral("confirm"))));
+        grab(QStringLiteral("notification-clip-advert"));
+    }
+
     void aMovieBoxWithoutIdOpensNothing()
     {
         root().navigation().RefreshHomeView();
