@@ -80,6 +80,9 @@ class BoxScrollingTest : public QObject
     }
     void openTheBox()
     {
+        // A download that finishes at start shows "Saving Movie" over the
+        // display until its report is answered; the user waits for it too.
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 30000);
         WindowInput::tap(window(), Elements::find(root().element(Navigation::label(root().navigation().current())),
                                                   QStringLiteral("myBtn")));
         QVERIFY(root().downloads().isDownloadBoxOpen());

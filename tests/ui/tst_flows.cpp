@@ -118,6 +118,9 @@ class FlowsTest : public QObject
         [&] { QVERIFY(QTest::qWaitForWindowExposed(app.window())); }();
         [&] { QVERIFY(m_app->waitForHome()); }();
         app.overlays().HideAlert();
+        // A download that finishes at start shows "Saving Movie" over the
+        // display until its report is answered; the user waits for it too.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::Busy), 30000); }();
         tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
         return app;
     }
