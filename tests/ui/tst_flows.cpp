@@ -110,6 +110,19 @@ class FlowsTest : public QObject
         fill(db);
     }
     // Starts it on the phone window and opens My Box with its section button.
+    // "Harbour Rising", a trailer whose download of size bytes has not begun.
+    bool addTrailerNotYetDownloaded(Database &db, qint64 size)
+    {
+        return db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
+                                 {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
+                                 {"downloadUrl", media(size)}, {"totalBytesLoaded", 0},
+                                 {"fileSize", 0}, {"isComplete", 0}});
+    }
+    // A real tap on one of the box's tabs (my_movies, my_trailers, my_music).
+    void tapBoxTab(AppRoot &app, const QString &tab)
+    {
+        tap(Elements::find(Elements::find(app.downloads().box().item(), QStringLiteral("DownloadTabs")), tab));
+    }
     AppRoot &openTheBoxOnAPhone()
     {
         AppRoot &app = m_app->start();
@@ -425,21 +438,18 @@ private slots:
     void emptyBoxTextStaysOnTheMoviesTab()
     {
         prepareDownloads([&](Database &db) {
-            QVERIFY(db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
-                                      {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
-                                      {"downloadUrl", media(900)}, {"totalBytesLoaded", 0},
-                                      {"fileSize", 0}, {"isComplete", 0}}));
+            QVERIFY(addTrailerNotYetDownloaded(db, 900));
         });
         AppRoot &app = openTheBoxOnAPhone();
         QQuickItem *box = app.downloads().box().item();
         QQuickItem *blank = Elements::find(box, QStringLiteral("Blank"));
         QVERIFY(blank->isVisible());
         QVERIFY(insideWindow(blank));
-        tap(Elements::find(Elements::find(box, QStringLiteral("DownloadTabs")), QStringLiteral("my_trailers")));
+        tapBoxTab(app, QStringLiteral("my_trailers"));
         QTRY_VERIFY(!blank->isVisible());
         DownloadTile *trailer = app.downloads().box().tiles(DownloadsBox::List::Trailers).value(0);
         QVERIFY(trailer && trailer->item() && trailer->item()->isVisible());
-        tap(Elements::find(Elements::find(box, QStringLiteral("DownloadTabs")), QStringLiteral("my_movies")));
+        tapBoxTab(app, QStringLiteral("my_movies"));
         QTRY_VERIFY(blank->isVisible());
     }
 
@@ -449,15 +459,11 @@ private slots:
     void slowTrailerShowsItsProgressThenSaved()
     {
         prepareDownloads([&](Database &db) {
-            QVERIFY(db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
-                                      {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
-                                      {"downloadUrl", media(144143)}, {"totalBytesLoaded", 0},
-                                      {"fileSize", 0}, {"isComplete", 0}}));
+            QVERIFY(addTrailerNotYetDownloaded(db, 144143));
         });
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("12000"));
         AppRoot &app = openTheBoxOnAPhone();
-        tap(Elements::find(Elements::find(app.downloads().box().item(), QStringLiteral("DownloadTabs")),
-                           QStringLiteral("my_trailers")));
+        tapBoxTab(app, QStringLiteral("my_trailers"));
         DownloadTile *trailer = app.downloads().box().tiles(DownloadsBox::List::Trailers).value(0);
         QVERIFY(trailer);
         QVERIFY(trailer->item()->isVisible());
@@ -497,10 +503,7 @@ private slots:
         QFETCH(int, list);
         QFETCH(QString, tab);
         prepareDownloads([&](Database &db) {
-            QVERIFY(db.insertTrailer({{"movie_product_id", "101"}, {"title", "Harbour Rising"},
-                                      {"artwork", "kelvat-101.jpg"}, {"fileName", "kelvat-101"},
-                                      {"downloadUrl", media(144143)}, {"totalBytesLoaded", 0},
-                                      {"fileSize", 0}, {"isComplete", 0}}));
+            QVERIFY(addTrailerNotYetDownloaded(db, 144143));
             QVERIFY(db.insertMusicVideo({{"music_id", "5"}, {"title", "Sweet Love Silent"}, {"artist", "Femi Groove"},
                                          {"artwork", "tamvor-5.jpg"}, {"fileName", "tamvor-5"},
                                          {"downloadUrl", media(144143)}, {"totalBytesLoaded", 0},
