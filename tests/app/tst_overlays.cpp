@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "../ui/ScreenChecks.h"
 
 #include "app/Elements.h"
 #include "app/GenderSelect.h"
@@ -355,22 +356,10 @@ private slots:
         QQuickItem *overlay = box(Box::Overlay);
         QVERIFY(overlay->z() > downloads->z());
         QVERIFY(overlay->z() < box(Box::PromptBox)->z());
-        const QImage dimmed = root.window()->grabWindow();
-        if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
-            dimmed.save(dir + QStringLiteral("/overlays-prompt-over-downloads.png"));
+        const QImage dimmed = ScreenChecks::keptFrame(root.window(), QStringLiteral("overlays-prompt-over-downloads"));
         // Beside the prompt every pixel is darker than it was.
-        const QRect prompt = box(Box::PromptBox)->mapRectToScene(QRectF(QPointF(0, 0), box(Box::PromptBox)->size())).toRect();
-        int darker = 0, compared = 0;
-        for (int y = 0; y < before.height(); y += 7)
-            for (int x = 0; x < before.width(); x += 7) {
-                if (prompt.contains(x, y))
-                    continue;
-                ++compared;
-                darker += dimmed.pixelColor(x, y).lightness() < before.pixelColor(x, y).lightness()
-                          || before.pixelColor(x, y).lightness() == 0;
-            }
-        QVERIFY(compared > 100);
-        QCOMPARE(darker, compared);
+        const QRect prompt = ScreenChecks::onWindow(box(Box::PromptBox)).toRect();
+        QCOMPARE(ScreenChecks::dimmedShare(before, dimmed, prompt), 1.0);
 
         tap(box(Box::PromptBox), QStringLiteral("cancel"));
         QVERIFY(!m_overlays->isOverlayShown());

@@ -67,22 +67,10 @@ class PromptsTest : public QObject
         m_service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
         return purchase;
     }
-    // The share of sampled pixels outside the prompt that are darker in
-    // after than in before (black stays black).
+    // How much of the window beside the prompt is darker than in before.
     double dimmedShare(const QImage &before, const QImage &after)
     {
-        QQuickItem *prompt = root().element(Box::PromptBox);
-        const QRect box = ScreenChecks::onWindow(prompt).toRect();
-        int darker = 0, compared = 0;
-        for (int y = 0; y < before.height(); y += 6)
-            for (int x = 0; x < before.width(); x += 6) {
-                if (box.contains(x, y))
-                    continue;
-                ++compared;
-                const int was = before.pixelColor(x, y).lightness();
-                darker += after.pixelColor(x, y).lightness() < was || was == 0;
-            }
-        return compared ? double(darker) / compared : 0;
+        return ScreenChecks::dimmedShare(before, after, ScreenChecks::onWindow(root().element(Box::PromptBox)).toRect());
     }
     bool requested(const QString &pathPart)
     {
