@@ -16,6 +16,7 @@ Item {
 
     Rectangle { anchors.fill: parent; radius: height / 2; color: badge.tint }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: badge.label
         color: Theme.text

@@ -4,6 +4,7 @@
 #include "social/Adverts.h"
 #include "social/Social.h"
 
+#include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Logging.h"
@@ -107,7 +108,8 @@ void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message,
     response_data = answer;
     m_action = std::move(action);
     Elements::setText(prompt, QStringLiteral("title"), title);
-    Elements::setText(prompt, QStringLiteral("message"), Prices::sentence(message, answer.text(QStringLiteral("amount"))));
+    Elements::setText(prompt, QStringLiteral("message"),
+                      AnswerLimits::shownRichText(Prices::sentence(message, answer.text(QStringLiteral("amount")))));
     resetNotificationParameters();
     m_root.overlays().showCentredBox(Box::PromptBoxNew);
 }
