@@ -2,6 +2,7 @@
 #include "DevService.h"
 #include "ScreenChecks.h"
 
+#include "api/AnswerLimits.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
@@ -231,6 +232,34 @@ private slots:
             }
         }
         QVERIFY(texts > 100);
+    }
+
+    // What a rich message may render: text styles and breaks, bare; any
+    // other tag and stray bracket as typed.
+    void aMessageRendersOnlyTextStyles_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bold") << "Rent <b>X</b> now" << "Rent <b>X</b> now";
+        QTest::newRow("upper case") << "<B>X</B><Br>" << "<b>X</b><br>";
+        QTest::newRow("self-closed break") << "a<br/>b<br />c" << "a<br>b<br>c";
+        QTest::newRow("attributes dropped") << "<p align=\"center\">x</p>" << "<p>x</p>";
+        QTest::newRow("style that loads a picture")
+            << "<b style=\"background-image:url(http://h/x.png)\">t</b>" << "<b>t</b>";
+        QTest::newRow("picture") << "<img src=\"http://h/x.png\">" << "&lt;img src=\"http://h/x.png\"&gt;";
+        QTest::newRow("link") << "<a href=http://h>t</a>" << "&lt;a href=http://h&gt;t&lt;/a&gt;";
+        QTest::newRow("font") << "<font color=red>t</font>" << "&lt;font color=red&gt;t&lt;/font&gt;";
+        QTest::newRow("comment") << "<!-- x -->" << "&lt;!-- x --&gt;";
+        QTest::newRow("stray brackets") << "1 < 2 > 0" << "1 &lt; 2 &gt; 0";
+        QTest::newRow("entities") << "Tom &amp; Jerry &lt;3" << "Tom &amp; Jerry &lt;3";
+        QTest::newRow("too deep: words only") << QString(QStringLiteral("<b>")).repeated(40) + QStringLiteral("<img src=x>a&b")
+                                              << "a&amp;b";
+    }
+    void aMessageRendersOnlyTextStyles()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(AnswerLimits::shownRichText(message), shown);
     }
 
     void outsideTextShownAsTyped_data()
