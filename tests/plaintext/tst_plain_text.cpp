@@ -142,7 +142,9 @@ class PlainTextTest : public QObject
         QVERIFY2(read.contains(QStringLiteral("<a href=")) && read.contains(QStringLiteral(" < ")), qPrintable(read));
     }
     // What the frame shows has been drawn and had every chance to fetch what
-    // it names: a few frames, and the picture loads they start, handled.
+    // it names: a few frames, and the picture loads they start, handled. The
+    // short wait only gives a load time to reach the listener; no check
+    // passes because of it.
     void drawn(const QString &name)
     {
         keptFrame(window(), name);
