@@ -1,8 +1,12 @@
+#include "AccountDriver.h"
 #include "AppHarness.h"
 #include "DevService.h"
 #include "ScreenChecks.h"
 
+#include "account/Account.h"
+#include "account/Login.h"
 #include "api/AnswerLimits.h"
+#include "api/ServiceAnswer.h"
 #include "app/Elements.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
@@ -157,6 +161,22 @@ class PlainTextTest : public QObject
         keptFrame(window(), name);
     }
 
+    // The test user's first and last name at the service, as a profile
+    // update of their own sets them.
+    void giveTestUserTheName(const QString &first, const QString &last)
+    {
+        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
+            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
+             {"platform", "Android"}, {"imei", ""}}).body);
+        QVERIFY(login && login->isSuccess());
+        const auto update = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/update_profile.xml?api=1.1"),
+            {{"token", login->text(QStringLiteral("user/User/token"))},
+             {"user_id", login->text(QStringLiteral("user/User/user_id"))}, {"firstname", first}, {"lastname", last},
+             {"gender", "M"}, {"password", "secret123"}, {"password_control", "secret123"}, {"version", "1.1.58"},
+             {"platform", "Android"}}).body);
+        QVERIFY2(update && update->isSuccess(), update ? qPrintable(update->text(QStringLiteral("statusMessage"))) : "no answer");
+    }
+
     void closeBoxes()
     {
         for (const QString &box : {Box::PushNotificationAlert, Box::AlertBox, Box::PromptBoxNew})
@@ -274,6 +294,7 @@ private slots:
         QTest::newRow("purchase sheet message (rich)") << "prompt";
         QTest::newRow("service refusal in an alert (rich)") << "refusal";
         QTest::newRow("push title and alert text") << "push";
+        QTest::newRow("account name on Settings") << "account";
     }
     void outsideTextShownAsTyped()
     {
@@ -340,6 +361,26 @@ private slots:
             QQuickItem *box = root().element(Box::PushNotificationAlert);
             shownAsTyped(Elements::find(box, QStringLiteral("movieTitle")), markup(QStringLiteral("push-title")));
             shownAsTyped(Elements::find(box, QStringLiteral("notification_message")), markup(QStringLiteral("push-alert")));
+        } else if (field == QLatin1String("account")) {
+            // The service keeps names of 3 to 15 characters: room for markup,
+            // not for an address.
+            const QString first = QStringLiteral("<b>Ab</b>");
+            const QString last = QStringLiteral("<i>C&lt;</i>");
+            giveTestUserTheName(first, last);
+            AccountDriver input(*m_app);
+            QSignalSpy finished(&root().account().login(), &Login::joinFinished);
+            root().overlays().ShowLoginModal();
+            QVERIFY(input.typeInto(root().element(Box::loginModal), QStringLiteral("Email"), QStringLiteral("test@norvi.local")));
+            QTest::keyClick(window(), Qt::Key_Tab);
+            input.typeText(QStringLiteral("secret123"));
+            QTest::keyClick(window(), Qt::Key_Return);
+            QVERIFY(came(finished));
+            closeBoxes();
+            openSection("settingsBtn");
+            QQuickItem *name = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((name = Elements::find(screen(), QStringLiteral("aName"))) && name->isVisible(), 15000);
+            shownAsTyped(name, first);
+            shownAsTyped(name, last);
         }
         drawn(QStringLiteral("plain-") + tag);
         QVERIFY2(m_listener.requested.isEmpty(), qPrintable(m_listener.requested.join(QLatin1Char(' '))));
