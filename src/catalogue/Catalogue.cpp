@@ -20,6 +20,7 @@
 
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -47,6 +48,8 @@ const GridRule clipGrid{"ClipTile.qml", 218, 185, 500, 700, "210", "140", 3, 4, 
 constexpr qreal gridX = 5;
 constexpr qreal gridY = 84;
 constexpr qreal searchBoxDesktopRight = 890 - 30;
+// The least room between the grid's last row and the page buttons.
+constexpr qreal pageButtonGap = 20;
 
 QQuickItem *contentArea(AppRoot &root, Screen screen)
 {
@@ -337,7 +340,12 @@ void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, i
         return;
     const GridRule &rule = clips ? clipGrid : movieGrid;
     const int columns = m_root.isDesktop ? rule.desktopColumns : rule.phoneColumns;
-    const qreal rowY = std::ceil(double(count) / columns) * rule.countedRowHeight + (m_root.isDesktop ? 50 : 100);
+    // Counted rows are lower than the clips' real ones: past a few rows of
+    // clips the buttons would stand over the last tiles, so they never go
+    // above the grid's bottom.
+    const qreal countedY = std::ceil(double(count) / columns) * rule.countedRowHeight + (m_root.isDesktop ? 50 : 100);
+    const WindowedGrid *grid = WindowedGrid::find(tiles);
+    const qreal rowY = std::max(countedY, grid ? grid->extent().height() + pageButtonGap : 0);
 
     QQuickItem *next = pageButton(tiles, QStringLiteral("NEXT"), &Catalogue::NextBtnClicked);
     QQuickItem *prev = pageButton(tiles, QStringLiteral("PREV"), &Catalogue::PrevBtnClicked);
