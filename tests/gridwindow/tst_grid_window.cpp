@@ -312,12 +312,12 @@ private slots:
         QVERIFY(grid()->liveTiles() <= tileBound(Kind::Movies));
     }
 
-    // Pictures that arrive slowly, for tiles that have been scrolled away
+    // Pictures that arrive late (4 s), for tiles that have been scrolled away
     // meanwhile: nothing breaks, the picture is cached all the same, and the
     // tile made again for it shows it from the cache without a second fetch.
     void aPictureForATileLetGoDoesNoHarm()
     {
-        m_service->setFault(QStringLiteral("image.php"), QStringLiteral("delay"), QStringLiteral("1500"));
+        m_service->setFault(QStringLiteral("image.php"), QStringLiteral("delay"), QStringLiteral("4000"));
         startOnWindow(QSize(432, 768));
         show(Kind::Movies, 400);
         QPointer<TileBox> first = grid()->tileAt(0);
