@@ -118,18 +118,20 @@ class GridWindowTest : public QObject
     }
 
     // One step down the list (up with back), the list at rest after it: a
-    // drag over half the list's window, or a turn of the wheel by as much, so
-    // that every row lies whole in the window at some step.
+    // drag over 0.3 of the list's window, or a turn of the wheel over 0.4 of
+    // it, so that every row lies whole in the window at some step even when
+    // a loaded machine runs few frames while the finger rests and the list
+    // coasts on after the drag.
     bool scrollStep(Scroll how, bool back = false)
     {
         const QRectF area = listWindow();
         const QPoint centre = area.center().toPoint();
         if (how == Scroll::Drag) {
-            const int reach = int(area.height() * 0.25);
+            const int reach = int(area.height() * 0.15);
             WindowInput::drag(window(), centre + QPoint(0, back ? -reach : reach), centre + QPoint(0, back ? reach : -reach), 200);
         } else {
             // A notch moves the list 60 of its units.
-            const int notches = qMax(1, int(list()->scrollHeight() / 2 / 60));
+            const int notches = qMax(1, int(list()->scrollHeight() * 0.4 / 60));
             WindowInput::turnWheel(window(), centre, back ? notches : -notches);
         }
         return atRest();
