@@ -18,6 +18,8 @@ public:
     // The boxes' buttons and the push layer's reports; once per scene.
     void wire();
 
+    // Sets the push layer up once the home's first page is on screen (see
+    // the .cpp); called by every run of the start sequence.
     void StartPushNotificationService();
     // A notification in the foreground and one the app was resumed by are
     // handled alike.
@@ -39,6 +41,8 @@ signals:
     void boxOpened(const QString &boxName);
 
 private:
+    void setUpAfterNextFrame();
+    void setUp();
     void setupUrbanAirship();
     void setupManual();
     QString channelAddress() const;
@@ -54,4 +58,6 @@ private:
     void playPushVideo();
 
     AppRoot &m_root;
+    // A set-up waits for the home's first page.
+    bool m_setUpPending = false;
 };
