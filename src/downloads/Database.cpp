@@ -441,13 +441,16 @@ bool Database::MovieDownloaded(const QString &movieProductId, qint64 bytes, cons
                         "MovieDownloaded", parameters);
 }
 
-bool Database::setMovieCompletedExpiry(const QString &movieProductId, const QString &expires, const Owner &owner)
+bool Database::setMovieCompletedExpiry(const QString &movieProductId, const QString &expires, qint64 rowKey)
 {
     Row parameters{{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires}};
-    return runStatement(QStringLiteral("UPDATE moviedownloads SET isComplete=1, expires=:expires "
-                                       "WHERE movie_product_id=:movie_product_id")
-                            + andWhose(owner, ofOwner, parameters),
-                        "onMovieDownloaded", parameters);
+    QString statement = QStringLiteral("UPDATE moviedownloads SET isComplete=1, expires=:expires "
+                                       "WHERE movie_product_id=:movie_product_id");
+    if (rowKey > 0) {
+        statement += QStringLiteral(" AND SN=:SN");
+        parameters.insert(QStringLiteral("SN"), rowKey);
+    }
+    return runStatement(statement, "onMovieDownloaded", parameters);
 }
 
 qint64 Database::MovieViewed(const QString &movieProductId, const Owner &owner)

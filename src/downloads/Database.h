@@ -84,8 +84,10 @@ public:
     bool MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize,
                              const Owner &owner = std::nullopt);
     bool MovieDownloaded(const QString &movieProductId, qint64 bytes, const Owner &owner = std::nullopt);
-    bool setMovieCompletedExpiry(const QString &movieProductId, const QString &expires,
-                                 const Owner &owner = std::nullopt);
+    // rowKey: the SN of the row whose completion was reported, 0 for every
+    // row of the product. By key, not by owner: the home feed may have
+    // claimed the row while the report was on its way.
+    bool setMovieCompletedExpiry(const QString &movieProductId, const QString &expires, qint64 rowKey = 0);
     // Counts one viewing on every matching row; the new count, or -1 on failure.
     qint64 MovieViewed(const QString &movieProductId, const Owner &owner = std::nullopt);
     bool UpdateRenewedMovie(const QString &movieProductId, const QString &expires, const QString &views,

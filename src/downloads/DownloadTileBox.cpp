@@ -105,7 +105,7 @@ void DownloadTileBox::storeProgress(qint64 bytes, qint64 fileSize)
 
 void DownloadTileBox::markComplete(qint64 bytes)
 {
-    m_downloads.MovieDownloaded(movie_product_id, bytes, user_id);
+    m_downloads.MovieDownloaded(movie_product_id, bytes, user_id, SN);
 }
 
 void DownloadTileBox::SetViews(const QString &count)

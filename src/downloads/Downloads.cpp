@@ -316,13 +316,13 @@ void Downloads::MovieDownloadPaused(const QString &movieProductId, qint64 bytes,
         m_database->MovieDownloadPaused(movieProductId, bytes, fileSize, userId);
 }
 
-void Downloads::MovieDownloaded(const QString &movieProductId, qint64 bytes, const QString &userId)
+void Downloads::MovieDownloaded(const QString &movieProductId, qint64 bytes, const QString &userId, qint64 rowKey)
 {
     if (!m_database || !m_database->MovieDownloaded(movieProductId, bytes, userId))
         return;
     m_root.overlays().GetBusy(QStringLiteral("Saving Movie"));
     sendCompletionReport(Endpoint::ZarnelDownloadCompleted, movieProductId,
-                         [this, userId](const ServiceAnswer &answer) { onMovieDownloaded(answer, userId); });
+                         [this, rowKey](const ServiceAnswer &answer) { onMovieDownloaded(answer, rowKey); });
 }
 
 void Downloads::TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize)
@@ -361,13 +361,13 @@ void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id,
                           [this] { m_root.onIOError(); });
 }
 
-// By the account whose row completed, also when the answer comes after a logout.
-void Downloads::onMovieDownloaded(const ServiceAnswer &answer, const QString &userId)
+// The row that completed, whoever is logged in when the answer comes.
+void Downloads::onMovieDownloaded(const ServiceAnswer &answer, qint64 rowKey)
 {
     m_root.overlays().DoneBusy();
     if (answer.isSuccess() && m_database)
         m_database->setMovieCompletedExpiry(answer.text(QStringLiteral("movieProduct/MovieProduct/id")),
-                                            answer.text(QStringLiteral("expires")), userId);
+                                            answer.text(QStringLiteral("expires")), rowKey);
 }
 
 void Downloads::MovieViewed(const QString &movieProductId)

@@ -79,7 +79,8 @@ public:
     // unclaimed row): a tile paused by a logout still stores its own row.
     void MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize,
                              const QString &userId = {});
-    void MovieDownloaded(const QString &movieProductId, qint64 bytes, const QString &userId = {});
+    // rowKey: the row's SN, which the completion answer's expiry goes to.
+    void MovieDownloaded(const QString &movieProductId, qint64 bytes, const QString &userId = {}, qint64 rowKey = 0);
     void TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize);
     void TrailerDownloaded(const QString &movieId, qint64 bytes);
     void MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, qint64 fileSize);
@@ -92,8 +93,9 @@ public:
     void DeleteTrailer(const QString &movieId);
     void DeleteMusicVideo(const QString &musicId);
 
-    // The completion answer for a row of userId.
-    void onMovieDownloaded(const ServiceAnswer &answer, const QString &userId = {});
+    // The completion answer for the row whose key is rowKey (0: every row of
+    // the answer's product).
+    void onMovieDownloaded(const ServiceAnswer &answer, qint64 rowKey = 0);
 
 private:
     static Database::Row movieRow(const XmlNode &movie, const QString &purchaseIdPath, int automaticDownload);

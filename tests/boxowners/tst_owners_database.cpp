@@ -144,7 +144,8 @@ private slots:
 
         // A's tile stores its progress, completion and renewal; B's row stays.
         QVERIFY(db.MovieDownloadPaused(product, 500, 1000, QStringLiteral("1")));
-        QVERIFY(db.setMovieCompletedExpiry(product, "2099-02-02 00:00:00", QStringLiteral("1")));
+        const qint64 keyOfA = db.listMovies(QStringLiteral("1")).last().value("SN").toLongLong();
+        QVERIFY(db.setMovieCompletedExpiry(product, "2099-02-02 00:00:00", keyOfA));
         QVERIFY(db.UpdateRenewedMovie(product, "2099-03-03 00:00:00", "0", "3", "301", QStringLiteral("1")));
         Database::Row a = byProductAndOwner(db.listMovies(), product, "1");
         Database::Row b = byProductAndOwner(db.listMovies(), product, "2");
@@ -209,8 +210,13 @@ private slots:
         QCOMPARE(keys.size(), claimed ? 1 : 0);
         const Database::Rows rows = db.listMovies();
         QCOMPARE(rows.at(2).value("user_id").toString(), claimed ? userId : QString());
-        if (claimed)
+        if (claimed) {
             QCOMPARE(keys.first(), rows.at(2).value("SN").toLongLong());
+            // A completion reported before the claim still finds its row.
+            QVERIFY(db.setMovieCompletedExpiry("11", "2099-05-05 00:00:00", keys.first()));
+            QCOMPARE(db.listMovies().at(2).value("expires").toString(), QStringLiteral("2099-05-05 00:00:00"));
+            QCOMPARE(db.listMovies().at(0).value("expires").toString(), QStringLiteral("2099-01-01 00:00:00"));
+        }
         QCOMPARE(rows.at(1).value("user_id").toString(), QStringLiteral("6"));
         QVERIFY(rows.at(0).value("user_id").isNull());
         // Claimed once, it is no longer there to claim.
