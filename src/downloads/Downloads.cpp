@@ -69,6 +69,11 @@ void Downloads::RefreshDownloadBox()
 // there keep running.
 void Downloads::addNewestMovies(int count)
 {
+    if (m_boxUserId != currentUserId()) {
+        // Built for someone else: the rebuild lists the new rows with the rest.
+        RefreshDownloadBox();
+        return;
+    }
     const Database::Rows newest = m_database->listMovies(m_boxUserId).mid(0, count);
     if (!m_box.prependRows(DownloadsBox::List::Movies, newest, movieTiles())) {
         RefreshDownloadBox();
