@@ -96,6 +96,23 @@ QString described(Endpoint endpoint)
     return result;
 }
 
+bool isBrowsing(Endpoint endpoint)
+{
+    switch (endpoint) {
+    case Endpoint::SectionPage:
+    case Endpoint::SectionSearch:
+    case Endpoint::TamvorIndex:
+    case Endpoint::TamvorSearch:
+    case Endpoint::ZarnelView:
+    case Endpoint::KelvatWatch:
+    case Endpoint::TamvorDetails:
+    case Endpoint::OmbrelDetails:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isGet(Endpoint endpoint)
 {
     return endpoint == Endpoint::PreRegister;
@@ -114,6 +131,12 @@ bool onlyReads(Endpoint endpoint)
     case Endpoint::TamvorDetails:
     case Endpoint::OmbrelDetails:
     case Endpoint::Countries:
+    // The purchase and download confirmations only read a price and the
+    // sizes: nothing is charged until the prompt's choice is sent.
+    case Endpoint::ZarnelConfirmPurchase:
+    case Endpoint::ZarnelConfirmRenewal:
+    case Endpoint::KelvatConfirmDownload:
+    case Endpoint::TamvorConfirmDownload:
         return true;
     default:
         return false;

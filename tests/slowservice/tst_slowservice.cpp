@@ -217,11 +217,11 @@ private slots:
     }
 
     // A wait for a request that changes something stays: the back key does
-    // not give it up, and its answer lands.
+    // not give it up, and its answer lands. (The confirmation before it only
+    // reads a price; tests/failures gives that wait up.)
     void backKeyNeverGivesUpAPurchase_data()
     {
         QTest::addColumn<QString>("faultPath");
-        QTest::newRow("confirmation") << "api/zarnel/confirm_purchase/";
         QTest::newRow("payment") << "api/zarnel/purchase/";
     }
     void backKeyNeverGivesUpAPurchase()
