@@ -212,7 +212,10 @@ XmlElement PurchaseApi::grantPurchase(ApiCall &call, const Movie &movie, int pro
     const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
     if (auto held = m_context.purchases.activeForProduct(paying.account.id, productId, now))
         return purchaseGranted(call, movie, *held, paying);
-    if (!m_context.users.charge(paying.account.id, price)) {
+    // The operator bills a 3GP file of an operator offer to the phone's
+    // airtime, at the operator's price; the wallet pays for everything else.
+    const bool billedToAirtime = movie.telco && call.var(u"fileType"_s) == u"3gp"_s;
+    if (!billedToAirtime && !m_context.users.charge(paying.account.id, price)) {
         return Answer::make(u"INSUFFICIENT_FUNDS"_s, u"Insufficient Balance"_s,
                             u"Your wallet balance of %1 is not enough for this purchase (%2)."_s
                                 .arg(Money::text(paying.account.balance), Money::text(price)));

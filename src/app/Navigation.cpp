@@ -55,7 +55,7 @@ struct SectionRow
 };
 const SectionRow sectionRows[] = {
     {"movies", 2, true, "Zarnel", "boxBtn"}, {"music", 4, true, "Tamvor", "musicBtn"},
-    {"live", 5, false, "Pazmur", "liveBtn"}, {"ombrel", 3, true, "Ombrel", "ombrelBtn"},
+    {"live", 0, false, "Pazmur", "liveBtn"}, {"ombrel", 3, true, "Ombrel", "ombrelBtn"},
     {"trailers", 8, true, "Kelvat", "trailerBtn"}, {"datetime", 9, true, "DateTime", "datetimeBtn"},
     {"mybox", 0, false, "DownloadBox", "myBtn"}, {"settings", 7, false, "Settings", "settingsBtn"},
 };
@@ -266,7 +266,6 @@ void Navigation::setNavigatorLook(int look)
 void Navigation::applyNavigatorLook(QQuickItem *screen)
 {
     const QString shown = QString::fromLatin1(navigatorCaptions[m_navigatorLook - 1]);
-    // Live TV opens in the browser and leaves the list, and its mark, as they were.
     const QString button = buttonOfLook(m_navigatorLook);
     if (QQuickItem *strip = Elements::find(screen, QStringLiteral("NavButtons")); strip && !button.isEmpty())
         strip->setProperty("currentButton", button);
@@ -297,6 +296,13 @@ void Navigation::navigateTo(const QString &key)
 
     m_root.refreshAfterLogin = false;
     m_root.isShareVisible = false;
+    // Live TV opens in the browser and leaves the page on screen: its title,
+    // its mark, its search field and the state of its list stay as they were.
+    if (key == QLatin1String("live")) {
+        m_root.trackView(QString::fromLatin1(row->view));
+        openPazmur();
+        return;
+    }
     Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"),
                       QStringLiteral("Search..."));
     const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
@@ -323,8 +329,6 @@ void Navigation::navigateTo(const QString &key)
     }
     if (key == QLatin1String("music")) {
         m_root.catalogue().getTamvorFromAPI();
-    } else if (key == QLatin1String("live")) {
-        openPazmur();
     } else if (!m_root.isLoggedIn()) {
         m_root.account().login().continueAfterLogin(key);
         m_root.overlays().ShowLoginModal();
@@ -464,6 +468,13 @@ bool Navigation::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // Enter presses the default button of the box on top; with none, the
+        // key goes on to the focused field (a form's own Enter).
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->type() == QEvent::KeyPress
+            && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && m_root.overlays().pressDefaultButton()) {
+            event->accept();
+            return true;
+        }
         // Escape is the desktop's back key.
         if (key == Qt::Key_Back || key == Qt::Key_Escape) {
             if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())

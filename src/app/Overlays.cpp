@@ -133,30 +133,15 @@ void Overlays::wire()
         Elements::onTap(box(Box::AlertBox), QStringLiteral("ok"), this, [this] { HideAlert(); });
     });
     m_root.whenBuilt({Box::PromptBox}, this, [this] {
-        Elements::onTap(box(Box::PromptBox), QStringLiteral("confirm"), this, [this] {
-            Action action = m_promptAction;
-            HidePrompt();
-            if (action)
-                action();
-        });
+        Elements::onTap(box(Box::PromptBox), QStringLiteral("confirm"), this, [this] { confirmPrompt(); });
         Elements::onTap(box(Box::PromptBox), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
     });
     m_root.whenBuilt({Box::promptBoxUpdate}, this, [this] {
-        Elements::onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] {
-            Action action = m_updateAction;
-            HideUpdatePrompt();
-            if (action)
-                action();
-        });
+        Elements::onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] { confirmUpdatePrompt(); });
     });
     for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification}) {
         m_root.whenBuilt({name}, this, [this, name] {
-            Elements::onTap(box(name), QStringLiteral("confirm"), this, [this, name] {
-                Action action = m_notificationActions.value(name);
-                HideNotificationBox(name);
-                if (action)
-                    action();
-            });
+            Elements::onTap(box(name), QStringLiteral("confirm"), this, [this, name] { confirmNotification(name); });
             Elements::onTap(box(name), QStringLiteral("cancel"), this, [this, name] { HideNotificationBox(name); });
         });
     }
@@ -166,6 +151,48 @@ void Overlays::wire()
     if (QQuickItem *overlay = box(Box::Overlay))
         overlay->setZ(overlayZ);
     HideOverlay();
+}
+
+// Each confirm hides its box before its action runs: the action may open
+// the same box again.
+void Overlays::confirmPrompt()
+{
+    Action action = m_promptAction;
+    HidePrompt();
+    if (action)
+        action();
+}
+
+void Overlays::confirmUpdatePrompt()
+{
+    Action action = m_updateAction;
+    HideUpdatePrompt();
+    if (action)
+        action();
+}
+
+void Overlays::confirmNotification(const QString &boxName)
+{
+    Action action = m_notificationActions.value(boxName);
+    HideNotificationBox(boxName);
+    if (action)
+        action();
+}
+
+bool Overlays::pressDefaultButton()
+{
+    const QString top = topmostBox();
+    if (top == Box::AlertBox)
+        HideAlert();
+    else if (top == Box::PromptBox && m_promptConfirmsOnEnter)
+        confirmPrompt();
+    else if (top == Box::promptBoxUpdate)
+        confirmUpdatePrompt();
+    else if (top == Box::PushNotificationAlert || top == Box::TamvorNotification || top == Box::OmbrelNotification)
+        confirmNotification(top);
+    else
+        return false;
+    return true;
 }
 
 void Overlays::wireGenderSelects(QQuickItem *scope)
@@ -183,7 +210,17 @@ void Overlays::ShowOverlay()
         return;
     overlay->setPosition({0, 0});
     overlay->setSize(QSizeF(m_root.scaling().SW, m_root.scaling().SH));
+    placeOverlay(overlay);
     overlay->setVisible(true);
+}
+
+void Overlays::placeOverlay(QQuickItem *overlay)
+{
+    qreal z = 0;
+    for (const QString &name : std::as_const(m_overOverlay))
+        if (QQuickItem *item = box(name); item && item->isVisible() && (z == 0 || item->z() < z))
+            z = item->z();
+    overlay->setZ(z == 0 ? overlayZ : z - 0.5);
 }
 
 void Overlays::HideOverlay()
@@ -247,9 +284,9 @@ void Overlays::showBox(QQuickItem *item, bool leftEdge)
         return;
     item->setVisible(true);
     place(item, leftEdge);
-    ShowOverlay();
-    m_overOverlay.insert(item->objectName());
     raise(item);
+    m_overOverlay.insert(item->objectName());
+    ShowOverlay();
 }
 
 void Overlays::hide(QQuickItem *item, qreal hiddenY)
@@ -272,9 +309,9 @@ void Overlays::GetBusy(const QString &text)
         ring->setProperty("running", true);
     busy->setVisible(true);
     place(busy, false);
-    ShowOverlay();
-    m_overOverlay.insert(Box::Busy);
     raise(busy);
+    m_overOverlay.insert(Box::Busy);
+    ShowOverlay();
 }
 
 void Overlays::DoneBusy()
@@ -311,12 +348,13 @@ void Overlays::HideAlert()
         ShowLoginModal();
 }
 
-void Overlays::ShowPrompt(const QString &title, const QString &message, Action action)
+void Overlays::ShowPrompt(const QString &title, const QString &message, Action action, DefaultButton enterPresses)
 {
     QQuickItem *prompt = shownBox(Box::PromptBox);
     Elements::setText(prompt, QStringLiteral("title"), title);
     Elements::setText(prompt, QStringLiteral("message"), AnswerLimits::shownRichText(message));
     m_promptAction = std::move(action);
+    m_promptConfirmsOnEnter = enterPresses == DefaultButton::Confirm;
     showBox(prompt, false);
 }
 

@@ -42,7 +42,12 @@ public:
     void ShowAlert(const QString &title, const QString &message);
     void HideAlert();
 
-    void ShowPrompt(const QString &title, const QString &message, Action action);
+    // Which button of a prompt Enter (Return) presses: its confirm, or none.
+    // A prompt that charges the wallet has none, so that no stray key spends
+    // money; Escape cancels every prompt.
+    enum class DefaultButton { Confirm, None };
+    void ShowPrompt(const QString &title, const QString &message, Action action,
+                    DefaultButton enterPresses = DefaultButton::Confirm);
     void HidePrompt();
 
     void ShowUpdatePrompt(const QString &title, const QString &message, Action action);
@@ -87,6 +92,12 @@ public:
     // The shown box on top of the others (the downloads box included), or an
     // empty name when none is shown.
     QString topmostBox() const;
+    // Presses the default button of the topmost box, as Enter does: OK of
+    // the alert, the confirm of a prompt that has it as its default, of the
+    // update prompt and of the notification boxes. The purchase sheet (its
+    // choice lies among several offers), the share box and the forms have
+    // none. Returns whether a button was pressed.
+    bool pressDefaultButton();
     // Closes the box the way its close control does. The update prompt (only
     // its confirm closes it) stays; the busy indicator goes only with a wait
     // that may be given up (giveUpWait).
@@ -115,6 +126,12 @@ private:
     void hide(QQuickItem *item, qreal hiddenY);
     void place(QQuickItem *item, bool leftEdge);
     void registerCloseActions();
+    void confirmPrompt();
+    void confirmUpdatePrompt();
+    void confirmNotification(const QString &boxName);
+    // Puts the overlay under the lowest box it is shown for, so that a view
+    // raised over the screens (the downloads box) is dimmed under a box too.
+    void placeOverlay(QQuickItem *overlay);
     void wirePlaceholderCloseControls();
     // Every box that can be shown over the screens, by name.
     QStringList boxNames() const;
@@ -122,6 +139,7 @@ private:
 
     AppRoot &m_root;
     Action m_promptAction;
+    bool m_promptConfirmsOnEnter = true;
     Action m_updateAction;
     QHash<QString, Action> m_notificationActions;
     QHash<QString, Action> m_closeActions;

@@ -70,6 +70,9 @@ public:
     void DisplayContent(const ServiceAnswer &answer);
     // A page of a section, or its search results while searchNow is set.
     void LoadSection(const QString &key);
+    // Connects the list screen's search box to the search, once; every page
+    // that shows the box calls it (the music page may be the first).
+    void wireSearchBox();
     // Requests a list of the section key (its page, or its search results
     // when after.searchNow is set) that leaves the list state after once shown.
     void requestList(const QString &key, const ListState &after);
@@ -155,7 +158,6 @@ private:
     void addPageButtons(const ServiceAnswer &answer, QQuickItem *grid, int tiles, bool clips);
     void placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY);
     QQuickItem *pageButton(QQuickItem *grid, const QString &title, void (Catalogue::*handler)());
-    void wireSearchBox();
     void shareProduct(const ServiceAnswer &answer, bool sells);
     void showProduct(const ServiceAnswer &answer);
 

@@ -286,6 +286,7 @@ void MusicCatalogue::LoadTamvorPage()
 
     Elements::setVisible(m_root.rootItem(), QStringLiteral("ForgotbackButton"), false);
     if (SearchBox *box = m_root.catalogue().searchBox()) {
+        m_root.catalogue().wireSearchBox();
         box->setVisible(true);
         box->currentPage = m_root.pageSearched;
         // Where the list screens keep it: right of the title.

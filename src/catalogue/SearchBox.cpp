@@ -3,6 +3,8 @@
 #include "app/Elements.h"
 #include "app/TapButton.h"
 
+#include <QMouseEvent>
+
 SearchBox::SearchBox(QQuickItem *parent)
     : QQuickItem(parent)
 {
@@ -80,5 +82,39 @@ void SearchBox::setButtonTappable(bool tappable)
 void SearchBox::submit()
 {
     const QString keyword = text();
+    endTyping();
     emit searchRequested(currentPage, keyword == hint ? QString() : keyword);
+}
+
+// Losing the focus puts the hint back into an empty field (onFocusChanged).
+void SearchBox::endTyping()
+{
+    if (QQuickItem *input = field(); input && input->hasActiveFocus())
+        input->setFocus(false);
+}
+
+void SearchBox::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change != ItemSceneChange)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = data.window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+// A press outside the box ends the typing; the press itself goes on to
+// whatever lies under it.
+bool SearchBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
+        const auto *press = static_cast<QPointerEvent *>(event);
+        QQuickItem *input = field();
+        if (input && input->hasActiveFocus() && !press->points().isEmpty()
+            && !contains(mapFromScene(press->points().first().scenePosition())))
+            endTyping();
+    }
+    return QQuickItem::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,6 +38,8 @@ signals:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void onFocusChanged();
@@ -45,6 +48,9 @@ private slots:
 private:
     QQuickItem *field() const;
     void setButtonTappable(bool tappable);
+    void endTyping();
 
     QPointer<TapButton> m_button;
+    // The window whose presses end the typing.
+    QPointer<QQuickWindow> m_window;
 };

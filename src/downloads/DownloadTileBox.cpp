@@ -204,7 +204,9 @@ void DownloadTileBox::confirmSubscriptionRenewal(const ServiceAnswer &answer)
 {
     m_root.overlays().DoneBusy();
     if (answer.isSuccess())
-        m_root.overlays().ShowPrompt(answer.caption(), answer.statusMessage(), [this] { onRenewalConfirmation(); });
+        // A charge: only a tap on its confirm renews, never the Enter key.
+        m_root.overlays().ShowPrompt(answer.caption(), answer.statusMessage(), [this] { onRenewalConfirmation(); },
+                                     Overlays::DefaultButton::None);
     else
         m_root.showRefusal(answer);
 }

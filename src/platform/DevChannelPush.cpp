@@ -7,18 +7,12 @@
 
 namespace {
 constexpr int reconnectMs = 3000;
-// The channel's socket loads the TLS backend and its libraries when it is
-// made: milliseconds that would otherwise come out of the app's first screen.
-constexpr int openAfterStartMs = 250;
 constexpr int maxWaiting = 20;
 }
 
 DevChannelPush::DevChannelPush(QObject *parent)
     : PushExtension(parent)
 {
-    m_opening.setSingleShot(true);
-    m_opening.setInterval(openAfterStartMs);
-    connect(&m_opening, &QTimer::timeout, this, &DevChannelPush::openChannel);
     m_reconnect.setSingleShot(true);
     m_reconnect.setInterval(reconnectMs);
     connect(&m_reconnect, &QTimer::timeout, this, [this] { socket().open(m_channel); });
@@ -58,7 +52,7 @@ void DevChannelPush::start(const Settings &settings)
         return;
     }
     m_reconnect.stop();
-    m_opening.start();
+    openChannel();
 }
 
 void DevChannelPush::openChannel()

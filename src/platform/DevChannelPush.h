@@ -38,11 +38,10 @@ private:
     void openChannel();
     QWebSocket &socket();
 
-    // Made when the channel first opens: a WebSocket loads the TLS backend.
+    // Made when the channel first opens, in start(): a WebSocket loads the
+    // TLS backend, so the app starts this layer only once its first page is
+    // on screen (PushNotifications::StartPushNotificationService).
     std::unique_ptr<QWebSocket> m_socket;
-    // start() opens the channel a quarter of a second later, when the app's
-    // first screen is normally up (see openAfterStartMs).
-    QTimer m_opening;
     QUrl m_channel;
     QTimer m_reconnect;
     QVariantList m_waiting;

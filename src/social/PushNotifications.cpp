@@ -5,6 +5,7 @@
 #include "Social.h"
 #include "api/AnswerLimits.h"
 #include "api/Endpoints.h"
+#include "api/HomeFeed.h"
 #include "api/ServiceAnswer.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
@@ -19,7 +20,7 @@
 #include "player/VideoPlayer.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
+#include <QQuickWindow>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcPush, "norvi.push")
@@ -80,11 +81,36 @@ QString PushNotifications::channelAddress() const
     return channel.toString();
 }
 
+// Setting the push layer up costs the event thread milliseconds (the
+// development channel's WebSocket loads the TLS backend), which would delay
+// the home request and the home's first page: it waits until the first home
+// answer (or its failure) has been handled and the frame that shows it is
+// on screen.
 void PushNotifications::StartPushNotificationService()
 {
     PushExtension *push = m_root.platform().push.get();
-    if (!push || !push->isSupported())
+    if (!push || !push->isSupported() || m_setUpPending)
         return;
+    m_setUpPending = true;
+    connect(&m_root.home(), &HomeFeed::handled, this, &PushNotifications::setUpAfterNextFrame,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void PushNotifications::setUpAfterNextFrame()
+{
+    QQuickWindow *window = m_root.window();
+    if (!window || !window->isVisible()) {
+        setUp();
+        return;
+    }
+    connect(window, &QQuickWindow::frameSwapped, this, &PushNotifications::setUp,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    window->update();
+}
+
+void PushNotifications::setUp()
+{
+    m_setUpPending = false;
     if (m_root.credentials.USE_URBAN_AIRSHIP)
         setupUrbanAirship();
     else

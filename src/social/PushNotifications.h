@@ -29,6 +29,8 @@ public:
     // The boxes' buttons and the push layer's reports; once per scene.
     void wire();
 
+    // Sets the push layer up once the home's first page is on screen (see
+    // the .cpp); called by every run of the start sequence.
     void StartPushNotificationService();
     // A notification in the foreground and one the app was resumed by are
     // handled alike.
@@ -60,6 +62,8 @@ private:
     // Runs action once the running video (if any) has closed as its close
     // control closes it.
     void leavePlayback(const std::function<void()> &action);
+    void setUpAfterNextFrame();
+    void setUp();
     void setupUrbanAirship();
     void setupManual();
     QString channelAddress() const;
@@ -78,4 +82,6 @@ private:
     QList<QVariantMap> m_waiting;
     // The video a notification box paused, to play on when it goes.
     QPointer<VideoPlayer> m_pausedVideo;
+    // A set-up waits for the home's first page.
+    bool m_setUpPending = false;
 };

@@ -304,7 +304,8 @@ private slots:
         QCOMPARE(first->text(), QStringLiteral("Chioma"));
     }
 
-    // Keys under an alert do not reach the form: Enter does not send it again.
+    // Keys under an alert do not reach the form: Enter closes the alert (its
+    // OK is the default button) and does not send the form again.
     void enterUnderAnAlertDoesNotSubmitAgain()
     {
         root().overlays().ShowLoginModal();
@@ -320,7 +321,8 @@ private slots:
         QVERIFY(m_input->alertShown());
         QTest::keyClick(root().window(), Qt::Key_Return);
         QVERIFY(!root().account().login().isJoining());
-        QVERIFY(m_input->dismissAlert());
+        QVERIFY(!m_input->alertShown());
+        QVERIFY(root().overlays().isShown(Box::loginModal));
         // Without the alert Enter sends the form again; the second answer is
         // what shows it was sent, not the request still being under way.
         QCOMPARE(finished.count(), 1);

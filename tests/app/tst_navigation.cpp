@@ -130,7 +130,8 @@ private slots:
         QTest::addColumn<bool>("opensLogin");
         QTest::newRow("movies") << "movies" << 2 << "movies" << "Zarnel - Android" << false << false;
         QTest::newRow("music") << "music" << 4 << "music" << "Tamvor - Android" << false << false;
-        QTest::newRow("live") << "live" << 5 << "" << "Pazmur - Android" << true << false;
+        // Live TV leaves the page on screen, and its look, as they were.
+        QTest::newRow("live") << "live" << 1 << "" << "Pazmur - Android" << true << false;
         QTest::newRow("ombrel") << "ombrel" << 3 << "ombrel" << "Ombrel - Android" << false << false;
         QTest::newRow("trailers") << "trailers" << 8 << "trailers" << "Kelvat - Android" << false << false;
         QTest::newRow("datetime") << "datetime" << 9 << "datetime" << "DateTime - Android" << false << false;
@@ -169,7 +170,7 @@ private slots:
             QCOMPARE(root.navigation().navigatorLook(), look);
             QCOMPARE(root.module, module);
             QCOMPARE(root.page, module.isEmpty() ? 4 : 1);
-            QCOMPARE(root.pageSearched, key);
+            QCOMPARE(root.pageSearched, key == QLatin1String("live") ? QString() : key);
         }
         QVERIFY(!root.refreshAfterLogin);
         QVERIFY(!root.isShareVisible);

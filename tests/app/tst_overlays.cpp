@@ -1,4 +1,5 @@
 #include "AppHarness.h"
+#include "../ui/ScreenChecks.h"
 
 #include "app/Elements.h"
 #include "app/GenderSelect.h"
@@ -266,6 +267,103 @@ private slots:
         QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
         QVERIFY(!shown(view));
         QVERIFY(!m_overlays->isOverlayShown());
+    }
+
+    // Enter (Return, or the keypad's Enter) presses the default button of
+    // the box on top: OK, Yes, the notification's own action. A prompt that
+    // charges the wallet, the purchase sheet, the share box and the forms
+    // have none, so the key leaves them open and runs nothing.
+    void enterPressesTheDefaultButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("charge"); // a prompt without a default button
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("alert") << Box::AlertBox << false << int(Qt::Key_Return) << true;
+        QTest::newRow("yes/no prompt, Return") << Box::PromptBox << false << int(Qt::Key_Return) << true;
+        QTest::newRow("yes/no prompt, keypad Enter") << Box::PromptBox << false << int(Qt::Key_Enter) << true;
+        QTest::newRow("prompt that charges") << Box::PromptBox << true << int(Qt::Key_Return) << false;
+        QTest::newRow("update prompt") << Box::promptBoxUpdate << false << int(Qt::Key_Return) << true;
+        QTest::newRow("movie notification") << Box::PushNotificationAlert << false << int(Qt::Key_Return) << true;
+        QTest::newRow("music notification") << Box::TamvorNotification << false << int(Qt::Key_Return) << true;
+        QTest::newRow("clip notification") << Box::OmbrelNotification << false << int(Qt::Key_Return) << true;
+        QTest::newRow("purchase prompt") << Box::PromptBoxNew << false << int(Qt::Key_Return) << false;
+        QTest::newRow("share box") << Box::ShareAlert << false << int(Qt::Key_Return) << false;
+        QTest::newRow("login modal") << Box::loginModal << false << int(Qt::Key_Return) << false;
+    }
+    void enterPressesTheDefaultButton()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, charge);
+        QFETCH(int, key);
+        QFETCH(bool, pressed);
+        int runs = 0;
+        const Overlays::Action action = [&] { ++runs; };
+        if (name == Box::AlertBox)
+            m_overlays->ShowAlert(QStringLiteral("Log In"), QStringLiteral("Wrong password"));
+        else if (name == Box::PromptBox)
+            m_overlays->ShowPrompt(QStringLiteral("Confirm Logout"), QStringLiteral("Sure?"), action,
+                                   charge ? Overlays::DefaultButton::None : Overlays::DefaultButton::Confirm);
+        else if (name == Box::promptBoxUpdate)
+            m_overlays->ShowUpdatePrompt(QStringLiteral("UPGRADE REQUIRED"), QStringLiteral("Get 1.2"), action);
+        else if (name == Box::ShareAlert)
+            m_overlays->ShowShareAlert();
+        else if (name == Box::loginModal)
+            m_overlays->ShowLoginModal();
+        else if (name == Box::PromptBoxNew)
+            m_overlays->showCentredBox(name);
+        else
+            m_overlays->ShowNotificationBox(name, action);
+        QVERIFY(shown(name));
+
+        QTest::keyClick(m_app->root().window(), Qt::Key(key));
+        QCOMPARE(shown(name), !pressed);
+        QCOMPARE(runs, pressed && name != Box::AlertBox ? 1 : 0);
+        QCOMPARE(m_overlays->isOverlayShown(), !pressed);
+        if (pressed)
+            return;
+        // Escape still cancels it, and runs nothing either.
+        QTest::keyClick(m_app->root().window(), Qt::Key_Escape);
+        QVERIFY(!shown(name));
+        QCOMPARE(runs, 0);
+    }
+
+    // The prompt after a charging one is a plain yes/no again.
+    void theDefaultButtonIsSetPerPrompt()
+    {
+        int runs = 0;
+        m_overlays->ShowPrompt(QStringLiteral("Renew Subscription"), QStringLiteral("Renew for N150.00?"),
+                               [&] { ++runs; }, Overlays::DefaultButton::None);
+        m_overlays->ShowPrompt(QStringLiteral("Confirm Logout"), QStringLiteral("Sure?"), [&] { ++runs; });
+        QTest::keyClick(m_app->root().window(), Qt::Key_Return);
+        QCOMPARE(runs, 1);
+        QVERIFY(!shown(Box::PromptBox));
+    }
+
+    // A box over a view raised above the screens (the downloads box) dims
+    // that view like any screen: the overlay lies between them, catches the
+    // taps beside the box, and goes down with the box.
+    void aBoxOverTheDownloadsBoxDimsIt()
+    {
+        AppRoot &root = m_app->root();
+        QQuickItem *downloads = box(Box::DownloadBox);
+        downloads->setVisible(true);
+        downloads->setPosition({0, 0});
+        m_overlays->raise(downloads);
+        const QImage before = root.window()->grabWindow();
+
+        m_overlays->ShowPrompt(QStringLiteral("Confirm Delete"), QStringLiteral("Sure?"), {});
+        QQuickItem *overlay = box(Box::Overlay);
+        QVERIFY(overlay->z() > downloads->z());
+        QVERIFY(overlay->z() < box(Box::PromptBox)->z());
+        const QImage dimmed = ScreenChecks::keptFrame(root.window(), QStringLiteral("overlays-prompt-over-downloads"));
+        // Beside the prompt every pixel is darker than it was.
+        const QRect prompt = ScreenChecks::onWindow(box(Box::PromptBox)).toRect();
+        QCOMPARE(ScreenChecks::dimmedShare(before, dimmed, prompt), 1.0);
+
+        tap(box(Box::PromptBox), QStringLiteral("cancel"));
+        QVERIFY(!m_overlays->isOverlayShown());
+        QVERIFY(downloads->isVisible());
     }
 
     void escapeClosesOnlyTheTopBox()

@@ -51,8 +51,9 @@ private slots:
         QCOMPARE(app.analytics().trackingId, root.config().credentials.ANALYTICS_ID);
         auto &social = static_cast<TestSocialExtension &>(*root.platform().social);
         QCOMPARE(social.startedWith, root.config().credentials.FACEBOOK_APP_ID);
+        // Push is set up once the first home answer (here a failure) is handled.
         auto &push = static_cast<TestPushExtension &>(*root.platform().push);
-        QCOMPARE(push.startCount, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(push.startCount, 1, 15000);
         QCOMPARE(push.started.airshipKey, root.config().credentials.AIRSHIP_KEY);
         QVERIFY(push.started.useUrbanAirship);
         QCOMPARE(root.getIMEI(), QStringLiteral("356938035643809"));

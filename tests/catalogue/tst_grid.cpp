@@ -303,7 +303,7 @@ private slots:
             QCOMPARE(box->x(), 0.4 * root.scaling().SW);
         // Navigating resets the box; Enter searches the box's section.
         box->setText(QStringLiteral("rise"));
-        root.navigation().DoNavigateTo(QStringLiteral("live"));
+        root.navigation().DoNavigateTo(QStringLiteral("mybox"));
         QCOMPARE(box->text(), SearchBox::hint);
         box->setText(QString());
         box->submit();

@@ -749,6 +749,8 @@ private slots:
         QTest::newRow("too little space") << test << u"zarnel/purchase/11/1.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"mp4"_s, u"1000"_s) << u"INSUFFICIENT_DISK_SPACE"_s;
         QTest::newRow("user id of another user") << test << u"zarnel/purchase/11/2.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"mp4"_s, big) << u"INVALID_REQUEST"_s;
         QTest::newRow("wallet too low") << u"poor@norvi.local"_s << u"zarnel/purchase/11/2.xml?api=1.1"_s << buy(u"1"_s, u"0"_s, u"mp4"_s, big) << u"INSUFFICIENT_FUNDS"_s;
+        QTest::newRow("operator offer paid from the wallet") << u"poor@norvi.local"_s << u"zarnel/purchase/41/2.xml?api=1.1"_s << buy(u"4"_s, u"0"_s, u"mp4"_s, big) << u"INSUFFICIENT_FUNDS"_s;
+        QTest::newRow("operator offer billed to airtime") << u"poor@norvi.local"_s << u"zarnel/purchase/41/2.xml?api=1.1"_s << buy(u"4"_s, u"0"_s, u"3gp"_s, big) << u"SUCCESS"_s;
         QTest::newRow("free download of a paid movie") << test << u"zarnel/download/14/1.xml?api=1.1"_s << buy(u"1"_s, u"2"_s, u"mp4"_s, big) << u"NOT_FREE"_s;
         QTest::newRow("free download by product id") << test << u"zarnel/download/71/1.xml?api=1.1"_s << buy(u"7"_s, u"2"_s, u"mp4"_s, big) << u"NOT_FOUND"_s;
         QTest::newRow("free download") << test << u"zarnel/download/74/1.xml?api=1.1"_s << buy(u"7"_s, u"2"_s, u"mp4"_s, big) << u"SUCCESS"_s;
@@ -776,6 +778,8 @@ private slots:
         const QDomDocument answer = api(path, common(token) + form);
         QCOMPARE(ServiceProbe::status(answer), status);
         QVERIFY(!ServiceProbe::textAt(answer, u"statusMessage"_s).isEmpty());
+        if (status == u"SUCCESS"_s && form.contains({u"fileType"_s, u"3gp"_s})) // the operator bills it, not the wallet
+            QCOMPARE(ServiceProbe::textAt(answer, u"balance"_s), u"N50.00"_s);
         if (status != u"SUCCESS"_s) { // a refusal takes nothing from the wallet
             const QDomDocument home = api(u"home/index.xml?api=1.1"_s, common(token));
             QVERIFY(ServiceProbe::countAt(home, u"movieProducts"_s, u"movie"_s) == 0);

@@ -7,6 +7,7 @@
 #include "app/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MusicCatalogue.h"
+#include "catalogue/SearchBox.h"
 #include "catalogue/TileBox.h"
 #include "platform/SystemBrowser.h"
 #include "widgets/ScrollUI.h"
@@ -16,7 +17,8 @@
 
 // Ways a new user moves around the app: the section strip from a details
 // page, the music tab bar once the music section is left, the back key on a
-// page with its own back button, live TV on a device without a browser. Real
+// page with its own back button, live TV on a device without a browser, the
+// search field's hint. Real
 // taps and keys on the window against the development service; what is seen
 // is read from the grabbed frame.
 class WalkthroughTest : public QObject
@@ -63,6 +65,21 @@ class WalkthroughTest : public QObject
         QCOMPARE(root().navigation().current(), Screen::Info);
     }
     QString thumbsTitle() { return Elements::text(onScreen(Screen::Thumbs, QStringLiteral("Header")), QStringLiteral("Title")); }
+    QString thumbsCaption() { return Elements::text(onScreen(Screen::Thumbs, QStringLiteral("Header")), QStringLiteral("Caption")); }
+
+    QQuickItem *searchField() { return Elements::find(root().catalogue().searchBox(), QStringLiteral("searchText")); }
+    // What a region of the window shows, to compare with the same region later.
+    QImage regionOf(const QImage &frame, QQuickItem *item) { return frame.copy(ScreenChecks::onWindow(item).toRect()); }
+    // Types into the search field and sends the search with Return.
+    void search(const QString &keyword)
+    {
+        QQuickItem *field = searchField();
+        tap(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
+        for (QChar c : keyword)
+            QTest::keyClick(window(), c.toLatin1());
+        QTest::keyClick(window(), Qt::Key_Return);
+    }
 
 private slots:
     void initTestCase()
@@ -227,6 +244,103 @@ private slots:
         QVERIFY(ScreenChecks::shareOf(frame, ScreenChecks::onWindow(alert).toRect(), QColor(0x0f1216)) < 0.9);
         tap(Elements::find(alert, QStringLiteral("ok")));
         QVERIFY(!app.overlays().isShown(Box::AlertBox));
+    }
+
+    // The search field gives its hint back whenever the user leaves it
+    // empty: after a search sent from an empty field, and after clearing the
+    // keyword of a search shown and leaving the field by Return or by a tap
+    // elsewhere. The field then looks as it did before any search.
+    void theSearchHintComesBack_data()
+    {
+        QTest::addColumn<QString>("keyword"); // searched first, then cleared
+        QTest::addColumn<bool>("leaveByTap"); // else by Return, which searches again
+        QTest::newRow("Return in the empty field") << "" << false;
+        QTest::newRow("a search cleared, then Return") << "harbour" << false;
+        QTest::newRow("a search cleared, then a tap beside the field") << "harbour" << true;
+    }
+    void theSearchHintComesBack()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(bool, leaveByTap);
+        AppRoot &app = startApp(false);
+        QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
+        tapSection(QStringLiteral("boxBtn"));
+        QVERIFY(listed.wait(15000));
+        SearchBox *box = app.catalogue().searchBox();
+        QQuickItem *field = searchField();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), SearchBox::hint);
+        const QImage fresh = regionOf(grab(QStringLiteral("search-fresh")), field);
+
+        if (!keyword.isEmpty()) {
+            search(keyword);
+            QVERIFY(listed.wait(15000));
+            QVERIFY(thumbsCaption().contains(keyword));
+            // Sending the search ends the typing; the keyword stays in view.
+            QVERIFY(!field->hasActiveFocus());
+            QCOMPARE(box->text(), keyword);
+            QVERIFY(regionOf(grab(QStringLiteral("search-") + keyword), field) != fresh);
+            tap(field);
+            QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
+            QCOMPARE(box->text(), keyword);
+            for (int i = 0; i < keyword.size(); ++i)
+                QTest::keyClick(window(), Qt::Key_Backspace);
+            QCOMPARE(box->text(), QString());
+        } else {
+            tap(field);
+            QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
+            QCOMPARE(box->text(), QString());
+        }
+        if (leaveByTap) {
+            tap(Elements::find(onScreen(Screen::Thumbs, QStringLiteral("Header")), QStringLiteral("Title")));
+        } else {
+            QTest::keyClick(window(), Qt::Key_Return);
+            QVERIFY(listed.wait(15000));
+            QCOMPARE(app.catalogue().searchkeyword, QString());
+        }
+        QVERIFY(!field->hasActiveFocus());
+        QCOMPARE(box->text(), SearchBox::hint);
+        QVERIFY(!Elements::find(box, QStringLiteral("searchButton"))->isEnabled());
+        QCOMPARE(regionOf(grab(QStringLiteral("search-hint-back")), field), fresh);
+    }
+
+    // Live TV opens in the browser and leaves the page under it alone: after
+    // the "No Web Browser" alert the title bar, the mark in the strip, the
+    // search field and the music search results are as they were.
+    void liveLeavesTheMusicSearchAsItWas()
+    {
+        AppRoot &app = startApp(false);
+        m_app->browser().missing = true;
+        QSignalSpy tabs(&app.catalogue().music(), &MusicCatalogue::tabsShown);
+        QSignalSpy results(&app.catalogue().music(), &MusicCatalogue::searchShown);
+        tapSection(QStringLiteral("musicBtn"));
+        QVERIFY(tabs.wait(15000));
+        search(QStringLiteral("Kaya"));
+        QVERIFY(results.wait(15000));
+        const QString caption = thumbsCaption();
+        QVERIFY(caption.startsWith(QLatin1String("Results Found : ")));
+        QQuickItem *navigator = onScreen(Screen::Thumbs, QStringLiteral("Navigator"));
+        QQuickItem *strip = onScreen(Screen::Thumbs, QStringLiteral("NavButtons"));
+        QCOMPARE(strip->property("currentButton").toString(), QStringLiteral("musicBtn"));
+        const QImage before = grab(QStringLiteral("live-music-search"));
+
+        tapSection(QStringLiteral("liveBtn"));
+        QVERIFY(app.overlays().isShown(Box::AlertBox));
+        tap(Elements::find(app.element(Box::AlertBox), QStringLiteral("ok")));
+        QVERIFY(!app.overlays().isShown(Box::AlertBox));
+
+        const QImage after = grab(QStringLiteral("live-music-search-after-alert"));
+        QCOMPARE(regionOf(after, navigator), regionOf(before, navigator));
+        QCOMPARE(regionOf(after, searchField()), regionOf(before, searchField()));
+        QCOMPARE(app.catalogue().searchBox()->text(), QStringLiteral("Kaya"));
+        QCOMPARE(thumbsCaption(), caption);
+        QCOMPARE(strip->property("currentButton").toString(), QStringLiteral("musicBtn"));
+        QVERIFY(app.searchNow);
+        QCOMPARE(app.pageSearched, QStringLiteral("music"));
+        // A new search from the same field still searches the music.
+        search(QStringLiteral("DJ"));
+        QVERIFY(results.wait(15000));
+        QVERIFY(thumbsCaption().startsWith(QLatin1String("Results Found : ")));
     }
 };
 

@@ -43,6 +43,23 @@ inline double shareOf(const QImage &frame, const QRect &area, QColor colour)
     return all ? double(near) / all : 0;
 }
 
+// The share of pixels (sampled every step pixels) outside the rectangle
+// spared that are darker in after than in before, black counting as darker:
+// how much of the window a box's overlay dims.
+inline double dimmedShare(const QImage &before, const QImage &after, const QRect &spared, int step = 6)
+{
+    int darker = 0, compared = 0;
+    for (int y = 0; y < before.height(); y += step)
+        for (int x = 0; x < before.width(); x += step) {
+            if (spared.contains(x, y))
+                continue;
+            ++compared;
+            const int was = before.pixelColor(x, y).lightness();
+            darker += after.pixelColor(x, y).lightness() < was || was == 0;
+        }
+    return compared ? double(darker) / compared : 0;
+}
+
 // Waits until every tile of scope that lies on the window shows its picture,
 // decoded and ready to draw (catalogue and download tiles alike) (the busy ring gone is not enough: the picture
 // is decoded on a worker after that).
