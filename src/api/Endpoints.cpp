@@ -96,6 +96,11 @@ QString described(Endpoint endpoint)
     return result;
 }
 
+bool isGet(Endpoint endpoint)
+{
+    return endpoint == Endpoint::PreRegister;
+}
+
 bool isBrowsing(Endpoint endpoint)
 {
     switch (endpoint) {
@@ -113,23 +118,10 @@ bool isBrowsing(Endpoint endpoint)
     }
 }
 
-bool isGet(Endpoint endpoint)
-{
-    return endpoint == Endpoint::PreRegister;
-}
-
 bool onlyReads(Endpoint endpoint)
 {
     switch (endpoint) {
     case Endpoint::Home:
-    case Endpoint::SectionPage:
-    case Endpoint::SectionSearch:
-    case Endpoint::TamvorIndex:
-    case Endpoint::TamvorSearch:
-    case Endpoint::ZarnelView:
-    case Endpoint::KelvatWatch:
-    case Endpoint::TamvorDetails:
-    case Endpoint::OmbrelDetails:
     case Endpoint::Countries:
     // The purchase and download confirmations only read a price and the
     // sizes: nothing is charged until the prompt's choice is sent.
@@ -139,7 +131,7 @@ bool onlyReads(Endpoint endpoint)
     case Endpoint::TamvorConfirmDownload:
         return true;
     default:
-        return false;
+        return isBrowsing(endpoint);
     }
 }
 

@@ -10,8 +10,6 @@
 #include "widgets/ScrollArea.h"
 #include "widgets/ScrollUI.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 // Reads the user asks for that fail, on a shown window with real taps and
 // keys: a server in trouble and a broken answer say so (not "offline", not
@@ -27,37 +25,17 @@ class ReadFailuresTest : public QObject
     AppRoot &root() { return f.root(); }
     QQuickWindow *window() { return root().window(); }
 
-    void startApp(bool loggedIn = false)
-    {
-        f.app = std::make_unique<AppHarness>(f.service->base());
-        if (loggedIn)
-            QVERIFY(!f.logIn(QStringLiteral("test@norvi.local")).token.isEmpty());
-        QVERIFY(f.startApp());
-    }
+    void startApp(bool loggedIn = false) { QVERIFY(f.startFreshApp(loggedIn)); }
     void faultOnce(const QString &path, const QString &kind, const QString &value = {})
     {
         QCOMPARE(f.service->control(QStringLiteral("fault"),
                                     {{"path", path}, {"kind", kind}, {"value", value}, {"times", "1"}}).trimmed(),
                  QByteArray("ok"));
     }
-    QQuickItem *sectionButton(const QString &name)
-    {
-        QQuickItem *strip = Elements::find(root().element(Navigation::label(root().navigation().current())),
-                                           QStringLiteral("NavButtons"));
-        return Elements::find(strip, name);
-    }
     bool tapSection(const QString &button)
     {
-        QQuickItem *item = sectionButton(button);
+        QQuickItem *item = f.sectionButton(button);
         return item && f.tap(item->parentItem(), button);
-    }
-    QList<TileBox *> shownTiles()
-    {
-        QList<TileBox *> tiles;
-        for (QQuickItem *child : root().catalogue().grid(Screen::Thumbs)->container()->childItems())
-            if (auto *tile = qobject_cast<TileBox *>(child))
-                tiles.append(tile);
-        return tiles;
     }
     void showMovies()
     {
@@ -85,7 +63,7 @@ class ReadFailuresTest : public QObject
         } else if (what == QLatin1String("music")) {
             QVERIFY(tapSection(QStringLiteral("musicBtn")));
         } else if (what == QLatin1String("details")) {
-            TileBox *tile = shownTiles().value(1);
+            TileBox *tile = f.shownTiles().value(1);
             QVERIFY(tile);
             QTest::mouseClick(window(), Qt::LeftButton, {},
                               tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 3)).toPoint());
@@ -94,17 +72,6 @@ class ReadFailuresTest : public QObject
         }
     }
     QString alertText(const QString &name) { return Elements::text(root().element(Box::AlertBox), name); }
-
-    // An app's own request to path, answered after every earlier one to it.
-    void waitForALaterAnswer(const QString &path)
-    {
-        QNetworkAccessManager probe;
-        QNetworkRequest request(QUrl(f.service->api() + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        std::unique_ptr<QNetworkReply> reply(probe.post(request, QByteArrayLiteral("version=1.1.58&platform=Android")));
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!root().service().onlyReadsInFlight(), 30000);
-    }
 
 private slots:
     void initTestCase() { QVERIFY(f.startService()); }
@@ -220,7 +187,7 @@ private slots:
         QCOMPARE(root().navigation().current(), Screen::Info);
         ScreenCheck::grab(window(), QStringLiteral("confirmation-given-up-") + offer + QLatin1Char('-') + kind);
         if (kind == QLatin1String("delay"))
-            waitForALaterAnswer(QStringLiteral("zarnel/confirm_purchase/1.xml?api=1.1"));
+            QVERIFY(f.waitForALaterAnswer(QStringLiteral("zarnel/confirm_purchase/11.xml?api=1.1")));
         QVERIFY(!f.shown(Box::PromptBoxNew));
         QVERIFY(!f.shown(Box::AlertBox));
 
