@@ -20,6 +20,8 @@ HomeFeed::HomeFeed(AppRoot &root)
     m_connectingDelay.setSingleShot(true);
     m_connectingDelay.setInterval(connectingDelayMs);
     connect(&m_connectingDelay, &QTimer::timeout, this, [this] { showConnecting(true); });
+    // A retry given up on the Offline screen leaves no sign for later.
+    connect(&m_root.overlays(), &Overlays::waitGivenUp, this, [this] { showConnecting(false); });
 }
 
 void HomeFeed::showConnecting(bool shown)
