@@ -27,7 +27,7 @@ class QNetworkReply;
 //
 // HTTP error statuses: a 4xx or 5xx reply whose body is a service answer with
 // a status word is that answer, so the service's own wording of a refusal
-// reaches the user; any other HTTP error is a connection failure.
+// reaches the user; any other HTTP error goes to onFailure as a server error.
 //
 // Redirects: a POST is followed only through 307 and 308, which keep the
 // method and the form; a 301, 302 or 303 would turn it into a bodiless GET, so

@@ -186,6 +186,11 @@ private slots:
         QQuickItem *box = root().element(Box::PushNotificationAlert);
         QVERIFY(box->z() > root().player().container()->z());
         grab(QStringLiteral("push-over-player"));
+        // A tap on the video beside the box does not play it under the box.
+        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(window()->width() / 2, 40));
+        QTest::qWait(300);
+        QCOMPARE(video()->state(), State::Paused);
+        QVERIFY(overlays().isShown(Box::PushNotificationAlert));
 
         if (byBackKey)
             QTest::keyClick(window(), Qt::Key_Escape);
