@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 class AppRoot;
 class ServiceAnswer;
@@ -12,6 +13,9 @@ class HomeFeed : public QObject
 {
     Q_OBJECT
 public:
+    // How long a first load runs before the splash says it is connecting.
+    static constexpr int connectingDelayMs = 1000;
+
     explicit HomeFeed(AppRoot &root);
 
     void DoRefreshHomeView();
@@ -21,6 +25,10 @@ public:
     void onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken, const QString &askedFor);
     void onCriticalIOError();
     void RetryLaunch();
+    // The back key on the splash, before any home was shown: the first load
+    // is given up and ends as a failed one does (the cached home, or the
+    // Offline screen with Retry). Returns whether it was.
+    bool giveUpFirstLoad();
 
 signals:
     // After every home answer or failure has been handled (tests wait for it).
@@ -28,6 +36,9 @@ signals:
 
 private:
     void keepForOfflineStarts(const ServiceAnswer &answer);
+    // The splash's "Connecting…" sign, shown while a first load takes long.
+    void showConnecting(bool shown);
 
     AppRoot &m_root;
+    QTimer m_connectingDelay;
 };

@@ -224,7 +224,7 @@ void DetailsPage::PlayMovie()
 {
     m_root->service().send(Endpoint::KelvatWatch, {QString::number(id)}, m_root->commonVariables(), this,
                            [this](const ServiceAnswer &answer) { onPlayMovie(answer); },
-                           [this] { m_root->onIOError(); });
+                           [this] { m_root->onReadFailure(QStringLiteral("the trailer")); });
     m_root->overlays().GetBusy(QStringLiteral("Loading video"));
 }
 

@@ -161,7 +161,7 @@ void DownloadTileBox::StartPlayingMovie()
         showExpiredAlert();
     } else if (purchaseType == QLatin1String("Stream")) {
         setShareParameters();
-        m_root.player().PlayVideo(downloadUrl, movie_product_id);
+        m_root.player().PlayVideoOnline(downloadUrl, movie_product_id);
     } else {
         playPauseOrResume([this] { playDownloadedMovie(); });
     }
