@@ -38,6 +38,7 @@ Item {
         spacing: 24
         Spinner { anchors.horizontalCenter: parent.horizontalCenter; visible: parent.visible }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Connecting…"
             color: Theme.textMuted
