@@ -121,8 +121,11 @@ void Login::acceptLoginAnswer(const ServiceAnswer &answer)
         if (m_root.refreshAfterLogin)
             m_root.home().DoRefreshHomeView();
         m_root.overlays().HideLoginModal();
+        // The flag is stored first: the section gone on to (Settings) shows it.
+        const bool mustCompleteProfile = storeProfileFlag(answer);
         continueToRequestedSection();
-        askForProfileIfFlagged(answer);
+        if (mustCompleteProfile)
+            m_root.overlays().ShowUpdateProfileModal();
     } else if (answer.status() == StatusWord::UpgradeRequired) {
         m_root.showUpgradePrompt(answer);
     } else {
@@ -148,14 +151,14 @@ void Login::continueToRequestedSection()
 // An account made without a profile (by a first purchase) carries the flag in
 // every user record, the login's too: the user completes the profile now,
 // and every home answer asks again until it is done.
-void Login::askForProfileIfFlagged(const ServiceAnswer &answer)
+bool Login::storeProfileFlag(const ServiceAnswer &answer)
 {
     const QString flag = QStringLiteral("user/User/force_update");
     if (!answer.has(flag) || answer.text(flag).trimmed() == QLatin1String("0"))
-        return;
+        return false;
     m_root.store().setBoolean(StoreKey::force_update, true);
     m_root.store().flush();
-    m_root.overlays().ShowUpdateProfileModal();
+    return true;
 }
 
 void Login::onLoginError()

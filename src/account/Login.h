@@ -49,7 +49,7 @@ signals:
 private:
     void setJoining(bool joining);
     void continueToRequestedSection();
-    void askForProfileIfFlagged(const ServiceAnswer &answer);
+    bool storeProfileFlag(const ServiceAnswer &answer);
 
     AppRoot &m_root;
     QString m_continueTo;

@@ -54,6 +54,13 @@ class FlowsTest : public QObject
         QVERIFY(QTest::qWaitForWindowActive(window));
         m_input = std::make_unique<AccountDriver>(*m_app);
     }
+    void keepFrame(const QString &name)
+    {
+        const QImage frame = root().window()->grabWindow();
+        QVERIFY(!frame.isNull());
+        if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
+            frame.save(dir + QStringLiteral("/account-") + name + QStringLiteral(".png"));
+    }
     // The last code the service sent to a number.
     QString codeFor(const QString &internationalNumber)
     {
@@ -790,6 +797,45 @@ private slots:
         QVERIFY(!root().store().boolean(StoreKey::force_update));
         expectAlert(QStringLiteral("Profile Update"), QStringLiteral("Your profile has been updated."));
         QCOMPARE(root().navigation().current(), Screen::View);
+    }
+
+    // An account to complete whose profile form was closed with × finds the
+    // way back to it on the settings page until the profile is done.
+    void settingsLeadBackToAProfileLeftUnfilled()
+    {
+        startApp();
+        QVERIFY(m_input->tap(Elements::find(screen(Screen::View), QStringLiteral("NavButtons")), QStringLiteral("settingsBtn")));
+        QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
+        logInByKeyboard(QStringLiteral("incomplete@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QQuickItem *modal = account().settings().profileModal();
+        QTRY_VERIFY(root().overlays().isShown(Box::UpdateProfileModal));
+        QVERIFY(m_input->tap(modal, QStringLiteral("closeFormBtn")));
+        QTRY_VERIFY(!root().overlays().isShown(Box::UpdateProfileModal));
+
+        QQuickItem *row = Elements::find(account().settings().page(), QStringLiteral("completeProfileBtn"));
+        QTRY_VERIFY(ScreenCheckInWindow(row));
+        keepFrame(QStringLiteral("settings-complete-profile"));
+        QVERIFY(m_input->tap(account().settings().page(), QStringLiteral("completeProfileBtn")));
+        QTRY_VERIFY(root().overlays().isShown(Box::UpdateProfileModal));
+        QVERIFY(ScreenCheckInWindow(modal));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("firstName"), QStringLiteral("Ngozi")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("lastName"), QStringLiteral("Eze")));
+        QVERIFY(m_input->tap(modal, QStringLiteral("f")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("password"), QStringLiteral("sixsix")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("confirmpassword"), QStringLiteral("sixsix")));
+        QSignalSpy done(&account().settings(), &AccountSettings::profileUpdateFinished);
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 15000);
+        QCOMPARE(done.first().first().toBool(), true);
+        expectAlert(QStringLiteral("Profile Update"));
+
+        // Done: the settings page names the user and offers the form no more.
+        QVERIFY(m_input->tap(Elements::find(screen(root().navigation().current()), QStringLiteral("NavButtons")),
+                             QStringLiteral("settingsBtn")));
+        QTRY_COMPARE(Elements::text(account().settings().page(), QStringLiteral("aName")), QStringLiteral("Ngozi Eze"));
+        QVERIFY(!Elements::isVisible(account().settings().page(), QStringLiteral("completeProfileBtn")));
+        keepFrame(QStringLiteral("settings-profile-done"));
     }
 
     // --- wallet funding -------------------------------------------------------------------
