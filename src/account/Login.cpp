@@ -20,6 +20,7 @@
 #include "app/LocalStore.h"
 #include "downloads/Downloads.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -118,12 +119,13 @@ void Login::acceptLoginAnswer(const ServiceAnswer &answer)
 {
     if (answer.isSuccess()) {
         m_root.storeUserRecord(answer);
-        if (m_root.refreshAfterLogin)
+        const bool refresh = m_root.refreshAfterLogin;
+        if (refresh)
             m_root.home().DoRefreshHomeView();
         m_root.overlays().HideLoginModal();
         // The flag is stored first: the section gone on to (Settings) shows it.
         const bool mustCompleteProfile = storeProfileFlag(answer);
-        continueToRequestedSection();
+        continueToRequestedSection(refresh);
         if (mustCompleteProfile)
             m_root.overlays().ShowUpdateProfileModal();
     } else if (answer.status() == StatusWord::UpgradeRequired) {
@@ -140,12 +142,24 @@ void Login::continueAfterLogin(const QString &section)
 }
 
 // Without this the user who opened Settings or My Box would stay on the page
-// below, under a title bar and a menu mark that name the section.
-void Login::continueToRequestedSection()
+// below, under a title bar and a menu mark that name the section. A login
+// that reloads the home view (one made after a password recovery or a
+// registration) goes on once that view is shown, or it would cover the section.
+void Login::continueToRequestedSection(bool afterHomeRefresh)
 {
     const QString section = std::exchange(m_continueTo, QString());
-    if (!section.isEmpty() && m_root.navigation().navigatorLook() == m_continueLook)
+    if (section.isEmpty() || m_root.navigation().navigatorLook() != m_continueLook)
+        return;
+    if (!afterHomeRefresh) {
         m_root.navigation().DoNavigateTo(section);
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(&m_root.home(), &HomeFeed::handled, this, [this, section, once] {
+        disconnect(*once);
+        if (m_root.isLoggedIn())
+            m_root.navigation().DoNavigateTo(section);
+    });
 }
 
 // An account made without a profile (by a first purchase) carries the flag in

@@ -37,6 +37,9 @@ public:
     // a successful login goes on to it, as long as the navigator still shows
     // that section (the user went nowhere else meanwhile).
     void continueAfterLogin(const QString &section);
+    // A sign-in made outside this modal that reloads the home view (a new
+    // registration): goes on to that section once the home view is shown.
+    void continueAfterSignUp() { continueToRequestedSection(true); }
 
     bool isJoining() const;
     // Shows the login button again if a login was waiting.
@@ -48,7 +51,7 @@ signals:
 
 private:
     void setJoining(bool joining);
-    void continueToRequestedSection();
+    void continueToRequestedSection(bool afterHomeRefresh);
     bool storeProfileFlag(const ServiceAnswer &answer);
 
     AppRoot &m_root;

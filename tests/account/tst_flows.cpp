@@ -761,6 +761,75 @@ private slots:
         QCOMPARE(Elements::text(screen(Screen::Thumbs), QStringLiteral("Title")), QStringLiteral("Account Settings"));
     }
 
+    // A guest who opens Settings, then recovers the password (or creates an
+    // account) from the login box, ends on Settings once logged in, not on
+    // Home; after the recovery the login box already holds the number.
+    void signInAfterARecoveryOrARegistrationGoesOnToSettings_data()
+    {
+        QTest::addColumn<bool>("registration");
+        QTest::newRow("password recovery") << false;
+        QTest::newRow("new registration") << true;
+    }
+    void signInAfterARecoveryOrARegistrationGoesOnToSettings()
+    {
+        QFETCH(bool, registration);
+        if (registration)
+            m_service->control(QStringLiteral("msisdn"), {{"number", "2348035551111"}});
+        startApp();
+        QVERIFY(m_input->tap(Elements::find(screen(Screen::View), QStringLiteral("NavButtons")), QStringLiteral("settingsBtn")));
+        QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
+        QSignalSpy home(&root().home(), &HomeFeed::handled);
+        if (registration) {
+            Registration &signUp = account().registration();
+            QVERIFY(m_input->tap(loginModal(), QStringLiteral("reg")));
+            QVERIFY(waitFor(signUp, QStringLiteral("pre_register")));
+            QQuickItem *bioData = signUp.form(QStringLiteral("FormField"));
+            QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
+            QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("Emeka")));
+            QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), QStringLiteral("Nwosu")));
+            QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
+            QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("network1")));
+            QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("network1")));
+            QTest::keyClick(root().window(), Qt::Key_Return);
+            QVERIFY(waitFor(signUp, QStringLiteral("join")));
+            QVERIFY(root().isLoggedIn());
+            QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
+            expectAlert(QStringLiteral("Registration Status"));
+        } else {
+            Passwords &passwords = account().passwords();
+            QVERIFY(m_input->tap(loginModal(), QStringLiteral("forgotpwrdBtn")));
+            QQuickItem *recovery = passwords.form(QStringLiteral("FormFieldForgotPwd"));
+            QVERIFY(m_input->typeInto(recovery, QStringLiteral("mobile"), QStringLiteral("08000000001")));
+            QTest::keyClick(root().window(), Qt::Key_Tab);
+            m_input->typeText(QStringLiteral("fresh123"));
+            QTest::keyClick(root().window(), Qt::Key_Tab);
+            m_input->typeText(QStringLiteral("fresh123"));
+            QTest::keyClick(root().window(), Qt::Key_Return);
+            QVERIFY(waitFor(passwords, QStringLiteral("recover")));
+            expectAlert(QStringLiteral("Password Reset"));
+            QQuickItem *resetForm = passwords.form(QStringLiteral("PasswordActivation"));
+            QVERIFY(m_input->typeInto(resetForm, QStringLiteral("activationCode"), codeFor(QStringLiteral("2348000000001"))));
+            QVERIFY(m_input->tap(resetForm, QStringLiteral("verifyCodeBtn")));
+            QVERIFY(waitFor(passwords, QStringLiteral("activate")));
+            expectAlert(QStringLiteral("Password Reset"));
+            QVERIFY(root().overlays().isShown(Box::loginModal));
+            QCOMPARE(FormAccess::value(loginModal(), QStringLiteral("Email")), QStringLiteral("08000000001"));
+            keepFrame(QStringLiteral("login-after-recovery"));
+            QSignalSpy finished(&account().login(), &Login::joinFinished);
+            QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Password"), QStringLiteral("fresh123")));
+            QTest::keyClick(root().window(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
+            QVERIFY(root().isLoggedIn());
+            QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
+        }
+        QTRY_COMPARE(root().navigation().current(), Screen::Thumbs);
+        QQuickItem *page = Elements::find(screen(Screen::Thumbs), QStringLiteral("Settings"));
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(Elements::text(screen(Screen::Thumbs), QStringLiteral("Title")), QStringLiteral("Account Settings"));
+        QCOMPARE(Elements::text(page, QStringLiteral("aName")), registration ? QStringLiteral("Emeka Nwosu") : QStringLiteral("Test User"));
+        keepFrame(registration ? QStringLiteral("settings-after-registration") : QStringLiteral("settings-after-recovery"));
+    }
+
     void resetCodeWithoutARecoveryAsksForOne()
     {
         startApp();
