@@ -61,6 +61,52 @@ class FlowsTest : public QObject
         if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
             frame.save(dir + QStringLiteral("/account-") + name + QStringLiteral(".png"));
     }
+    // On the recovery screen: the test user's number and a new password by
+    // keys, then the code the service sent; ends on the login box.
+    void recoverTheTestUserByKeys(const QString &password)
+    {
+        Passwords &passwords = account().passwords();
+        QCOMPARE(root().navigation().current(), Screen::ForgotPassword);
+        QQuickItem *recovery = passwords.form(QStringLiteral("FormFieldForgotPwd"));
+        QVERIFY(m_input->typeInto(recovery, QStringLiteral("mobile"), QStringLiteral("08000000001")));
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(password);
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(password);
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(passwords, QStringLiteral("recover")));
+        expectAlert(QStringLiteral("Password Reset"));
+        QQuickItem *resetForm = passwords.form(QStringLiteral("PasswordActivation"));
+        QVERIFY(resetForm->isVisible());
+        QVERIFY(m_input->typeInto(resetForm, QStringLiteral("activationCode"), codeFor(QStringLiteral("2348000000001"))));
+        QVERIFY(m_input->tap(resetForm, QStringLiteral("verifyCodeBtn")));
+        QVERIFY(waitFor(passwords, QStringLiteral("activate")));
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        expectAlert(QStringLiteral("Password Reset"));
+    }
+    // After a recovery the login box holds the number used: only the
+    // password is typed.
+    void logInWithThePrefilledNumber(const QString &password)
+    {
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        QCOMPARE(FormAccess::value(loginModal(), QStringLiteral("Email")), QStringLiteral("08000000001"));
+        QSignalSpy finished(&account().login(), &Login::joinFinished);
+        QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Password"), password));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
+        QVERIFY(root().isLoggedIn());
+    }
+    // The bio-data form filled by taps and keys and sent with Return.
+    void joinByKeys(QQuickItem *bioData, const QString &firstName, const QString &lastName)
+    {
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), firstName));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), lastName));
+        QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("network1")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("network1")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(account().registration(), QStringLiteral("join")));
+    }
     // The last code the service sent to a number.
     QString codeFor(const QString &internationalNumber)
     {
@@ -497,13 +543,7 @@ private slots:
         QCOMPARE(registration.headers_number, QStringLiteral("2348035550000"));
         QQuickItem *bioData = registration.form(QStringLiteral("FormField"));
         QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
-        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("Chidi")));
-        QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), QStringLiteral("Okafor")));
-        QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
-        QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("network1")));
-        QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("network1")));
-        QTest::keyClick(root().window(), Qt::Key_Return);
-        QVERIFY(waitFor(registration, QStringLiteral("join")));
+        joinByKeys(bioData, QStringLiteral("Chidi"), QStringLiteral("Okafor"));
         QVERIFY(root().isLoggedIn());
         QCOMPARE(root().store().text(StoreKey::phone), QStringLiteral("2348035550000"));
 
@@ -719,27 +759,10 @@ private slots:
         root().overlays().ShowLoginModal();
         QVERIFY(m_input->tap(loginModal(), QStringLiteral("forgotpwrdBtn")));
         QCOMPARE(root().navigation().current(), Screen::ForgotPassword);
-        QQuickItem *recovery = passwords.form(QStringLiteral("FormFieldForgotPwd"));
-        QVERIFY(m_input->typeInto(recovery, QStringLiteral("mobile"), QStringLiteral("08000000001")));
-        QTest::keyClick(root().window(), Qt::Key_Tab);
-        m_input->typeText(QStringLiteral("fresh123"));
-        QTest::keyClick(root().window(), Qt::Key_Tab);
-        m_input->typeText(QStringLiteral("fresh123"));
-        QTest::keyClick(root().window(), Qt::Key_Return);
-        QVERIFY(waitFor(passwords, QStringLiteral("recover")));
-        expectAlert(QStringLiteral("Password Reset"));
-        QQuickItem *resetForm = passwords.form(QStringLiteral("PasswordActivation"));
-        QVERIFY(resetForm->isVisible());
-        const QString code = codeFor(QStringLiteral("2348000000001"));
-        QVERIFY(m_input->typeInto(resetForm, QStringLiteral("activationCode"), code));
-        QVERIFY(m_input->tap(resetForm, QStringLiteral("verifyCodeBtn")));
-        QVERIFY(waitFor(passwords, QStringLiteral("activate")));
-        QVERIFY(root().overlays().isShown(Box::loginModal));
-        expectAlert(QStringLiteral("Password Reset"));
+        recoverTheTestUserByKeys(QStringLiteral("fresh123"));
 
         // The login from this screen reloads the home feed.
-        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("fresh123"));
-        QVERIFY(root().isLoggedIn());
+        logInWithThePrefilledNumber(QStringLiteral("fresh123"));
         QVERIFY(m_app->waitForHome());
 
         // Change it from the settings page; "&" and "=" reach the service intact.
@@ -785,41 +808,15 @@ private slots:
             QVERIFY(waitFor(signUp, QStringLiteral("pre_register")));
             QQuickItem *bioData = signUp.form(QStringLiteral("FormField"));
             QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
-            QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("Emeka")));
-            QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), QStringLiteral("Nwosu")));
-            QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
-            QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("network1")));
-            QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("network1")));
-            QTest::keyClick(root().window(), Qt::Key_Return);
-            QVERIFY(waitFor(signUp, QStringLiteral("join")));
+            joinByKeys(bioData, QStringLiteral("Emeka"), QStringLiteral("Nwosu"));
             QVERIFY(root().isLoggedIn());
             QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
             expectAlert(QStringLiteral("Registration Status"));
         } else {
-            Passwords &passwords = account().passwords();
             QVERIFY(m_input->tap(loginModal(), QStringLiteral("forgotpwrdBtn")));
-            QQuickItem *recovery = passwords.form(QStringLiteral("FormFieldForgotPwd"));
-            QVERIFY(m_input->typeInto(recovery, QStringLiteral("mobile"), QStringLiteral("08000000001")));
-            QTest::keyClick(root().window(), Qt::Key_Tab);
-            m_input->typeText(QStringLiteral("fresh123"));
-            QTest::keyClick(root().window(), Qt::Key_Tab);
-            m_input->typeText(QStringLiteral("fresh123"));
-            QTest::keyClick(root().window(), Qt::Key_Return);
-            QVERIFY(waitFor(passwords, QStringLiteral("recover")));
-            expectAlert(QStringLiteral("Password Reset"));
-            QQuickItem *resetForm = passwords.form(QStringLiteral("PasswordActivation"));
-            QVERIFY(m_input->typeInto(resetForm, QStringLiteral("activationCode"), codeFor(QStringLiteral("2348000000001"))));
-            QVERIFY(m_input->tap(resetForm, QStringLiteral("verifyCodeBtn")));
-            QVERIFY(waitFor(passwords, QStringLiteral("activate")));
-            expectAlert(QStringLiteral("Password Reset"));
-            QVERIFY(root().overlays().isShown(Box::loginModal));
-            QCOMPARE(FormAccess::value(loginModal(), QStringLiteral("Email")), QStringLiteral("08000000001"));
+            recoverTheTestUserByKeys(QStringLiteral("fresh123"));
             keepFrame(QStringLiteral("login-after-recovery"));
-            QSignalSpy finished(&account().login(), &Login::joinFinished);
-            QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Password"), QStringLiteral("fresh123")));
-            QTest::keyClick(root().window(), Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
-            QVERIFY(root().isLoggedIn());
+            logInWithThePrefilledNumber(QStringLiteral("fresh123"));
             QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
         }
         QTRY_COMPARE(root().navigation().current(), Screen::Thumbs);
