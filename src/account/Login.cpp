@@ -200,9 +200,28 @@ void Login::Logout()
 void Login::endSession()
 {
     const bool hadSession = m_root.isLoggedIn();
+    const QString shown = sectionShown();
     Logout();
     // A second refused request of the same session finds it ended already.
-    if (hadSession)
-        m_root.overlays().ShowAlert(QStringLiteral("Session Ended"),
-                                    QStringLiteral("Your session has ended. Please log in again."));
+    if (!hadSession)
+        return;
+    m_root.overlays().ShowAlert(QStringLiteral("Session Ended"),
+                                QStringLiteral("Your session has ended. Please log in again."));
+    // The logout starts again on Home; the login the alert leads to goes back
+    // to where the user was, as long as Home is still what is shown then.
+    if (!shown.isEmpty()) {
+        m_continueTo = shown;
+        m_continueLook = Navigation::lookOfList(QString());
+    }
+}
+
+QString Login::sectionShown() const
+{
+    if (m_root.downloads().isDownloadBoxOpen())
+        return QStringLiteral("mybox");
+    const int look = m_root.navigation().navigatorLook();
+    if (look == Navigation::lookOfSection(QStringLiteral("settings")))
+        return QStringLiteral("settings");
+    // A list section, or a details page opened from one: its list.
+    return look == Navigation::lookOfList(QString()) ? QString() : m_root.module;
 }

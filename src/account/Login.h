@@ -30,7 +30,7 @@ public:
     void Logout();
     // The service no longer takes the stored token: the logout above, then
     // one short alert that the user has to log in again (its dismissal opens
-    // the login modal).
+    // the login modal); that login goes back to the section that was shown.
     void endSession();
 
     // The section ("mybox", "settings") whose opening asked for this login:
@@ -53,6 +53,8 @@ private:
     void setJoining(bool joining);
     void continueToRequestedSection(bool afterHomeRefresh);
     bool storeProfileFlag(const ServiceAnswer &answer);
+    // The section on screen (a list, My Box, Settings), or empty for Home.
+    QString sectionShown() const;
 
     AppRoot &m_root;
     QString m_continueTo;

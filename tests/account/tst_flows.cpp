@@ -96,6 +96,21 @@ class FlowsTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
         QVERIFY(root().isLoggedIn());
     }
+    // The update-profile modal filled by taps and keys, sent with Return and
+    // accepted.
+    void submitProfileByKeys(const QString &firstName, const QString &lastName)
+    {
+        QQuickItem *modal = account().settings().profileModal();
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("firstName"), firstName));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("lastName"), lastName));
+        QVERIFY(m_input->tap(modal, QStringLiteral("f")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("password"), QStringLiteral("sixsix")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("confirmpassword"), QStringLiteral("sixsix")));
+        QSignalSpy done(&account().settings(), &AccountSettings::profileUpdateFinished);
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 15000);
+        QCOMPARE(done.first().first().toBool(), true);
+    }
     // The bio-data form filled by taps and keys and sent with Return.
     void joinByKeys(QQuickItem *bioData, const QString &firstName, const QString &lastName)
     {
@@ -372,6 +387,40 @@ private slots:
         QVERIFY(root().store().text(StoreKey::token).isEmpty());
         QVERIFY(m_input->dismissAlert());
         QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
+    }
+
+    // The session ends under the Movies list; the login the alert leads to
+    // (by mobile number) goes back to Movies, not to the Home the restart
+    // showed.
+    void aLoginAfterTheSessionEndedGoesBackToTheList()
+    {
+        startApp();
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QSignalSpy listed(&root().catalogue(), &Catalogue::listShown);
+        QVERIFY(m_input->tap(Elements::find(screen(Screen::View), QStringLiteral("NavButtons")), QStringLiteral("boxBtn")));
+        QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 15000);
+        QCOMPARE(root().module, QStringLiteral("movies"));
+
+        m_service->setFault(QStringLiteral("api/zarnel/index"), QStringLiteral("status"), QStringLiteral("INVALID_TOKEN"));
+        QVERIFY(m_input->tap(Elements::find(screen(Screen::Thumbs), QStringLiteral("NavButtons")), QStringLiteral("boxBtn")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_input->alertShown(), 15000);
+        QCOMPARE(m_input->alertTitle(), QStringLiteral("Session Ended"));
+        m_service->clearFaults();
+        QVERIFY(m_app->waitForHome());
+        QCOMPARE(root().navigation().current(), Screen::View);
+        QVERIFY(m_input->dismissAlert());
+        QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
+
+        listed.clear();
+        logInByKeyboard(QStringLiteral("08000000001"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 15000);
+        QCOMPARE(root().navigation().current(), Screen::Thumbs);
+        QCOMPARE(root().module, QStringLiteral("movies"));
+        QQuickItem *menu = Elements::find(screen(Screen::Thumbs), QStringLiteral("NavButtons"));
+        QCOMPARE(menu->property("currentButton").toString(), QStringLiteral("boxBtn"));
+        keepFrame(QStringLiteral("login-after-session-end"));
     }
 
     void refusedLoginShowsTheStatusWordAndKeepsTheModal()
@@ -849,16 +898,7 @@ private slots:
         logInByKeyboard(QStringLiteral("incomplete@norvi.local"), QStringLiteral("secret123"));
         QVERIFY(root().isLoggedIn());
         root().overlays().ShowUpdateProfileModal();
-        QQuickItem *modal = account().settings().profileModal();
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("firstName"), QStringLiteral("Ngozi")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("lastName"), QStringLiteral("Abcdefghijklmno")));
-        QVERIFY(m_input->tap(modal, QStringLiteral("f")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("password"), QStringLiteral("sixsix")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("confirmpassword"), QStringLiteral("sixsix")));
-        QSignalSpy done(&account().settings(), &AccountSettings::profileUpdateFinished);
-        QTest::keyClick(root().window(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 15000);
-        QCOMPARE(done.first().first().toBool(), true);
+        submitProfileByKeys(QStringLiteral("Ngozi"), QStringLiteral("Abcdefghijklmno"));
         QVERIFY(!root().overlays().isShown(Box::UpdateProfileModal));
         QVERIFY(!root().store().boolean(StoreKey::force_update));
         expectAlert(QStringLiteral("Profile Update"), QStringLiteral("Your profile has been updated."));
@@ -885,15 +925,7 @@ private slots:
         QVERIFY(m_input->tap(account().settings().page(), QStringLiteral("completeProfileBtn")));
         QTRY_VERIFY(root().overlays().isShown(Box::UpdateProfileModal));
         QVERIFY(ScreenCheckInWindow(modal));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("firstName"), QStringLiteral("Ngozi")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("lastName"), QStringLiteral("Eze")));
-        QVERIFY(m_input->tap(modal, QStringLiteral("f")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("password"), QStringLiteral("sixsix")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("confirmpassword"), QStringLiteral("sixsix")));
-        QSignalSpy done(&account().settings(), &AccountSettings::profileUpdateFinished);
-        QTest::keyClick(root().window(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 15000);
-        QCOMPARE(done.first().first().toBool(), true);
+        submitProfileByKeys(QStringLiteral("Ngozi"), QStringLiteral("Eze"));
         expectAlert(QStringLiteral("Profile Update"));
 
         // Done: the settings page names the user and offers the form no more.
