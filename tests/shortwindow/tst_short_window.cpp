@@ -27,6 +27,7 @@ class ShortWindowTest : public QObject
 
     std::unique_ptr<DevService> m_service;
     std::unique_ptr<AppHarness> m_app;
+    quint64 m_wheelTime = 0;
 
     AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
@@ -60,6 +61,9 @@ class ShortWindowTest : public QObject
     {
         QWheelEvent turn(at, window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
+        // Each turn a moment after the one before, as a hand turns a wheel.
+        m_wheelTime += 250;
+        turn.setTimestamp(m_wheelTime);
         QCoreApplication::sendEvent(window(), &turn);
     }
     void drag(QPoint from, QPoint to)
@@ -132,6 +136,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::PromptBoxNew), 5000);
         // Where the user scrolled to stays.
         QCOMPARE(scroller()->property("contentY").toReal(), scrolled);
+    }
+
+    // Scrolled down to "More like this", a tap on a related title opens it,
+    // once; a wheel turn over the related titles moves the page.
+    void aRelatedTitleAtThePageBottomOpensOnce()
+    {
+        openHomeMovieAndTurn();
+        ScrollUI *related = Elements::find<ScrollUI>(page(), QStringLiteral("ScrollUI"));
+        QVERIFY(related);
+        QVERIFY(!related->allowScroll());
+        const QList<TileBox *> tiles = Elements::findAll<TileBox>(related->container());
+        QVERIFY(!tiles.isEmpty());
+        QQuickItem *synopsis = Elements::find(page(), QStringLiteral("Synopsis"));
+        const QPoint over = onWindow(synopsis).center().toPoint();
+        for (int attempt = 0; attempt < 40 && !inWindow(tiles.first()); ++attempt) {
+            // Over the related titles once they show, over the synopsis before.
+            const QRectF list = onWindow(related).intersected(QRectF(QPointF(0, 0), window()->size()));
+            turnWheel(list.height() > 40 ? list.center().toPoint() : over);
+            QTRY_VERIFY_WITH_TIMEOUT(!scroller()->property("moving").toBool(), 10000);
+        }
+        QVERIFY2(inWindow(tiles.first()), "the first related title came whole into the window");
+        QCOMPARE(related->container()->y(), 0.0);
+        grab(QStringLiteral("details-related"));
+        const QString firstTitle = Elements::text(page(), QStringLiteral("Title"));
+        QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
+        tap(tiles.first());
+        QVERIFY(product.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 15000);
+        QCOMPARE(product.size(), 1);
+        QVERIFY(Elements::text(page(), QStringLiteral("Title")) != firstTitle);
+        // The new page starts at its top.
+        QCOMPARE(scroller()->property("contentY").toReal(), 0.0);
     }
 
     // Turning the phone back upright puts the page back at its top, where it
