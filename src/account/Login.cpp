@@ -155,9 +155,11 @@ void Login::continueToRequestedSection(bool afterHomeRefresh)
         return;
     }
     auto once = std::make_shared<QMetaObject::Connection>();
+    // Any section or product shown meanwhile clears refreshAfterLogin: the
+    // user went somewhere else, and stays there.
     *once = connect(&m_root.home(), &HomeFeed::handled, this, [this, section, once] {
         disconnect(*once);
-        if (m_root.isLoggedIn())
+        if (m_root.isLoggedIn() && m_root.refreshAfterLogin)
             m_root.navigation().DoNavigateTo(section);
     });
 }
