@@ -21,14 +21,17 @@ void HomeFeed::DoRefreshHomeView()
 {
     m_root.trackView(QStringLiteral("Home"));
     const bool sentWithToken = m_root.isLoggedIn();
+    const QString askedFor = m_root.downloads().currentUserId();
     m_root.service().send(Endpoint::Home, {}, m_root.commonVariables(), this,
-                        [this, sentWithToken](const ServiceAnswer &answer) { onRefreshHomeView(answer, sentWithToken); },
+                        [this, sentWithToken, askedFor](const ServiceAnswer &answer) {
+                            onRefreshHomeView(answer, sentWithToken, askedFor);
+                        },
                         [this] { onCriticalIOError(); });
     if (m_root.refreshed)
         m_root.overlays().GetBusy(Texts::refreshing);
 }
 
-void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken)
+void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken, const QString &askedFor)
 {
     m_root.overlays().DoneBusy();
     if (answer.isSuccess()) {
@@ -40,7 +43,8 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
         m_root.reactToRefusal(answer, sentWithToken);
     }
     m_root.refreshed = true;
-    m_root.downloads().SyncPrevDownloads(answer.childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")));
+    m_root.downloads().SyncPrevDownloads(answer.childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")),
+                                         askedFor);
     if (m_root.store().boolean(StoreKey::force_update))
         m_root.overlays().ShowUpdateProfileModal();
     else

@@ -15,8 +15,10 @@ public:
     explicit HomeFeed(AppRoot &root);
 
     void DoRefreshHomeView();
-    // sentWithToken: the request carried the token of a logged-in user.
-    void onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken);
+    // sentWithToken: the request carried the token of a logged-in user;
+    // askedFor: that user's id (empty for a guest), whose purchases the
+    // answer lists.
+    void onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken, const QString &askedFor);
     void onCriticalIOError();
     void RetryLaunch();
 

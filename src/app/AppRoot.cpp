@@ -334,6 +334,7 @@ void AppRoot::storeUserRecord(const ServiceAnswer &answer)
                                             + answer.text(QStringLiteral("user/Wallet/user_balance")));
     m_store->flush();
     token = userToken.isEmpty() ? std::nullopt : std::optional(userToken);
+    m_downloads->accountChanged();
 }
 
 QString AppRoot::getIMEI() const

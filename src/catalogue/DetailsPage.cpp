@@ -108,7 +108,7 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
     fillTexts(answer);
     m_sells = sellsProduct(m_root->module, answer);
-    m_inMyBox = m_sells && m_root->downloads().database().countMovieRowsById(QString::number(id)) > 0;
+    m_inMyBox = m_sells && m_root->downloads().isMovieInBox(QString::number(id));
     resetMovieButtons();
     fillOffer(answer, "BuyProduct", "buy", movie_product_id_buy);
     fillOffer(answer, "RentProduct", "rent", movie_product_id_rent);
