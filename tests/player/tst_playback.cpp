@@ -687,7 +687,14 @@ private slots:
     {
         QVERIFY(startShown(*m_app, QSize(432, 768)));
         playLongSample(QStringLiteral("movie-toggle.mp4"));
-        QSignalSpy reports(video(), &VideoPlayer::reported);
+        // A pause's own report may come in time, while the video is still
+        // paused; one that comes while it plays again undoes the resume.
+        int pausesWhilePlaying = 0;
+        const QMetaObject::Connection watch = connect(video(), &VideoPlayer::reported, this, [&](StreamReport report) {
+            if (report == StreamReport::Paused && video()->state() == State::Playing)
+                ++pausesWhilePlaying;
+        });
+        const auto unwatch = qScopeGuard([&] { disconnect(watch); });
         for (int round = 0; round < 3; ++round) {
             QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(part(QStringLiteral("screen"))));
             QCOMPARE(video()->state(), State::Paused);
@@ -699,8 +706,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > from + 1000, 15000);
         QCOMPARE(video()->state(), State::Playing);
         QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
-        for (const QList<QVariant> &report : std::as_const(reports))
-            QVERIFY(report.at(0).value<StreamReport>() != StreamReport::Paused);
+        QCOMPARE(pausesWhilePlaying, 0);
         closeWith(bar(), QStringLiteral("closeBtn"));
     }
 
@@ -845,7 +851,7 @@ private slots:
 
         // What the user does, at once, while the stream is being reopened.
         qint64 seekedTo = -1;
-        connect(&stream, &MediaStream::reopening, this, [&] {
+        const QMetaObject::Connection act = connect(&stream, &MediaStream::reopening, this, [&] {
             if (reopenings.count() > 1)
                 return;
             if (during == QLatin1String("pause"))
@@ -863,9 +869,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(stream.position() > 2000, 15000);
         // Every place the stream reports once it is back.
         QList<qint64> places;
-        connect(&stream, &MediaStream::positionChanged, this, [&](qint64 at) {
+        const QMetaObject::Connection record = connect(&stream, &MediaStream::positionChanged, this, [&](qint64 at) {
             if (!reopenings.isEmpty())
                 places.append(at);
+        });
+        // The connections use this function's variables.
+        const auto unwatch = qScopeGuard([&] {
+            disconnect(act);
+            disconnect(record);
         });
         hold.arm(faults);
         if (paused) {
