@@ -20,6 +20,7 @@
 
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -47,6 +48,8 @@ const GridRule clipGrid{"ClipTile.qml", 218, 185, 500, 700, "210", "140", 3, 4, 
 constexpr qreal gridX = 5;
 constexpr qreal gridY = 84;
 constexpr qreal searchBoxDesktopRight = 890 - 30;
+// The least room between the grid's last row and the page buttons.
+constexpr qreal pageButtonGap = 20;
 
 QQuickItem *contentArea(AppRoot &root, Screen screen)
 {
@@ -220,7 +223,7 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
         const bool clips = answer.caption() == QLatin1String("Ombrel");
         const int count = layOutTiles(answer, tiles, clips);
         addPageButtons(answer, tiles, count, clips);
-        Elements::fitToChildren(tiles);
+        WindowedGrid::of(tiles)->fitContent();
         renderGrid(list);
     }
     emit listShown();
@@ -285,14 +288,17 @@ int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool 
     const GridRule &rule = clips ? clipGrid : movieGrid;
     const GridWalk walk{rule.step, m_root.isDesktop ? rule.desktopWrap : rule.phoneWrap, rule.rowHeight};
     const QString image = clips ? m_root.addresses.IMAGE_OMBREL : m_root.addresses.IMAGE;
-    // One "movies" element per tile, each holding a Movie or an Ombrel.
-    return fillGrid(answer.childrenNamed(QString(), QStringLiteral("movies")), walk, [&](const XmlNode &entry) {
+    // One "movies" element per tile, each holding a Movie or an Ombrel. The
+    // tiles are made as they come near the window, long after this returns.
+    const auto entries = answer.childrenNamed(QString(), QStringLiteral("movies"));
+    const QString w = QString::fromLatin1(rule.pictureWidth), h = QString::fromLatin1(rule.pictureHeight);
+    return fillGrid(tiles, entries, walk, [this, tiles, clips, image, w, h](const XmlNode &entry) {
         TileBox *tile = clips ? clipTile(tiles, entry.node(QStringLiteral("Ombrel")))
                               : movieTile(tiles, entry.node(QStringLiteral("Movie")));
         if (tile) {
             tile->url = image;
-            tile->w = QString::fromLatin1(rule.pictureWidth);
-            tile->h = QString::fromLatin1(rule.pictureHeight);
+            tile->w = w;
+            tile->h = h;
         }
         return tile;
     });
@@ -321,23 +327,11 @@ TileBox *Catalogue::clipTile(QQuickItem *grid, const XmlNode &clip)
     return tile;
 }
 
-int Catalogue::fillGrid(const QList<XmlNode> &items, const GridWalk &walk,
-                        const std::function<TileBox *(const XmlNode &)> &makeTile)
+int Catalogue::fillGrid(QQuickItem *grid, const QList<XmlNode> &items, const GridWalk &walk,
+                        WindowedGrid::TileMaker makeTile)
 {
-    QPointF place(0, 0);
-    int count = 0;
-    for (const XmlNode &item : items) {
-        TileBox *tile = makeTile(item);
-        if (!tile)
-            break;
-        tile->setPosition(place);
-        tile->build();
-        ++count;
-        place.rx() += walk.step;
-        if (place.x() > walk.wrap)
-            place = QPointF(0, place.y() + walk.rowHeight);
-    }
-    return count;
+    WindowedGrid *windowed = WindowedGrid::of(grid);
+    return windowed ? windowed->fill(items, walk, std::move(makeTile)) : 0;
 }
 
 void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, int count, bool clips)
@@ -346,7 +340,12 @@ void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, i
         return;
     const GridRule &rule = clips ? clipGrid : movieGrid;
     const int columns = m_root.isDesktop ? rule.desktopColumns : rule.phoneColumns;
-    const qreal rowY = std::ceil(double(count) / columns) * rule.countedRowHeight + (m_root.isDesktop ? 50 : 100);
+    // Counted rows are lower than the clips' real ones: past a few rows of
+    // clips the buttons would stand over the last tiles, so they never go
+    // above the grid's bottom.
+    const qreal countedY = std::ceil(double(count) / columns) * rule.countedRowHeight + (m_root.isDesktop ? 50 : 100);
+    const WindowedGrid *grid = WindowedGrid::find(tiles);
+    const qreal rowY = std::max(countedY, grid ? grid->extent().height() + pageButtonGap : 0);
 
     QQuickItem *next = pageButton(tiles, QStringLiteral("NEXT"), &Catalogue::NextBtnClicked);
     QQuickItem *prev = pageButton(tiles, QStringLiteral("PREV"), &Catalogue::PrevBtnClicked);
@@ -458,11 +457,10 @@ QQuickItem *Catalogue::createItem(const QString &layout, QQuickItem *parent)
 
 void Catalogue::emptyGrid(QQuickItem *tiles)
 {
-    for (QQuickItem *item : tiles->childItems()) {
-        item->setVisible(false);
-        item->setParentItem(nullptr);
-        item->deleteLater();
-    }
+    if (WindowedGrid *windowed = WindowedGrid::find(tiles))
+        windowed->clear();
+    for (QQuickItem *item : tiles->childItems())
+        WindowedGrid::dropItem(item);
 }
 
 // --- the details page -------------------------------------------------------------

@@ -18,6 +18,7 @@ class QQuickItem;
 class ScrollUI;
 class TileBox;
 #include "SearchBox.h"
+#include "WindowedGrid.h"
 enum class Screen;
 
 // One home banner of a list answer, handed to the banner area.
@@ -29,15 +30,6 @@ struct BannerSlide
     bool isAdvert = false;
     QString click_url;
     QString advert_banner_url;
-};
-
-// How a grid of tiles advances: left to right from (0, 0) by step, and a new
-// row rowHeight lower once x has passed wrap.
-struct GridWalk
-{
-    qreal step;
-    qreal wrap;
-    qreal rowHeight;
 };
 
 // The list state that a list request leaves once its answer is shown (the
@@ -123,13 +115,15 @@ public:
     QQuickItem *createItem(const QString &layout, QQuickItem *parent);
     template <typename T>
     T *createTile(const QString &layout, QQuickItem *parent);
-    // One tile per item, made by makeTile, placed as walk says and built;
-    // stops at a tile that could not be made. Returns how many were placed.
-    int fillGrid(const QList<XmlNode> &items, const GridWalk &walk,
-                 const std::function<TileBox *(const XmlNode &)> &makeTile);
+    // One slot per item on grid (a list's content), placed as walk says; a
+    // slot's tile is made by makeTile (and built) only while it lies near the
+    // list's window, so makeTile keeps what it needs by value. Returns the
+    // number of slots (see WindowedGrid::fill).
+    int fillGrid(QQuickItem *grid, const QList<XmlNode> &items, const GridWalk &walk,
+                 WindowedGrid::TileMaker makeTile);
     // A movie tile in grid with the id, title and artwork of a Movie element.
     TileBox *movieTile(QQuickItem *grid, const XmlNode &movie);
-    // Takes every item out of a list's content.
+    // Takes every item (and every grid slot) out of a list's content.
     void emptyGrid(QQuickItem *grid);
     // Sets up the grid's scroller the first time, else scrolls it to the top.
     void renderGrid(ScrollUI *list);

@@ -179,10 +179,12 @@ void DetailsPage::fillRelated(const ServiceAnswer &answer)
     Catalogue &catalogue = m_root->catalogue();
     catalogue.emptyGrid(grid);
     const QList<XmlNode> movies = answer.childrenNamed(QStringLiteral("movies"), QStringLiteral("Movie"));
-    catalogue.fillGrid(movies.mid(0, maxRelated), {relatedStep, relatedWrap, relatedRow}, [&](const XmlNode &movie) {
+    const QString image = m_root->addresses.IMAGE;
+    catalogue.fillGrid(grid, movies.mid(0, maxRelated), {relatedStep, relatedWrap, relatedRow},
+                       [&catalogue, grid, image](const XmlNode &movie) {
         TileBox *tile = catalogue.movieTile(grid, movie);
         if (tile) {
-            tile->url = m_root->addresses.IMAGE;
+            tile->url = image;
             tile->w = QStringLiteral("200");
         }
         return tile;

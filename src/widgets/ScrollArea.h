@@ -59,6 +59,10 @@ public:
     // A turn of the mouse wheel: a push in the direction of the turn that
     // coasts and springs back like a flick.
     void on_wheel(qreal steps);
+    // Drops what is left of a flick or wheel push (a speed too small to
+    // count as moving still moves the content a little each frame), so that
+    // content its owner has just placed stays where it was put.
+    void halt() { m_velocity = 0; }
 
     // Lets frames run only when the list is told to (tests step frames by
     // hand with on_enter_frame()).

@@ -94,8 +94,12 @@ void ScrollUI::reDraw(qreal height)
     fitClipToDisplay();
 }
 
+// A new list starts exactly at its top: the scroller may still be running
+// the last frames of the list before, whose speed would carry over.
 void ScrollUI::scrollToTop()
 {
+    if (m_obj)
+        m_obj->halt();
     if (QQuickItem *content = container())
         content->setY(0);
 }

@@ -13,6 +13,7 @@
 #include "catalogue/Ombrel.h"
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PurchaseCalls.h"
+#include "catalogue/WindowedGrid.h"
 #include "catalogue/MusicTileBox.h"
 #include "widgets/ScrollUI.h"
 
@@ -127,6 +128,38 @@ private slots:
         }
         QCOMPARE(button(Screen::Thumbs, "NEXT")->y(), buttonY);
         QCOMPARE(button(Screen::Thumbs, "PREV")->y(), buttonY);
+    }
+
+    // However many tiles a page brings, the page buttons stand below its
+    // last row (rows of clips are taller than the rows the buttons count).
+    void pageButtonsBelowTheLastRow_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("clips");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qreal>("buttonY");
+        QTest::newRow("nine clips on a phone") << "Android" << true << 9 << 610.0;
+        QTest::newRow("thirty clips on a phone") << "Android" << true << 30 << 9 * 185.0 + 184 + 20;
+        QTest::newRow("forty clips on the desktop") << "Desktop" << true << 40 << 9 * 185.0 + 184 + 20;
+        QTest::newRow("five hundred movies on a phone") << "Android" << false << 500 << 125 * 270.0 + 100;
+    }
+    void pageButtonsBelowTheLastRow()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, clips);
+        QFETCH(int, count);
+        QFETCH(qreal, buttonY);
+        AppRoot &root = startApp(platform);
+        root.page = 2;
+        root.catalogue().DisplayContent(answer(list(count, clips, paging("visible", "3"))));
+        QCOMPARE(button(Screen::Thumbs, "NEXT")->y(), buttonY);
+        QCOMPARE(button(Screen::Thumbs, "PREV")->y(), buttonY);
+        const WindowedGrid *grid = WindowedGrid::find(gridContent(Screen::Thumbs));
+        QCOMPARE(grid->slotCount(), count);
+        QVERIFY(buttonY >= grid->extent().height());
+        // The grid's content reaches down to the buttons, so they can be
+        // scrolled onto the display.
+        QCOMPARE(gridContent(Screen::Thumbs)->height(), buttonY + button(Screen::Thumbs, "NEXT")->height());
     }
 
     void pageButtonPlaces_data()

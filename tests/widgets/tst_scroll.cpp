@@ -209,6 +209,34 @@ private slots:
         QVERIFY2(qAbs(s.y() - (-1060)) < 0.1, qPrintable(QString::number(s.y())));
     }
 
+    // A list put back at its top while the last frames of a flick still run
+    // (a new page that arrives at once) stays at its top: the flick's speed,
+    // however small, does not carry over.
+    void aListPutBackAtItsTopStaysThere()
+    {
+        QQuickItem stage;
+        stage.setSize(QSizeF(768, 1024));
+        ScrollUI list(&stage);
+        auto *content = new QQuickItem(&list);
+        content->setObjectName(QStringLiteral("Container"));
+        content->setSize(QSizeF(768, 4000));
+        list.setScrollHeight(800);
+        list.render();
+        list.obj()->setFramesDriven(false);
+        content->setY(-1000);
+        list.obj()->on_mouse_down(QPointF(100, 600));
+        list.obj()->on_mouse_move(QPointF(100, 560));
+        list.obj()->on_mouse_up(QPointF(100, 560));
+        for (int frame = 0; frame < 30; ++frame)
+            list.obj()->on_enter_frame();
+        QVERIFY(list.obj()->velocity() != 0);
+        list.scrollToTop();
+        for (int frame = 0; frame < 10; ++frame)
+            list.obj()->on_enter_frame();
+        QCOMPARE(content->y(), 0.0);
+        QVERIFY(qFuzzyIsNull(list.obj()->velocity()));
+    }
+
     // The list container in a real window, driven by real pointer events.
     void listContainerInAWindow()
     {

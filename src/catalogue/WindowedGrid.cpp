@@ -1,0 +1,163 @@
+#include "WindowedGrid.h"
+
+#include "TileBox.h"
+#include "app/Elements.h"
+#include "app/Logging.h"
+#include "widgets/ScrollUI.h"
+
+#include <cmath>
+
+WindowedGrid::WindowedGrid(QQuickItem *content)
+    : QObject(content)
+    , m_content(content)
+    , m_list(qobject_cast<ScrollUI *>(content->parentItem()))
+{
+    // The tiles follow the list as it scrolls and as its window changes.
+    connect(content, &QQuickItem::yChanged, this, &WindowedGrid::updateTiles);
+    if (m_list) {
+        connect(m_list, &ScrollUI::scrollHeightChanged, this, &WindowedGrid::updateTiles);
+        connect(m_list, &QQuickItem::heightChanged, this, &WindowedGrid::updateTiles);
+    }
+}
+
+WindowedGrid *WindowedGrid::find(QQuickItem *content)
+{
+    return content ? content->findChild<WindowedGrid *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+WindowedGrid *WindowedGrid::of(QQuickItem *content)
+{
+    if (!content)
+        return nullptr;
+    if (WindowedGrid *grid = find(content))
+        return grid;
+    return new WindowedGrid(content);
+}
+
+void WindowedGrid::dropItem(QQuickItem *item)
+{
+    item->setVisible(false);
+    item->setParentItem(nullptr);
+    item->deleteLater();
+}
+
+int WindowedGrid::fill(const QList<XmlNode> &items, const GridWalk &walk, TileMaker makeTile)
+{
+    clear();
+    m_items = items;
+    m_walk = walk;
+    m_makeTile = std::move(makeTile);
+    // Slots stand at 0, step, 2 step, ... as long as x has not passed wrap.
+    m_columns = walk.step > 0 ? qMax(1, int(std::floor(walk.wrap / walk.step)) + 1) : 1;
+    // A new list starts at its top: the tiles to make are the first ones.
+    if (m_list)
+        m_list->scrollToTop();
+    updateTiles();
+    return m_broken ? liveTiles() : slotCount();
+}
+
+void WindowedGrid::clear()
+{
+    m_items.clear();
+    m_live.clear();
+    m_makeTile = nullptr;
+    m_broken = false;
+    m_tileSize = QSizeF();
+}
+
+QPointF WindowedGrid::slotPosition(int slot) const
+{
+    return {(slot % m_columns) * m_walk.step, (slot / m_columns) * m_walk.rowHeight};
+}
+
+TileBox *WindowedGrid::tileAt(int slot) const
+{
+    const auto live = m_live.find(slot);
+    return live == m_live.end() ? nullptr : live->second.data();
+}
+
+QSizeF WindowedGrid::extent() const
+{
+    if (m_items.isEmpty() || m_tileSize.isEmpty())
+        return {};
+    const int count = slotCount();
+    const int rows = (count + m_columns - 1) / m_columns;
+    return {(qMin(count, m_columns) - 1) * m_walk.step + m_tileSize.width(),
+            (rows - 1) * m_walk.rowHeight + m_tileSize.height()};
+}
+
+void WindowedGrid::fitContent()
+{
+    if (!m_content)
+        return;
+    Elements::fitToChildren(m_content);
+    const QSizeF all = extent();
+    m_content->setSize(QSizeF(qMax(m_content->width(), all.width()), qMax(m_content->height(), all.height())));
+}
+
+// The list's window: the height it shows, or its own height until it is told.
+qreal WindowedGrid::window() const
+{
+    return m_list->hasScrollHeight() ? m_list->scrollHeight() : m_list->height();
+}
+
+// The slots whose rows lie within margin of the list's window; every slot
+// when the grid is in no list.
+WindowedGrid::Range WindowedGrid::slotsWithin(qreal margin) const
+{
+    const int count = slotCount();
+    if (count == 0)
+        return {};
+    if (!m_list || !m_content || m_walk.rowHeight <= 0)
+        return {0, count - 1};
+    const qreal top = -m_content->y() - margin;
+    const qreal bottom = -m_content->y() + window() + margin;
+    const int lastRow = (count - 1) / m_columns;
+    // Computed in floating point first: a list flung far past its end still
+    // clamps to its rows.
+    const int firstRow = int(qBound<qreal>(0, std::floor(top / m_walk.rowHeight), lastRow + 1));
+    const int endRow = int(qBound<qreal>(-1, std::floor(bottom / m_walk.rowHeight), lastRow));
+    if (endRow < firstRow)
+        return {};
+    return {firstRow * m_columns, qMin(count - 1, (endRow + 1) * m_columns - 1)};
+}
+
+// Tiles are made within one window's height of the window and kept until
+// they are a row further away, so that a list resting at a row's edge does
+// not make and drop the same tiles frame after frame.
+void WindowedGrid::updateTiles()
+{
+    if (!m_content || m_items.isEmpty())
+        return;
+    const qreal near = m_list ? window() : 0;
+    const Range wanted = slotsWithin(near);
+    const Range kept = slotsWithin(near + m_walk.rowHeight);
+    for (auto live = m_live.begin(); live != m_live.end();) {
+        if (live->second && kept.contains(live->first)) {
+            ++live;
+            continue;
+        }
+        if (live->second)
+            dropItem(live->second);
+        live = m_live.erase(live);
+    }
+    for (int slot = wanted.first; slot <= wanted.last && !m_broken; ++slot)
+        if (!m_live.count(slot))
+            makeTile(slot);
+}
+
+void WindowedGrid::makeTile(int slot)
+{
+    TileBox *tile = m_makeTile ? m_makeTile(m_items.at(slot)) : nullptr;
+    if (!tile) {
+        // A layout that fails fails for every slot: no more are tried.
+        qCWarning(lcCatalogue) << "grid tile" << slot << "could not be made; the grid stops there";
+        m_broken = true;
+        return;
+    }
+    tile->setPosition(slotPosition(slot));
+    tile->build();
+    m_live[slot] = tile;
+    if (m_tileSize.isEmpty())
+        m_tileSize = tile->size();
+}

@@ -1,0 +1,384 @@
+#include "AppHarness.h"
+#include "DevService.h"
+#include "ScreenChecks.h"
+#include "WindowInput.h"
+
+#include "api/ServiceAnswer.h"
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/DetailsPage.h"
+#include "catalogue/TileBox.h"
+#include "catalogue/TilePicture.h"
+#include "catalogue/WindowedGrid.h"
+#include "widgets/ScrollArea.h"
+#include "widgets/ScrollUI.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+#include <cmath>
+
+// Long catalogue grids (movies, clips, the home grid, search results) on a
+// phone window against the development service, scrolled with real wheel
+// turns and drags: the grid makes a tile's item only near the list's window,
+// so these tests check in the grabbed frames that every tile still shows its
+// own title and picture when it comes into view, that the number of tile
+// items and of decoded pictures stays bounded, that a tap on a tile whose
+// item was made again opens its own details, that the page buttons still
+// stand below the last row and page, and that the first screen of a long
+// list is the very frame of a short one. NORVI_SCREENSHOT_DIR keeps frames.
+class GridWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+
+    enum class Kind { Movies, Clips, Home, Search };
+    enum class Scroll { Drag, Wheel };
+
+    AppRoot &root() { return m_app->root(); }
+    QQuickWindow *window() { return root().window(); }
+
+    void startOnWindow(const QSize &size)
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        QVERIFY(m_app->startOnWindow(size));
+        root().overlays().HideAlert();
+    }
+
+    // The service's movies are 1 to 60; slot s of a list shows the movie
+    // s % 60 + 1 under a title and picture of its own.
+    static int idOf(int slot) { return slot % 60 + 1; }
+    static QString titleOf(Kind kind, int slot)
+    {
+        return (kind == Kind::Clips ? QStringLiteral("Clip %1") : QStringLiteral("Movie %1")).arg(slot + 1);
+    }
+    static QString artworkOf(int slot) { return QStringLiteral("grid-%1.jpg").arg(slot + 1); }
+
+    static ServiceAnswer listAnswer(Kind kind, int count)
+    {
+        QString body = QStringLiteral("<status>SUCCESS</status><caption>%1</caption>")
+                           .arg(kind == Kind::Clips ? "Ombrel" : kind == Kind::Home ? "Home" : "Zarnel");
+        for (int slot = 0; slot < count; ++slot) {
+            body += kind == Kind::Clips
+                ? QStringLiteral("<movies><Ombrel><ombrel_id>%1</ombrel_id><ombrel_title>%2</ombrel_title>"
+                                 "<ombrel_filename>%3</ombrel_filename><video_url>0</video_url></Ombrel></movies>")
+                      .arg(QString::number(slot + 1), titleOf(kind, slot), artworkOf(slot))
+                : QStringLiteral("<movies><Movie><movie_id>%1</movie_id><movie_title>%2</movie_title>"
+                                 "<movie_artwork>%3</movie_artwork></Movie></movies>")
+                      .arg(QString::number(idOf(slot)), titleOf(kind, slot), artworkOf(slot));
+        }
+        if (kind == Kind::Home)
+            body += QStringLiteral("<banners><Movie><movie_id>1</movie_id><movie_banner>banner-1.jpg</movie_banner>"
+                                   "<is_advert>0</is_advert></Movie></banners>");
+        body += QStringLiteral("<moviesPaging><display>visible</display><total_pages>5</total_pages>"
+                               "<paging>Page 1 of 5</paging></moviesPaging><total>%1 result(s) found</total>")
+                    .arg(count);
+        auto answer = ServiceAnswer::parse(QStringLiteral("<response>%1</response>").arg(body).toUtf8());
+        Q_ASSERT(answer);
+        return *answer;
+    }
+    // The list on show as its section's first page (or search results).
+    void show(Kind kind, int count)
+    {
+        root().module = kind == Kind::Clips ? QStringLiteral("ombrel") : kind == Kind::Home ? QString() : QStringLiteral("movies");
+        root().page = 1;
+        root().searchNow = kind == Kind::Search;
+        root().catalogue().DisplayContent(listAnswer(kind, count));
+    }
+
+    ScrollUI *list() { return root().catalogue().grid(root().navigation().current()); }
+    QQuickItem *content() { return list()->container(); }
+    WindowedGrid *grid() { return WindowedGrid::find(content()); }
+    QRectF listWindow() { return ScreenChecks::onWindow(list()) & QRectF(QPointF(0, 0), window()->size()); }
+    bool atRest()
+    {
+        return QTest::qWaitFor([&] { return list()->obj() && list()->obj()->isAtRest(); }, 10000);
+    }
+    bool atBottom() { return content()->y() + content()->height() <= list()->scrollHeight() + 1; }
+    bool inWindow(QQuickItem *item) { return item && listWindow().contains(ScreenChecks::onWindow(item)); }
+    QList<TileBox *> liveTiles()
+    {
+        QList<TileBox *> tiles;
+        for (QQuickItem *child : content()->childItems())
+            if (auto *tile = qobject_cast<TileBox *>(child))
+                tiles.append(tile);
+        return tiles;
+    }
+    static qreal rowHeight(Kind kind) { return kind == Kind::Clips ? 185 : 270; }
+    static int columns(Kind kind) { return kind == Kind::Clips ? 3 : 4; }
+    // Tiles are made within a window's height of the list's window and kept a
+    // row beyond: however long the list, no more than this many (the window
+    // in the list's own units, which the display scales).
+    int tileBound(Kind kind)
+    {
+        return columns(kind) * (int(std::ceil(3 * list()->scrollHeight() / rowHeight(kind))) + 4);
+    }
+
+    // One step down the list (up with back), the list at rest after it: a
+    // drag over 0.3 of the list's window, or a turn of the wheel over 0.4 of
+    // it, so that every row lies whole in the window at some step even when
+    // a loaded machine runs few frames while the finger rests and the list
+    // coasts on after the drag.
+    bool scrollStep(Scroll how, bool back = false)
+    {
+        const QRectF area = listWindow();
+        const QPoint centre = area.center().toPoint();
+        if (how == Scroll::Drag) {
+            const int reach = int(area.height() * 0.15);
+            WindowInput::drag(window(), centre + QPoint(0, back ? -reach : reach), centre + QPoint(0, back ? reach : -reach), 200);
+        } else {
+            // A notch moves the list 60 of its units.
+            const int notches = qMax(1, int(list()->scrollHeight() * 0.4 / 60));
+            WindowInput::turnWheel(window(), centre, back ? notches : -notches);
+        }
+        return atRest();
+    }
+    bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
+    {
+        for (int step = 0; step < 200 && !done(); ++step)
+            if (!scrollStep(how, back))
+                return false;
+        return done();
+    }
+    bool picturesShown() { return ScreenChecks::picturesShown(window(), content()); }
+
+    // Every tile lying whole in the list's window, as the frame shows it: in
+    // its own slot, with its own id and title, the title drawn and the
+    // picture drawn over the tile's plain backdrop.
+    void checkShownTiles(Kind kind, const QImage &frame, QSet<int> &seen)
+    {
+        const qreal step = kind == Kind::Clips ? 218 : 163;
+        for (TileBox *tile : liveTiles()) {
+            if (!inWindow(tile))
+                continue;
+            const int slot = int(tile->y() / rowHeight(kind)) * columns(kind) + int(tile->x() / step);
+            QCOMPARE(tile->position(), grid()->slotPosition(slot));
+            QCOMPARE(tile->title, titleOf(kind, slot));
+            QCOMPARE(Elements::text(tile, QStringLiteral("Title")), titleOf(kind, slot));
+            if (kind != Kind::Clips)
+                QCOMPARE(tile->id, idOf(slot));
+            const QRect title = ScreenChecks::onWindow(Elements::find(tile, QStringLiteral("Title"))).toRect();
+            QVERIFY2(ScreenChecks::shareOf(frame, title, QColor(0xf4f6f8)) > 0.02,
+                     qPrintable(titleOf(kind, slot) + " has no title drawn"));
+            const QList<TilePicture *> pictures = Elements::findAll<TilePicture>(tile);
+            QVERIFY2(pictures.size() == 1 && pictures.first()->isDecoded(), qPrintable(titleOf(kind, slot) + " has no picture"));
+            const QRect picture = ScreenChecks::onWindow(pictures.first()).toRect().adjusted(8, 8, -8, -8);
+            QVERIFY2(ScreenChecks::shareOf(frame, picture, QColor(0x1a1f26)) < 0.5,
+                     qPrintable(titleOf(kind, slot) + " has no picture drawn"));
+            seen.insert(slot);
+        }
+    }
+
+    QQuickItem *pageButton(const char *name) { return Elements::find(content(), QString::fromLatin1(name)); }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        m_service->clearFaults();
+    }
+
+    // Down the whole list and a few steps back up, every tile checked in the
+    // frame as it lies in the window; then the page buttons below the last
+    // row, and NEXT, which shows the next page from its top.
+    void everyTileShowsWhenScrolledIn_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Scroll>("how");
+        QTest::newRow("400 movies, wheel, 432x768") << Kind::Movies << 400 << QSize(432, 768) << Scroll::Wheel;
+        QTest::newRow("160 movies, drag, 360x640") << Kind::Movies << 160 << QSize(360, 640) << Scroll::Drag;
+        QTest::newRow("160 clips, wheel, 432x768") << Kind::Clips << 160 << QSize(432, 768) << Scroll::Wheel;
+        QTest::newRow("160 on home, drag, 432x768") << Kind::Home << 160 << QSize(432, 768) << Scroll::Drag;
+        QTest::newRow("160 search results, wheel, 432x768") << Kind::Search << 160 << QSize(432, 768) << Scroll::Wheel;
+    }
+    void everyTileShowsWhenScrolledIn()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, count);
+        QFETCH(QSize, size);
+        QFETCH(Scroll, how);
+        startOnWindow(size);
+        show(kind, count);
+        QCOMPARE(root().navigation().current(), kind == Kind::Home ? Screen::View : Screen::Thumbs);
+        QCOMPARE(grid()->slotCount(), count);
+        QVERIFY(atRest());
+        const int bound = tileBound(kind);
+        QVERIFY2(bound < count / 2, "the window is too tall for this test");
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QString()).replace(QLatin1Char(','), QLatin1Char('-'));
+
+        QSet<int> seen;
+        for (int step = 0; step < 200; ++step) {
+            QVERIFY(picturesShown());
+            const QImage frame = step % 10 == 0 ? ScreenChecks::keptFrame(window(), QStringLiteral("grid-%1-%2").arg(name).arg(step))
+                                                : window()->grabWindow();
+            QVERIFY2(liveTiles().size() <= bound, qPrintable(QStringLiteral("%1 tile items").arg(liveTiles().size())));
+            checkShownTiles(kind, frame, seen);
+            if (QTest::currentTestFailed() || atBottom())
+                break;
+            QVERIFY(scrollStep(how));
+        }
+        QCOMPARE(seen.size(), count);
+
+        // Back up: the tiles made again show their own slots.
+        QSet<int> again;
+        for (int step = 0; step < 3; ++step) {
+            QVERIFY(scrollStep(how, true));
+            QVERIFY(picturesShown());
+            checkShownTiles(kind, window()->grabWindow(), again);
+        }
+        QVERIFY(!again.isEmpty());
+
+        QQuickItem *next = pageButton("NEXT");
+        QQuickItem *prev = pageButton("PREV");
+        if (kind == Kind::Search) {
+            QVERIFY(!next && !prev);
+            return;
+        }
+        QVERIFY(next && prev);
+        QVERIFY(next->isVisible());
+        QVERIFY(!prev->isVisible());
+        const QPointF lastSlot = grid()->slotPosition(count - 1);
+        QVERIFY(next->y() >= lastSlot.y() + liveTiles().first()->height());
+        QVERIFY(scrollUntil([&] { return inWindow(next); }, how));
+        const QImage bottom = ScreenChecks::keptFrame(window(), QStringLiteral("grid-%1-next").arg(name));
+        QVERIFY2(ScreenChecks::shareOf(bottom, ScreenChecks::onWindow(next).toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
+                 "the NEXT button is not drawn where it stands");
+        QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
+        WindowInput::tap(window(), next);
+        QVERIFY(shown.wait(15000));
+        QCOMPARE(root().page, 2);
+        QCOMPARE(content()->y(), 0.0);
+        QVERIFY(grid()->slotCount() > 0);
+        QVERIFY(inWindow(grid()->tileAt(0)));
+        QVERIFY(picturesShown());
+        ScreenChecks::keptFrame(window(), QStringLiteral("grid-%1-page2").arg(name));
+    }
+
+    // A tap on a tile far down the list, and on one whose item was let go and
+    // made again, opens that tile's own details page.
+    void tapsOpenTheTilesOwnDetails()
+    {
+        startOnWindow(QSize(432, 768));
+        show(Kind::Movies, 400);
+        QPointer<TileBox> firstItem = grid()->tileAt(1);
+        QVERIFY(firstItem);
+        QVERIFY(scrollUntil([&] { return -content()->y() > 20 * 270; }, Scroll::Wheel));
+        QTRY_VERIFY(!firstItem);
+        TileBox *far = nullptr;
+        for (TileBox *tile : liveTiles())
+            if (inWindow(tile) && (!far || tile->y() > far->y()))
+                far = tile;
+        QVERIFY(far);
+        const int farId = far->id;
+        QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
+        WindowInput::tap(window(), far);
+        QVERIFY(product.wait(15000));
+        QCOMPARE(root().navigation().current(), Screen::Info);
+        QCOMPARE(root().catalogue().details()->id, farId);
+        root().navigation().GoBack();
+        QCOMPARE(root().navigation().current(), Screen::Thumbs);
+
+        QVERIFY(scrollUntil([&] { return content()->y() >= -1; }, Scroll::Drag, true));
+        QVERIFY(inWindow(grid()->tileAt(1)));
+        WindowInput::tap(window(), grid()->tileAt(1));
+        QVERIFY(product.wait(15000));
+        QCOMPARE(root().catalogue().details()->id, idOf(1));
+    }
+
+    // Scrolled to the end of a long list, the tiles near its top and their
+    // pictures are gone, and no more pictures are decoded than tiles exist.
+    void farTilesLetGoOfTheirPictures()
+    {
+        startOnWindow(QSize(432, 768));
+        show(Kind::Movies, 400);
+        QVERIFY(picturesShown());
+        QPointer<TilePicture> top = Elements::findAll<TilePicture>(grid()->tileAt(0)).value(0);
+        QVERIFY(top && top->isDecoded());
+        QVERIFY(scrollUntil([&] { return atBottom(); }, Scroll::Wheel));
+        QVERIFY(!grid()->tileAt(0));
+        QTRY_VERIFY(!top);
+        QVERIFY(picturesShown());
+        const QList<TilePicture *> pictures = Elements::findAll<TilePicture>(content());
+        const auto decoded = std::count_if(pictures.begin(), pictures.end(), [](TilePicture *p) { return p->isDecoded(); });
+        QVERIFY2(decoded <= tileBound(Kind::Movies), qPrintable(QStringLiteral("%1 pictures decoded").arg(decoded)));
+        QVERIFY(grid()->liveTiles() <= tileBound(Kind::Movies));
+    }
+
+    // Pictures that arrive late (4 s), for tiles that have been scrolled away
+    // meanwhile: nothing breaks, the picture is cached all the same, and the
+    // tile made again for it shows it from the cache without a second fetch.
+    void aPictureForATileLetGoDoesNoHarm()
+    {
+        m_service->setFault(QStringLiteral("image.php"), QStringLiteral("delay"), QStringLiteral("4000"));
+        startOnWindow(QSize(432, 768));
+        show(Kind::Movies, 400);
+        QPointer<TileBox> first = grid()->tileAt(0);
+        QVERIFY(first);
+        const auto fetchesOf = [&](const QString &artwork) {
+            return std::count_if(m_app->finishedRequests().begin(), m_app->finishedRequests().end(), [&](const QUrl &url) {
+                return url.path().endsWith(QLatin1String("image.php")) && url.query(QUrl::FullyDecoded).contains(artwork);
+            });
+        };
+        QCOMPARE(fetchesOf(artworkOf(0)), 0);
+        // Far down at once: the finger moves the list by itself.
+        for (int step = 0; step < 12; ++step)
+            WindowInput::drag(window(), listWindow().center().toPoint() + QPoint(0, 200),
+                              listWindow().center().toPoint() - QPoint(0, 200), 50);
+        QVERIFY(atRest());
+        QVERIFY(!grid()->tileAt(0));
+        QTRY_VERIFY(!first);
+        QTRY_COMPARE_WITH_TIMEOUT(fetchesOf(artworkOf(0)), 1, 20000);
+        QVERIFY(QFileInfo::exists(m_app->dataDir() + QLatin1Char('/') + artworkOf(0)));
+
+        m_service->clearFaults();
+        QVERIFY(scrollUntil([&] { return content()->y() >= -1; }, Scroll::Wheel, true));
+        QVERIFY(picturesShown());
+        TileBox *again = grid()->tileAt(0);
+        QVERIFY(again && again->thumb());
+        QVERIFY(again->thumb()->fromCache());
+        QCOMPARE(fetchesOf(artworkOf(0)), 1);
+        QVERIFY(ScreenChecks::shareOf(window()->grabWindow(), ScreenChecks::onWindow(again->thumb()->picture()).toRect().adjusted(8, 8, -8, -8),
+                                      QColor(0x1a1f26)) < 0.5);
+    }
+
+    // The first screen of a 400-tile list is the very frame of a 24-tile
+    // list's, whose tiles are all made (as every tile used to be) and fill
+    // the first screen, its page buttons below it.
+    void firstScreenIsTheSameForAnyLength_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("432x768") << QSize(432, 768);
+        QTest::newRow("360x640") << QSize(360, 640);
+    }
+    void firstScreenIsTheSameForAnyLength()
+    {
+        QFETCH(QSize, size);
+        startOnWindow(size);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        show(Kind::Movies, 24);
+        QCOMPARE(grid()->liveTiles(), 24);
+        QVERIFY(!inWindow(pageButton("NEXT")));
+        QVERIFY(atRest());
+        QVERIFY(picturesShown());
+        const QImage shortList = ScreenChecks::keptFrame(window(), QStringLiteral("grid-first-%1-24").arg(tag));
+        show(Kind::Movies, 400);
+        QVERIFY(grid()->liveTiles() < 400 / 4);
+        QVERIFY(atRest());
+        QVERIFY(picturesShown());
+        const QImage longList = ScreenChecks::keptFrame(window(), QStringLiteral("grid-first-%1-400").arg(tag));
+        QCOMPARE(longList, shortList);
+    }
+};
+
+QTEST_MAIN(GridWindowTest)
+#include "tst_grid_window.moc"
