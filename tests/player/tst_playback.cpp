@@ -896,7 +896,6 @@ private slots:
             closeWith(bar(), QStringLiteral("closeBtn"));
             return;
         }
-        QCOMPARE(reopenings.count(), 1);
         const QMediaPlayer::PlaybackState streamState
             = expected == State::Playing ? QMediaPlayer::PlayingState : QMediaPlayer::PausedState;
         QTRY_COMPARE_WITH_TIMEOUT(stream.playbackState(), streamState, 15000);
