@@ -28,6 +28,21 @@ Item {
             font.pixelSize: Theme.smallSize
         }
     }
+    // Shown while a first load takes long; the back key gives it up.
+    Column {
+        objectName: "connecting"
+        visible: false
+        x: (768 - width) / 2; y: 740
+        spacing: 24
+        Spinner { anchors.horizontalCenter: parent.horizontalCenter; visible: parent.visible }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Connecting…"
+            color: Theme.textMuted
+            font.family: Theme.font
+            font.pixelSize: Theme.bodySize
+        }
+    }
     Text {
         objectName: "ozkLogo"
         visible: false

@@ -101,10 +101,9 @@ bool isGet(Endpoint endpoint)
     return endpoint == Endpoint::PreRegister;
 }
 
-bool onlyReads(Endpoint endpoint)
+bool isBrowsing(Endpoint endpoint)
 {
     switch (endpoint) {
-    case Endpoint::Home:
     case Endpoint::SectionPage:
     case Endpoint::SectionSearch:
     case Endpoint::TamvorIndex:
@@ -113,10 +112,26 @@ bool onlyReads(Endpoint endpoint)
     case Endpoint::KelvatWatch:
     case Endpoint::TamvorDetails:
     case Endpoint::OmbrelDetails:
-    case Endpoint::Countries:
         return true;
     default:
         return false;
+    }
+}
+
+bool onlyReads(Endpoint endpoint)
+{
+    switch (endpoint) {
+    case Endpoint::Home:
+    case Endpoint::Countries:
+    // The purchase and download confirmations only read a price and the
+    // sizes: nothing is charged until the prompt's choice is sent.
+    case Endpoint::ZarnelConfirmPurchase:
+    case Endpoint::ZarnelConfirmRenewal:
+    case Endpoint::KelvatConfirmDownload:
+    case Endpoint::TamvorConfirmDownload:
+        return true;
+    default:
+        return isBrowsing(endpoint);
     }
 }
 

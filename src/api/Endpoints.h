@@ -59,11 +59,19 @@ bool isGet(Endpoint endpoint);
 
 // The request only reads the service (the home, a section list or search,
 // a details page, a music list or search, a trailer's or notification's
-// video, the country list): the user may give up waiting for it. Every
-// other request (purchases and their confirmations, renewals, downloads and
-// their reports, viewings, login, registration, passwords, the profile)
-// changes something or leads to a charge, and its answer is always handled.
+// video, the country list, and the confirmations that read a price before
+// a purchase, a renewal or a download): the user may give up waiting for
+// it. Every other request (purchases, renewals, downloads and their
+// reports, viewings, login, registration, passwords, the profile) changes
+// something or charges, and its answer is always handled.
 bool onlyReads(Endpoint endpoint);
+
+// A read the user asked for while browsing: a section list or search, a
+// details page, a trailer's video, a music list or search, a notification's
+// video. An answer it cannot read fails the request (as a server error), so
+// that the user hears of it; the home feed (which falls back to its cached
+// copy) and the others keep dropping such an answer.
+bool isBrowsing(Endpoint endpoint);
 
 // The template of an endpoint, with its values as "{1}", "{2}", ... (for tests).
 QString pattern(Endpoint endpoint);

@@ -3,6 +3,7 @@
 #include "AnswerLimits.h"
 #include "ServiceClient.h"
 #include "app/AppRoot.h"
+#include "app/Elements.h"
 #include "app/Logging.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
@@ -15,21 +16,41 @@ HomeFeed::HomeFeed(AppRoot &root)
     : QObject(&root)
     , m_root(root)
 {
+    // A first load that answers at once never shows the sign.
+    m_connectingDelay.setSingleShot(true);
+    m_connectingDelay.setInterval(connectingDelayMs);
+    connect(&m_connectingDelay, &QTimer::timeout, this, [this] { showConnecting(true); });
+    // A retry given up on the Offline screen leaves no sign for later.
+    connect(&m_root.overlays(), &Overlays::waitGivenUp, this, [this] { showConnecting(false); });
+}
+
+void HomeFeed::showConnecting(bool shown)
+{
+    if (!shown)
+        m_connectingDelay.stop();
+    if (QQuickItem *splash = m_root.peek(Navigation::label(Screen::Start)))
+        Elements::setVisible(splash, QStringLiteral("connecting"), shown);
 }
 
 void HomeFeed::DoRefreshHomeView()
 {
     m_root.trackView(QStringLiteral("Home"));
     const bool sentWithToken = m_root.isLoggedIn();
+    const QString askedFor = m_root.downloads().currentUserId();
     m_root.service().send(Endpoint::Home, {}, m_root.commonVariables(), this,
-                        [this, sentWithToken](const ServiceAnswer &answer) { onRefreshHomeView(answer, sentWithToken); },
+                        [this, sentWithToken, askedFor](const ServiceAnswer &answer) {
+                            onRefreshHomeView(answer, sentWithToken, askedFor);
+                        },
                         [this] { onCriticalIOError(); });
     if (m_root.refreshed)
         m_root.overlays().GetBusy(Texts::refreshing);
+    else
+        m_connectingDelay.start();
 }
 
-void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken)
+void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken, const QString &askedFor)
 {
+    showConnecting(false);
     m_root.overlays().DoneBusy();
     if (answer.isSuccess()) {
         m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
@@ -40,7 +61,8 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
         m_root.reactToRefusal(answer, sentWithToken);
     }
     m_root.refreshed = true;
-    m_root.downloads().SyncPrevDownloads(answer.childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")));
+    m_root.downloads().SyncPrevDownloads(answer.childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")),
+                                         askedFor);
     if (m_root.store().boolean(StoreKey::force_update))
         m_root.overlays().ShowUpdateProfileModal();
     else
@@ -63,6 +85,7 @@ void HomeFeed::keepForOfflineStarts(const ServiceAnswer &answer)
 
 void HomeFeed::onCriticalIOError()
 {
+    showConnecting(false);
     m_root.overlays().DoneBusy();
     if (!m_root.refreshed && m_root.store().contains(StoreKey::start)) {
         if (auto cached = ServiceAnswer::parseText(m_root.store().text(StoreKey::start))) {
@@ -75,6 +98,16 @@ void HomeFeed::onCriticalIOError()
     }
     m_root.navigation().gotoScreen(Screen::Offline);
     emit handled();
+}
+
+bool HomeFeed::giveUpFirstLoad()
+{
+    if (m_root.refreshed || m_root.navigation().current() != Screen::Start)
+        return false;
+    qCInfo(lcApi) << "the first home load was given up";
+    m_root.service().giveUpReads(Endpoint::Home);
+    onCriticalIOError();
+    return true;
 }
 
 void HomeFeed::RetryLaunch()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 class AppRoot;
 class ServiceAnswer;
@@ -12,13 +13,22 @@ class HomeFeed : public QObject
 {
     Q_OBJECT
 public:
+    // How long a first load runs before the splash says it is connecting.
+    static constexpr int connectingDelayMs = 1000;
+
     explicit HomeFeed(AppRoot &root);
 
     void DoRefreshHomeView();
-    // sentWithToken: the request carried the token of a logged-in user.
-    void onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken);
+    // sentWithToken: the request carried the token of a logged-in user;
+    // askedFor: that user's id (empty for a guest), whose purchases the
+    // answer lists.
+    void onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken, const QString &askedFor);
     void onCriticalIOError();
     void RetryLaunch();
+    // The back key on the splash, before any home was shown: the first load
+    // is given up and ends as a failed one does (the cached home, or the
+    // Offline screen with Retry). Returns whether it was.
+    bool giveUpFirstLoad();
 
 signals:
     // After every home answer or failure has been handled (tests wait for it).
@@ -26,6 +36,9 @@ signals:
 
 private:
     void keepForOfflineStarts(const ServiceAnswer &answer);
+    // The splash's "Connecting…" sign, shown while a first load takes long.
+    void showConnecting(bool shown);
 
     AppRoot &m_root;
+    QTimer m_connectingDelay;
 };

@@ -43,11 +43,11 @@ bool ServiceClient::onlyReadsInFlight() const
     return true;
 }
 
-int ServiceClient::giveUpReads()
+int ServiceClient::giveUpReads(std::optional<Endpoint> only)
 {
     QList<QNetworkReply *> givenUp;
     for (auto request = m_inFlight.cbegin(); request != m_inFlight.cend(); ++request)
-        if (Endpoints::onlyReads(request.value()))
+        if (Endpoints::onlyReads(request.value()) && (!only || *only == request.value()))
             givenUp.append(request.key());
     // Marked before the abort, which may finish the reply at once.
     for (QNetworkReply *reply : givenUp) {
@@ -81,13 +81,22 @@ void ServiceClient::send(Endpoint endpoint, const QStringList &pathValues, const
     });
     QPointer<QObject> guard(context);
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, guard, onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)] {
-                finish(reply, guard, onAnswer, onFailure);
+            [this, reply, endpoint, guard, onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)] {
+                finish(reply, endpoint, guard, onAnswer, onFailure);
             });
 }
 
-void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, const AnswerHandler &onAnswer,
-                           const FailureHandler &onFailure)
+void ServiceClient::fail(Failure cause, const FailureHandler &onFailure)
+{
+    if (!onFailure)
+        return;
+    m_failureCause = cause;
+    onFailure();
+    m_failureCause = Failure::Connection;
+}
+
+void ServiceClient::finish(QNetworkReply *reply, Endpoint endpoint, QPointer<QObject> context,
+                           const AnswerHandler &onAnswer, const FailureHandler &onFailure)
 {
     reply->deleteLater();
     m_inFlight.remove(reply);
@@ -100,22 +109,23 @@ void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, cons
 
     if (transportFailed) {
         qCDebug(lcApi) << "connection failure:" << reply->error() << (BoundedReply::wasCut(reply) ? "(cut)" : "");
-        if (onFailure)
-            onFailure();
+        fail(Failure::Connection, onFailure);
         return;
     }
     const std::optional<ServiceAnswer> answer = ServiceAnswer::parse(reply->readAll());
     if (httpFailed && (!answer || answer->status().isEmpty())) {
-        qCDebug(lcApi) << "HTTP" << httpStatus << "without a service answer: connection failure";
-        if (onFailure)
-            onFailure();
+        qCDebug(lcApi) << "HTTP" << httpStatus << "without a service answer";
+        // A redirect that was not followed never reached an answer.
+        fail(httpStatus >= 400 ? Failure::ServerError : Failure::Connection, onFailure);
         return;
     }
     if (!answer) {
         qCWarning(lcApi) << "answer is not well-formed XML, dropped";
-        if (m_onMalformed)
-            m_onMalformed();
         emit answerDropped();
+        if (Endpoints::isBrowsing(endpoint) && onFailure)
+            fail(Failure::BrokenAnswer, onFailure);
+        else if (m_onMalformed)
+            m_onMalformed();
         return;
     }
     onAnswer(*answer);

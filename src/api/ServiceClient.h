@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -18,12 +19,15 @@ class QNetworkReply;
 // reply arrives, unless the user gave the request up (giveUpReads):
 // - a well-formed XML answer goes to onAnswer, which reacts to its status;
 // - a body that is not well-formed XML runs the malformed-answer hook (which
-//   removes the busy indicator) and is dropped without a message;
+//   removes the busy indicator) and is dropped without a message, except
+//   for a browsing request (Endpoints::isBrowsing), where it is a failure;
 // - a connection failure goes to onFailure (nothing when it is empty).
+// While onFailure runs, failureCause() says why the request failed, so
+// that a server in trouble is not reported as a lost connection.
 //
 // HTTP error statuses: a 4xx or 5xx reply whose body is a service answer with
 // a status word is that answer, so the service's own wording of a refusal
-// reaches the user; any other HTTP error is a connection failure.
+// reaches the user; any other HTTP error goes to onFailure as a server error.
 //
 // Redirects: a POST is followed only through 307 and 308, which keep the
 // method and the form; a 301, 302 or 303 would turn it into a bodiless GET, so
@@ -39,6 +43,13 @@ class ServiceClient : public QObject
 public:
     using AnswerHandler = std::function<void(const ServiceAnswer &)>;
     using FailureHandler = std::function<void()>;
+
+    // Why a request failed.
+    enum class Failure {
+        Connection,   // refused, unreachable, stalled, cut off, redirected away
+        ServerError,  // an HTTP error status without a service answer
+        BrokenAnswer, // a browsing request's answer that is not well-formed XML
+    };
 
     explicit ServiceClient(QNetworkAccessManager *network, QObject *parent = nullptr);
 
@@ -58,19 +69,25 @@ public:
     // Gives up every request in flight that only reads: it is aborted, and
     // none of its handlers runs, whatever may still arrive. A request that
     // changes something is never given up. Returns how many were given up.
-    int giveUpReads();
+    // With only set, only the requests to that endpoint.
+    int giveUpReads(std::optional<Endpoint> only = std::nullopt);
+
+    // The cause of the failure whose handler runs now (Connection outside one).
+    Failure failureCause() const { return m_failureCause; }
 
 signals:
     // An answer was dropped as not well-formed (or too deep) XML.
     void answerDropped();
 
 private:
-    void finish(QNetworkReply *reply, QPointer<QObject> context, const AnswerHandler &onAnswer,
+    void finish(QNetworkReply *reply, Endpoint endpoint, QPointer<QObject> context, const AnswerHandler &onAnswer,
                 const FailureHandler &onFailure);
+    void fail(Failure cause, const FailureHandler &onFailure);
 
     QNetworkAccessManager *m_network;
     // The requests sent and not yet finished, with what they ask for.
     QHash<QNetworkReply *, Endpoint> m_inFlight;
     QString m_api;
     std::function<void()> m_onMalformed;
+    Failure m_failureCause = Failure::Connection;
 };

@@ -294,6 +294,16 @@ void AppRoot::onIOError()
     m_overlays->ShowAlert(Texts::offlineTitle, Texts::offlineMessage);
 }
 
+void AppRoot::onReadFailure(const QString &what)
+{
+    if (m_service->failureCause() == ServiceClient::Failure::Connection) {
+        onIOError();
+        return;
+    }
+    m_overlays->DoneBusy();
+    m_overlays->ShowAlert(Texts::couldNotLoadTitle(what), Texts::serviceTroubleMessage);
+}
+
 void AppRoot::showRefusal(const ServiceAnswer &answer)
 {
     m_overlays->ShowAlert(answer.caption(), answer.statusMessage());
@@ -334,6 +344,7 @@ void AppRoot::storeUserRecord(const ServiceAnswer &answer)
                                             + answer.text(QStringLiteral("user/Wallet/user_balance")));
     m_store->flush();
     token = userToken.isEmpty() ? std::nullopt : std::optional(userToken);
+    m_downloads->accountChanged();
 }
 
 QString AppRoot::getIMEI() const

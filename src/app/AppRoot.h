@@ -109,6 +109,10 @@ public:
     void trackView(const QString &name);
     // The connection-failure handler of almost every request.
     void onIOError();
+    // The failure handler of a read the user asked for (what: "Movies",
+    // "this movie"): the offline alert when the connection failed, else
+    // "Couldn't load <what>" with a plea to try again.
+    void onReadFailure(const QString &what);
     // The refusal alert: the answer's caption as title, statusMessage as message.
     void showRefusal(const ServiceAnswer &answer);
     // "UPGRADE REQUIRED": the update prompt, which leads to the update page.

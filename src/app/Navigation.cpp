@@ -445,6 +445,9 @@ bool Navigation::onBackKey()
         overlays.closeBox(top);
         return true;
     }
+    // On the splash, before any home was shown, it gives up the first load.
+    if (top.isEmpty() && m_root.home().giveUpFirstLoad())
+        return true;
     // A page with a back button of its own goes where that button goes.
     if (top.isEmpty() && m_backPage && m_backPage->isVisible() && m_pageBack) {
         const auto back = m_pageBack;

@@ -239,10 +239,20 @@ void Overlays::hideOverlayUnlessABoxIsShown()
 {
     for (auto name = m_overOverlay.begin(); name != m_overOverlay.end();)
         name = isShown(*name) ? std::next(name) : m_overOverlay.erase(name);
-    if (m_overOverlay.isEmpty())
+    if (m_overOverlay.isEmpty()) {
         HideOverlay();
-    else
+        emit overlayFreed();
+    } else {
         ShowOverlay();
+    }
+}
+
+bool Overlays::isOverlayFree(const QStringList &ignoring) const
+{
+    for (const QString &name : m_overOverlay)
+        if (!ignoring.contains(name) && isShown(name))
+            return false;
+    return true;
 }
 
 bool Overlays::isOverlayShown() const

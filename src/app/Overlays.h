@@ -72,9 +72,17 @@ public:
 
     bool isShown(const QString &boxName) const;
 
+    // No box (busy indicator, alert, prompt, modal, notification, advert)
+    // but those ignored is shown over the overlay; the downloads box never
+    // counts.
+    bool isOverlayFree(const QStringList &ignoring = {}) const;
+
 signals:
     // A wait was given up (giveUpWait).
     void waitGivenUp();
+    // The last box over the overlay went (a notification waiting for a free
+    // screen may show now).
+    void overlayFreed();
 
 public:
 

@@ -65,17 +65,18 @@ struct Catalogue::SectionRow
     const char *searchList;    // the search request's list; none: the page request is sent
     const char *label;
     SearchBoxRule searchBox;
+    const char *shownName = "this list"; // as the section strip names it
 };
 
 const Catalogue::SectionRow &Catalogue::sectionRow(const QString &key)
 {
     static const SectionRow rows[] = {
-        {"movies", "zarnel/index/", "zarnel", "Zarnel", SearchBoxRule::Shown},
-        {"trailers", "kelvat/index/", "kelvat", "Kelvat", SearchBoxRule::Shown},
-        {"ombrel", "ombrel/index/", nullptr, "Ombrel", SearchBoxRule::Hidden},
-        {"datetime", "datetime/index/", nullptr, "Date & Time", SearchBoxRule::Hidden},
-        {"live", "home/index/", nullptr, "Pazmur", SearchBoxRule::Hidden},
-        {"mybox", "home/index/", nullptr, "Downloads", SearchBoxRule::Hidden},
+        {"movies", "zarnel/index/", "zarnel", "Zarnel", SearchBoxRule::Shown, "Movies"},
+        {"trailers", "kelvat/index/", "kelvat", "Kelvat", SearchBoxRule::Shown, "Trailers"},
+        {"ombrel", "ombrel/index/", nullptr, "Ombrel", SearchBoxRule::Hidden, "Clips"},
+        {"datetime", "datetime/index/", nullptr, "Date & Time", SearchBoxRule::Hidden, "Date & Time"},
+        {"live", "home/index/", nullptr, "Pazmur", SearchBoxRule::Hidden, "Live"},
+        {"mybox", "home/index/", nullptr, "Downloads", SearchBoxRule::Hidden, "My Box"},
     };
     static const SectionRow other{nullptr, "home/index/", nullptr, nullptr, SearchBoxRule::Unchanged};
     for (const SectionRow &row : rows)
@@ -134,7 +135,9 @@ void Catalogue::requestList(const QString &key, const ListState &after)
     const bool sentWithToken = m_root.isLoggedIn();
     m_root.service().send(endpoint, values, form, this,
                           [this, sentWithToken, after](const ServiceAnswer &answer) { onLoadSection(answer, sentWithToken, after); },
-                          [this] { m_root.onIOError(); });
+                          [this, what = search ? QStringLiteral("the search results") : QString::fromUtf8(row.shownName)] {
+                              m_root.onReadFailure(what);
+                          });
     m_root.overlays().GetBusy((after.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
 }
 
@@ -476,7 +479,7 @@ void Catalogue::LoadProduct(const QString &id)
         .add(QStringLiteral("platform"), m_root.platformName);
     m_root.service().send(Endpoint::ZarnelView, {id}, form, this,
                           [this](const ServiceAnswer &answer) { onLoadProduct(answer); },
-                          [this] { m_root.onIOError(); });
+                          [this] { m_root.onReadFailure(QStringLiteral("this movie")); });
     m_root.overlays().GetBusy(QStringLiteral("Please wait"));
 }
 

@@ -106,7 +106,7 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
     fillTexts(answer);
     m_sells = sellsProduct(m_root->module, answer);
-    m_inMyBox = m_sells && m_root->downloads().database().countMovieRowsById(QString::number(id)) > 0;
+    m_inMyBox = m_sells && m_root->downloads().isMovieInBox(QString::number(id));
     resetMovieButtons();
     fillOffer(answer, "BuyProduct", "buy", movie_product_id_buy);
     fillOffer(answer, "RentProduct", "rent", movie_product_id_rent);
@@ -224,7 +224,7 @@ void DetailsPage::PlayMovie()
 {
     m_root->service().send(Endpoint::KelvatWatch, {QString::number(id)}, m_root->commonVariables(), this,
                            [this](const ServiceAnswer &answer) { onPlayMovie(answer); },
-                           [this] { m_root->onIOError(); });
+                           [this] { m_root->onReadFailure(QStringLiteral("the trailer")); });
     m_root->overlays().GetBusy(QStringLiteral("Loading video"));
 }
 

@@ -173,7 +173,9 @@ void MusicCatalogue::send(bool search)
                           [this, search, sentWithToken](const ServiceAnswer &answer) {
                               onGetMusicVideosComplete(answer, search, sentWithToken);
                           },
-                          [this] { m_root.onIOError(); });
+                          [this, search] {
+                              m_root.onReadFailure(search ? QStringLiteral("the search results") : QStringLiteral("Music"));
+                          });
 }
 
 bool MusicCatalogue::checkTamvorLastUpdate() const

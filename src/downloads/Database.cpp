@@ -19,6 +19,15 @@ const QStringList movieColumns{
     QStringLiteral("max_views"), QStringLiteral("purchaseType"), QStringLiteral("purchase_id"),
     QStringLiteral("automatic_download"), QStringLiteral("totalBytesLoaded"), QStringLiteral("fileSize"),
     QStringLiteral("isOldDownload"), QStringLiteral("isComplete")};
+// The account a movie row belongs to; not among the columns above, which are
+// those a file of this app must have: a file from before rows knew their
+// account lacks it and gains it when opened.
+const QString ownerColumn = QStringLiteral("user_id");
+// The box's rows of one account: its own and those no account has claimed.
+// Bound to no value (nobody logged in), it sees only the unclaimed ones.
+const QString visibleToAccount = QStringLiteral("(user_id=:user_id OR user_id IS NULL)");
+// The one row of a tile: the same owner, or none for an unclaimed row.
+const QString ofOwner = QStringLiteral("user_id IS :user_id");
 const QStringList trailerColumns{
     QStringLiteral("movie_product_id"), QStringLiteral("title"), QStringLiteral("artwork"),
     QStringLiteral("fileName"), QStringLiteral("downloadUrl"), QStringLiteral("totalBytesLoaded"),
@@ -37,6 +46,12 @@ QString nextConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("norviDB-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// No user id is stored and bound as NULL, never as an empty text.
+QVariant ownerValue(const QString &userId)
+{
+    return userId.isEmpty() ? QVariant() : QVariant(userId);
 }
 
 void logFailure(const char *operation, const QSqlError &error)
@@ -205,14 +220,47 @@ bool Database::insert(const QString &table, const QStringList &columns, const Ro
 
 // --- tables -------------------------------------------------------------------
 
-bool Database::CreateDownloadMoviesTable()
+bool Database::CreateDownloadMoviesTable(const QString &loggedInUserId)
 {
     return runStatement(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS moviedownloads (SN INTEGER PRIMARY KEY AUTOINCREMENT, id REAL, "
         "movie_product_id TEXT, title TEXT, artwork TEXT, fileName TEXT, downloadUrl TEXT, expires TEXT, "
         "views REAL, max_views REAL, purchaseType TEXT, purchase_id TEXT, automatic_download INTEGER, "
-        "totalBytesLoaded REAL, fileSize REAL, isOldDownload REAL, isComplete REAL)"), "CreateDownloadMoviesTable")
-           && indexFileNames("moviedownloads");
+        "totalBytesLoaded REAL, fileSize REAL, isOldDownload REAL, isComplete REAL, user_id TEXT)"),
+        "CreateDownloadMoviesTable")
+           && addMovieOwners(loggedInUserId) && indexFileNames("moviedownloads")
+           && runStatement(QStringLiteral("CREATE INDEX IF NOT EXISTS moviedownloads_owner "
+                                          "ON moviedownloads (user_id, movie_product_id)"),
+                           "CreateDownloadMoviesTable");
+}
+
+// A table written before rows knew their account gains the column, every
+// row and column kept as it was. Its rows were bought by whoever was logged
+// in then, most likely the account logged in now, which gets them; with
+// nobody logged in they stay unclaimed. Column and owners come in one
+// transaction: a crash in between would leave the column with no owners and
+// nothing to tell that they were never given.
+bool Database::addMovieOwners(const QString &loggedInUserId)
+{
+    if (m_db.record(QStringLiteral("moviedownloads")).contains(ownerColumn))
+        return true;
+    const char *operation = "addMovieOwners";
+    if (!m_db.transaction()) {
+        logFailure(operation, m_db.lastError());
+        return false;
+    }
+    const bool added = runStatement(QStringLiteral("ALTER TABLE moviedownloads ADD COLUMN user_id TEXT"), operation)
+                       && (loggedInUserId.isEmpty()
+                           || runStatement(QStringLiteral("UPDATE moviedownloads SET user_id=:user_id"), operation,
+                                           {{ownerColumn, loggedInUserId}}));
+    if (added && m_db.commit()) {
+        qCInfo(lcDatabase) << "movie rows now carry their account"
+                           << (loggedInUserId.isEmpty() ? "(none logged in: left unclaimed)" : "");
+        return true;
+    }
+    logFailure(operation, m_db.lastError());
+    m_db.rollback();
+    return false;
 }
 
 bool Database::CreateTrailersTable()
@@ -233,9 +281,9 @@ bool Database::CreateTamvorTable()
            && indexFileNames("tamvordownloads");
 }
 
-bool Database::createDownloadTables()
+bool Database::createDownloadTables(const QString &loggedInUserId)
 {
-    const bool movies = CreateDownloadMoviesTable();
+    const bool movies = CreateDownloadMoviesTable(loggedInUserId);
     const bool trailers = CreateTrailersTable();
     return CreateTamvorTable() && movies && trailers;
 }
@@ -305,66 +353,119 @@ bool Database::deleteTamvorContentTable()
 
 bool Database::insertMovie(const Row &values)
 {
-    return insert(QStringLiteral("moviedownloads"), movieColumns, values, "insertMovie");
+    Row owned = values;
+    owned.insert(ownerColumn, ownerValue(values.value(ownerColumn).toString()));
+    return insert(QStringLiteral("moviedownloads"), movieColumns + QStringList{ownerColumn}, owned, "insertMovie");
 }
 
-int Database::CheckIfMovieExist(const QString &movieProductId)
+// " AND " + the rows' condition (with its value put in parameters), or
+// nothing for every row.
+static QString andWhose(const Database::Owner &owner, const QString &condition, Database::Row &parameters)
 {
-    return count(QStringLiteral("SELECT movie_product_id, title FROM moviedownloads WHERE movie_product_id=:movie_product_id"),
-                 "CheckIfMovieExist", {{QStringLiteral("movie_product_id"), movieProductId}});
+    if (!owner)
+        return {};
+    parameters.insert(ownerColumn, ownerValue(*owner));
+    return QStringLiteral(" AND ") + condition;
 }
 
-int Database::countMovieRowsById(const QString &movieId)
+int Database::CheckIfMovieExist(const QString &movieProductId, const Owner &owner)
 {
-    return count(QStringLiteral("SELECT movie_product_id, title FROM moviedownloads WHERE id=:id"),
-                 "countMovieRowsById", {{QStringLiteral("id"), movieId}});
+    Row parameters{{QStringLiteral("movie_product_id"), movieProductId}};
+    return count(QStringLiteral("SELECT movie_product_id, title FROM moviedownloads WHERE movie_product_id=:movie_product_id")
+                     + andWhose(owner, visibleToAccount, parameters),
+                 "CheckIfMovieExist", parameters);
 }
 
-int Database::GetMovieDownloadsNum()
+int Database::countMovieRowsById(const QString &movieId, const Owner &owner)
 {
-    return select(QStringLiteral("SELECT COUNT(*) AS n FROM moviedownloads"), "GetMovieDownloadsNum")
+    Row parameters{{QStringLiteral("id"), movieId}};
+    return count(QStringLiteral("SELECT movie_product_id, title FROM moviedownloads WHERE id=:id")
+                     + andWhose(owner, visibleToAccount, parameters),
+                 "countMovieRowsById", parameters);
+}
+
+int Database::GetMovieDownloadsNum(const Owner &owner)
+{
+    Row parameters;
+    return select(QStringLiteral("SELECT COUNT(*) AS n FROM moviedownloads WHERE 1")
+                      + andWhose(owner, visibleToAccount, parameters),
+                  "GetMovieDownloadsNum", parameters)
         .value(0).value(QStringLiteral("n")).toInt();
 }
 
-Database::Rows Database::listMovies()
+Database::Rows Database::listMovies(const Owner &owner)
 {
-    return select(QStringLiteral("SELECT * FROM moviedownloads ORDER BY SN desc"), "listMovies");
+    Row parameters;
+    return select(QStringLiteral("SELECT * FROM moviedownloads WHERE 1") + andWhose(owner, visibleToAccount, parameters)
+                      + QStringLiteral(" ORDER BY SN desc"),
+                  "listMovies", parameters);
 }
 
-bool Database::MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize)
+QList<qint64> Database::claimMovie(const QString &movieProductId, const QString &purchaseId, const QString &fileName,
+                                  const QString &userId)
 {
+    QList<qint64> claimed;
+    if (userId.isEmpty())
+        return claimed;
+    Row parameters{{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("purchase_id"), purchaseId},
+                   {QStringLiteral("fileName"), fileName}};
+    const Rows rows = select(QStringLiteral(
+        "SELECT SN FROM moviedownloads WHERE user_id IS NULL AND movie_product_id=:movie_product_id "
+        "AND ((purchase_id=:purchase_id AND purchase_id<>'') OR (fileName=:fileName AND fileName<>''))"),
+        "claimMovie", parameters);
+    for (const Row &row : rows) {
+        const qint64 key = row.value(QStringLiteral("SN")).toLongLong();
+        if (runStatement(QStringLiteral("UPDATE moviedownloads SET user_id=:user_id WHERE SN=:SN"), "claimMovie",
+                         {{ownerColumn, userId}, {QStringLiteral("SN"), key}}))
+            claimed.append(key);
+    }
+    return claimed;
+}
+
+bool Database::MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize, const Owner &owner)
+{
+    Row parameters{{QStringLiteral("movie_product_id"), movieProductId},
+                   {QStringLiteral("totalBytesLoaded"), bytes}, {QStringLiteral("fileSize"), fileSize}};
     return runStatement(QStringLiteral("UPDATE moviedownloads SET totalBytesLoaded=:totalBytesLoaded, fileSize=:fileSize, "
-                                       "isOldDownload=1 WHERE movie_product_id=:movie_product_id"),
-                        "MovieDownloadPaused",
-                        {{QStringLiteral("movie_product_id"), movieProductId},
-                         {QStringLiteral("totalBytesLoaded"), bytes}, {QStringLiteral("fileSize"), fileSize}});
+                                       "isOldDownload=1 WHERE movie_product_id=:movie_product_id")
+                            + andWhose(owner, ofOwner, parameters),
+                        "MovieDownloadPaused", parameters);
 }
 
-bool Database::MovieDownloaded(const QString &movieProductId, qint64 bytes)
+bool Database::MovieDownloaded(const QString &movieProductId, qint64 bytes, const Owner &owner)
 {
+    Row parameters{{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("totalBytesLoaded"), bytes}};
     return runStatement(QStringLiteral("UPDATE moviedownloads SET totalBytesLoaded=:totalBytesLoaded, isComplete=1, "
-                                       "isOldDownload=0 WHERE movie_product_id=:movie_product_id"),
-                        "MovieDownloaded",
-                        {{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("totalBytesLoaded"), bytes}});
+                                       "isOldDownload=0 WHERE movie_product_id=:movie_product_id")
+                            + andWhose(owner, ofOwner, parameters),
+                        "MovieDownloaded", parameters);
 }
 
-bool Database::setMovieCompletedExpiry(const QString &movieProductId, const QString &expires)
+bool Database::setMovieCompletedExpiry(const QString &movieProductId, const QString &expires, qint64 rowKey)
 {
-    return runStatement(QStringLiteral("UPDATE moviedownloads SET isComplete=1, expires=:expires "
-                                       "WHERE movie_product_id=:movie_product_id"),
-                        "onMovieDownloaded",
-                        {{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires}});
+    Row parameters{{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires}};
+    QString statement = QStringLiteral("UPDATE moviedownloads SET isComplete=1, expires=:expires "
+                                       "WHERE movie_product_id=:movie_product_id");
+    if (rowKey > 0) {
+        statement += QStringLiteral(" AND SN=:SN");
+        parameters.insert(QStringLiteral("SN"), rowKey);
+    }
+    return runStatement(statement, "onMovieDownloaded", parameters);
 }
 
-qint64 Database::MovieViewed(const QString &movieProductId)
+qint64 Database::MovieViewed(const QString &movieProductId, const Owner &owner)
 {
-    const Rows rows = select(QStringLiteral("SELECT * FROM moviedownloads WHERE movie_product_id=:movie_product_id"),
-                             "MovieViewed", {{QStringLiteral("movie_product_id"), movieProductId}});
+    Row found{{QStringLiteral("movie_product_id"), movieProductId}};
+    const Rows rows = select(QStringLiteral("SELECT * FROM moviedownloads WHERE movie_product_id=:movie_product_id")
+                                 + andWhose(owner, visibleToAccount, found),
+                             "MovieViewed", found);
     qint64 views = -1;
     for (const Row &row : rows) {
         const qint64 next = row.value(QStringLiteral("views")).toLongLong() + 1;
-        if (!runStatement(QStringLiteral("UPDATE moviedownloads SET views=:views WHERE movie_product_id=:movie_product"),
-                          "MovieViewed", {{QStringLiteral("views"), next}, {QStringLiteral("movie_product"), movieProductId}}))
+        Row parameters{{QStringLiteral("views"), next}, {QStringLiteral("movie_product"), movieProductId}};
+        if (!runStatement(QStringLiteral("UPDATE moviedownloads SET views=:views WHERE movie_product_id=:movie_product")
+                              + andWhose(owner, visibleToAccount, parameters),
+                          "MovieViewed", parameters))
             return -1;
         views = next;
     }
@@ -372,20 +473,23 @@ qint64 Database::MovieViewed(const QString &movieProductId)
 }
 
 bool Database::UpdateRenewedMovie(const QString &movieProductId, const QString &expires, const QString &views,
-                                  const QString &maxViews, const QString &purchaseId)
+                                  const QString &maxViews, const QString &purchaseId, const Owner &owner)
 {
+    Row parameters{{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires},
+                   {QStringLiteral("views"), views}, {QStringLiteral("max_views"), maxViews},
+                   {QStringLiteral("purchase_id"), purchaseId}};
     return runStatement(QStringLiteral("UPDATE moviedownloads SET expires=:expires, views=:views, max_views=:max_views, "
-                                       "purchase_id=:purchase_id WHERE movie_product_id=:movie_product_id"),
-                        "UpdateRenewedMovie",
-                        {{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires},
-                         {QStringLiteral("views"), views}, {QStringLiteral("max_views"), maxViews},
-                         {QStringLiteral("purchase_id"), purchaseId}});
+                                       "purchase_id=:purchase_id WHERE movie_product_id=:movie_product_id")
+                            + andWhose(owner, ofOwner, parameters),
+                        "UpdateRenewedMovie", parameters);
 }
 
-bool Database::DeleteExpiredMovie(const QString &movieProductId)
+bool Database::DeleteExpiredMovie(const QString &movieProductId, const Owner &owner)
 {
-    return runStatement(QStringLiteral("DELETE FROM moviedownloads WHERE movie_product_id=:movie_product_id"),
-                        "DeleteExpiredMovie", {{QStringLiteral("movie_product_id"), movieProductId}});
+    Row parameters{{QStringLiteral("movie_product_id"), movieProductId}};
+    return runStatement(QStringLiteral("DELETE FROM moviedownloads WHERE movie_product_id=:movie_product_id")
+                            + andWhose(owner, ofOwner, parameters),
+                        "DeleteExpiredMovie", parameters);
 }
 
 // --- trailerdownloads and tamvordownloads ----------------------------------------

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 class QSqlQuery;
 
@@ -36,11 +37,13 @@ public:
     bool isOpen() const { return m_db.isOpen(); }
     QString filePath() const { return m_filePath; }
 
-    bool CreateDownloadMoviesTable();
+    // loggedInUserId: the account that a table from before rows knew their
+    // account gives its rows to (none: they stay unclaimed).
+    bool CreateDownloadMoviesTable(const QString &loggedInUserId = {});
     bool CreateTrailersTable();
     bool CreateTamvorTable();
     // The three tables of the downloads box: movies, trailers, music videos.
-    bool createDownloadTables();
+    bool createDownloadTables(const QString &loggedInUserId = {});
     bool CreateCountryTable();
     bool CreateTamvorVideoTable();
     bool deleteTamvorContentTable();
@@ -56,21 +59,40 @@ public:
     int countRowsNamingFile(const QString &fileName, bool completeOnly);
 
     // --- moviedownloads ------------------------------------------------------
-    // values: every column but SN, by column name.
+    // Each row belongs to one account (column user_id, the service's user id),
+    // or to none when it was written before rows knew their account and no
+    // account has claimed it yet. An Owner says whose rows a statement acts
+    // on: a user id, an empty one for nobody logged in, or no value at all
+    // for every row of the table whoever owns it (for tools and tests that
+    // look at the file as a whole). The box's reads (counts, the list,
+    // viewings) see the account's rows and the unclaimed ones; a tile's
+    // writes name its own row's owner and touch no other account's row.
+    using Owner = std::optional<QString>;
+    // values: every column but SN, by column name; user_id empty or missing
+    // leaves the row unclaimed.
     bool insertMovie(const Row &values);
-    int CheckIfMovieExist(const QString &movieProductId);
+    int CheckIfMovieExist(const QString &movieProductId, const Owner &owner = std::nullopt);
     // The purchase pre-check: rows of the same movie, by its id.
-    int countMovieRowsById(const QString &movieId);
-    int GetMovieDownloadsNum();
-    Rows listMovies();
-    bool MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize);
-    bool MovieDownloaded(const QString &movieProductId, qint64 bytes);
-    bool setMovieCompletedExpiry(const QString &movieProductId, const QString &expires);
+    int countMovieRowsById(const QString &movieId, const Owner &owner = std::nullopt);
+    int GetMovieDownloadsNum(const Owner &owner = std::nullopt);
+    Rows listMovies(const Owner &owner = std::nullopt);
+    // The account that the service lists a purchase for takes the unclaimed
+    // row of that purchase (the same product and purchase id or file name):
+    // the keys (SN) of the rows claimed.
+    QList<qint64> claimMovie(const QString &movieProductId, const QString &purchaseId, const QString &fileName,
+                    const QString &userId);
+    bool MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize,
+                             const Owner &owner = std::nullopt);
+    bool MovieDownloaded(const QString &movieProductId, qint64 bytes, const Owner &owner = std::nullopt);
+    // rowKey: the SN of the row whose completion was reported, 0 for every
+    // row of the product. By key, not by owner: the home feed may have
+    // claimed the row while the report was on its way.
+    bool setMovieCompletedExpiry(const QString &movieProductId, const QString &expires, qint64 rowKey = 0);
     // Counts one viewing on every matching row; the new count, or -1 on failure.
-    qint64 MovieViewed(const QString &movieProductId);
+    qint64 MovieViewed(const QString &movieProductId, const Owner &owner = std::nullopt);
     bool UpdateRenewedMovie(const QString &movieProductId, const QString &expires, const QString &views,
-                            const QString &maxViews, const QString &purchaseId);
-    bool DeleteExpiredMovie(const QString &movieProductId);
+                            const QString &maxViews, const QString &purchaseId, const Owner &owner = std::nullopt);
+    bool DeleteExpiredMovie(const QString &movieProductId, const Owner &owner = std::nullopt);
 
     // --- trailerdownloads ----------------------------------------------------
     bool insertTrailer(const Row &values);
@@ -113,6 +135,7 @@ public:
 
 private:
     bool indexFileNames(const char *table);
+    bool addMovieOwners(const QString &loggedInUserId);
     // A table of trailer or music-video downloads: its name and key column.
     struct Table
     {

@@ -21,6 +21,8 @@ DownloadTileBox::DownloadTileBox(AppRoot &root, Downloads &downloads, const Data
     max_views = row.value(QStringLiteral("max_views")).toString();
     purchaseType = row.value(QStringLiteral("purchaseType")).toString();
     purchase_id = row.value(QStringLiteral("purchase_id")).toString();
+    SN = row.value(QStringLiteral("SN")).toLongLong();
+    user_id = row.value(QStringLiteral("user_id")).toString();
     automatic_download = row.value(QStringLiteral("automatic_download")).toInt();
     isOldDownload = row.value(QStringLiteral("isOldDownload")).toInt() == 1;
     isDownload = purchaseType != QLatin1String("Stream");
@@ -98,12 +100,12 @@ void DownloadTileBox::alertOnFailure(DownloadEngine::Failure failure)
 
 void DownloadTileBox::storeProgress(qint64 bytes, qint64 fileSize)
 {
-    m_downloads.MovieDownloadPaused(movie_product_id, bytes, fileSize);
+    m_downloads.MovieDownloadPaused(movie_product_id, bytes, fileSize, user_id);
 }
 
 void DownloadTileBox::markComplete(qint64 bytes)
 {
-    m_downloads.MovieDownloaded(movie_product_id, bytes);
+    m_downloads.MovieDownloaded(movie_product_id, bytes, user_id, SN);
 }
 
 void DownloadTileBox::SetViews(const QString &count)
@@ -159,7 +161,7 @@ void DownloadTileBox::StartPlayingMovie()
         showExpiredAlert();
     } else if (purchaseType == QLatin1String("Stream")) {
         setShareParameters();
-        m_root.player().PlayVideo(downloadUrl, movie_product_id);
+        m_root.player().PlayVideoOnline(downloadUrl, movie_product_id);
     } else {
         playPauseOrResume([this] { playDownloadedMovie(); });
     }
@@ -226,7 +228,7 @@ void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
     }
     if (!answer.isSuccess())
         return;
-    m_downloads.UpdateRenewedMovie(answer);
+    m_downloads.UpdateRenewedMovie(answer, user_id);
     movie_product_id = answer.text(QStringLiteral("movie/ActivePurchase/movie_product_id"));
     expires = answer.text(QStringLiteral("movie/ActivePurchase/expires"));
     views = answer.text(QStringLiteral("movie/ActivePurchase/views"));
@@ -248,5 +250,5 @@ void DownloadTileBox::delete_expired_movie()
 
 void DownloadTileBox::completeMovieDelete()
 {
-    deleteFromBox([this] { m_downloads.DeleteExpiredMovie(movie_product_id); }, DownloadsBox::List::Movies);
+    deleteFromBox([this] { m_downloads.DeleteExpiredMovie(movie_product_id, user_id); }, DownloadsBox::List::Movies);
 }

@@ -32,6 +32,10 @@ public:
     QString views;
     QString max_views;
     QString purchase_id;
+    // The row's key, and the account it belongs to (empty for a row no
+    // account has claimed).
+    qint64 SN = 0;
+    QString user_id;
     int automatic_download = 0;
     bool isOldDownload = false;
     bool movie_has_expired = false;

@@ -8,6 +8,7 @@
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
+#include "app/Logging.h"
 #include "app/StoreKeys.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ void Downloads::openDatabase()
     if (!m_database || m_database->filePath() != path)
         m_database = std::make_unique<Database>(path);
     m_database->DatabaseConnection();
-    m_database->createDownloadTables();
+    m_database->createDownloadTables(currentUserId());
     m_database->CreateCountryTable();
     m_database->CreateMediaValidatorTable();
 }
@@ -51,7 +52,8 @@ void Downloads::RefreshDownloadBox()
         return;
     m_box.wire([this] { m_root.navigation().RefreshHomeView(); });
     m_box.clear();
-    m_box.addList(DownloadsBox::List::Movies, m_database->listMovies(), movieTiles());
+    m_boxUserId = currentUserId();
+    m_box.addList(DownloadsBox::List::Movies, m_database->listMovies(m_boxUserId), movieTiles());
     m_box.addList(DownloadsBox::List::Trailers, m_database->listTrailers(),
                   [this](const Database::Row &row) { return new DownloadTileBoxTrailer(m_root, *this, row); });
     m_box.addList(DownloadsBox::List::Music, m_database->listMusicVideos(),
@@ -67,7 +69,12 @@ void Downloads::RefreshDownloadBox()
 // there keep running.
 void Downloads::addNewestMovies(int count)
 {
-    const Database::Rows newest = m_database->listMovies().mid(0, count);
+    if (m_boxUserId != currentUserId()) {
+        // Built for someone else: the rebuild lists the new rows with the rest.
+        RefreshDownloadBox();
+        return;
+    }
+    const Database::Rows newest = m_database->listMovies(m_boxUserId).mid(0, count);
     if (!m_box.prependRows(DownloadsBox::List::Movies, newest, movieTiles())) {
         RefreshDownloadBox();
         return;
@@ -110,7 +117,38 @@ void Downloads::showList(DownloadsBox::List list)
 
 int Downloads::GetMovieDownloadsNum()
 {
-    return m_database ? m_database->GetMovieDownloadsNum() : 0;
+    return m_database ? m_database->GetMovieDownloadsNum(currentUserId()) : 0;
+}
+
+// --- whose movies -------------------------------------------------------------------
+
+// The user id is what the account record and every login answer carry, and
+// what the service's purchase paths name the account by.
+QString Downloads::currentUserId() const
+{
+    return m_root.isLoggedIn() ? m_root.store().text(StoreKey::uid) : QString();
+}
+
+bool Downloads::isMovieInBox(const QString &movieId)
+{
+    return m_database && m_database->countMovieRowsById(movieId, currentUserId()) > 0;
+}
+
+void Downloads::accountChanged()
+{
+    if (m_database && currentUserId() != m_boxUserId)
+        rebuildMovieList();
+}
+
+// Only the movies: the trailers and music videos are the same for every
+// account, and their downloads keep running. A box not built yet is built
+// by the start sequence, for whoever is logged in then.
+void Downloads::rebuildMovieList()
+{
+    const QString userId = currentUserId();
+    if (!m_box.replaceList(DownloadsBox::List::Movies, m_database->listMovies(userId), movieTiles()))
+        return;
+    m_boxUserId = userId;
 }
 
 // --- rows in --------------------------------------------------------------------
@@ -137,12 +175,37 @@ Database::Row Downloads::movieRow(const XmlNode &movie, const QString &purchaseI
 
 void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies)
 {
-    if (!m_database)
+    SyncPrevDownloads(movies, currentUserId());
+}
+
+// The service lists the account's own purchases: one kept unclaimed from
+// before rows knew their account is that account's (its tile, shown to every
+// account until now, stays and stores its row under the new owner), and the
+// others join the box as its rows.
+void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies, const QString &askedFor)
+{
+    const QString userId = currentUserId();
+    if (!m_database || movies.isEmpty())
         return;
+    if (askedFor != userId) {
+        qCInfo(lcDownloads) << "a home answer for an account no longer logged in; its purchases are not copied";
+        return;
+    }
     int added = 0;
     for (const XmlNode &movie : movies) {
-        if (m_database->CheckIfMovieExist(movie.text(QStringLiteral("MovieProduct/id"))) == 0
-            && m_database->insertMovie(movieRow(movie, QStringLiteral("ActivePurchase/purchase_id"), 0)))
+        const QString productId = movie.text(QStringLiteral("MovieProduct/id"));
+        Database::Row row = movieRow(movie, QStringLiteral("ActivePurchase/purchase_id"), 0);
+        const QList<qint64> claimed = m_database->claimMovie(
+            productId, row.value(QStringLiteral("purchase_id")).toString(),
+            row.value(QStringLiteral("fileName")).toString(), userId);
+        if (!claimed.isEmpty()) {
+            for (DownloadTile *tile : m_box.tiles(DownloadsBox::List::Movies))
+                if (auto *movieTile = static_cast<DownloadTileBox *>(tile); claimed.contains(movieTile->SN))
+                    movieTile->user_id = userId;
+            continue;
+        }
+        row.insert(QStringLiteral("user_id"), userId);
+        if (m_database->CheckIfMovieExist(productId, userId) == 0 && m_database->insertMovie(row))
             ++added;
     }
     if (added > 0)
@@ -151,7 +214,12 @@ void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies)
 
 bool Downloads::addPurchasedMovie(const XmlNode &movie)
 {
-    if (!m_database || !m_database->insertMovie(movieRow(movie, QStringLiteral("ActivePurchase/id"), 1)))
+    if (!m_database)
+        return false;
+    // A visitor's purchase logs the visitor in first: the row is the new account's.
+    Database::Row row = movieRow(movie, QStringLiteral("ActivePurchase/id"), 1);
+    row.insert(QStringLiteral("user_id"), currentUserId());
+    if (!m_database->insertMovie(row))
         return false;
     addNewestMovies(1);
     ShowDownloadMovieContainer();
@@ -216,7 +284,7 @@ void Downloads::enterGrantedItem(const GrantedItem &item, const QString &key, co
     if (!m_database)
         return;
     if ((m_database.get()->*item.count)(key) > 0) {
-        sendCompletionReport(item.completionReport, key, false);
+        sendCompletionReport(item.completionReport, key, {});
         m_root.overlays().ShowAlert(item.presentTitle, item.presentMessage);
         return;
     }
@@ -246,18 +314,20 @@ bool Downloads::storeGrantUser(const ServiceAnswer &grant)
 
 // --- what the tiles store -----------------------------------------------------------
 
-void Downloads::MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize)
+void Downloads::MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize,
+                                    const QString &userId)
 {
     if (m_database)
-        m_database->MovieDownloadPaused(movieProductId, bytes, fileSize);
+        m_database->MovieDownloadPaused(movieProductId, bytes, fileSize, userId);
 }
 
-void Downloads::MovieDownloaded(const QString &movieProductId, qint64 bytes)
+void Downloads::MovieDownloaded(const QString &movieProductId, qint64 bytes, const QString &userId, qint64 rowKey)
 {
-    if (!m_database || !m_database->MovieDownloaded(movieProductId, bytes))
+    if (!m_database || !m_database->MovieDownloaded(movieProductId, bytes, userId))
         return;
     m_root.overlays().GetBusy(QStringLiteral("Saving Movie"));
-    sendCompletionReport(Endpoint::ZarnelDownloadCompleted, movieProductId, true);
+    sendCompletionReport(Endpoint::ZarnelDownloadCompleted, movieProductId,
+                         [this, rowKey](const ServiceAnswer &answer) { onMovieDownloaded(answer, rowKey); });
 }
 
 void Downloads::TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize)
@@ -269,7 +339,7 @@ void Downloads::TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint
 void Downloads::TrailerDownloaded(const QString &movieId, qint64 bytes)
 {
     if (m_database && m_database->TrailerDownloaded(movieId, bytes))
-        sendCompletionReport(Endpoint::KelvatDownloadCompleted, movieId, false);
+        sendCompletionReport(Endpoint::KelvatDownloadCompleted, movieId, {});
 }
 
 void Downloads::MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, qint64 fileSize)
@@ -281,32 +351,35 @@ void Downloads::MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, q
 void Downloads::MusicVideoDownloaded(const QString &musicId, qint64 bytes)
 {
     if (m_database && m_database->MusicVideoDownloaded(musicId, bytes))
-        sendCompletionReport(Endpoint::TamvorDownloadCompleted, musicId, false);
+        sendCompletionReport(Endpoint::TamvorDownloadCompleted, musicId, {});
 }
 
-void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id, bool readAnswer)
+// onAnswer: what reads the answer, or nothing when it is not read.
+void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id,
+                                     std::function<void(const ServiceAnswer &)> onAnswer)
 {
-    auto onAnswer = [this, readAnswer](const ServiceAnswer &answer) {
-        if (readAnswer)
-            onMovieDownloaded(answer);
-    };
     m_root.service().send(endpoint, {id, m_root.store().text(StoreKey::uid)}, m_root.commonVariables(), this,
-                          onAnswer, [this] { m_root.onIOError(); });
+                          [onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
+                              if (onAnswer)
+                                  onAnswer(answer);
+                          },
+                          [this] { m_root.onIOError(); });
 }
 
-void Downloads::onMovieDownloaded(const ServiceAnswer &answer)
+// The row that completed, whoever is logged in when the answer comes.
+void Downloads::onMovieDownloaded(const ServiceAnswer &answer, qint64 rowKey)
 {
     m_root.overlays().DoneBusy();
     if (answer.isSuccess() && m_database)
         m_database->setMovieCompletedExpiry(answer.text(QStringLiteral("movieProduct/MovieProduct/id")),
-                                            answer.text(QStringLiteral("expires")));
+                                            answer.text(QStringLiteral("expires")), rowKey);
 }
 
 void Downloads::MovieViewed(const QString &movieProductId)
 {
     if (!m_database)
         return;
-    const qint64 views = m_database->MovieViewed(movieProductId);
+    const qint64 views = m_database->MovieViewed(movieProductId, m_boxUserId);
     if (views < 0)
         return;
     for (DownloadTile *tile : m_box.tiles(DownloadsBox::List::Movies)) {
@@ -320,20 +393,20 @@ void Downloads::MovieViewed(const QString &movieProductId)
     }
 }
 
-void Downloads::UpdateRenewedMovie(const ServiceAnswer &answer)
+void Downloads::UpdateRenewedMovie(const ServiceAnswer &answer, const QString &userId)
 {
     if (m_database)
         m_database->UpdateRenewedMovie(answer.text(QStringLiteral("movie/ActivePurchase/movie_product_id")),
                                        answer.text(QStringLiteral("movie/ActivePurchase/expires")),
                                        answer.text(QStringLiteral("movie/ActivePurchase/views")),
                                        answer.text(QStringLiteral("movie/MovieProduct/max_views")),
-                                       answer.text(QStringLiteral("movie/ActivePurchase/purchase_id")));
+                                       answer.text(QStringLiteral("movie/ActivePurchase/purchase_id")), userId);
 }
 
-void Downloads::DeleteExpiredMovie(const QString &movieProductId)
+void Downloads::DeleteExpiredMovie(const QString &movieProductId, const QString &userId)
 {
     if (m_database)
-        m_database->DeleteExpiredMovie(movieProductId);
+        m_database->DeleteExpiredMovie(movieProductId, userId);
 }
 
 void Downloads::DeleteTrailer(const QString &movieId)

@@ -6,6 +6,7 @@
 #include "api/XmlNode.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class AppRoot;
@@ -38,9 +39,28 @@ public:
     void showList(DownloadsBox::List list);
     int GetMovieDownloadsNum();
 
+    // --- whose movies ---------------------------------------------------------
+    // Movie rows belong to the account that bought them; the box, its counts
+    // and the "In My Box" check show the logged-in account's movies (and any
+    // unclaimed from before rows knew their account). Trailers and music
+    // videos are free and not bought by anyone: they are everyone's.
+    // The logged-in account's user id; empty when nobody is logged in.
+    QString currentUserId() const;
+    // A movie of the logged-in account (by the movie's id) is in the box.
+    bool isMovieInBox(const QString &movieId);
+    // Someone else may be logged in now (a login, a registration, a user
+    // adopted from an answer): the movies list is rebuilt for that account.
+    // The downloads of the one before pause with their progress kept, and
+    // go on once it logs in again; trailers and music videos run on.
+    void accountChanged();
+
     // --- rows in ----------------------------------------------------------------
     // Records purchased movies of a home answer that the downloads table lacks.
     void SyncPrevDownloads(const QList<XmlNode> &movies);
+    // The same for a home answer asked for by the account askedFor (its user
+    // id, empty for nobody): an answer that comes once someone else is
+    // logged in is not theirs and adds nothing.
+    void SyncPrevDownloads(const QList<XmlNode> &movies, const QString &askedFor);
     // A movie bought in this app (the purchase answer's movie element): its row
     // downloads by itself; the box opens on its movies.
     bool addPurchasedMovie(const XmlNode &movie);
@@ -55,8 +75,12 @@ public:
     bool storeGrantUser(const ServiceAnswer &grant);
 
     // --- what the tiles store ---------------------------------------------------
-    void MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize);
-    void MovieDownloaded(const QString &movieProductId, qint64 bytes);
+    // A movie tile's writes name its row's owner (userId, empty for an
+    // unclaimed row): a tile paused by a logout still stores its own row.
+    void MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize,
+                             const QString &userId = {});
+    // rowKey: the row's SN, which the completion answer's expiry goes to.
+    void MovieDownloaded(const QString &movieProductId, qint64 bytes, const QString &userId = {}, qint64 rowKey = 0);
     void TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize);
     void TrailerDownloaded(const QString &movieId, qint64 bytes);
     void MusicVideoDownloadPaused(const QString &musicId, qint64 bytes, qint64 fileSize);
@@ -64,12 +88,14 @@ public:
     // One viewing of a movie; its tiles show the new count and judge their
     // right to watch again.
     void MovieViewed(const QString &movieProductId);
-    void UpdateRenewedMovie(const ServiceAnswer &answer);
-    void DeleteExpiredMovie(const QString &movieProductId);
+    void UpdateRenewedMovie(const ServiceAnswer &answer, const QString &userId = {});
+    void DeleteExpiredMovie(const QString &movieProductId, const QString &userId = {});
     void DeleteTrailer(const QString &movieId);
     void DeleteMusicVideo(const QString &musicId);
 
-    void onMovieDownloaded(const ServiceAnswer &answer);
+    // The completion answer for the row whose key is rowKey (0: every row of
+    // the answer's product).
+    void onMovieDownloaded(const ServiceAnswer &answer, qint64 rowKey = 0);
 
 private:
     static Database::Row movieRow(const XmlNode &movie, const QString &purchaseIdPath, int automaticDownload);
@@ -79,9 +105,12 @@ private:
     void adoptGrantUser(const ServiceAnswer &grant);
     DownloadsBox::TileFactory movieTiles();
     void addNewestMovies(int count);
-    void sendCompletionReport(Endpoint endpoint, const QString &id, bool readAnswer);
+    void rebuildMovieList();
+    void sendCompletionReport(Endpoint endpoint, const QString &id, std::function<void(const ServiceAnswer &)> onAnswer);
 
     AppRoot &m_root;
     std::unique_ptr<Database> m_database;
     DownloadsBox m_box;
+    // The account whose movies the box's movies list holds.
+    QString m_boxUserId;
 };

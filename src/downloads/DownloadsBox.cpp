@@ -93,16 +93,26 @@ void DownloadsBox::wire(std::function<void()> onClear)
     followTheWindow();
 }
 
+void DownloadsBox::stopTiles(List list)
+{
+    for (qsizetype i = m_live.size(); i-- > 0;) {
+        if (m_live.at(i).list != list)
+            continue;
+        if (m_live.at(i).tile)
+            m_live.at(i).tile->releaseItem();
+        m_live.removeAt(i);
+    }
+    for (const QPointer<DownloadTile> &tile : std::as_const(m_tiles[int(list)]))
+        if (tile)
+            tile->DoPauseDownload();
+    m_tiles[int(list)].clear();
+}
+
 void DownloadsBox::clear()
 {
     m_shown = List::Movies;
-    releaseItems();
-    for (auto &tiles : m_tiles) {
-        for (const QPointer<DownloadTile> &tile : std::as_const(tiles))
-            if (tile)
-                tile->DoPauseDownload();
-        tiles.clear();
-    }
+    for (List list : allLists)
+        stopTiles(list);
     for (QPointer<QQuickItem> &shelf : m_containers)
         shelf = nullptr;
     QQuickItem *content = scrollContent();
@@ -172,6 +182,31 @@ bool DownloadsBox::prependRows(List list, const Database::Rows &rows, const Tile
     for (DownloadTile *tile : made)
         tile->firstDisplay();
     updateItems();
+    return true;
+}
+
+bool DownloadsBox::replaceList(List list, const Database::Rows &rows, const TileFactory &factory)
+{
+    QQuickItem *old = container(list);
+    if (!old)
+        return false;
+    stopTiles(list);
+    // Deleted (with its tiles) once the current event is done, as in clear().
+    old->setVisible(false);
+    old->setParentItem(nullptr);
+    old->deleteLater();
+    m_containers[int(list)] = nullptr;
+    addList(list, rows, factory);
+    for (int next = int(list) + 1; next < 3; ++next) {
+        if (QQuickItem *after = m_containers[next]; after && container(list)) {
+            container(list)->stackBefore(after);
+            break;
+        }
+    }
+    if (list == List::Movies) {
+        m_noMovies = rows.isEmpty();
+        showBlankIfEmpty();
+    }
     return true;
 }
 

@@ -45,6 +45,11 @@ public:
     // built, leaving its other tiles and their downloads as they are; false
     // when the list has no container to add to.
     bool prependRows(List list, const Database::Rows &rows, const TileFactory &factory);
+    // Builds one list afresh from rows, in its place among the three: its
+    // downloads pause (writing what they buffered) and its tiles go; the
+    // other lists and their downloads stay as they are. False when the list
+    // has not been built.
+    bool replaceList(List list, const Database::Rows &rows, const TileFactory &factory);
     void scrollToTop();
 
     void show(int movieRows);
@@ -80,6 +85,8 @@ private:
     };
 
     QQuickItem *scrollContent() const;
+    // Pauses the list's downloads and lets go of its tiles' items.
+    void stopTiles(List list);
     QList<DownloadTile *> makeTiles(QQuickItem *container, const Database::Rows &rows, const TileFactory &factory);
     void fitHeight(List list);
     void addEmptyMarker(QQuickItem *container);

@@ -10,9 +10,13 @@
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
+#include "app/Texts.h"
 #include "downloads/Downloads.h"
 
 #include <QQuickWindow>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
 
 const QStringList Player::stageElements{
     QStringLiteral("DownloadBox"), QStringLiteral("BackBtn"),    QStringLiteral("BG"),
@@ -85,6 +89,40 @@ void Player::PlayVideo(const QString &address, const QString &productId)
     if (QQuickItem *stage = container())
         m_root.overlays().raise(stage);
     m_video->start();
+}
+
+void Player::PlayVideoOnline(const QString &address, const QString &productId)
+{
+    const QUrl url(address);
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    if (!web || !VideoPlayer::localCopy(m_root.storageDir(), address).isEmpty()) {
+        PlayVideo(address, productId);
+        return;
+    }
+    // A second tap while the first waits replaces it.
+    if (m_reach)
+        m_reach->deleteLater();
+    auto *reach = new QTcpSocket(this);
+    m_reach = reach;
+    m_root.overlays().GetBusy(Texts::pleaseWait);
+    auto settle = [this, reach, address, productId](bool reached) {
+        if (m_reach != reach)
+            return;
+        m_reach = nullptr;
+        reach->disconnect(this);
+        reach->abort();
+        reach->deleteLater();
+        m_root.overlays().DoneBusy();
+        if (reached)
+            PlayVideo(address, productId);
+        else
+            m_root.onIOError();
+    };
+    connect(reach, &QTcpSocket::connected, this, [settle] { settle(true); });
+    connect(reach, &QTcpSocket::errorOccurred, this, [settle] { settle(false); });
+    QTimer::singleShot(reachTimeoutMs, reach, [settle] { settle(false); });
+    const quint16 defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
+    reach->connectToHost(url.host(), quint16(url.port(defaultPort)));
 }
 
 void Player::LoadPazmur()

@@ -9,6 +9,7 @@
 
 class AppRoot;
 class QQuickItem;
+class QTcpSocket;
 class RTMPPlayer;
 class VideoPlayer;
 
@@ -28,6 +29,12 @@ public:
     // Plays an address or the file name of a download full screen. A product
     // id marks a streamed purchase, which counts a viewing when watched.
     void PlayVideo(const QString &address, const QString &productId = {});
+    // The same for a video that may need the network (a streamed purchase):
+    // without a local copy, its server is first reached for; when it cannot
+    // be (refused, unreachable, no answer within reachTimeoutMs) the offline
+    // alert shows and no player opens.
+    void PlayVideoOnline(const QString &address, const QString &productId = {});
+    static constexpr int reachTimeoutMs = 8000;
     // Plays the live channel inside the app.
     void LoadPazmur();
 
@@ -72,6 +79,8 @@ private:
     DownloadsBox::List m_boxList = DownloadsBox::List::Movies;
 
     AppRoot &m_root;
+    // The connection that checks a stream's server before its player opens.
+    QPointer<QTcpSocket> m_reach;
     std::unique_ptr<VideoPlayer> m_video;
     std::unique_ptr<RTMPPlayer> m_live;
 };

@@ -62,11 +62,18 @@ void VideoPlayer::start()
     Process();
 }
 
+QString VideoPlayer::localCopy(const QString &storageDir, const QString &fileName)
+{
+    const QString name = fileName.section(QLatin1Char('/'), -1);
+    const QString local = QDir(storageDir).filePath(name);
+    return !name.isEmpty() && QFileInfo(local).isFile() ? local : QString();
+}
+
 void VideoPlayer::Process()
 {
     const QString name = fileName.section(QLatin1Char('/'), -1);
     const QString local = QDir(m_root.storageDir()).filePath(name);
-    if (!name.isEmpty() && QFileInfo(local).isFile()) {
+    if (!localCopy(m_root.storageDir(), fileName).isEmpty()) {
         StartVideo(QUrl::fromLocalFile(local));
         return;
     }

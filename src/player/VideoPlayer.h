@@ -31,6 +31,9 @@ public:
 
     // Player start: sizes, sharing, the surface choice, then Process.
     void start();
+    // The file in storageDir that plays in place of fileName (a download of
+    // the same name), or an empty text.
+    static QString localCopy(const QString &storageDir, const QString &fileName);
 
     void Process();
     void StartVideo(const QUrl &address);

@@ -93,7 +93,7 @@ void MoviePurchase::choose(Kind kind, const QString &fileType)
         return;
     }
     const QString movieId = product->text(QStringLiteral("movie/Movie/movie_id"));
-    if (m_root.downloads().database().countMovieRowsById(movieId) > 0) {
+    if (m_root.downloads().isMovieInBox(movieId)) {
         m_root.overlays().ShowAlert(QStringLiteral("Movie Download"),
                                     QStringLiteral("Sorry your request has been terminated. The selected movie exist in "
                                                    "your Download Box"));

@@ -15,6 +15,9 @@
 #include "catalogue/PictureFetch.h"
 #include "catalogue/PurchaseCalls.h"
 #include "catalogue/TilePicture.h"
+#include "player/Player.h"
+#include "player/RTMPPlayer.h"
+#include "player/VideoPlayer.h"
 
 #include <QLoggingCategory>
 #include <QQuickWindow>
@@ -24,6 +27,7 @@ Q_LOGGING_CATEGORY(lcPush, "norvi.push")
 
 namespace {
 const QString pleaseWaitCapital = QStringLiteral("Please Wait");
+const QStringList notificationBoxes{Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification};
 // A payload's texts are bounded like any answer's.
 QString field(const QVariantMap &payload, const char *name)
 {
@@ -45,9 +49,12 @@ void PushNotifications::wire()
                         [this, &overlays] {
                             overlays.HideNotificationBox(Box::TamvorNotification);
                             if (musicId > 0)
-                                m_root.catalogue().purchases().TamvorConfirmation(musicId);
+                                leavePlayback([this, id = musicId] { m_root.catalogue().purchases().TamvorConfirmation(id); });
                         });
     });
+    // Queued: a box's confirm hides the box before it runs its action, which
+    // may take the screen again (a wait, a player).
+    connect(&overlays, &Overlays::overlayFreed, this, &PushNotifications::showWaiting, Qt::QueuedConnection);
     PushExtension *push = m_root.platform().push.get();
     if (!push)
         return;
@@ -131,6 +138,59 @@ void PushNotifications::takeAdvert(const QVariantMap &payload)
 
 void PushNotifications::onNotification(const QVariantMap &payload)
 {
+    Overlays &overlays = m_root.overlays();
+    if (!overlays.isOverlayFree(notificationBoxes)) {
+        if (m_waiting.size() == maxWaiting)
+            m_waiting.removeFirst();
+        m_waiting.append(payload);
+        qCDebug(lcPush) << "a notification waits for the box on screen to close";
+        return;
+    }
+    // The newest notification takes the place of one still shown.
+    for (const QString &box : notificationBoxes)
+        if (overlays.isShown(box))
+            overlays.HideNotificationBox(box);
+    show(payload);
+}
+
+void PushNotifications::showWaiting()
+{
+    if (!m_root.overlays().isOverlayFree())
+        return;
+    if (!m_waiting.isEmpty()) {
+        show(m_waiting.takeFirst());
+        return;
+    }
+    // The last box went without leading away: the video plays on.
+    if (m_pausedVideo && !m_pausedVideo->isClosed() && m_pausedVideo->state() == VideoPlayer::State::Paused)
+        m_pausedVideo->ResumeVideo();
+    m_pausedVideo = nullptr;
+}
+
+void PushNotifications::pausePlayback()
+{
+    VideoPlayer *video = m_root.player().videoPlayer();
+    if (!m_root.isPlayback || !video || video->isClosed() || !video->videoIsPlaying)
+        return;
+    video->PauseVideo();
+    m_pausedVideo = video;
+}
+
+void PushNotifications::leavePlayback(const std::function<void()> &action)
+{
+    m_pausedVideo = nullptr;
+    if (m_root.isPlayback) {
+        if (VideoPlayer *video = m_root.player().videoPlayer(); video && !video->isClosed())
+            video->ClosePlayer();
+        else if (RTMPPlayer *live = m_root.player().livePlayer(); live && !live->isClosed())
+            live->ClosePlayer();
+    }
+    action();
+}
+
+void PushNotifications::show(const QVariantMap &payload)
+{
+    pausePlayback();
     notification_id = field(payload, "id");
     notification_message = field(payload, "alert");
     const QString type = field(payload, "movie_type");
@@ -171,7 +231,10 @@ void PushNotifications::getPushVideoUrl(const QString &id)
     const Endpoint endpoint = m_root.module == QLatin1String("music") ? Endpoint::TamvorDetails : Endpoint::OmbrelDetails;
     m_root.service().send(endpoint, {QString::number(value)}, m_root.commonVariables(), this,
                           [this](const ServiceAnswer &answer) { onRetrieveVideoUrl(answer); },
-                          [this] { m_root.onIOError(); });
+                          [this, endpoint] {
+                              m_root.onReadFailure(endpoint == Endpoint::TamvorDetails ? QStringLiteral("the music video")
+                                                                                       : QStringLiteral("the clip"));
+                          });
 }
 
 void PushNotifications::onRetrieveVideoUrl(const ServiceAnswer &answer)
@@ -199,7 +262,7 @@ void PushNotifications::showMovieBox(const QString &title, const QString &artwor
         box->setProperty("hasThumb", !artwork.isEmpty());
     loadThumb(Box::PushNotificationAlert,
               PictureFetch::address(m_root.addresses.IMAGE, artwork, QStringLiteral("&w=160&h=240")));
-    m_root.overlays().ShowNotificationBox(Box::PushNotificationAlert, [this] { goLoadMovie(); });
+    m_root.overlays().ShowNotificationBox(Box::PushNotificationAlert, [this] { leavePlayback([this] { goLoadMovie(); }); });
     emit boxOpened(Box::PushNotificationAlert);
 }
 

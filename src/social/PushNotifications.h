@@ -1,15 +1,26 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 class AppRoot;
 class ServiceAnswer;
+class VideoPlayer;
 
 // Push notifications: the set-up through the push layer, and the boxes a
 // notification opens (a movie or trailer box that leads to its details, a
 // music-video or clip box that plays it, after its details were fetched).
+//
+// A notification never covers another box: while a prompt, an alert, a
+// modal, a wait or an advert is up it waits (the latest few, in order) and
+// shows once the screen is free; over another notification box it takes
+// that box's place. Over a playing video its box pauses the video, which
+// plays on when the box is dismissed; a box's action that leads away from
+// the video (See details, Download) closes the player first.
 class PushNotifications : public QObject
 {
     Q_OBJECT
@@ -24,6 +35,10 @@ public:
     // A notification in the foreground and one the app was resumed by are
     // handled alike.
     void onNotification(const QVariantMap &payload);
+
+    // Notifications waiting for the screen to be free, at most this many.
+    static constexpr int maxWaiting = 3;
+    int waitingCount() const { return int(m_waiting.size()); }
 
     // Fields a notification sets.
     QString notification_id;
@@ -41,6 +56,12 @@ signals:
     void boxOpened(const QString &boxName);
 
 private:
+    void show(const QVariantMap &payload);
+    void showWaiting();
+    void pausePlayback();
+    // Runs action once the running video (if any) has closed as its close
+    // control closes it.
+    void leavePlayback(const std::function<void()> &action);
     void setUpAfterNextFrame();
     void setUp();
     void setupUrbanAirship();
@@ -58,6 +79,9 @@ private:
     void playPushVideo();
 
     AppRoot &m_root;
+    QList<QVariantMap> m_waiting;
+    // The video a notification box paused, to play on when it goes.
+    QPointer<VideoPlayer> m_pausedVideo;
     // A set-up waits for the home's first page.
     bool m_setUpPending = false;
 };

@@ -14,6 +14,7 @@ struct Outcome
 {
     enum Kind { Pending, Answer, Failure, Malformed } kind = Pending;
     QString status;
+    ServiceClient::Failure cause = ServiceClient::Failure::Connection; // of a Failure
 };
 
 class ServiceRequestsTest : public QObject
@@ -32,7 +33,10 @@ private:
         client.setMalformedAnswerHook([&] { outcome.kind = Outcome::Malformed; });
         client.send(endpoint, values, form, &client,
                     [&](const ServiceAnswer &answer) { outcome = {Outcome::Answer, answer.status()}; },
-                    [&] { outcome.kind = Outcome::Failure; });
+                    [&] {
+                        outcome.kind = Outcome::Failure;
+                        outcome.cause = client.failureCause();
+                    });
         if (!QTest::qWaitFor([&] { return outcome.kind != Outcome::Pending; }, 10000))
             qWarning("no reply within 10 s");
         return outcome;
@@ -153,6 +157,54 @@ private slots:
         QCOMPARE(outcome.status, status);
     }
 
+    // Why a request failed: a server in trouble is no lost connection, and a
+    // broken answer to a read the user browses with fails it (elsewhere it
+    // is dropped).
+    void failuresSayWhy_data()
+    {
+        QTest::addColumn<int>("endpoint");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("cause");
+        using F = ServiceClient::Failure;
+        const QByteArray broken("<r><status>SUCC");
+        const QByteArray page("<html><body>Oops</body>");
+        QTest::newRow("list, 500 web page") << int(Endpoint::SectionPage) << 500 << page << int(Outcome::Failure)
+                                            << int(F::ServerError);
+        QTest::newRow("details, 404 empty") << int(Endpoint::ZarnelView) << 404 << QByteArray() << int(Outcome::Failure)
+                                            << int(F::ServerError);
+        QTest::newRow("purchase, 502 web page") << int(Endpoint::ZarnelPurchase) << 502 << page << int(Outcome::Failure)
+                                                << int(F::ServerError);
+        QTest::newRow("list, broken answer") << int(Endpoint::SectionPage) << 200 << broken << int(Outcome::Failure)
+                                             << int(F::BrokenAnswer);
+        QTest::newRow("music search, broken answer") << int(Endpoint::TamvorSearch) << 200 << broken
+                                                     << int(Outcome::Failure) << int(F::BrokenAnswer);
+        QTest::newRow("home, broken answer") << int(Endpoint::Home) << 200 << broken << int(Outcome::Malformed) << 0;
+        QTest::newRow("purchase, broken answer") << int(Endpoint::ZarnelPurchase) << 200 << broken
+                                                 << int(Outcome::Malformed) << 0;
+        QTest::newRow("list, 200 answer over 8 MB")
+            << int(Endpoint::SectionPage) << 200 << "<r><status>SUCCESS</status><x>" + QByteArray(9 << 20, 'x') + "</x></r>"
+            << int(Outcome::Failure) << int(F::Connection);
+    }
+    void failuresSayWhy()
+    {
+        QFETCH(int, endpoint);
+        QFETCH(int, httpStatus);
+        QFETCH(QByteArray, body);
+        QFETCH(int, expected);
+        QFETCH(int, cause);
+        RecordingServer server;
+        server.answer(QStringLiteral("/"), {httpStatus, body, {}});
+        const QStringList values = Endpoint(endpoint) == Endpoint::SectionPage
+                                       ? QStringList{QStringLiteral("zarnel/index/"), QStringLiteral("1")}
+                                       : QStringList{QStringLiteral("1"), QStringLiteral("2")};
+        const Outcome outcome = exchange(server, Endpoint(endpoint), values);
+        QCOMPARE(int(outcome.kind), expected);
+        if (outcome.kind == Outcome::Failure)
+            QCOMPARE(int(outcome.cause), cause);
+    }
+
     void redirects_data()
     {
         QTest::addColumn<int>("httpStatus");
@@ -197,7 +249,7 @@ private slots:
         bool failed = false;
         bool answered = false;
         client.send(Endpoint::Home, {}, {}, &client, [&](const ServiceAnswer &) { answered = true; },
-                    [&] { failed = true; });
+                    [&] { failed = client.failureCause() == ServiceClient::Failure::Connection; });
         QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
         QVERIFY(!answered);
     }

@@ -3,14 +3,20 @@
 #include "AppHarness.h"
 #include "DevService.h"
 #include "api/ServiceAnswer.h"
+#include "api/ServiceClient.h"
 #include "app/Elements.h"
 #include "app/LocalStore.h"
+#include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/StoreKeys.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PurchaseCalls.h"
+#include "catalogue/TileBox.h"
 #include "downloads/Downloads.h"
+#include "widgets/ScrollUI.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -59,7 +65,46 @@ public:
         return QTest::qWaitForWindowExposed(root.window()) && app->waitForHome();
     }
 
+    // A fresh app on the shown window, with the test user logged in when
+    // asked.
+    bool startFreshApp(bool loggedIn = false)
+    {
+        app = std::make_unique<AppHarness>(service->base());
+        if (loggedIn && logIn(QStringLiteral("test@norvi.local")).token.isEmpty())
+            return false;
+        return startApp();
+    }
+
     AppRoot &root() { return app->root(); }
+    // A button of the section strip on the current screen.
+    QQuickItem *sectionButton(const QString &name)
+    {
+        QQuickItem *strip = Elements::find(root().element(Navigation::label(root().navigation().current())),
+                                           QStringLiteral("NavButtons"));
+        return Elements::find(strip, name);
+    }
+    // The tiles of the grid on the current screen.
+    QList<TileBox *> shownTiles()
+    {
+        QList<TileBox *> tiles;
+        ScrollUI *grid = root().catalogue().grid(root().navigation().current());
+        for (QQuickItem *child : grid->container()->childItems())
+            if (auto *tile = qobject_cast<TileBox *>(child))
+                tiles.append(tile);
+        return tiles;
+    }
+    // A request of the test's own to path, answered after every request to
+    // it that the app sent before (the service delays them alike), and what
+    // the app's own connection brought has been handled.
+    bool waitForALaterAnswer(const QString &path)
+    {
+        QNetworkAccessManager probe;
+        QNetworkRequest request(QUrl(service->api() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(probe.post(request, QByteArrayLiteral("version=1.1.58&platform=Android")));
+        return QTest::qWaitFor([&] { return reply->isFinished(); }, 30000) && reply->error() == QNetworkReply::NoError
+               && QTest::qWaitFor([&] { return !root().service().onlyReadsInFlight(); }, 30000);
+    }
     Overlays &overlays() { return root().overlays(); }
     Downloads &downloads() { return root().downloads(); }
     PurchaseCalls &purchases() { return root().catalogue().purchases(); }

@@ -23,34 +23,15 @@ class SlowServiceTest : public QObject
     AppRoot &root() { return f.root(); }
     QQuickWindow *window() { return root().window(); }
 
-    void startApp(bool loggedIn = false)
-    {
-        f.app = std::make_unique<AppHarness>(f.service->base());
-        if (loggedIn)
-            QVERIFY(!f.logIn(QStringLiteral("test@norvi.local")).token.isEmpty());
-        QVERIFY(f.startApp());
-    }
-    QQuickItem *sectionButton(const QString &name)
-    {
-        QQuickItem *strip = Elements::find(root().element(Navigation::label(root().navigation().current())),
-                                           QStringLiteral("NavButtons"));
-        return Elements::find(strip, name);
-    }
+    void startApp(bool loggedIn = false) { QVERIFY(f.startFreshApp(loggedIn)); }
+    QQuickItem *sectionButton(const QString &name) { return f.sectionButton(name); }
     void tapSection(const QString &button)
     {
         QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
         QVERIFY(f.tap(sectionButton(button)->parentItem(), button));
         QVERIFY(shown.wait(15000));
     }
-    QList<TileBox *> shownTiles()
-    {
-        QList<TileBox *> tiles;
-        ScrollUI *grid = root().catalogue().grid(root().navigation().current());
-        for (QQuickItem *child : grid->container()->childItems())
-            if (auto *tile = qobject_cast<TileBox *>(child))
-                tiles.append(tile);
-        return tiles;
-    }
+    QList<TileBox *> shownTiles() { return f.shownTiles(); }
     void tapTile(TileBox *tile)
     {
         QTRY_VERIFY_WITH_TIMEOUT(root().catalogue().grid(Screen::Thumbs)->obj()->isAtRest(), 10000);
@@ -85,20 +66,6 @@ class SlowServiceTest : public QObject
         for (TileBox *tile : shownTiles())
             ids.append(tile->id);
         return {root().navigation().current(), root().navigation().navigatorLook(), root().module, root().page, ids};
-    }
-    // A request of the app's own to path, answered after every request to
-    // it that the app sent before (the service delays them alike).
-    void waitForALaterAnswer(const QString &path)
-    {
-        QNetworkAccessManager probe;
-        QNetworkRequest request(QUrl(f.service->api() + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply *reply = probe.post(request, QByteArrayLiteral("version=1.1.58&platform=Android"));
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
-        QCOMPARE(reply->error(), QNetworkReply::NoError);
-        delete reply;
-        // Whatever the app's own connection brought has been handled.
-        QTRY_VERIFY_WITH_TIMEOUT(!root().service().onlyReadsInFlight(), 30000);
     }
 
 private slots:
@@ -201,7 +168,7 @@ private slots:
 
         // The answer the service still sends changes nothing either.
         if (kind == QLatin1String("delay"))
-            waitForALaterAnswer(laterPath);
+            QVERIFY(f.waitForALaterAnswer(laterPath));
         QCOMPARE(seen(), before);
         QCOMPARE(productShown.size(), 0);
         QCOMPARE(listShown.size(), 0);
@@ -217,11 +184,11 @@ private slots:
     }
 
     // A wait for a request that changes something stays: the back key does
-    // not give it up, and its answer lands.
+    // not give it up, and its answer lands. (The confirmation before it only
+    // reads a price; tests/failures gives that wait up.)
     void backKeyNeverGivesUpAPurchase_data()
     {
         QTest::addColumn<QString>("faultPath");
-        QTest::newRow("confirmation") << "api/zarnel/confirm_purchase/";
         QTest::newRow("payment") << "api/zarnel/purchase/";
     }
     void backKeyNeverGivesUpAPurchase()

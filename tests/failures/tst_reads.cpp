@@ -1,0 +1,251 @@
+#include "PurchaseFixture.h"
+#include "ScreenCheck.h"
+
+#include "api/HomeFeed.h"
+#include "api/ServiceClient.h"
+#include "app/Navigation.h"
+#include "app/Texts.h"
+#include "catalogue/SearchBox.h"
+#include "catalogue/TileBox.h"
+#include "widgets/ScrollArea.h"
+#include "widgets/ScrollUI.h"
+
+
+// Reads the user asks for that fail, on a shown window with real taps and
+// keys: a server in trouble and a broken answer say so (not "offline", not
+// nothing), a lost connection says offline; the wait for a price may be given
+// up with the back key; the splash says it is connecting and the back key
+// gives the first load up.
+class ReadFailuresTest : public QObject
+{
+    Q_OBJECT
+
+    PurchaseFixture f;
+
+    AppRoot &root() { return f.root(); }
+    QQuickWindow *window() { return root().window(); }
+
+    void startApp(bool loggedIn = false) { QVERIFY(f.startFreshApp(loggedIn)); }
+    void faultOnce(const QString &path, const QString &kind, const QString &value = {})
+    {
+        QCOMPARE(f.service->control(QStringLiteral("fault"),
+                                    {{"path", path}, {"kind", kind}, {"value", value}, {"times", "1"}}).trimmed(),
+                 QByteArray("ok"));
+    }
+    bool tapSection(const QString &button)
+    {
+        QQuickItem *item = f.sectionButton(button);
+        return item && f.tap(item->parentItem(), button);
+    }
+    void showMovies()
+    {
+        QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
+        QVERIFY(tapSection(QStringLiteral("boxBtn")));
+        QVERIFY(shown.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(root().catalogue().grid(Screen::Thumbs)->obj()->isAtRest(), 10000);
+    }
+    void search(const QString &word)
+    {
+        QQuickItem *field = Elements::find(root().catalogue().searchBox(), QStringLiteral("searchText"));
+        QVERIFY(field);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, ScreenCheck::centreOf(field));
+        for (const QChar c : word)
+            QTest::keyClick(window(), c.toLatin1());
+        QTest::keyClick(window(), Qt::Key_Return);
+    }
+    // Runs what a row asks for: a tap on a section, a tile, or a search.
+    void act(const QString &what)
+    {
+        if (what == QLatin1String("movies")) {
+            QVERIFY(tapSection(QStringLiteral("boxBtn")));
+        } else if (what == QLatin1String("trailers")) {
+            QVERIFY(tapSection(QStringLiteral("trailerBtn")));
+        } else if (what == QLatin1String("music")) {
+            QVERIFY(tapSection(QStringLiteral("musicBtn")));
+        } else if (what == QLatin1String("details")) {
+            TileBox *tile = f.shownTiles().value(1);
+            QVERIFY(tile);
+            QTest::mouseClick(window(), Qt::LeftButton, {},
+                              tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 3)).toPoint());
+        } else {
+            search(QStringLiteral("Harbour"));
+        }
+    }
+    QString alertText(const QString &name) { return Elements::text(root().element(Box::AlertBox), name); }
+
+private slots:
+    void initTestCase() { QVERIFY(f.startService()); }
+    void cleanup()
+    {
+        f.app.reset();
+        f.service->clearFaults();
+    }
+
+    void aFailedReadSaysWhatHappened_data()
+    {
+        QTest::addColumn<QString>("faultPath");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const QString trouble = Texts::serviceTroubleMessage;
+        QTest::newRow("movie list, broken answer") << "api/zarnel/index/" << "malformed" << "" << "movies"
+                                                   << "Couldn't load Movies" << trouble;
+        QTest::newRow("movie list, HTTP 500") << "api/zarnel/index/" << "http-status" << "500" << "movies"
+                                              << "Couldn't load Movies" << trouble;
+        QTest::newRow("movie list, connection lost") << "api/zarnel/index/" << "drop" << "0" << "movies"
+                                                     << Texts::offlineTitle << Texts::offlineMessage;
+        QTest::newRow("trailer list, HTTP 502") << "api/kelvat/index/" << "http-status" << "502" << "trailers"
+                                                << "Couldn't load Trailers" << trouble;
+        QTest::newRow("details, broken answer") << "api/zarnel/view/" << "malformed" << "" << "details"
+                                                << "Couldn't load this movie" << trouble;
+        QTest::newRow("details, HTTP 404") << "api/zarnel/view/" << "http-status" << "404" << "details"
+                                           << "Couldn't load this movie" << trouble;
+        QTest::newRow("music, HTTP 500") << "api/tamvor/index.xml" << "http-status" << "500" << "music"
+                                         << "Couldn't load Music" << trouble;
+        QTest::newRow("search, broken answer") << "api/zarnel.xml" << "malformed" << "" << "search"
+                                               << "Couldn't load the search results" << trouble;
+    }
+    void aFailedReadSaysWhatHappened()
+    {
+        QFETCH(QString, faultPath);
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(QString, what);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        startApp();
+        const bool fromMovies = what == QLatin1String("details") || what == QLatin1String("search");
+        if (fromMovies)
+            showMovies();
+        const Screen screenBefore = root().navigation().current();
+        const QString moduleBefore = root().module;
+        const int lookBefore = root().navigation().navigatorLook();
+        QSignalSpy listShown(&root().catalogue(), &Catalogue::listShown);
+        QSignalSpy productShown(&root().catalogue(), &Catalogue::productShown);
+
+        faultOnce(faultPath, kind, value);
+        act(what);
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::AlertBox), 30000);
+        QCOMPARE(alertText(QStringLiteral("title")), title);
+        QCOMPARE(alertText(QStringLiteral("message")), message);
+        QVERIFY(!f.shown(Box::Busy));
+        QVERIFY(ScreenCheck::insideWindow(window(), Elements::find(root().element(Box::AlertBox), QStringLiteral("ok"))));
+        ScreenCheck::grab(window(), QStringLiteral("read-failure-")
+                                        + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        // Nothing was shown and the screen stays as it was.
+        QCOMPARE(listShown.size(), 0);
+        QCOMPARE(productShown.size(), 0);
+        QCOMPARE(root().navigation().current(), screenBefore);
+        // (The music button takes its section at the tap, answer or not.)
+        if (what != QLatin1String("music")) {
+            QCOMPARE(root().module, moduleBefore);
+            QCOMPARE(root().navigation().navigatorLook(), lookBefore);
+        }
+
+        // OK, and the same tap again works (the fault came once).
+        QVERIFY(f.tap(root().element(Box::AlertBox), QStringLiteral("ok")));
+        QTRY_VERIFY(!f.shown(Box::AlertBox));
+        QVERIFY(!root().overlays().isOverlayShown());
+        act(what);
+        if (what == QLatin1String("details"))
+            QVERIFY(productShown.wait(15000));
+        else if (what != QLatin1String("music"))
+            QVERIFY(listShown.wait(15000));
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(root().module == QLatin1String("music"), 15000);
+        QVERIFY(!f.shown(Box::AlertBox));
+    }
+
+    // The confirmation only reads a price: the back key gives its wait up,
+    // its late answer opens no prompt, and the next tap asks again.
+    void theBackKeyGivesUpAPriceConfirmation_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("offer");
+        QTest::newRow("rent, slow") << "delay" << "rent";
+        QTest::newRow("buy, slow") << "delay" << "buy";
+        QTest::newRow("rent, silent") << "hang" << "rent";
+    }
+    void theBackKeyGivesUpAPriceConfirmation()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, offer);
+        startApp(true);
+        QVERIFY(f.openProduct(1, QStringLiteral("movies")));
+        // In force until cleared: the request given up may not have reached
+        // the service before the key.
+        f.service->setFault(QStringLiteral("api/zarnel/confirm_purchase/"), kind,
+                            kind == QLatin1String("delay") ? QStringLiteral("6000") : QString());
+        QVERIFY(f.tap(f.details(), offer));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::Busy), 10000);
+
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(!f.shown(Box::Busy));
+        QVERIFY(!root().overlays().isOverlayShown());
+        QCOMPARE(root().navigation().current(), Screen::Info);
+        ScreenCheck::grab(window(), QStringLiteral("confirmation-given-up-") + offer + QLatin1Char('-') + kind);
+        if (kind == QLatin1String("delay"))
+            QVERIFY(f.waitForALaterAnswer(QStringLiteral("zarnel/confirm_purchase/11.xml?api=1.1")));
+        QVERIFY(!f.shown(Box::PromptBoxNew));
+        QVERIFY(!f.shown(Box::AlertBox));
+
+        // Nothing holds the next tap.
+        f.service->clearFaults();
+        QVERIFY(f.tap(f.details(), offer));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBoxNew), 15000);
+        QVERIFY(!f.shown(Box::Busy));
+    }
+
+    // A first start against a silent home feed: the splash says it is
+    // connecting; the back key gives the load up for the Offline screen,
+    // whose Retry loads the home.
+    void theSplashSaysItIsConnectingAndBackGivesUp()
+    {
+        f.app = std::make_unique<AppHarness>(f.service->base());
+        faultOnce(QStringLiteral("api/home/index.xml"), QStringLiteral("hang"));
+        AppRoot &app = f.app->start();
+        QVERIFY(f.app->showWindow(QSize(768, 1024)));
+        QQuickItem *splash = app.element(Navigation::label(Screen::Start));
+        QQuickItem *connecting = Elements::find(splash, QStringLiteral("connecting"));
+        QVERIFY(connecting);
+        QTRY_VERIFY_WITH_TIMEOUT(connecting->isVisible(), 10000);
+        QVERIFY(ScreenCheck::insideWindow(window(), connecting));
+        const QImage frame = ScreenCheck::grab(window(), QStringLiteral("splash-connecting"));
+        // The turning ring is drawn: the sign is not only a flag.
+        const QRect ring = connecting->mapRectToScene(QRectF(0, 0, connecting->width(), 90)).toRect();
+        int lit = 0;
+        for (int y = ring.top(); y < ring.bottom(); y += 2)
+            for (int x = ring.left(); x < ring.right(); x += 2)
+                lit += frame.pixelColor(x, y) != frame.pixelColor(2, 2) ? 1 : 0;
+        QVERIFY2(lit > 50, qPrintable(QString::number(lit)));
+
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QCOMPARE(app.navigation().current(), Screen::Offline);
+        QVERIFY(!connecting->isVisible());
+        QVERIFY(!app.overlays().isShown(Box::PromptBox));
+        ScreenCheck::grab(window(), QStringLiteral("splash-given-up"));
+
+        QVERIFY(f.tap(app.element(Navigation::label(Screen::Offline)), QStringLiteral("retry")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.navigation().current(), Screen::View, 15000);
+        QVERIFY(!app.overlays().isOverlayShown());
+        // Once a home was shown the back key asks before leaving, as ever.
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(app.overlays().isShown(Box::PromptBox));
+    }
+
+    // A quick first load never shows the sign.
+    void aQuickFirstLoadShowsNoSign()
+    {
+        startApp();
+        QQuickItem *splash = root().peek(Navigation::label(Screen::Start));
+        QVERIFY(splash);
+        QVERIFY(!Elements::isVisible(splash, QStringLiteral("connecting")));
+        QTest::qWait(HomeFeed::connectingDelayMs + 200);
+        QVERIFY(!Elements::isVisible(splash, QStringLiteral("connecting")));
+    }
+};
+
+QTEST_MAIN(ReadFailuresTest)
+#include "tst_reads.moc"
