@@ -23,25 +23,95 @@ public:
     quint64 seeks = 0;
     // The same for play and pause, carried by each state report.
     quint64 plays = 0;
+    // The same for reopenings, carried by each error.
+    quint64 opens = 0;
 
     void create()
     {
         player = new QMediaPlayer(this);
         connect(player, &QMediaPlayer::mediaStatusChanged, this, &StreamCore::mediaStatusChanged);
+        connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::LoadedMedia && m_reopening)
+                QMetaObject::invokeMethod(this, &StreamCore::resume, Qt::QueuedConnection);
+        });
         connect(player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) { emit playbackStateChanged(state, plays); });
         connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 at) { emit positionChanged(at, seeks); });
         connect(player, &QMediaPlayer::durationChanged, this, &StreamCore::durationChanged);
-        connect(player, &QMediaPlayer::errorOccurred, this, &StreamCore::errorOccurred);
+        connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) { emit errorOccurred(error, text, opens); });
         connect(player, &QMediaPlayer::metaDataChanged, this, [this] { emit metaDataChanged(player->metaData()); });
     }
 
+    void playOrPause(void (QMediaPlayer::*call)())
+    {
+        ++plays;
+        m_playing = call == &QMediaPlayer::play;
+        if (player && !m_reopening)
+            (player->*call)();
+    }
+
+    void seek(qint64 positionMs)
+    {
+        ++seeks;
+        m_resumeAt = positionMs;
+        if (player && !m_reopening)
+            player->setPosition(positionMs);
+    }
+
+    // Opens the same source again, with a fresh pipeline, and once it has
+    // loaded takes it to positionMs, playing or paused as last asked (a
+    // play, pause or seek asked for meanwhile counts as well).
+    void reopen(qint64 positionMs)
+    {
+        if (!player)
+            return;
+        ++opens;
+        m_resumeAt = positionMs;
+        const QUrl source = player->source();
+        player->setSource(QUrl());
+        player->setSource(source);
+        // Only now: stopping the old pipeline reports Loaded as well; the
+        // new one reports it from the message loop, once it has prerolled.
+        m_reopening = true;
+    }
+
+    // The reopening is over (it failed): calls reach the player again.
+    void giveUp() { m_reopening = false; }
+
 signals:
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    // After reopen(): the stream is back where it was, or where it was
+    // asked to go since; reports from now on are the new pipeline's.
+    void reopened();
     void playbackStateChanged(QMediaPlayer::PlaybackState state, quint64 plays);
     void positionChanged(qint64 positionMs, quint64 seeks);
     void durationChanged(qint64 durationMs);
-    void errorOccurred(QMediaPlayer::Error error, const QString &text);
+    void errorOccurred(QMediaPlayer::Error error, const QString &text, quint64 opens);
     void metaDataChanged(const QMediaMetaData &data);
+
+private:
+    void resume()
+    {
+        if (!m_reopening)
+            return;
+        m_reopening = false;
+        // The state first: the backend's first play or pause after loading
+        // flushes the pipeline at the place it is at, which would undo a
+        // seek made before it.
+        if (m_playing)
+            player->play();
+        else
+            player->pause();
+        player->setPosition(m_resumeAt);
+        emit reopened();
+        // What the calls above reported went while the old reports were
+        // being dropped: the state and place as they stand now.
+        emit playbackStateChanged(player->playbackState(), plays);
+        emit positionChanged(m_resumeAt, seeks);
+    }
+
+    bool m_reopening = false;
+    bool m_playing = false;   // as last asked
+    qint64 m_resumeAt = 0;    // where a reopened stream goes
 };
 
 namespace {
@@ -92,6 +162,7 @@ MediaStream::MediaStream(QObject *parent)
     , m_core(new StreamCore)
     , m_sink(makeSinkOn(m_framesThread))
 {
+    m_clock.start();
     m_core->moveToThread(m_thread);
     wire();
     QMetaObject::invokeMethod(m_core, &StreamCore::create, Qt::QueuedConnection);
@@ -122,44 +193,95 @@ void MediaStream::onStreamThread(F f)
 }
 
 // Each report is copied here before it is passed on. The connections end
-// with this object; a report still on its way after shutDown is dropped.
+// with this object; a report still on its way after shutDown is dropped, and
+// so is one of a pipeline being reopened after a fault (see survive()).
 void MediaStream::wire()
 {
     connect(m_core, &StreamCore::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (m_reopening)
+            return;
         qCDebug(lcPlayer) << "stream status" << status;
+        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
+            m_loaded = true;
         m_status = status;
         emit mediaStatusChanged(status);
+    });
+    connect(m_core, &StreamCore::reopened, this, [this] {
+        qCDebug(lcPlayer) << "stream reopened";
+        m_reopening = false;
     });
     connect(m_core, &StreamCore::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state, quint64 plays) {
         // Sent before the latest play or pause was carried out: that call's
         // echo is still to come, and the player would take this one for a
         // pause or resume from outside and undo the call.
-        if (plays < m_plays)
+        if (plays < m_plays || m_reopening)
             return;
         m_state = state;
         emit playbackStateChanged(state);
     });
     connect(m_core, &StreamCore::positionChanged, this, [this](qint64 at, quint64 seeks) {
         // Sent before the latest seek was carried out: the old place.
-        if (seeks < m_seeks)
+        if (seeks < m_seeks || m_reopening)
             return;
         m_position = at;
         emit positionChanged(at);
     });
-    connect(m_core, &StreamCore::durationChanged, this, &MediaStream::durationChanged);
-    connect(m_core, &StreamCore::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
+    connect(m_core, &StreamCore::durationChanged, this, [this](qint64 durationMs) {
+        if (!m_reopening)
+            emit durationChanged(durationMs);
+    });
+    connect(m_core, &StreamCore::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text, quint64 opens) {
         qCDebug(lcPlayer) << "stream error" << error << text;
+        // More of the fault that is being mended.
+        if (opens < m_opens)
+            return;
+        if (survive())
+            return;
+        if (m_reopening) {
+            // The reopened pipeline failed too: its own status reports
+            // were dropped, so the failure is told in full here.
+            m_reopening = false;
+            QMetaObject::invokeMethod(m_core, &StreamCore::giveUp, Qt::QueuedConnection);
+            m_status = QMediaPlayer::InvalidMedia;
+            emit mediaStatusChanged(m_status);
+        }
         emit errorOccurred(error, text);
     });
     connect(m_core, &StreamCore::metaDataChanged, this, [this](const QMediaMetaData &data) {
+        if (m_reopening)
+            return;
         m_metaData = data;
         emit metaDataChanged();
     });
 }
 
+// A local file that has loaded does not fail for want of data: a fault of
+// the pipeline then is a passing one of the backend (under a heavy load Qt's
+// video renderer gives up on a frame it is still handing over, and the whole
+// stream fails with "Internal data stream error"). The stream opens the file
+// again where it was, a few times at the most within a short while, and
+// nobody hears of the fault; a file that keeps failing fails as usual.
+bool MediaStream::survive()
+{
+    if (m_shutDown || !m_source.isLocalFile() || !m_loaded)
+        return false;
+    const qint64 now = m_clock.elapsed();
+    m_reopenedAt.removeIf([now](qint64 at) { return now - at > REOPEN_WINDOW_MS; });
+    if (m_reopenedAt.size() >= MAX_REOPENS)
+        return false;
+    m_reopenedAt.append(now);
+    qCInfo(lcPlayer) << "stream fault; reopening at" << m_position << "ms";
+    m_reopening = true;
+    ++m_opens;
+    emit reopening(m_position);
+    QMetaObject::invokeMethod(m_core, [core = m_core, at = m_position] { core->reopen(at); }, Qt::QueuedConnection);
+    return true;
+}
+
 void MediaStream::setSource(const QUrl &source)
 {
     m_source = source;
+    m_loaded = false;
     onStreamThread([source](QMediaPlayer *player) { player->setSource(source); });
 }
 
@@ -179,11 +301,7 @@ void MediaStream::playOrPause(void (QMediaPlayer::*call)())
     if (m_shutDown)
         return;
     ++m_plays;
-    QMetaObject::invokeMethod(m_core, [core = m_core, call] {
-        ++core->plays;
-        if (core->player)
-            (core->player->*call)();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_core, [core = m_core, call] { core->playOrPause(call); }, Qt::QueuedConnection);
 }
 
 // Like QMediaPlayer, the position reads as the one asked for at once; the
@@ -197,11 +315,7 @@ void MediaStream::setPosition(qint64 positionMs)
         return;
     m_position = positionMs;
     ++m_seeks;
-    QMetaObject::invokeMethod(m_core, [core = m_core, positionMs] {
-        ++core->seeks;
-        if (core->player)
-            core->player->setPosition(positionMs);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_core, [core = m_core, positionMs] { core->seek(positionMs); }, Qt::QueuedConnection);
 }
 
 void MediaStream::openSound()

@@ -2,11 +2,12 @@
 
 #include <QMediaMetaData>
 #include <QMediaPlayer>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QUrl>
-
 #include <QThread>
+#include <QUrl>
 
 class QVideoSink;
 class StreamCore;
@@ -25,10 +26,18 @@ class StreamCore;
 // and frees the pipeline, however long that takes, and then ends; the video
 // sink, on a thread of its own, goes after it, so a backend still busy never
 // writes into freed memory.
+//
+// A local file that has loaded survives a passing fault of its pipeline: the
+// stream opens it again at the same place, playing or paused as last asked,
+// and its readers see no error (see survive()).
 class MediaStream : public QObject
 {
     Q_OBJECT
 public:
+    // Reopenings after faults allowed within the window; one more fails.
+    static constexpr int MAX_REOPENS = 3;
+    static constexpr qint64 REOPEN_WINDOW_MS = 10000;
+
     explicit MediaStream(QObject *parent = nullptr);
     ~MediaStream() override;
 
@@ -71,6 +80,9 @@ signals:
     void durationChanged(qint64 durationMs);
     void errorOccurred(QMediaPlayer::Error error, const QString &text);
     void metaDataChanged();
+    // A fault of the pipeline is being mended by opening the source again
+    // at positionMs; no error is reported for it.
+    void reopening(qint64 positionMs);
 
 private:
     // Runs f with the QMediaPlayer on the stream's thread, after every call
@@ -79,6 +91,8 @@ private:
     void onStreamThread(F f);
     void wire();
     void playOrPause(void (QMediaPlayer::*call)());
+    // Whether a fault just reported is mended by reopening the source.
+    bool survive();
 
     QPointer<QThread> m_thread;
     QPointer<QThread> m_framesThread;   // where the sink lives (see makeSinkOn)
@@ -88,9 +102,14 @@ private:
     qint64 m_position = 0;
     quint64 m_seeks = 0;   // asked for so far
     quint64 m_plays = 0;   // play and pause calls so far
+    quint64 m_opens = 0;   // reopenings asked for so far
     QMediaPlayer::MediaStatus m_status = QMediaPlayer::NoMedia;
     QMediaPlayer::PlaybackState m_state = QMediaPlayer::StoppedState;
     QMediaMetaData m_metaData;
     bool m_shutDown = false;
     bool m_pictureShown = false;
+    bool m_loaded = false;      // the source has loaded (its tracks are known)
+    bool m_reopening = false;   // since survive(), until the core is back
+    QElapsedTimer m_clock;
+    QList<qint64> m_reopenedAt;   // m_clock times of the recent reopenings
 };
