@@ -27,6 +27,7 @@ Column {
             color: Theme.accent; font.family: Theme.font; font.pixelSize: 40; font.bold: true
         }
     }
+    SettingsRow { objectName: "completeProfileBtn"; title: "Complete your profile"; detail: "Add your name, gender and a password"; visible: false }
     SettingsRow { objectName: "changePasswordBtn_259"; title: "Change password"; detail: "Choose a new password for this account" }
     SettingsRow { objectName: "fundWalletButton_262"; title: "Fund wallet"; detail: "Add money to your wallet"; visible: false }
     SettingsRow { objectName: "Settings_257"; title: "Log out"; detail: "Leave this account on this phone" }

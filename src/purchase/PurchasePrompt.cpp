@@ -9,6 +9,7 @@
 #include "app/Logging.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
+#include "app/Scaling.h"
 #include "app/TapButton.h"
 #include "catalogue/PictureFetch.h"
 #include "catalogue/TilePicture.h"
@@ -109,6 +110,8 @@ void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message,
     Elements::setText(prompt, QStringLiteral("title"), title);
     Elements::setText(prompt, QStringLiteral("message"), Prices::sentence(message, answer.text(QStringLiteral("amount"))));
     resetNotificationParameters();
+    // Its height follows the message and the offers, so it is fitted once they are in.
+    m_root.scaling().fitBoxToScreen(prompt);
     m_root.overlays().showCentredBox(Box::PromptBoxNew);
 }
 
