@@ -118,6 +118,13 @@ bool isBrowsing(Endpoint endpoint)
     }
 }
 
+bool failsOnBrokenAnswer(Endpoint endpoint)
+{
+    // A broken home answer is a failed load: left unanswered, the splash
+    // would stay up for good.
+    return endpoint == Endpoint::Home || isBrowsing(endpoint);
+}
+
 bool onlyReads(Endpoint endpoint)
 {
     switch (endpoint) {

@@ -72,6 +72,9 @@ bool onlyReads(Endpoint endpoint);
 // that the user hears of it; the home feed (which falls back to its cached
 // copy) and the others keep dropping such an answer.
 bool isBrowsing(Endpoint endpoint);
+// Whether an answer that is not well-formed XML fails the request (rather
+// than being dropped).
+bool failsOnBrokenAnswer(Endpoint endpoint);
 
 // The template of an endpoint, with its values as "{1}", "{2}", ... (for tests).
 QString pattern(Endpoint endpoint);

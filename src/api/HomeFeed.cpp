@@ -83,9 +83,22 @@ void HomeFeed::keepForOfflineStarts(const ServiceAnswer &answer)
     m_root.store().setText(StoreKey::start, text);
 }
 
+// A refresh the service could not answer keeps the page the user had and
+// says so; only a lost connection, or no page yet, leads offline.
+bool HomeFeed::keepsPageOnFailure() const
+{
+    return m_root.refreshed && m_root.navigation().current() != Screen::Start
+           && m_root.service().failureCause() != ServiceClient::Failure::Connection;
+}
+
 void HomeFeed::onCriticalIOError()
 {
     showConnecting(false);
+    if (keepsPageOnFailure()) {
+        m_root.onReadFailure(Texts::homeName);
+        emit handled();
+        return;
+    }
     m_root.overlays().DoneBusy();
     if (!m_root.refreshed && m_root.store().contains(StoreKey::start)) {
         if (auto cached = ServiceAnswer::parseText(m_root.store().text(StoreKey::start))) {

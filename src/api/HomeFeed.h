@@ -35,6 +35,7 @@ signals:
     void handled();
 
 private:
+    bool keepsPageOnFailure() const;
     void keepForOfflineStarts(const ServiceAnswer &answer);
     // The splash's "Connecting…" sign, shown while a first load takes long.
     void showConnecting(bool shown);

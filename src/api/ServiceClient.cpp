@@ -122,7 +122,7 @@ void ServiceClient::finish(QNetworkReply *reply, Endpoint endpoint, QPointer<QOb
     if (!answer) {
         qCWarning(lcApi) << "answer is not well-formed XML, dropped";
         emit answerDropped();
-        if (Endpoints::isBrowsing(endpoint) && onFailure)
+        if (Endpoints::failsOnBrokenAnswer(endpoint) && onFailure)
             fail(Failure::BrokenAnswer, onFailure);
         else if (m_onMalformed)
             m_onMalformed();

@@ -20,7 +20,8 @@ class QNetworkReply;
 // - a well-formed XML answer goes to onAnswer, which reacts to its status;
 // - a body that is not well-formed XML runs the malformed-answer hook (which
 //   removes the busy indicator) and is dropped without a message, except
-//   for a browsing request (Endpoints::isBrowsing), where it is a failure;
+//   for a browsing request or the home feed (Endpoints::failsOnBrokenAnswer),
+//   where it is a failure;
 // - a connection failure goes to onFailure (nothing when it is empty).
 // While onFailure runs, failureCause() says why the request failed, so
 // that a server in trouble is not reported as a lost connection.
@@ -48,7 +49,7 @@ public:
     enum class Failure {
         Connection,   // refused, unreachable, stalled, cut off, redirected away
         ServerError,  // an HTTP error status without a service answer
-        BrokenAnswer, // a browsing request's answer that is not well-formed XML
+        BrokenAnswer, // a browsing or home answer that is not well-formed XML
     };
 
     explicit ServiceClient(QNetworkAccessManager *network, QObject *parent = nullptr);

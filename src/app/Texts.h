@@ -13,6 +13,7 @@ inline const QString offlineMessage = QStringLiteral(
 inline QString couldNotLoadTitle(const QString &what) { return QStringLiteral("Couldn't load ") + what; }
 inline const QString serviceTroubleMessage = QStringLiteral(
     "The norvi media network had a problem answering. Please try again.");
+inline const QString homeName = QStringLiteral("Home");
 inline const QString cachedHomeTitle = QStringLiteral("You're offline");
 inline const QString cachedHomeMessage = QStringLiteral("Connect to the internet for more content.");
 inline const QString pleaseWait = QStringLiteral("Please wait...");

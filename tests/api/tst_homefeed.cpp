@@ -107,7 +107,9 @@ private slots:
         QCOMPARE(root.navigation().current(), Screen::Start);
     }
 
-    void malformedAnswerIsDroppedQuietly()
+    // A broken first answer is a failed load: with nothing cached, the
+    // Offline screen (not a splash left up for good).
+    void malformedFirstAnswerIsAFailedLoad()
     {
         RecordingServer server;
         server.answer(QStringLiteral("/"), {200, "<response><status>SUCC", {}});
@@ -115,10 +117,11 @@ private slots:
         AppRoot &root = app.start();
         root.overlays().GetBusy(QStringLiteral("Refreshing"));
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!shown(root, Box::Busy), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(root.navigation().current(), Screen::Offline, 10000);
+        QVERIFY(!shown(root, Box::Busy));
         QVERIFY(!shown(root, Box::AlertBox));
-        QCOMPARE(root.navigation().current(), Screen::Start);
         QVERIFY(!root.refreshed);
+        QVERIFY(!root.store().contains(StoreKey::start));
     }
 
     void invalidTokenLogsOutAndStartsAgainAnonymously()

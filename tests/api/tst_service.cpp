@@ -152,14 +152,15 @@ private slots:
         QFETCH(QString, status);
         RecordingServer server;
         server.answer(QStringLiteral("/"), {httpStatus, body, {}});
-        const Outcome outcome = exchange(server, Endpoint::Home);
+        // The country list: a read whose broken answer is dropped.
+        const Outcome outcome = exchange(server, Endpoint::Countries);
         QCOMPARE(int(outcome.kind), expected);
         QCOMPARE(outcome.status, status);
     }
 
     // Why a request failed: a server in trouble is no lost connection, and a
-    // broken answer to a read the user browses with fails it (elsewhere it
-    // is dropped).
+    // broken answer to a read the user browses with, or to the home feed,
+    // fails it (elsewhere it is dropped).
     void failuresSayWhy_data()
     {
         QTest::addColumn<int>("endpoint");
@@ -180,7 +181,10 @@ private slots:
                                              << int(F::BrokenAnswer);
         QTest::newRow("music search, broken answer") << int(Endpoint::TamvorSearch) << 200 << broken
                                                      << int(Outcome::Failure) << int(F::BrokenAnswer);
-        QTest::newRow("home, broken answer") << int(Endpoint::Home) << 200 << broken << int(Outcome::Malformed) << 0;
+        QTest::newRow("home, broken answer") << int(Endpoint::Home) << 200 << broken << int(Outcome::Failure)
+                                             << int(F::BrokenAnswer);
+        QTest::newRow("countries, broken answer") << int(Endpoint::Countries) << 200 << broken
+                                                  << int(Outcome::Malformed) << 0;
         QTest::newRow("purchase, broken answer") << int(Endpoint::ZarnelPurchase) << 200 << broken
                                                  << int(Outcome::Malformed) << 0;
         QTest::newRow("list, 200 answer over 8 MB")

@@ -71,6 +71,11 @@ class ReadFailuresTest : public QObject
             search(QStringLiteral("Harbour"));
         }
     }
+    // Keeps the frame under the name of the running row.
+    void grabRow(const QString &prefix)
+    {
+        ScreenCheck::grab(window(), prefix + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
     QString alertText(const QString &name) { return Elements::text(root().element(Box::AlertBox), name); }
 
 private slots:
@@ -132,8 +137,7 @@ private slots:
         QCOMPARE(alertText(QStringLiteral("message")), message);
         QVERIFY(!f.shown(Box::Busy));
         QVERIFY(ScreenCheck::insideWindow(window(), Elements::find(root().element(Box::AlertBox), QStringLiteral("ok"))));
-        ScreenCheck::grab(window(), QStringLiteral("read-failure-")
-                                        + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        grabRow(QStringLiteral("read-failure-"));
         // Nothing was shown and the screen stays as it was.
         QCOMPARE(listShown.size(), 0);
         QCOMPARE(productShown.size(), 0);
@@ -197,6 +201,93 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBoxNew), 15000);
         QVERIFY(!f.shown(Box::Busy));
     }
+    // A home refresh (the logo) the service cannot answer keeps the page
+    // the user had and says so; a lost connection still leads offline.
+    void aHomeRefreshThatFailsSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("keepsThePage");
+        QTest::newRow("HTTP 500") << "http-status" << "500" << true;
+        QTest::newRow("broken answer") << "malformed" << "" << true;
+        QTest::newRow("connection lost") << "drop" << "0" << false;
+    }
+    void aHomeRefreshThatFailsSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(bool, keepsThePage);
+        startApp();
+        showMovies();
+        const Screen before = root().navigation().current();
+        QSignalSpy handled(&root().home(), &HomeFeed::handled);
+        faultOnce(QStringLiteral("api/home/index.xml"), kind, value);
+        QVERIFY(tapSection(QStringLiteral("logo")));
+        QVERIFY(handled.wait(30000));
+        QVERIFY(!f.shown(Box::Busy));
+        grabRow(QStringLiteral("home-refresh-"));
+        if (!keepsThePage) {
+            QCOMPARE(root().navigation().current(), Screen::Offline);
+            return;
+        }
+        QVERIFY(f.shown(Box::AlertBox));
+        QCOMPARE(alertText(QStringLiteral("title")), Texts::couldNotLoadTitle(Texts::homeName));
+        QCOMPARE(alertText(QStringLiteral("message")), Texts::serviceTroubleMessage);
+        QVERIFY(ScreenCheck::insideWindow(window(), Elements::find(root().element(Box::AlertBox), QStringLiteral("ok"))));
+        QCOMPARE(root().navigation().current(), before);
+        QVERIFY(!f.shownTiles().isEmpty());
+
+        // OK, and the logo again brings the home (the fault came once).
+        QVERIFY(f.tap(root().element(Box::AlertBox), QStringLiteral("ok")));
+        QTRY_VERIFY(!f.shown(Box::AlertBox));
+        QVERIFY(tapSection(QStringLiteral("logo")));
+        QVERIFY(handled.wait(15000));
+        QTRY_COMPARE_WITH_TIMEOUT(root().navigation().current(), Screen::View, 15000);
+        QVERIFY(!f.shown(Box::AlertBox));
+    }
+
+    // A broken first home answer ends as a failed load: the cached home
+    // with its alert, or the Offline screen whose Retry loads the home.
+    void aBrokenFirstHomeIsAFailedLoad_data()
+    {
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("home cached") << true;
+        QTest::newRow("nothing cached") << false;
+    }
+    void aBrokenFirstHomeIsAFailedLoad()
+    {
+        QFETCH(bool, cached);
+        f.app = std::make_unique<AppHarness>(f.service->base());
+        if (cached) {
+            const QByteArray home = f.service->post(QStringLiteral("api/home/index.xml?api=1.1"),
+                {{"token", ""}, {"version", "1.1.58"}, {"platform", "Android"}}).body;
+            QVERIFY(ServiceAnswer::parse(home));
+            LocalStore store(f.app->dataDir() + QStringLiteral("/norvi.store"));
+            store.setText(StoreKey::start, QString::fromUtf8(home));
+            store.flush();
+        }
+        faultOnce(QStringLiteral("api/home/index.xml"), QStringLiteral("malformed"));
+        AppRoot &app = f.app->start();
+        QSignalSpy handled(&app.home(), &HomeFeed::handled);
+        QVERIFY(f.app->showWindow(QSize(768, 1024)));
+        QVERIFY(handled.count() > 0 || handled.wait(30000));
+        grabRow(QStringLiteral("broken-first-home-"));
+        QVERIFY(!app.refreshed);
+        if (cached) {
+            QCOMPARE(app.navigation().current(), Screen::View);
+            QVERIFY(f.shown(Box::AlertBox));
+            QCOMPARE(alertText(QStringLiteral("title")), Texts::cachedHomeTitle);
+            QVERIFY(!f.shownTiles().isEmpty());
+            return;
+        }
+        QCOMPARE(app.navigation().current(), Screen::Offline);
+        QVERIFY(!f.shown(Box::AlertBox));
+        QVERIFY(f.tap(app.element(Navigation::label(Screen::Offline)), QStringLiteral("retry")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.navigation().current(), Screen::View, 15000);
+        QVERIFY(!app.overlays().isOverlayShown());
+        QVERIFY(app.refreshed);
+    }
+
 
     // A first start against a silent home feed: the splash says it is
     // connecting; the back key gives the load up for the Offline screen,
