@@ -18,7 +18,7 @@
 
 // Hostile answers to the first home request of a fresh installation, from a
 // loopback peer: each must end in a bounded outcome (shown within the limits,
-// dropped, refused, or the Offline screen) and never crash the app. The
+// refused, or the Offline screen) and never crash the app. The
 // other start requests (the country list) get an empty answer.
 namespace {
 QByteArray repeated(const QByteArray &part, int times)
@@ -68,7 +68,7 @@ HostileServer::Reply quietAnswer()
     return {QByteArray("<response><countries/></response>")};
 }
 
-enum class Outcome { Shown, Dropped, Refused, Offline };
+enum class Outcome { Shown, Refused, Offline };
 
 QQuickItem *header(AppRoot &root, Screen screen)
 {
@@ -103,8 +103,8 @@ private slots:
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<bool>("cached");
 
-        QTest::newRow("nested 5,000 levels") << nested(5000) << true << false << 0 << Outcome::Dropped << false;
-        QTest::newRow("nested 200,000 levels") << nested(200000) << true << false << 0 << Outcome::Dropped << false;
+        QTest::newRow("nested 5,000 levels") << nested(5000) << true << false << 0 << Outcome::Offline << false;
+        QTest::newRow("nested 200,000 levels") << nested(200000) << true << false << 0 << Outcome::Offline << false;
         QTest::newRow("nested 200 levels") << nested(200) << true << false << 0 << Outcome::Shown << true;
         QTest::newRow("9 MB, length announced") << home(repeated("<x>0123456789</x>", 600000)) << true << false << 0
                                                 << Outcome::Offline << false;
@@ -136,15 +136,8 @@ private slots:
         AppHarness app(server.base());
         AppRoot &root = app.start();
         QSignalSpy handled(&root.home(), &HomeFeed::handled);
-        QSignalSpy dropped(&root.service(), &ServiceClient::answerDropped);
 
-        if (outcome == Outcome::Dropped) {
-            QTRY_VERIFY_WITH_TIMEOUT(dropped.size() == 1, 60000);
-            QCOMPARE(root.navigation().current(), Screen::Start);
-            QVERIFY(!root.refreshed);
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(handled.size() == 1, 60000);
-        }
+        QTRY_VERIFY_WITH_TIMEOUT(handled.size() == 1, 60000);
         switch (outcome) {
         case Outcome::Shown:
             QVERIFY(root.navigation().current() == Screen::View || root.navigation().current() == Screen::Thumbs);
@@ -155,8 +148,6 @@ private slots:
             break;
         case Outcome::Offline:
             QCOMPARE(root.navigation().current(), Screen::Offline);
-            break;
-        case Outcome::Dropped:
             break;
         }
         QCOMPARE(root.store().contains(StoreKey::start), cached);
