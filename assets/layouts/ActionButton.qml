@@ -18,6 +18,7 @@ TapButton {
         border.color: Theme.line
     }
     Text {
+        textFormat: Text.PlainText
         id: caption
         anchors.centerIn: parent
         color: Theme.text

@@ -11,6 +11,7 @@ Item {
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
+        textFormat: Text.PlainText
         objectName: "title"
         x: 24; y: 30
         text: "Advert"
@@ -25,6 +26,7 @@ Item {
         width: 640; height: 960
         clip: true
         Text {
+            textFormat: Text.PlainText
             objectName: "adsLabel"
             anchors.centerIn: parent
             text: "No advert right now"

@@ -29,6 +29,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "Status"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 160

@@ -18,12 +18,14 @@ Ombrel {
         color: Theme.scrim
     }
     Text {
+        textFormat: Text.PlainText
         x: typeBadge.x; y: typeBadge.y; width: typeBadge.width; height: typeBadge.height
         visible: typeBadge.visible
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         text: "▶"; color: Theme.text; font.pixelSize: 14
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "Title"
         y: 143; width: 210
         color: Theme.text

@@ -12,6 +12,7 @@ TapButton {
         color: close.pressed ? Theme.line : Theme.surfaceRaised
     }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "\u2715"
         color: Theme.text

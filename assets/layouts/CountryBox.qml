@@ -15,6 +15,7 @@ TapButton {
         border.color: Theme.line
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "caption"
         x: 28; width: parent.width - 100
         anchors.verticalCenter: parent.verticalCenter
@@ -25,6 +26,7 @@ TapButton {
         font.pixelSize: Theme.bodySize
     }
     Text {
+        textFormat: Text.PlainText
         anchors.right: parent.right; anchors.rightMargin: 28
         anchors.verticalCenter: parent.verticalCenter
         text: "\u25BE"

@@ -9,6 +9,7 @@ Item {
     visible: false
     Rectangle { anchors.fill: parent; color: Theme.background }
     Text {
+        textFormat: Text.PlainText
         x: 40; y: 40
         text: "Choose your country"
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true

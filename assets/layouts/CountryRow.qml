@@ -14,6 +14,7 @@ Item {
         anchors.fill: parent
         Rectangle { anchors.fill: parent; color: parent.pressed ? Theme.surfaceRaised : "transparent" }
         Text {
+            textFormat: Text.PlainText
             x: 28; width: parent.width - 180
             anchors.verticalCenter: parent.verticalCenter
             text: row.label
@@ -21,6 +22,7 @@ Item {
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right; anchors.rightMargin: 28
             anchors.verticalCenter: parent.verticalCenter
             text: "+" + row.callcode

@@ -13,6 +13,7 @@ Info_131 {
     Column {
         x: 220; width: 414; spacing: 6
         Text {
+            textFormat: Text.PlainText
             objectName: "Title"; width: parent.width
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
             wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
@@ -22,7 +23,7 @@ Info_131 {
             Item {
                 objectName: "Rating"
                 width: 110; height: 24
-                Text { id: stars; color: Theme.accent; font.pixelSize: 22; text: "" }
+                Text { textFormat: Text.PlainText; id: stars; color: Theme.accent; font.pixelSize: 22; text: "" }
                 states: [
                     State { name: "1"; PropertyChanges { target: stars; text: "★☆☆☆☆" } },
                     State { name: "2"; PropertyChanges { target: stars; text: "★★☆☆☆" } },
@@ -31,30 +32,31 @@ Info_131 {
                     State { name: "5"; PropertyChanges { target: stars; text: "★★★★★" } }
                 ]
             }
-            Text { objectName: "duration"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
-            Text { objectName: "category"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
+            Text { textFormat: Text.PlainText; objectName: "duration"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
+            Text { textFormat: Text.PlainText; objectName: "category"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
         }
-        Text { objectName: "Meta"; width: parent.width; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4; elide: Text.ElideRight }
-        Text { objectName: "Cast"; width: parent.width; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; objectName: "Meta"; width: parent.width; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; objectName: "Cast"; width: parent.width; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
         Text {
+            textFormat: Text.PlainText
             objectName: "Synopsis"; width: parent.width
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2
             wrapMode: Text.Wrap; maximumLineCount: 6; elide: Text.ElideRight
         }
-        Text { objectName: "Multipart"; visible: false; color: Theme.textMuted }
+        Text { textFormat: Text.PlainText; objectName: "Multipart"; visible: false; color: Theme.textMuted }
     }
 
     TapButton {
         objectName: "trailer"
         x: 0; y: 320; width: 116; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
-        Text { anchors.centerIn: parent; text: "▶ Trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "▶ Trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
     }
     TapButton {
         objectName: "share"
         x: 124; y: 320; width: 116; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
-        Text { anchors.centerIn: parent; text: "Share"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "Share"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
     }
     OfferButton { objectName: "watchNow"; label: "Stream"; x: 250; y: 320; width: 150 }
     OfferButton { objectName: "rent"; label: "Rent"; x: 407; y: 320 }
@@ -63,7 +65,7 @@ Info_131 {
         objectName: "downloadTrailer"
         x: 250; y: 320; width: 200; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
-        Text { anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
     }
     // A movie already in the downloads box: the way to the user's copy, in
     // place of the offers.
@@ -72,13 +74,13 @@ Info_131 {
         visible: false
         x: 250; y: 320; width: 200; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
-        Text { anchors.centerIn: parent; text: "✓ In My Box"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "✓ In My Box"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
     }
     TapButton {
         objectName: "free"
         visible: false
         x: 0; y: 412; width: 240; height: 48
-        Text { anchors.centerIn: parent; text: "Download free"; color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "Download free"; color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }
     }
 
     // Adverts of the details page go here, under the offers and no wider
@@ -92,6 +94,7 @@ Info_131 {
     }
 
     Text {
+        textFormat: Text.PlainText
         y: 526
         text: "More like this"
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true

@@ -18,6 +18,7 @@ Item {
 
     Rectangle { anchors.fill: parent; radius: height / 2; color: badge.expired ? "#9a3b3b" : badge.tint }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: badge.expired ? "EXPIRED" : badge.label
         color: Theme.text

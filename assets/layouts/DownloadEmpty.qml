@@ -7,6 +7,7 @@ Item {
     width: 400
     height: 120
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "Nothing here yet"
         color: Theme.textMuted

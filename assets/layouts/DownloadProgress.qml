@@ -21,8 +21,9 @@ Item {
     }
     // What the download code writes; a percentage goes beside the bar, so the
     // line above it keeps saying what the download is doing.
-    Text { objectName: "Status"; id: status; visible: false }
+    Text { textFormat: Text.PlainText; objectName: "Status"; id: status; visible: false }
     Text {
+        textFormat: Text.PlainText
         id: shown
         objectName: "statusShown"
         x: 6; y: 6; width: parent.width - 12
@@ -64,6 +65,7 @@ Item {
         ]
     }
     Text {
+        textFormat: Text.PlainText
         id: percent
         objectName: "percent"
         visible: bar.fraction > 0 && !panel.failed

@@ -7,6 +7,7 @@ TapButton {
     width: 220
     height: 72
     Text {
+        textFormat: Text.PlainText
         id: caption
         anchors.centerIn: parent
         color: Theme.text

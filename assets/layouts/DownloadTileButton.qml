@@ -23,6 +23,7 @@ TapButton {
         border.color: Theme.line
     }
     Text {
+        textFormat: Text.PlainText
         id: caption
         anchors.centerIn: parent
         color: button.lit ? Theme.text : Theme.textMuted

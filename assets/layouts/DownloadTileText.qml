@@ -4,6 +4,7 @@ import Norvi
 // A text of a download tile: large enough to read on a small phone, wrapped
 // onto at most maximumLineCount lines and only then cut.
 Text {
+    textFormat: Text.PlainText
     property bool bold: false
     wrapMode: Text.WordWrap
     maximumLineCount: 1

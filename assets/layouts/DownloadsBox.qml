@@ -11,6 +11,7 @@ Item {
     Rectangle { objectName: "BG"; width: parent.width; height: parent.height; color: Theme.background }
     Rectangle { objectName: "topBar"; x: 10; y: 10; width: 748; height: 90; radius: Theme.radius; color: Theme.surface }
     Text {
+        textFormat: Text.PlainText
         objectName: "Title"
         width: 360; y: 30
         horizontalAlignment: Text.AlignHCenter
@@ -42,6 +43,7 @@ Item {
         DownloadTab { objectName: "my_music"; x: 440; label: "Music Videos" }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "Blank"
         width: 500; height: 200
         visible: false

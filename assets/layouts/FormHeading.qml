@@ -8,6 +8,7 @@ Column {
     width: parent ? parent.width : 600
     spacing: 10
     Text {
+        textFormat: Text.PlainText
         id: titleText
         objectName: "title"
         width: parent.width
@@ -15,6 +16,7 @@ Column {
         wrapMode: Text.Wrap
     }
     Text {
+        textFormat: Text.PlainText
         id: hintText
         width: parent.width
         visible: text !== ""

@@ -8,6 +8,7 @@ Item {
     height: products.y + Math.max(products.height, 120)
     ActionButton { objectName: "ForgotbackButton"; label: "\u2039 Settings"; primary: false; x: parent.width - width; width: 220; height: 72 }
     Text {
+        textFormat: Text.PlainText
         objectName: "NoProducts"
         y: 100; width: parent.width
         visible: false

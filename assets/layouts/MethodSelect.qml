@@ -10,6 +10,7 @@ Item {
     state: "none"
     states: [ State { name: "none" }, State { name: "call" }, State { name: "sms" } ]
     Text {
+        textFormat: Text.PlainText
         objectName: "confirmationField_176"
         text: "Send my new code by"
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
@@ -29,6 +30,7 @@ Item {
                     border.color: Theme.line
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: modelData.label
                     color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize

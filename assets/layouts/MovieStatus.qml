@@ -8,6 +8,7 @@ Item {
     visible: false
     Rectangle { objectName: "BG"; width: parent.width; height: parent.height; color: Theme.surface }
     Text {
+        textFormat: Text.PlainText
         objectName: "Title"
         x: 24; width: parent.width - 140
         anchors.verticalCenter: parent.verticalCenter

@@ -23,6 +23,7 @@ TileBox {
         ]
     }
     Text {
+        textFormat: Text.PlainText
         x: typeBadge.x; y: typeBadge.y; width: typeBadge.width; height: typeBadge.height
         visible: typeBadge.visible
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
@@ -30,6 +31,7 @@ TileBox {
     }
     // Two lines, so that a title reads whole rather than cut after ten letters.
     Text {
+        textFormat: Text.PlainText
         objectName: "Title"
         y: 228; width: 150
         color: Theme.text

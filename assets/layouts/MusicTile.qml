@@ -12,6 +12,7 @@ MusicTileBox {
     TileRing { objectName: "ring"; x: 81; y: 46 }
     // The title takes two lines before it is cut; artist and views follow it.
     Text {
+        textFormat: Text.PlainText
         id: title
         objectName: "Title"
         y: 146; width: 150
@@ -20,6 +21,7 @@ MusicTileBox {
         elide: Text.ElideRight
     }
     Text {
+        textFormat: Text.PlainText
         id: artist
         objectName: "music_artist"
         y: title.y + title.height + 2; width: 150
@@ -27,6 +29,7 @@ MusicTileBox {
         elide: Text.ElideRight
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "music_views"
         y: artist.y + artist.height + 2; width: 150
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 6
@@ -36,13 +39,13 @@ MusicTileBox {
         enabled: false
         x: 160; y: 146; width: 48; height: 36
         Rectangle { anchors.fill: parent; radius: 18; color: parent.pressed ? Theme.accentPressed : Theme.accent }
-        Text { anchors.centerIn: parent; text: "▶"; color: Theme.text; font.pixelSize: 16 }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "▶"; color: Theme.text; font.pixelSize: 16 }
     }
     TapButton {
         objectName: "DownLoadButton"
         enabled: false
         x: 160; y: 188; width: 48; height: 36
         Rectangle { anchors.fill: parent; radius: 18; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
-        Text { anchors.centerIn: parent; text: "⇩"; color: Theme.text; font.pixelSize: 16 }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩"; color: Theme.text; font.pixelSize: 16 }
     }
 }

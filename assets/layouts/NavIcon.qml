@@ -27,6 +27,7 @@ TapButton {
         color: Theme.accent
     }
     Text {
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         y: button.labelled ? caption.y - height - 2 : (button.height - height) / 2
         text: button.glyph
@@ -35,6 +36,7 @@ TapButton {
         font.pixelSize: button.labelled ? Math.min(36, button.height * 0.36) : button.height * 0.62
     }
     Text {
+        textFormat: Text.PlainText
         id: caption
         visible: button.labelled
         anchors.horizontalCenter: parent.horizontalCenter

@@ -28,6 +28,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "ozkLogo"
         visible: false
         anchors.right: parent.right; y: 18

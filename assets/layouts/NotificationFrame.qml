@@ -24,6 +24,7 @@ Item {
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
+        textFormat: Text.PlainText
         objectName: "title"
         text: box.caption
         x: 40; y: 32; width: box.width - 80

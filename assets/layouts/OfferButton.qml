@@ -11,12 +11,14 @@ TapButton {
 
     Rectangle { anchors.fill: parent; radius: 14; color: button.pressed ? Theme.accentPressed : Theme.accent }
     Text {
+        textFormat: Text.PlainText
         id: caption
         anchors.horizontalCenter: parent.horizontalCenter
         y: 10
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "Price"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 44

@@ -12,12 +12,14 @@ Item {
         width: 560; height: 420
         x: 104; y: 300
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "⚠"
             color: Theme.accent
             font.pixelSize: 96
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter; y: 130
             text: "You're offline"
             color: Theme.text
@@ -26,6 +28,7 @@ Item {
             font.bold: true
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter; y: 190
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

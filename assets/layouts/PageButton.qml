@@ -15,6 +15,7 @@ TapButton {
         color: button.pressed ? Theme.accentPressed : Theme.accent
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "Title"
         anchors.centerIn: parent
         text: button.title

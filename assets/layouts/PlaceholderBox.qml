@@ -15,6 +15,7 @@ Item {
     visible: false
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
+        textFormat: Text.PlainText
         objectName: "title"
         x: 40; y: 40
         width: box.width - 80

@@ -47,6 +47,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "Buffer"
         visible: !bar.live
         x: 254; y: -100; width: 260; height: 44
@@ -68,6 +69,7 @@ Item {
         visible: false
         x: 340; y: 1; width: 88; height: 49
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "\u25B6"; color: Theme.text
             font.family: Theme.font; font.pixelSize: 34
@@ -79,6 +81,7 @@ Item {
         visible: !bar.live
         x: 176; y: 1; width: 120; height: 49
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "Share"; color: parent.pressed ? Theme.accent : Theme.text
             font.family: Theme.font; font.pixelSize: Theme.smallSize; font.bold: true
@@ -91,15 +94,16 @@ Item {
         x: 468; y: 8; width: 200; height: 34
         layoutDirection: Qt.RightToLeft
         spacing: 4
-        Text { objectName: "Duration"; text: "--:--"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: 24 }
-        Text { text: "/"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: 24 }
-        Text { objectName: "PlayTime"; text: "00:00"; color: Theme.text; font.family: Theme.font; font.pixelSize: 24; font.bold: true }
+        Text { textFormat: Text.PlainText; objectName: "Duration"; text: "--:--"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: 24 }
+        Text { textFormat: Text.PlainText; text: "/"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: 24 }
+        Text { textFormat: Text.PlainText; objectName: "PlayTime"; text: "00:00"; color: Theme.text; font.family: Theme.font; font.pixelSize: 24; font.bold: true }
     }
 
     TapButton {
         objectName: "closeBtn"
         x: 680; y: 1; width: 88; height: 49
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "\u2715"; color: parent.pressed ? Theme.accent : Theme.text
             font.family: Theme.font; font.pixelSize: 34

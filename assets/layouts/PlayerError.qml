@@ -11,12 +11,14 @@ Rectangle {
     border.color: Theme.accent
 
     Text {
+        textFormat: Text.PlainText
         x: 20; y: 18; width: 440
         horizontalAlignment: Text.AlignHCenter
         text: "This video can't be played."
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true
     }
     Text {
+        textFormat: Text.PlainText
         x: 20; y: 66; width: 440
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap

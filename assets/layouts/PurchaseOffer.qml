@@ -22,6 +22,7 @@ TapButton {
         border.color: Theme.accent
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "downloadCaption"
         x: 28; y: 20
         width: 330
@@ -30,6 +31,7 @@ TapButton {
         font.family: Theme.font; font.pixelSize: 30; font.bold: true
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "file_size"
         x: 28; y: 64
         color: offer.textColor
@@ -37,6 +39,7 @@ TapButton {
         font.family: Theme.font; font.pixelSize: Theme.smallSize
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "telco_info"
         x: 28; y: 104
         width: 330
@@ -57,6 +60,7 @@ TapButton {
         Item { id: logoHolder; objectName: "logo"; anchors.fill: parent; visible: false }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "prize"
         anchors.right: parent.right; anchors.rightMargin: 28
         anchors.bottom: parent.bottom; anchors.bottomMargin: 20

@@ -69,6 +69,7 @@ Item {
         clip: true
         AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }
         Text {
+            textFormat: Text.PlainText
             objectName: "adsLabel"
             text: "Advert"
             color: Theme.textMuted

@@ -24,6 +24,6 @@ SearchBox {
         x: parent.width - 60; y: 4; width: 56; height: 48
         opacity: enabled ? 1 : 0.4
         Rectangle { anchors.fill: parent; radius: height / 2; color: parent.pressed ? Theme.accentPressed : Theme.accent }
-        Text { anchors.centerIn: parent; text: "⌕"; color: Theme.text; font.pixelSize: 26 }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⌕"; color: Theme.text; font.pixelSize: 26 }
     }
 }

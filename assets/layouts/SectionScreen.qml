@@ -42,7 +42,7 @@ Item {
         TapButton {
             x: -156; width: 140; height: 64
             Rectangle { anchors.fill: parent; radius: 32; color: parent.pressed ? Theme.line : Theme.surfaceRaised }
-            Text { anchors.centerIn: parent; text: "‹ Back"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize }
+            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "‹ Back"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize }
         }
     }
 }

@@ -26,6 +26,7 @@ GenderSelect {
                     border.color: Theme.line
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: modelData.label
                     color: Theme.text

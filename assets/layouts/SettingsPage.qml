@@ -9,28 +9,32 @@ Column {
         width: parent.width; height: 250
         Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
         Text {
+            textFormat: Text.PlainText
             objectName: "aName"
             x: 32; y: 28; width: parent.width - 64
             elide: Text.ElideRight
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "Store"
             x: 32; y: 80; width: parent.width - 64
             elide: Text.ElideRight
             color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
         }
-        Text { x: 32; y: 140; text: "Wallet balance"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize }
+        Text { textFormat: Text.PlainText; x: 32; y: 140; text: "Wallet balance"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize }
         Text {
             objectName: "wBalance"
             x: 32; y: 172; textFormat: Text.PlainText
             color: Theme.accent; font.family: Theme.font; font.pixelSize: 40; font.bold: true
         }
     }
+    SettingsRow { objectName: "completeProfileBtn"; title: "Complete your profile"; detail: "Add your name, gender and a password"; visible: false }
     SettingsRow { objectName: "changePasswordBtn_259"; title: "Change password"; detail: "Choose a new password for this account" }
     SettingsRow { objectName: "fundWalletButton_262"; title: "Fund wallet"; detail: "Add money to your wallet"; visible: false }
     SettingsRow { objectName: "Settings_257"; title: "Log out"; detail: "Leave this account on this phone" }
     Text {
+        textFormat: Text.PlainText
         objectName: "version"
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
     }

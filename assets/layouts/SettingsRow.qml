@@ -14,18 +14,21 @@ Item {
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.line : Theme.surfaceRaised }
     }
     Text {
+        textFormat: Text.PlainText
         id: txt1
         objectName: "txt1"
         x: 28; y: 20
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true
     }
     Text {
+        textFormat: Text.PlainText
         id: txt2
         objectName: "txt2"
         x: 28; y: 60
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
     }
     Text {
+        textFormat: Text.PlainText
         anchors.right: parent.right; anchors.rightMargin: 28
         anchors.verticalCenter: parent.verticalCenter
         text: "\u203A"

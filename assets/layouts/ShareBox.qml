@@ -10,6 +10,7 @@ Item {
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
+        textFormat: Text.PlainText
         objectName: "title"
         x: 40; y: 40
         width: box.width - 160
@@ -22,6 +23,7 @@ Item {
     }
     CloseButton { objectName: "close"; x: box.width - width - 28; y: 28 }
     Text {
+        textFormat: Text.PlainText
         x: 40; y: 110
         width: box.width - 80
         text: "Tell your friends about it."

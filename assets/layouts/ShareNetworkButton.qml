@@ -25,6 +25,7 @@ TapButton {
             Rectangle { anchors.centerIn: parent; width: 20; height: 20; radius: 10; color: "white" }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: button.label
             color: "white"

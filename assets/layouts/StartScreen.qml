@@ -11,6 +11,7 @@ Item {
         width: 420; height: 200
         x: (768 - width) / 2; y: 380
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "norvi"
             color: Theme.text
@@ -21,6 +22,7 @@ Item {
         }
         Rectangle { width: 120; height: 10; radius: 5; color: Theme.accent; anchors.horizontalCenter: parent.horizontalCenter; y: 150 }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter; y: 175
             text: "movies · music · live"
             color: Theme.textMuted
@@ -36,6 +38,7 @@ Item {
         spacing: 24
         Spinner { anchors.horizontalCenter: parent.horizontalCenter; visible: parent.visible }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Connecting…"
             color: Theme.textMuted
@@ -44,6 +47,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "ozkLogo"
         visible: false
         x: (768 - width) / 2; y: 650

@@ -17,6 +17,7 @@ LabelledTextBox {
         border.color: caption.activeFocus ? Theme.accent : Theme.line
     }
     Text {
+        textFormat: Text.PlainText
         id: prefixText
         objectName: "callingCode"
         x: 28

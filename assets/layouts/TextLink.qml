@@ -8,6 +8,7 @@ TapButton {
     width: caption.implicitWidth + 24
     height: 64
     Text {
+        textFormat: Text.PlainText
         id: caption
         anchors.centerIn: parent
         color: link.pressed ? Theme.accentPressed : Theme.accent

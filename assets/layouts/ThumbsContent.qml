@@ -10,12 +10,14 @@ Item {
         objectName: "Header"
         width: 658; height: 80
         Text {
+            textFormat: Text.PlainText
             objectName: "Title"
             y: 0; width: search.visible ? 300 : 648
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "Caption"
             y: 44; width: search.visible ? 300 : 648
             color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize

@@ -10,12 +10,14 @@ Item {
         objectName: "TitleBar"
         width: 658; height: 50
         Text {
+            textFormat: Text.PlainText
             objectName: "Title"
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
             elide: Text.ElideRight; width: 658
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "Caption"
         y: 44; width: 658
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize

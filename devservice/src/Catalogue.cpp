@@ -72,6 +72,18 @@ void Catalogue::addMovie(Movie movie)
     m_movies.append(std::move(movie));
 }
 
+bool Catalogue::retitle(int id, const QString &title, const QString &synopsis)
+{
+    const auto at = m_movieIndex.constFind(id);
+    if (at == m_movieIndex.cend())
+        return false;
+    Movie &movie = m_movies[*at];
+    movie.title = title;
+    if (!synopsis.isNull())
+        movie.synopsis = synopsis;
+    return true;
+}
+
 // Offers vary by id so that every shape of a product page exists: see
 // docs/devservice.md for the rules.
 void Catalogue::makeMovies()

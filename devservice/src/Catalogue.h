@@ -33,6 +33,9 @@ public:
     QList<const Movie *> related(const Movie &movie) const;
     // Movies of a list whose title, cast or category contains the keyword.
     QList<const Movie *> searchMovies(const QString &list, const QString &keyword) const;
+    // Gives a movie or trailer a test's own title, and synopsis when one is
+    // given (not null); false for an unknown id.
+    bool retitle(int id, const QString &title, const QString &synopsis);
 
     const QList<Clip> &clips() const { return m_clips; }
     const Clip *clip(int id) const;

@@ -1,5 +1,6 @@
 #include "ControlApi.h"
 
+#include "Catalogue.h"
 #include "Fault.h"
 #include "FaultTable.h"
 #include "IncomingRequest.h"
@@ -52,6 +53,8 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
         return expire(request);
     if (command == u"push"_s)
         return push(request);
+    if (command == u"retitle"_s)
+        return retitle(request);
     if (command == u"facebook_me"_s)
         return facebookMe();
     if (command == u"facebook_profile"_s) {
@@ -107,6 +110,17 @@ HttpAnswer ControlApi::push(const IncomingRequest &request)
     const int sent = m_push->send(payload);
     if (sent == 0)
         return HttpAnswer::text(409, u"no app is listening on the push channel"_s);
+    return ok();
+}
+
+// For tests of what the app shows of a title: any text, markup included.
+HttpAnswer ControlApi::retitle(const IncomingRequest &request)
+{
+    if (!m_catalogue)
+        return HttpAnswer::text(404, u"no catalogue"_s);
+    const QString synopsis = request.form.has(u"synopsis"_s) ? request.form.text(u"synopsis"_s) : QString();
+    if (!m_catalogue->retitle(request.form.text(u"id"_s).toInt(), request.form.text(u"title"_s), synopsis))
+        return HttpAnswer::text(404, u"no such movie"_s);
     return ok();
 }
 

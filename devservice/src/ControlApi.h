@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class Catalogue;
 class FaultTable;
 class PushChannel;
 class NetworkIdentity;
@@ -26,6 +27,7 @@ struct IncomingRequest;
 //           resolution, click_url: sends a notification to the listening apps
 //   facebook_me       the Facebook stand-in's signed-in profile, as JSON
 //   facebook_profile  email, first_name, last_name, gender: signs another one in
+//   retitle id=N title=T [synopsis=S]: a movie's or trailer's own title (reset restores it)
 class ControlApi
 {
 public:
@@ -36,6 +38,7 @@ public:
 
     HttpAnswer answer(const IncomingRequest &request, const QString &command);
     void setPushChannel(PushChannel *push) { m_push = push; }
+    void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
 
 private:
     HttpAnswer listFaults() const;
@@ -43,6 +46,7 @@ private:
     HttpAnswer expire(const IncomingRequest &request);
     HttpAnswer push(const IncomingRequest &request);
     HttpAnswer facebookMe() const;
+    HttpAnswer retitle(const IncomingRequest &request);
 
     FaultTable &m_faults;
     SmsOutbox &m_sms;
@@ -50,6 +54,7 @@ private:
     NetworkIdentity &m_network;
     std::function<void()> m_resetState;
     PushChannel *m_push = nullptr;
+    Catalogue *m_catalogue = nullptr;
     // The sample profile the Facebook stand-in has signed in: the seeded
     // Facebook account's.
     QMap<QString, QString> m_facebookProfile{{QStringLiteral("email"), QStringLiteral("fb@norvi.local")},

@@ -60,11 +60,13 @@ void Service::buildParts()
     m_server = std::make_unique<NorviHttpServer>(*m_dispatcher);
     m_push.listenOn(*m_server);
     m_control->setPushChannel(&m_push);
+    m_control->setCatalogue(&m_catalogue);
 }
 
 void Service::resetState()
 {
     m_database.clear();
+    m_catalogue = Catalogue();
     m_sms.clear();
     m_network.clear();
     m_network.setNumber(m_options.networkNumber);

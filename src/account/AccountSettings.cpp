@@ -94,6 +94,8 @@ void AccountSettings::ShowSettings()
     Elements::setText(m_page, QStringLiteral("aName"), store.text(StoreKey::name));
     Elements::setText(m_page, QStringLiteral("wBalance"), store.text(StoreKey::balance));
     Elements::setText(m_page, QStringLiteral("Store"), store.text(StoreKey::store));
+    // An account whose profile form was closed unfilled can still reach it.
+    Elements::setVisible(m_page, QStringLiteral("completeProfileBtn"), store.boolean(StoreKey::force_update));
     Elements::setVisible(m_page, QStringLiteral("fundWalletButton_262"), iOS && m_root.platform().store && m_root.platform().store->isSupported());
     wirePage(m_page);
 }
@@ -101,6 +103,8 @@ void AccountSettings::ShowSettings()
 void AccountSettings::wirePage(QQuickItem *page)
 {
     Elements::onTap(page, QStringLiteral("Settings_257"), page, [this] { askLogout(); });
+    Elements::onTap(page, QStringLiteral("completeProfileBtn"), page,
+                    [this] { m_root.overlays().ShowUpdateProfileModal(); });
     Elements::onTap(page, QStringLiteral("changePasswordBtn_259"), page,
                     [this] { m_root.account().passwords().ChangePassword(); });
     Elements::onTap(page, QStringLiteral("fundWalletButton_262"), page,

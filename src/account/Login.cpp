@@ -20,6 +20,7 @@
 #include "app/LocalStore.h"
 #include "downloads/Downloads.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -118,11 +119,15 @@ void Login::acceptLoginAnswer(const ServiceAnswer &answer)
 {
     if (answer.isSuccess()) {
         m_root.storeUserRecord(answer);
-        if (m_root.refreshAfterLogin)
+        const bool refresh = m_root.refreshAfterLogin;
+        if (refresh)
             m_root.home().DoRefreshHomeView();
         m_root.overlays().HideLoginModal();
-        continueToRequestedSection();
-        askForProfileIfFlagged(answer);
+        // The flag is stored first: the section gone on to (Settings) shows it.
+        const bool mustCompleteProfile = storeProfileFlag(answer);
+        continueToRequestedSection(refresh);
+        if (mustCompleteProfile)
+            m_root.overlays().ShowUpdateProfileModal();
     } else if (answer.status() == StatusWord::UpgradeRequired) {
         m_root.showUpgradePrompt(answer);
     } else {
@@ -137,25 +142,39 @@ void Login::continueAfterLogin(const QString &section)
 }
 
 // Without this the user who opened Settings or My Box would stay on the page
-// below, under a title bar and a menu mark that name the section.
-void Login::continueToRequestedSection()
+// below, under a title bar and a menu mark that name the section. A login
+// that reloads the home view (one made after a password recovery or a
+// registration) goes on once that view is shown, or it would cover the section.
+void Login::continueToRequestedSection(bool afterHomeRefresh)
 {
     const QString section = std::exchange(m_continueTo, QString());
-    if (!section.isEmpty() && m_root.navigation().navigatorLook() == m_continueLook)
+    if (section.isEmpty() || m_root.navigation().navigatorLook() != m_continueLook)
+        return;
+    if (!afterHomeRefresh) {
         m_root.navigation().DoNavigateTo(section);
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    // Any section or product shown meanwhile clears refreshAfterLogin: the
+    // user went somewhere else, and stays there.
+    *once = connect(&m_root.home(), &HomeFeed::handled, this, [this, section, once] {
+        disconnect(*once);
+        if (m_root.isLoggedIn() && m_root.refreshAfterLogin)
+            m_root.navigation().DoNavigateTo(section);
+    });
 }
 
 // An account made without a profile (by a first purchase) carries the flag in
 // every user record, the login's too: the user completes the profile now,
 // and every home answer asks again until it is done.
-void Login::askForProfileIfFlagged(const ServiceAnswer &answer)
+bool Login::storeProfileFlag(const ServiceAnswer &answer)
 {
     const QString flag = QStringLiteral("user/User/force_update");
     if (!answer.has(flag) || answer.text(flag).trimmed() == QLatin1String("0"))
-        return;
+        return false;
     m_root.store().setBoolean(StoreKey::force_update, true);
     m_root.store().flush();
-    m_root.overlays().ShowUpdateProfileModal();
+    return true;
 }
 
 void Login::onLoginError()
@@ -183,9 +202,28 @@ void Login::Logout()
 void Login::endSession()
 {
     const bool hadSession = m_root.isLoggedIn();
+    const QString shown = sectionShown();
     Logout();
     // A second refused request of the same session finds it ended already.
-    if (hadSession)
-        m_root.overlays().ShowAlert(QStringLiteral("Session Ended"),
-                                    QStringLiteral("Your session has ended. Please log in again."));
+    if (!hadSession)
+        return;
+    m_root.overlays().ShowAlert(QStringLiteral("Session Ended"),
+                                QStringLiteral("Your session has ended. Please log in again."));
+    // The logout starts again on Home; the login the alert leads to goes back
+    // to where the user was, as long as Home is still what is shown then.
+    if (!shown.isEmpty()) {
+        m_continueTo = shown;
+        m_continueLook = Navigation::lookOfList(QString());
+    }
+}
+
+QString Login::sectionShown() const
+{
+    if (m_root.downloads().isDownloadBoxOpen())
+        return QStringLiteral("mybox");
+    const int look = m_root.navigation().navigatorLook();
+    if (look == Navigation::lookOfSection(QStringLiteral("settings")))
+        return QStringLiteral("settings");
+    // A list section, or a details page opened from one: its list.
+    return look == Navigation::lookOfList(QString()) ? QString() : m_root.module;
 }

@@ -30,13 +30,16 @@ public:
     void Logout();
     // The service no longer takes the stored token: the logout above, then
     // one short alert that the user has to log in again (its dismissal opens
-    // the login modal).
+    // the login modal); that login goes back to the section that was shown.
     void endSession();
 
     // The section ("mybox", "settings") whose opening asked for this login:
     // a successful login goes on to it, as long as the navigator still shows
     // that section (the user went nowhere else meanwhile).
     void continueAfterLogin(const QString &section);
+    // A sign-in made outside this modal that reloads the home view (a new
+    // registration): goes on to that section once the home view is shown.
+    void continueAfterSignUp() { continueToRequestedSection(true); }
 
     bool isJoining() const;
     // Shows the login button again if a login was waiting.
@@ -48,8 +51,10 @@ signals:
 
 private:
     void setJoining(bool joining);
-    void continueToRequestedSection();
-    void askForProfileIfFlagged(const ServiceAnswer &answer);
+    void continueToRequestedSection(bool afterHomeRefresh);
+    bool storeProfileFlag(const ServiceAnswer &answer);
+    // The section on screen (a list, My Box, Settings), or empty for Home.
+    QString sectionShown() const;
 
     AppRoot &m_root;
     QString m_continueTo;

@@ -5,6 +5,8 @@
 #include "FormAccess.h"
 #include "FormChecks.h"
 #include "FormRequest.h"
+#include "LabelledTextBox.h"
+#include "Login.h"
 #include "Registration.h"
 #include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
@@ -151,9 +153,13 @@ void Passwords::ActivateNewPassword(const QString &code)
     addClientVariables(body, m_root);
     body.add(QStringLiteral("reset_code"), code);
     body.add(QStringLiteral("mobile_no"), mobile);
-    send(QStringLiteral("activate"), Endpoint::ActivateNewPassword, {}, body, [this](const ServiceAnswer &answer) {
-        if (answer.isSuccess())
+    send(QStringLiteral("activate"), Endpoint::ActivateNewPassword, {}, body, [this, mobile](const ServiceAnswer &answer) {
+        if (answer.isSuccess()) {
             m_root.overlays().ShowLoginModal();
+            // The number whose password was just renewed is the one to log in with.
+            if (LabelledTextBox *email = FormAccess::box(m_root.account().login().modal(), QStringLiteral("Email")))
+                email->setText(mobile);
+        }
         m_root.showRefusal(answer);
     });
 }

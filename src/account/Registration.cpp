@@ -1,5 +1,7 @@
 #include "Registration.h"
 
+#include "Login.h"
+
 #include "social/Sharing.h"
 #include "social/Social.h"
 
@@ -8,6 +10,7 @@
 #include "FormAccess.h"
 #include "FormChecks.h"
 #include "FormRequest.h"
+#include "Login.h"
 #include "api/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
@@ -417,4 +420,5 @@ void Registration::onJoin(const ServiceAnswer &answer)
     m_root.home().DoRefreshHomeView();
     alert(answer.statusMessage());
     m_root.navigation().gotoScreen(Screen::View);
+    m_root.account().login().continueAfterSignUp();
 }

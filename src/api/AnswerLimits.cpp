@@ -27,6 +27,42 @@ int markupDepth(const QString &markup)
     }
     return deepest;
 }
+
+// The markup an alert renders: text styles and line breaks. None of them can
+// load a picture, follow a link or style the box, and they keep no attribute.
+bool isShownTag(const QString &name)
+{
+    static const QStringList shown{QStringLiteral("b"), QStringLiteral("strong"), QStringLiteral("i"),
+                                   QStringLiteral("em"), QStringLiteral("u"), QStringLiteral("br"),
+                                   QStringLiteral("p"), QStringLiteral("small"), QStringLiteral("sub"),
+                                   QStringLiteral("sup")};
+    return shown.contains(name.toLower());
+}
+
+QString escapedBrackets(QStringView text)
+{
+    QString escaped = text.toString();
+    return escaped.replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
+}
+
+// message with its shown tags bare and every other tag (images, links,
+// styles, tables) and stray bracket escaped, so that it reads as typed.
+QString withShownTagsOnly(const QString &message)
+{
+    static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9]*)((?:\\s|/)[^<>]*)?>"));
+    QString kept;
+    qsizetype from = 0;
+    for (auto it = tag.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        kept += escapedBrackets(QStringView(message).sliced(from, match.capturedStart() - from));
+        if (isShownTag(match.captured(2)))
+            kept += QLatin1Char('<') + match.captured(1) + match.captured(2).toLower() + QLatin1Char('>');
+        else
+            kept += escapedBrackets(match.capturedView(0));
+        from = match.capturedEnd();
+    }
+    return kept + escapedBrackets(QStringView(message).sliced(from));
+}
 }
 
 int stallTimeoutMs()
@@ -65,7 +101,7 @@ QString boundedText(const QString &text)
 QString shownRichText(const QString &message)
 {
     if (message.size() <= maxRichTextChars && markupDepth(message) <= maxRichTextDepth)
-        return message;
+        return withShownTagsOnly(message);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     QString words = message.left(maxRichTextChars * 4);
     words.remove(tag);

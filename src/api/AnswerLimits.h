@@ -50,8 +50,11 @@ bool isWebAddress(const QString &address);
 // text cut to maxTextChars.
 QString boundedText(const QString &text);
 
-// message as an alert may render it: unchanged when it is short and shallow
-// markup, otherwise its words without markup, escaped and cut to length.
+// message as an alert or prompt may render it: when it is short and shallow
+// markup, its text styles and line breaks (b, strong, i, em, u, br, p, small,
+// sub, sup, without attributes) render and every other tag shows as typed, so
+// no message loads a picture or carries a link; otherwise its words without
+// markup, escaped and cut to length.
 QString shownRichText(const QString &message);
 
 }

@@ -136,6 +136,12 @@ void Navigation::wire()
         m_root.window()->installEventFilter(this);
 }
 
+int Navigation::lookOfSection(const QString &key)
+{
+    const SectionRow *row = sectionRow(key);
+    return row ? row->look : 0;
+}
+
 int Navigation::lookOfList(const QString &module)
 {
     const SectionRow *row = sectionRow(module);

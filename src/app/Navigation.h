@@ -37,6 +37,8 @@ public:
     void onListShown();
     // The navigator look of a list of the section module (1 for the home).
     static int lookOfList(const QString &module);
+    // The navigator look a section shows under (0: it leaves the look as it is).
+    static int lookOfSection(const QString &key);
 
     void DoNavigateTo(const QString &key);
     void GoBack();

@@ -10,6 +10,7 @@
 #include "widgets/ScrollUI.h"
 
 #include <QQuickItem>
+#include <algorithm>
 
 Scaling::Scaling(AppRoot &root)
     : QObject(&root)
@@ -63,6 +64,9 @@ void Scaling::Resize()
     if (m_root.downloads().isDownloadBoxOpen())
         m_root.downloads().box().layout(SW, SH);
 
+    for (const QString &name : {Box::PromptBoxNew, Box::AdvertFullscreen})
+        if (m_root.overlays().isShown(name))
+            fitBoxToScreen(m_root.element(name));
     if (m_root.overlays().isOverlayShown())
         m_root.overlays().ShowOverlay();
     m_root.overlays().recentreFirstVisible();
@@ -74,6 +78,15 @@ qreal Scaling::heightBelow(const QQuickItem *item) const
     if (!item || !display)
         return SH;
     return SH - item->mapToItem(display, QPointF(0, 0)).y();
+}
+
+void Scaling::fitBoxToScreen(QQuickItem *box) const
+{
+    if (!box || box->width() <= 0 || box->height() <= 0)
+        return;
+    const qreal fit = std::min({1.0, SW * boxFill / box->width(), SH * boxFill / box->height()});
+    box->setTransformOrigin(QQuickItem::Center);
+    box->setScale(fit);
 }
 
 void Scaling::placeStart()

@@ -31,6 +31,12 @@ public:
     // down to the display's bottom: the window a list there can show.
     qreal heightBelow(const QQuickItem *item) const;
 
+    // A box laid out for the portrait phone is drawn smaller about its centre
+    // where the screen is narrower or shorter than the box, so that it takes
+    // at most this share of each; elsewhere it keeps its size.
+    static constexpr qreal boxFill = 0.96;
+    void fitBoxToScreen(QQuickItem *box) const;
+
 private:
     void placeStart();
     void placeOffline();

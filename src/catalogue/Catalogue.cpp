@@ -252,8 +252,12 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Caption"), caption);
     // A search that finds nothing says so in the grid's place, whatever the
     // service's count text reads.
-    const bool nothingFound = m_root.searchNow && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty();
-    Elements::setText(area, QStringLiteral("nothingFound"),
+    showNothingFound(m_root.searchNow && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty());
+}
+
+void Catalogue::showNothingFound(bool nothingFound)
+{
+    Elements::setText(contentArea(m_root, Screen::Thumbs), QStringLiteral("nothingFound"),
                       nothingFound ? QStringLiteral("Nothing found for \u201c%1\u201d. Try another word.").arg(searchkeyword) : QString());
 }
 

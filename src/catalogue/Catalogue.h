@@ -127,6 +127,9 @@ public:
     void emptyGrid(QQuickItem *grid);
     // Sets up the grid's scroller the first time, else scrolls it to the top.
     void renderGrid(ScrollUI *list);
+    // The list screen's line for a search that found nothing (searchkeyword),
+    // or no line: every list shown there sets it, so it never outlives its search.
+    void showNothingFound(bool nothingFound);
 
 signals:
     // A list answer is on screen (View or Thumbs).

@@ -18,6 +18,7 @@
 #include "widgets/ScrollUI.h"
 
 #include <QImage>
+#include <algorithm>
 
 namespace {
 constexpr qreal relatedStep = 163;
@@ -102,6 +103,7 @@ void DetailsPage::setRoot(AppRoot *root)
 
 void DetailsPage::fill(const ServiceAnswer &answer)
 {
+    scrollToTop();
     id = answer.text(QStringLiteral("movie/Movie/movie_id")).toInt();
     trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
     fillTexts(answer);
@@ -193,6 +195,7 @@ void DetailsPage::fillRelated(const ServiceAnswer &answer)
     // where it stands on the display.
     list->setScrollHeight(m_root->scaling().heightBelow(list));
     list->render();
+    layOut();
 }
 
 void DetailsPage::loadArtwork(const QString &artwork)
@@ -262,9 +265,45 @@ void DetailsPage::DownloadMovie()
     m_root->catalogue().purchases().DoDownloadMovie(QStringLiteral("mp4"));
 }
 
+QQuickItem *DetailsPage::pageScroller() const
+{
+    for (QQuickItem *item = parentItem(); item; item = item->parentItem())
+        if (item->objectName() == QLatin1String("DetailsScroller"))
+            return item;
+    return nullptr;
+}
+
+void DetailsPage::scrollToTop()
+{
+    if (QQuickItem *scroller = pageScroller())
+        scroller->setProperty("contentY", 0);
+}
+
+// Where the page fits, the related titles scroll in their own window down to
+// the display's bottom. In a shorter window (a phone held sideways) the page
+// scrolls as a whole, with the related titles at their full height inside it.
 void DetailsPage::layOut()
 {
+    const Scaling &scaling = m_root->scaling();
+    QQuickItem *scroller = pageScroller();
+    const bool fits = !scroller || scaling.heightBelow(scroller) >= height();
+    if (fits)
+        scrollToTop();
     ScrollUI *list = related();
-    if (list && list->isRendered())
-        list->reDraw(m_root->scaling().heightBelow(list));
+    qreal bottom = height();
+    if (list && list->isRendered()) {
+        list->setAllowScroll(fits);
+        if (fits) {
+            list->reDraw(scaling.heightBelow(list));
+        } else {
+            list->scrollToTop();
+            const qreal listHeight = std::max(list->height(), list->container()->height());
+            list->reDraw(listHeight);
+            bottom = std::max(bottom, list->y() + listHeight);
+        }
+    }
+    if (scroller) {
+        scroller->setProperty("contentHeight", bottom);
+        QMetaObject::invokeMethod(scroller, "returnToBounds");
+    }
 }

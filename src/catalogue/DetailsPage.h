@@ -49,12 +49,16 @@ public:
     void DownloadMovie();
     Q_INVOKABLE void DoAction() {}
 
-    // After a resize: the related titles' window reaches the display's bottom.
+    // After a resize: the related titles' window reaches the display's bottom,
+    // or the whole page scrolls where the window is shorter than the page.
     void layOut();
+    // The page's own scrolling window (see layOut), back at its top.
+    void scrollToTop();
     ScrollUI *related() const;
 
 private:
     TapButton *button(const char *name) const;
+    QQuickItem *pageScroller() const;
     void bind(const char *name, void (DetailsPage::*handler)());
     void fillTexts(const ServiceAnswer &answer);
     void fillOffer(const ServiceAnswer &answer, const char *product, const char *control, int &productId);

@@ -414,6 +414,7 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
 
     const int found = answer.text(QStringLiteral("recordCount")).trimmed().toInt();
     setCaption(QStringLiteral("Results Found : ") + QString::number(found));
+    m_root.catalogue().showNothingFound(found == 0);
     if (found > 0 && list) {
         QList<MusicEntry> entries;
         const QList<XmlNode> videos = answer.childrenNamed(QStringLiteral("videos"), QStringLiteral("Tamvor"));
@@ -537,6 +538,7 @@ void MusicCatalogue::prepareThumbs(qreal gridTop)
         m_root.catalogue().emptyGrid(list->container());
         list->setY(gridTop);
     }
+    m_root.catalogue().showNothingFound(false);
     m_pages = {};
 }
 

@@ -4,11 +4,13 @@
 #include "social/Adverts.h"
 #include "social/Social.h"
 
+#include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "app/Logging.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
+#include "app/Scaling.h"
 #include "app/TapButton.h"
 #include "catalogue/PictureFetch.h"
 #include "catalogue/TilePicture.h"
@@ -107,8 +109,11 @@ void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message,
     response_data = answer;
     m_action = std::move(action);
     Elements::setText(prompt, QStringLiteral("title"), title);
-    Elements::setText(prompt, QStringLiteral("message"), Prices::sentence(message, answer.text(QStringLiteral("amount"))));
+    Elements::setText(prompt, QStringLiteral("message"),
+                      AnswerLimits::shownRichText(Prices::sentence(message, answer.text(QStringLiteral("amount")))));
     resetNotificationParameters();
+    // Its height follows the message and the offers, so it is fitted once they are in.
+    m_root.scaling().fitBoxToScreen(prompt);
     m_root.overlays().showCentredBox(Box::PromptBoxNew);
 }
 

@@ -174,26 +174,14 @@ void Adverts::loadFullScreenAds()
 void Adverts::toggleFullscreenAds()
 {
     if (m_root.showFullscreenAds) {
-        fitFullscreenAdvert();
+        // Laid out for a portrait phone; the desktop window or a phone held
+        // sideways would cut its frame at the top and bottom edges.
+        m_root.scaling().fitBoxToScreen(m_root.element(Box::AdvertFullscreen));
         m_root.overlays().showCentredBox(Box::AdvertFullscreen);
     } else {
         m_root.overlays().hideBox(Box::AdvertFullscreen, fullscreenHiddenY);
         m_root.showFullscreenAds = true;
     }
-}
-
-// The advert is laid out for a portrait phone; a screen shorter than that
-// (the desktop window, a landscape tablet) would cut its frame at the top and
-// bottom edges, so it is drawn smaller, about its centre, with a margin.
-void Adverts::fitFullscreenAdvert()
-{
-    QQuickItem *box = m_root.element(Box::AdvertFullscreen);
-    if (!box || box->width() <= 0 || box->height() <= 0)
-        return;
-    const Scaling &screen = m_root.scaling();
-    const qreal fit = std::min({1.0, screen.SW * fullscreenFill / box->width(), screen.SH * fullscreenFill / box->height()});
-    box->setTransformOrigin(QQuickItem::Center);
-    box->setScale(fit);
 }
 
 void Adverts::openAdsClickUrl(const QString &url)

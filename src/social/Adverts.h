@@ -53,9 +53,6 @@ public:
 
     // The most banners one place shows, whatever the answer says.
     static constexpr int maxBannersPerPlace = 20;
-    // The share of the screen's width and height the full-screen advert may
-    // take at most.
-    static constexpr qreal fullscreenFill = 0.96;
 
 signals:
     // An advance cache job ended (fetched, failed or not needed).
@@ -63,7 +60,6 @@ signals:
 
 private:
     void showDetailsAdverts();
-    void fitFullscreenAdvert();
     QList<XmlNode> activeAdverts(const QString &placeName) const;
     void cacheJob(const QString &fileName, const QString &resolution, const QString &url);
 

@@ -35,6 +35,9 @@ public:
     QQuickItem *myScrollElement() const { return m_myScrollElement; }
     qreal canvasHeight() const { return m_canvasHeight; }
     void setCanvasHeight(qreal height);
+    // A list that lies whole inside a scrolling page moves with the page, not
+    // by itself; its taps still count.
+    void setAllowScroll(bool allow) { m_allowScroll = allow; }
     bool started() const { return m_started; }
     void setStarted(bool started) { started ? start() : stop(); }
     void start();

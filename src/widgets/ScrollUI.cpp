@@ -78,7 +78,7 @@ void ScrollUI::render()
         m_obj->setParent(nullptr);
         m_obj->deleteLater();
     }
-    m_obj = new ScrollArea(content, display, m_scrollHeight, true, this);
+    m_obj = new ScrollArea(content, display, m_scrollHeight, m_allowScroll, this);
     fitClipToDisplay();
     if (!m_isRendered) {
         m_isRendered = true;
@@ -92,6 +92,13 @@ void ScrollUI::reDraw(qreal height)
     if (m_obj)
         m_obj->setCanvasHeight(height);
     fitClipToDisplay();
+}
+
+void ScrollUI::setAllowScroll(bool allow)
+{
+    m_allowScroll = allow;
+    if (m_obj)
+        m_obj->setAllowScroll(allow);
 }
 
 // A new list starts exactly at its top: the scroller may still be running
@@ -151,7 +158,7 @@ void ScrollUI::mouseReleaseEvent(QMouseEvent *event)
 
 void ScrollUI::wheelEvent(QWheelEvent *event)
 {
-    if (!m_obj) {
+    if (!m_obj || !m_allowScroll) {
         event->ignore();
         return;
     }

@@ -16,6 +16,7 @@ class ScrollUI : public QQuickItem
     QML_ELEMENT
     Q_PROPERTY(qreal scrollHeight READ scrollHeight WRITE setScrollHeight NOTIFY scrollHeightChanged)
     Q_PROPERTY(bool isRendered READ isRendered NOTIFY renderedChanged)
+    Q_PROPERTY(bool allowScroll READ allowScroll WRITE setAllowScroll)
 public:
     explicit ScrollUI(QQuickItem *parent = nullptr);
     ~ScrollUI() override;
@@ -26,6 +27,10 @@ public:
     bool hasScrollHeight() const;
     qreal initY() const { return m_initY; }
     bool isRendered() const { return m_isRendered; }
+    // False: the list does not move by drag or wheel (a wheel turn goes on to
+    // what lies under it); taps on its items still reach them.
+    bool allowScroll() const { return m_allowScroll; }
+    void setAllowScroll(bool allow);
     ScrollArea *obj() const { return m_obj; }
     QQuickItem *container() const;
 
@@ -61,5 +66,6 @@ private:
     qreal m_scrollHeight;
     qreal m_initY = 0;
     bool m_isRendered = false;
+    bool m_allowScroll = true;
     QPointer<ScrollArea> m_obj;
 };

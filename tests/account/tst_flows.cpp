@@ -54,6 +54,74 @@ class FlowsTest : public QObject
         QVERIFY(QTest::qWaitForWindowActive(window));
         m_input = std::make_unique<AccountDriver>(*m_app);
     }
+    void keepFrame(const QString &name)
+    {
+        const QImage frame = root().window()->grabWindow();
+        QVERIFY(!frame.isNull());
+        if (const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR"); !dir.isEmpty())
+            frame.save(dir + QStringLiteral("/account-") + name + QStringLiteral(".png"));
+    }
+    // On the recovery screen: the test user's number and a new password by
+    // keys, then the code the service sent; ends on the login box.
+    void recoverTheTestUserByKeys(const QString &password)
+    {
+        Passwords &passwords = account().passwords();
+        QCOMPARE(root().navigation().current(), Screen::ForgotPassword);
+        QQuickItem *recovery = passwords.form(QStringLiteral("FormFieldForgotPwd"));
+        QVERIFY(m_input->typeInto(recovery, QStringLiteral("mobile"), QStringLiteral("08000000001")));
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(password);
+        QTest::keyClick(root().window(), Qt::Key_Tab);
+        m_input->typeText(password);
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(passwords, QStringLiteral("recover")));
+        expectAlert(QStringLiteral("Password Reset"));
+        QQuickItem *resetForm = passwords.form(QStringLiteral("PasswordActivation"));
+        QVERIFY(resetForm->isVisible());
+        QVERIFY(m_input->typeInto(resetForm, QStringLiteral("activationCode"), codeFor(QStringLiteral("2348000000001"))));
+        QVERIFY(m_input->tap(resetForm, QStringLiteral("verifyCodeBtn")));
+        QVERIFY(waitFor(passwords, QStringLiteral("activate")));
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        expectAlert(QStringLiteral("Password Reset"));
+    }
+    // After a recovery the login box holds the number used: only the
+    // password is typed.
+    void logInWithThePrefilledNumber(const QString &password)
+    {
+        QVERIFY(root().overlays().isShown(Box::loginModal));
+        QCOMPARE(FormAccess::value(loginModal(), QStringLiteral("Email")), QStringLiteral("08000000001"));
+        QSignalSpy finished(&account().login(), &Login::joinFinished);
+        QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Password"), password));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
+        QVERIFY(root().isLoggedIn());
+    }
+    // The update-profile modal filled by taps and keys, sent with Return and
+    // accepted.
+    void submitProfileByKeys(const QString &firstName, const QString &lastName)
+    {
+        QQuickItem *modal = account().settings().profileModal();
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("firstName"), firstName));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("lastName"), lastName));
+        QVERIFY(m_input->tap(modal, QStringLiteral("f")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("password"), QStringLiteral("sixsix")));
+        QVERIFY(m_input->typeInto(modal, QStringLiteral("confirmpassword"), QStringLiteral("sixsix")));
+        QSignalSpy done(&account().settings(), &AccountSettings::profileUpdateFinished);
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 15000);
+        QCOMPARE(done.first().first().toBool(), true);
+    }
+    // The bio-data form filled by taps and keys and sent with Return.
+    void joinByKeys(QQuickItem *bioData, const QString &firstName, const QString &lastName)
+    {
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), firstName));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), lastName));
+        QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("network1")));
+        QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("network1")));
+        QTest::keyClick(root().window(), Qt::Key_Return);
+        QVERIFY(waitFor(account().registration(), QStringLiteral("join")));
+    }
     // The last code the service sent to a number.
     QString codeFor(const QString &internationalNumber)
     {
@@ -321,6 +389,40 @@ private slots:
         QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
     }
 
+    // The session ends under the Movies list; the login the alert leads to
+    // (by mobile number) goes back to Movies, not to the Home the restart
+    // showed.
+    void aLoginAfterTheSessionEndedGoesBackToTheList()
+    {
+        startApp();
+        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QSignalSpy listed(&root().catalogue(), &Catalogue::listShown);
+        QVERIFY(m_input->tap(Elements::find(screen(Screen::View), QStringLiteral("NavButtons")), QStringLiteral("boxBtn")));
+        QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 15000);
+        QCOMPARE(root().module, QStringLiteral("movies"));
+
+        m_service->setFault(QStringLiteral("api/zarnel/index"), QStringLiteral("status"), QStringLiteral("INVALID_TOKEN"));
+        QVERIFY(m_input->tap(Elements::find(screen(Screen::Thumbs), QStringLiteral("NavButtons")), QStringLiteral("boxBtn")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_input->alertShown(), 15000);
+        QCOMPARE(m_input->alertTitle(), QStringLiteral("Session Ended"));
+        m_service->clearFaults();
+        QVERIFY(m_app->waitForHome());
+        QCOMPARE(root().navigation().current(), Screen::View);
+        QVERIFY(m_input->dismissAlert());
+        QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
+
+        listed.clear();
+        logInByKeyboard(QStringLiteral("08000000001"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 15000);
+        QCOMPARE(root().navigation().current(), Screen::Thumbs);
+        QCOMPARE(root().module, QStringLiteral("movies"));
+        QQuickItem *menu = Elements::find(screen(Screen::Thumbs), QStringLiteral("NavButtons"));
+        QCOMPARE(menu->property("currentButton").toString(), QStringLiteral("boxBtn"));
+        keepFrame(QStringLiteral("login-after-session-end"));
+    }
+
     void refusedLoginShowsTheStatusWordAndKeepsTheModal()
     {
         startApp();
@@ -490,13 +592,7 @@ private slots:
         QCOMPARE(registration.headers_number, QStringLiteral("2348035550000"));
         QQuickItem *bioData = registration.form(QStringLiteral("FormField"));
         QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
-        QVERIFY(m_input->typeInto(bioData, QStringLiteral("firstName"), QStringLiteral("Chidi")));
-        QVERIFY(m_input->typeInto(bioData, QStringLiteral("lastName"), QStringLiteral("Okafor")));
-        QVERIFY(m_input->tap(bioData, QStringLiteral("m")));
-        QVERIFY(m_input->typeInto(bioData, QStringLiteral("password"), QStringLiteral("network1")));
-        QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("network1")));
-        QTest::keyClick(root().window(), Qt::Key_Return);
-        QVERIFY(waitFor(registration, QStringLiteral("join")));
+        joinByKeys(bioData, QStringLiteral("Chidi"), QStringLiteral("Okafor"));
         QVERIFY(root().isLoggedIn());
         QCOMPARE(root().store().text(StoreKey::phone), QStringLiteral("2348035550000"));
 
@@ -712,27 +808,10 @@ private slots:
         root().overlays().ShowLoginModal();
         QVERIFY(m_input->tap(loginModal(), QStringLiteral("forgotpwrdBtn")));
         QCOMPARE(root().navigation().current(), Screen::ForgotPassword);
-        QQuickItem *recovery = passwords.form(QStringLiteral("FormFieldForgotPwd"));
-        QVERIFY(m_input->typeInto(recovery, QStringLiteral("mobile"), QStringLiteral("08000000001")));
-        QTest::keyClick(root().window(), Qt::Key_Tab);
-        m_input->typeText(QStringLiteral("fresh123"));
-        QTest::keyClick(root().window(), Qt::Key_Tab);
-        m_input->typeText(QStringLiteral("fresh123"));
-        QTest::keyClick(root().window(), Qt::Key_Return);
-        QVERIFY(waitFor(passwords, QStringLiteral("recover")));
-        expectAlert(QStringLiteral("Password Reset"));
-        QQuickItem *resetForm = passwords.form(QStringLiteral("PasswordActivation"));
-        QVERIFY(resetForm->isVisible());
-        const QString code = codeFor(QStringLiteral("2348000000001"));
-        QVERIFY(m_input->typeInto(resetForm, QStringLiteral("activationCode"), code));
-        QVERIFY(m_input->tap(resetForm, QStringLiteral("verifyCodeBtn")));
-        QVERIFY(waitFor(passwords, QStringLiteral("activate")));
-        QVERIFY(root().overlays().isShown(Box::loginModal));
-        expectAlert(QStringLiteral("Password Reset"));
+        recoverTheTestUserByKeys(QStringLiteral("fresh123"));
 
         // The login from this screen reloads the home feed.
-        logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("fresh123"));
-        QVERIFY(root().isLoggedIn());
+        logInWithThePrefilledNumber(QStringLiteral("fresh123"));
         QVERIFY(m_app->waitForHome());
 
         // Change it from the settings page; "&" and "=" reach the service intact.
@@ -752,6 +831,49 @@ private slots:
         QVERIFY(login && login->isSuccess());
         QVERIFY(m_input->tap(passwords.changeForm(), QStringLiteral("ForgotbackButton")));
         QCOMPARE(Elements::text(screen(Screen::Thumbs), QStringLiteral("Title")), QStringLiteral("Account Settings"));
+    }
+
+    // A guest who opens Settings, then recovers the password (or creates an
+    // account) from the login box, ends on Settings once logged in, not on
+    // Home; after the recovery the login box already holds the number.
+    void signInAfterARecoveryOrARegistrationGoesOnToSettings_data()
+    {
+        QTest::addColumn<bool>("registration");
+        QTest::newRow("password recovery") << false;
+        QTest::newRow("new registration") << true;
+    }
+    void signInAfterARecoveryOrARegistrationGoesOnToSettings()
+    {
+        QFETCH(bool, registration);
+        if (registration)
+            m_service->control(QStringLiteral("msisdn"), {{"number", "2348035551111"}});
+        startApp();
+        QVERIFY(m_input->tap(Elements::find(screen(Screen::View), QStringLiteral("NavButtons")), QStringLiteral("settingsBtn")));
+        QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
+        QSignalSpy home(&root().home(), &HomeFeed::handled);
+        if (registration) {
+            Registration &signUp = account().registration();
+            QVERIFY(m_input->tap(loginModal(), QStringLiteral("reg")));
+            QVERIFY(waitFor(signUp, QStringLiteral("pre_register")));
+            QQuickItem *bioData = signUp.form(QStringLiteral("FormField"));
+            QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
+            joinByKeys(bioData, QStringLiteral("Emeka"), QStringLiteral("Nwosu"));
+            QVERIFY(root().isLoggedIn());
+            QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
+            expectAlert(QStringLiteral("Registration Status"));
+        } else {
+            QVERIFY(m_input->tap(loginModal(), QStringLiteral("forgotpwrdBtn")));
+            recoverTheTestUserByKeys(QStringLiteral("fresh123"));
+            keepFrame(QStringLiteral("login-after-recovery"));
+            logInWithThePrefilledNumber(QStringLiteral("fresh123"));
+            QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
+        }
+        QTRY_COMPARE(root().navigation().current(), Screen::Thumbs);
+        QQuickItem *page = Elements::find(screen(Screen::Thumbs), QStringLiteral("Settings"));
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(Elements::text(screen(Screen::Thumbs), QStringLiteral("Title")), QStringLiteral("Account Settings"));
+        QCOMPARE(Elements::text(page, QStringLiteral("aName")), registration ? QStringLiteral("Emeka Nwosu") : QStringLiteral("Test User"));
+        keepFrame(registration ? QStringLiteral("settings-after-registration") : QStringLiteral("settings-after-recovery"));
     }
 
     void resetCodeWithoutARecoveryAsksForOne()
@@ -776,20 +898,42 @@ private slots:
         logInByKeyboard(QStringLiteral("incomplete@norvi.local"), QStringLiteral("secret123"));
         QVERIFY(root().isLoggedIn());
         root().overlays().ShowUpdateProfileModal();
-        QQuickItem *modal = account().settings().profileModal();
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("firstName"), QStringLiteral("Ngozi")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("lastName"), QStringLiteral("Abcdefghijklmno")));
-        QVERIFY(m_input->tap(modal, QStringLiteral("f")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("password"), QStringLiteral("sixsix")));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("confirmpassword"), QStringLiteral("sixsix")));
-        QSignalSpy done(&account().settings(), &AccountSettings::profileUpdateFinished);
-        QTest::keyClick(root().window(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 15000);
-        QCOMPARE(done.first().first().toBool(), true);
+        submitProfileByKeys(QStringLiteral("Ngozi"), QStringLiteral("Abcdefghijklmno"));
         QVERIFY(!root().overlays().isShown(Box::UpdateProfileModal));
         QVERIFY(!root().store().boolean(StoreKey::force_update));
         expectAlert(QStringLiteral("Profile Update"), QStringLiteral("Your profile has been updated."));
         QCOMPARE(root().navigation().current(), Screen::View);
+    }
+
+    // An account to complete whose profile form was closed with × finds the
+    // way back to it on the settings page until the profile is done.
+    void settingsLeadBackToAProfileLeftUnfilled()
+    {
+        startApp();
+        QVERIFY(m_input->tap(Elements::find(screen(Screen::View), QStringLiteral("NavButtons")), QStringLiteral("settingsBtn")));
+        QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
+        logInByKeyboard(QStringLiteral("incomplete@norvi.local"), QStringLiteral("secret123"));
+        QVERIFY(root().isLoggedIn());
+        QQuickItem *modal = account().settings().profileModal();
+        QTRY_VERIFY(root().overlays().isShown(Box::UpdateProfileModal));
+        QVERIFY(m_input->tap(modal, QStringLiteral("closeFormBtn")));
+        QTRY_VERIFY(!root().overlays().isShown(Box::UpdateProfileModal));
+
+        QQuickItem *row = Elements::find(account().settings().page(), QStringLiteral("completeProfileBtn"));
+        QTRY_VERIFY(ScreenCheckInWindow(row));
+        keepFrame(QStringLiteral("settings-complete-profile"));
+        QVERIFY(m_input->tap(account().settings().page(), QStringLiteral("completeProfileBtn")));
+        QTRY_VERIFY(root().overlays().isShown(Box::UpdateProfileModal));
+        QVERIFY(ScreenCheckInWindow(modal));
+        submitProfileByKeys(QStringLiteral("Ngozi"), QStringLiteral("Eze"));
+        expectAlert(QStringLiteral("Profile Update"));
+
+        // Done: the settings page names the user and offers the form no more.
+        QVERIFY(m_input->tap(Elements::find(screen(root().navigation().current()), QStringLiteral("NavButtons")),
+                             QStringLiteral("settingsBtn")));
+        QTRY_COMPARE(Elements::text(account().settings().page(), QStringLiteral("aName")), QStringLiteral("Ngozi Eze"));
+        QVERIFY(!Elements::isVisible(account().settings().page(), QStringLiteral("completeProfileBtn")));
+        keepFrame(QStringLiteral("settings-profile-done"));
     }
 
     // --- wallet funding -------------------------------------------------------------------
