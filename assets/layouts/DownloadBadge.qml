@@ -13,12 +13,14 @@ Item {
     // What look 2 says. Trailers and music videos are free and kept for good,
     // so theirs says the file is saved on the device.
     property string lookTwoLabel: "RENTED"
+    // A rental or stream whose right to watch has ended, whatever its look.
+    property bool expired: false
 
-    Rectangle { anchors.fill: parent; radius: height / 2; color: badge.tint }
+    Rectangle { anchors.fill: parent; radius: height / 2; color: badge.expired ? "#9a3b3b" : badge.tint }
     Text {
         textFormat: Text.PlainText
         anchors.centerIn: parent
-        text: badge.label
+        text: badge.expired ? "EXPIRED" : badge.label
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.tileTextSize - 4

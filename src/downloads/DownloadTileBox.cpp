@@ -11,6 +11,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 DownloadTileBox::DownloadTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row)
     : DownloadTile(root, downloads, row, QStringLiteral("DownloadTileBox.qml"))
 {
@@ -29,6 +32,9 @@ DownloadTileBox::DownloadTileBox(AppRoot &root, Downloads &downloads, const Data
     url = root.addresses.IMAGE;
     w = QStringLiteral("160");
     h = QStringLiteral("240");
+    m_expiryTimer.setSingleShot(true);
+    m_expiryTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_expiryTimer, &QTimer::timeout, this, &DownloadTileBox::checkExpiredMovie);
 }
 
 QDateTime DownloadTileBox::parseDatetime(const QString &text)
@@ -46,14 +52,13 @@ void DownloadTileBox::firstDisplay()
 {
     showTitle();
     onTap(QStringLiteral("movieActionButton"), [this] { StartPlayingMovie(); });
-    checkExpiredMovie();
     const bool bought = purchaseType == QLatin1String("Buy");
     m_look.setVisible(QStringLiteral("Expiry"), !bought);
     m_look.setVisible(QStringLiteral("Views"), !bought);
-    if (!bought)
-        m_look.setText(QStringLiteral("Expiry"), QStringLiteral("Expires: ") + expires);
+    showExpiry(false, false);
     SetViews(views);
     m_look.setVisible(QStringLiteral("Type"), !isDownload);
+    checkExpiredMovie();
     if (isDownload && automatic_download == 1)
         decideDownload();
     if (purchaseType == QLatin1String("Stream")) {
@@ -61,6 +66,19 @@ void DownloadTileBox::firstDisplay()
         m_engine.isComplete = true;
         showBadge(3);
     }
+}
+
+// The face says whether the right to watch has ended: the badge reads
+// "EXPIRED" (also once a running download completes and shows it), a stream's
+// play mark goes, and the expiry line says when its time ended (a stream
+// used up by its views keeps the date it would have run to).
+void DownloadTileBox::showExpiry(bool expired, bool timeRanOut)
+{
+    if (purchaseType == QLatin1String("Buy"))
+        return;
+    m_look.setText(QStringLiteral("Expiry"), (timeRanOut ? QStringLiteral("Expired: ") : QStringLiteral("Expires: ")) + expires);
+    m_look.set(QStringLiteral("Complete"), "expired", expired);
+    m_look.setVisible(QStringLiteral("Type"), !isDownload && !expired);
 }
 
 bool DownloadTileBox::resumeAtBuild() const
@@ -118,18 +136,29 @@ void DownloadTileBox::SetViews(const QString &count)
 }
 
 // A right to watch that cannot be read (no expiry, or not of the stored form)
-// is not judged by its date; a stream is still judged by its views.
+// is not judged by its date; a stream is still judged by its views. A valid
+// rental or stream is judged again when its time runs out, so an open box
+// shows the moment it expires.
 void DownloadTileBox::checkExpiredMovie()
 {
+    m_expiryTimer.stop();
     if (purchaseType != QLatin1String("Stream") && purchaseType != QLatin1String("Rent"))
         return;
     const QDateTime end = parseDatetime(expires);
     if (!end.isValid())
         qCWarning(lcDownloads) << "movie row without a readable expiry";
-    bool expired = end.isValid() && QDateTime::currentDateTime() >= end;
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool timeRanOut = end.isValid() && now >= end;
+    bool expired = timeRanOut;
     if (!expired && purchaseType == QLatin1String("Stream"))
         expired = views.toDouble() >= max_views.toDouble();
     setExpiryButtons(expired);
+    showExpiry(expired, timeRanOut);
+    if (!expired && end.isValid()) {
+        // A timer waits at most about 24 days; a longer wait is judged again then.
+        const qint64 wait = std::clamp<qint64>(now.msecsTo(end), 0, std::numeric_limits<int>::max());
+        m_expiryTimer.start(std::chrono::milliseconds(wait));
+    }
 }
 
 void DownloadTileBox::setExpiryButtons(bool expired)
@@ -234,6 +263,7 @@ void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
     views = answer.text(QStringLiteral("movie/ActivePurchase/views"));
     max_views = answer.text(QStringLiteral("movie/MovieProduct/max_views"));
     purchase_id = answer.text(QStringLiteral("movie/ActivePurchase/purchase_id"));
+    SetViews(views);
     checkExpiredMovie();
     m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
     m_root.store().flush();

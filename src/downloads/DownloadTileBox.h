@@ -4,6 +4,7 @@
 #include "api/Endpoints.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 class ServiceAnswer;
 
@@ -58,4 +59,8 @@ private:
     void showExpiredAlert();
     void playDownloadedMovie();
     void setExpiryButtons(bool expired);
+    void showExpiry(bool expired, bool timeRanOut);
+
+    // Runs out when a valid rental's or stream's time does.
+    QTimer m_expiryTimer;
 };

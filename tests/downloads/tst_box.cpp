@@ -688,9 +688,9 @@ private slots:
         QVERIFY(tile);
         QVERIFY(itemOf(tile));
         QVERIFY(!tile->movie_has_expired);
-        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= end.addSecs(1), 10000);
-        // Nothing judged it since the build.
-        QVERIFY(!tile->movie_has_expired);
+        // Its time running out turns it expired by itself, with the box open.
+        QTRY_VERIFY_WITH_TIMEOUT(tile->movie_has_expired, 10000);
+        QVERIFY(QDateTime::currentDateTime() >= end.addMSecs(-end.time().msec()));
         emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("movieActionButton"))->tapped();
         QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Movie Expired."));
         QVERIFY(tile->movie_has_expired);
