@@ -110,16 +110,7 @@ WindowedGrid::Range WindowedGrid::slotsWithin(qreal margin) const
         return {};
     if (!m_list || !m_content || m_walk.rowHeight <= 0)
         return {0, count - 1};
-    const qreal top = -m_content->y() - margin;
-    const qreal bottom = -m_content->y() + window() + margin;
-    const int lastRow = (count - 1) / m_columns;
-    // Computed in floating point first: a list flung far past its end still
-    // clamps to its rows.
-    const int firstRow = int(qBound<qreal>(0, std::floor(top / m_walk.rowHeight), lastRow + 1));
-    const int endRow = int(qBound<qreal>(-1, std::floor(bottom / m_walk.rowHeight), lastRow));
-    if (endRow < firstRow)
-        return {};
-    return {firstRow * m_columns, qMin(count - 1, (endRow + 1) * m_columns - 1)};
+    return SlotBand::within(m_content->y(), window(), margin, count, m_columns, m_walk.rowHeight);
 }
 
 // Tiles are made within one window's height of the window and kept until

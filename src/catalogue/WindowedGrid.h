@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ServiceAnswer.h"
+#include "widgets/SlotBand.h"
 
 #include <QList>
 #include <QObject>
@@ -72,12 +73,7 @@ public:
 
 private:
     explicit WindowedGrid(QQuickItem *content);
-    struct Range
-    {
-        int first = 0;
-        int last = -1;
-        bool contains(int slot) const { return slot >= first && slot <= last; }
-    };
+    using Range = SlotBand;
     Range slotsWithin(qreal margin) const;
     qreal window() const;
     void makeTile(int slot);

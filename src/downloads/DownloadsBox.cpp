@@ -253,19 +253,10 @@ DownloadsBox::Slots DownloadsBox::slotsNear(List list, qreal margin) const
 {
     ScrollUI *scroll = m_scroll;
     QQuickItem *content = scroll ? scroll->container() : nullptr;
-    const qsizetype count = m_tiles[int(list)].size();
-    if (!content || count == 0)
+    if (!content)
         return {};
-    const qreal rowPitch = gridOf(list, m_root.isDesktop).rowPitch;
-    const qreal top = -content->y() - margin;
-    const qreal bottom = -content->y() + scroll->height() + margin;
-    const int perRow = tilesPerRow(list);
-    const qsizetype lastRow = (count - 1) / perRow;
-    const qsizetype firstRow = qBound<qsizetype>(0, qsizetype(std::floor(top / rowPitch)), lastRow + 1);
-    const qsizetype endRow = qBound<qsizetype>(-1, qsizetype(std::floor(bottom / rowPitch)), lastRow);
-    if (endRow < firstRow)
-        return {};
-    return {int(firstRow * perRow), int(qMin<qsizetype>(count - 1, (endRow + 1) * perRow - 1))};
+    return SlotBand::within(content->y(), scroll->height(), margin, int(m_tiles[int(list)].size()), tilesPerRow(list),
+                            gridOf(list, m_root.isDesktop).rowPitch);
 }
 
 // Items are made within one window's height of the window and kept until

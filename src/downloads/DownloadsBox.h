@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "widgets/SlotBand.h"
 
 #include <QHash>
 #include <QList>
@@ -77,12 +78,7 @@ private:
         int slot;
     };
     // Which slots of a list lie near its window: first to last, inclusive.
-    struct Slots
-    {
-        int first = 0;
-        int last = -1;
-        bool contains(int slot) const { return slot >= first && slot <= last; }
-    };
+    using Slots = SlotBand;
 
     QQuickItem *scrollContent() const;
     // Pauses the list's downloads and lets go of its tiles' items.
