@@ -40,7 +40,7 @@ private:
 
     // Made when the channel first opens, in start(): a WebSocket loads the
     // TLS backend, so the app starts this layer only once its first page is
-    // on screen (PushNotifications::StartPushNotificationService).
+    // on screen and has settled (PushNotifications::StartPushNotificationService).
     std::unique_ptr<QWebSocket> m_socket;
     QUrl m_channel;
     QTimer m_reconnect;

@@ -21,11 +21,14 @@
 
 #include <QLoggingCategory>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcPush, "norvi.push")
 
 namespace {
+// See StartPushNotificationService.
+constexpr int settleAfterHomeMs = 750;
 const QString pleaseWaitCapital = QStringLiteral("Please Wait");
 const QStringList notificationBoxes{Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification};
 // A payload's texts are bounded like any answer's.
@@ -81,11 +84,13 @@ QString PushNotifications::channelAddress() const
     return channel.toString();
 }
 
-// Setting the push layer up costs the event thread milliseconds (the
-// development channel's WebSocket loads the TLS backend), which would delay
-// the home request and the home's first page: it waits until the first home
-// answer (or its failure) has been handled and the frame that shows it is
-// on screen.
+// Setting the push layer up costs the event thread milliseconds and the
+// process about 5 MB (the development channel's WebSocket loads the TLS
+// backend). It would compete with the home request, the home's first page
+// and then the tile pictures that page fetches, so it waits until the first
+// home answer (or its failure) has been handled, the frame that shows it is
+// on screen, and a moment more has passed for those pictures. A notification
+// sent meanwhile waits in the push service.
 void PushNotifications::StartPushNotificationService()
 {
     PushExtension *push = m_root.platform().push.get();
@@ -98,12 +103,13 @@ void PushNotifications::StartPushNotificationService()
 
 void PushNotifications::setUpAfterNextFrame()
 {
+    const auto setUpSoon = [this] { QTimer::singleShot(settleAfterHomeMs, this, &PushNotifications::setUp); };
     QQuickWindow *window = m_root.window();
     if (!window || !window->isVisible()) {
-        setUp();
+        setUpSoon();
         return;
     }
-    connect(window, &QQuickWindow::frameSwapped, this, &PushNotifications::setUp,
+    connect(window, &QQuickWindow::frameSwapped, this, setUpSoon,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     window->update();
 }
