@@ -1,6 +1,5 @@
-#include "AppHarness.h"
+#include "ServiceSuite.h"
 #include "ScreenChecks.h"
-#include "DevService.h"
 
 #include "app/LocalStore.h"
 #include "app/Navigation.h"
@@ -19,12 +18,9 @@
 // Renders the main screens against the development service and checks that
 // each draws real content. With NORVI_SCREENSHOT_DIR set, every frame is also
 // saved there as a PNG, for a look by eye.
-class ScreensTest : public QObject
+class ScreensTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
 
     QImage grab(const QString &name)
     {
@@ -71,8 +67,7 @@ class ScreensTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
+        QVERIFY(startService());
         m_app = std::make_unique<AppHarness>(m_service->base());
         logInWithARentedMovie();
         AppRoot &root = m_app->start();
@@ -81,11 +76,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(root.window()));
         QVERIFY(m_app->waitForHome());
     }
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        m_service.reset();
-    }
+    // One app, started above, serves every case in turn: nothing is torn
+    // down between them.
+    void cleanup() {}
 
     void home()
     {
