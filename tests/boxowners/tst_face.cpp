@@ -100,12 +100,10 @@ private slots:
     void init()
     {
         m_app = std::make_unique<AppHarness>(m_service->base());
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"}, {"platform", "Android"},
-             {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
-        m_token = login->text(QStringLiteral("user/User/token"));
-        m_uid = login->text(QStringLiteral("user/User/user_id"));
+        const DevService::Login login = m_service->logIn();
+        QVERIFY(login.isValid());
+        m_token = login.token;
+        m_uid = login.uid;
     }
 
     // Shown expired at once, next to a valid one: the badge, the line, the buttons.

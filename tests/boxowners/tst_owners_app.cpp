@@ -57,12 +57,10 @@ class OwnersAppTest : public ServiceSuite
 
     Account logInAtTheService(const QString &email)
     {
-        const auto answer = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", email}, {"password", "secret123"}, {"version", "1.1.58"}, {"platform", "Android"},
-             {"imei", ""}}).body);
-        if (!answer || !answer->isSuccess())
+        const DevService::Login login = m_service->logIn(email);
+        if (!login.isValid())
             return {};
-        return {email, answer->text(QStringLiteral("user/User/token")), answer->text(QStringLiteral("user/User/user_id"))};
+        return {email, login.token, login.uid};
     }
     // The app starts logged in as the account, as a previous run left it.
     void storeLogin(const Account &account)

@@ -78,12 +78,10 @@ class BoxTest : public ServiceSuite
     Rental rentAsTheTestUser()
     {
         const QList<QPair<QString, QString>> common{{"version", "1.1.58"}, {"platform", "Android"}};
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            QList<QPair<QString, QString>>{{"email", "test@norvi.local"}, {"password", "secret123"}, {"imei", ""}}
-                + common).body);
-        if (!login || !login->isSuccess())
+        const DevService::Login login = m_service->logIn();
+        if (!login.isValid())
             return {};
-        Rental rental{login->text(QStringLiteral("user/User/token")), login->text(QStringLiteral("user/User/user_id")), {}};
+        Rental rental{login.token, login.uid, {}};
         const auto rent = ServiceAnswer::parse(m_service->post(
             QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(rental.uid),
             QList<QPair<QString, QString>>{{"token", rental.token}, {"id", "1"}, {"type", "0"}, {"fileType", "mp4"},
@@ -93,13 +91,7 @@ class BoxTest : public ServiceSuite
         return rental;
     }
     // The app starts logged in as the rental's user.
-    void storeLogin(const Rental &rental)
-    {
-        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-        store.setText(StoreKey::token, rental.token);
-        store.setText(StoreKey::uid, rental.uid);
-        store.flush();
-    }
+    void storeLogin(const Rental &rental) { m_app->storeLogin(rental.token, rental.uid); }
     QList<DownloadTile *> tiles(List list) { return downloads().box().tiles(list); }
     // A tile's layout item exists only while the box is shown and the tile is
     // near the window of the list shown: the box is opened on the tile's list

@@ -161,13 +161,10 @@ class PlainTextTest : public ServiceSuite
     // update of their own sets them.
     void giveTestUserTheName(const QString &first, const QString &last)
     {
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-             {"platform", "Android"}, {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
+        const DevService::Login login = m_service->logIn();
+        QVERIFY(login.isValid());
         const auto update = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/update_profile.xml?api=1.1"),
-            {{"token", login->text(QStringLiteral("user/User/token"))},
-             {"user_id", login->text(QStringLiteral("user/User/user_id"))}, {"firstname", first}, {"lastname", last},
+            {{"token", login.token}, {"user_id", login.uid}, {"firstname", first}, {"lastname", last},
              {"gender", "M"}, {"password", "secret123"}, {"password_control", "secret123"}, {"version", "1.1.58"},
              {"platform", "Android"}}).body);
         QVERIFY2(update && update->isSuccess(), update ? qPrintable(update->text(QStringLiteral("statusMessage"))) : "no answer");

@@ -1,10 +1,8 @@
 #include "ServiceSuite.h"
 #include "ScreenChecks.h"
 
-#include "app/LocalStore.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
-#include "app/StoreKeys.h"
 #include "downloads/Downloads.h"
 #include "app/Scaling.h"
 #include "catalogue/Catalogue.h"
@@ -48,20 +46,15 @@ class ScreensTest : public ServiceSuite
     // that the home feed hands the app a purchased movie for its downloads box.
     void logInWithARentedMovie()
     {
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-             {"platform", "Android"}, {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
-        const QString token = login->text(QStringLiteral("user/User/token"));
-        const QString uid = login->text(QStringLiteral("user/User/user_id"));
+        const DevService::Login login = m_service->logIn();
+        QVERIFY(login.isValid());
+        const QString &token = login.token;
+        const QString &uid = login.uid;
         const auto rent = ServiceAnswer::parse(m_service->post(QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(uid),
             {{"token", token}, {"id", "1"}, {"type", "0"}, {"version", "1.1.58"}, {"platform", "Android"},
              {"fileType", "mp4"}, {"spaceAvailable", "100000000000"}}).body);
         QVERIFY(rent && rent->isSuccess());
-        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-        store.setText(StoreKey::token, token);
-        store.setText(StoreKey::uid, uid);
-        store.flush();
+        m_app->storeLogin(token, uid);
     }
 
 private slots:
