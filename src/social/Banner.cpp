@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -60,18 +61,24 @@ QString Banner::cacheFile(const AppRoot &root) const
 // drawn into the layout's "picture" area.
 void Banner::show(AppRoot &root)
 {
+    m_root = &root;
     Elements::onTap(this, QStringLiteral("tap"), this, [this, &root] { open(root); });
     const QString file = cacheFile(root);
-    if (!file.isEmpty() && QFileInfo::exists(file)) {
-        showFile(file);
-        return;
-    }
-    const QString address = pictureUrl(root);
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        showFile(file, FromKeptFile);
+    else
+        fetch();
+}
+
+void Banner::fetch()
+{
+    const QString address = m_root ? pictureUrl(*m_root) : QString();
     if (address.isEmpty()) {
         hideForWantOfPicture();
         return;
     }
-    PictureFetch *fetch = PictureFetch::get(&root.pictureNetwork(), address, file);
+    const QString file = cacheFile(*m_root);
+    PictureFetch *fetch = PictureFetch::get(&m_root->pictureNetwork(), address, file);
     connect(fetch, &PictureFetch::finished, this,
             [this, file](const QImage &picture) { showFetched(picture, file); });
 }
@@ -89,13 +96,19 @@ TilePicture *Banner::newPicture()
     return shown;
 }
 
-// A kept file is decoded when the banner is seen, off the event thread; one
-// that holds no picture counts as none.
-void Banner::showFile(const QString &path)
+// A kept file is decoded when the banner is seen, off the event thread. A
+// file kept earlier that holds no picture (cut short, damaged) goes, and the
+// picture is fetched again.
+void Banner::showFile(const QString &path, Origin origin)
 {
     TilePicture *shown = newPicture();
-    connect(shown, &TilePicture::decodedChanged, this, [this, shown] {
-        if (!shown->hasImage())
+    connect(shown, &TilePicture::decodedChanged, this, [this, shown, path, origin] {
+        if (shown->hasImage())
+            return;
+        QFile::remove(path);
+        if (origin == FromKeptFile)
+            fetch();
+        else
             hideForWantOfPicture();
     });
     shown->setSource(path);
@@ -110,7 +123,7 @@ void Banner::showFetched(const QImage &picture, const QString &path)
     }
     // The fetch kept the file; the banner reads it when it is seen.
     if (!path.isEmpty() && QFileInfo::exists(path)) {
-        showFile(path);
+        showFile(path, FromFetch);
         return;
     }
     newPicture()->setImage(picture);

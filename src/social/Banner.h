@@ -50,10 +50,13 @@ signals:
     void pictureMissing();
 
 private:
-    void showFile(const QString &path);
+    enum Origin { FromKeptFile, FromFetch };
+    void fetch();
+    void showFile(const QString &path, Origin origin);
     void showFetched(const QImage &picture, const QString &path);
     void hideForWantOfPicture();
     TilePicture *newPicture();
 
     QPointer<TilePicture> m_picture;
+    AppRoot *m_root = nullptr;
 };

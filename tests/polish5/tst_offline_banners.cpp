@@ -131,6 +131,29 @@ private slots:
         QVERIFY(!root().overlays().isShown(Box::Busy));
     }
 
+    // A kept picture that was damaged is fetched again, and kept whole.
+    void aDamagedKeptPictureIsFetchedAgain()
+    {
+        runOnline();
+        QDir storage(m_app->dataDir());
+        const QStringList kept = storage.entryList({QStringLiteral("banner-*")}, QDir::Files);
+        QVERIFY(!kept.isEmpty());
+        for (const QString &name : kept) {
+            QFile file(storage.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a picture");
+        }
+        m_app->stop();
+        QVERIFY(m_app->startOnWindow(QSize(432, 768)));
+        QTRY_VERIFY_WITH_TIMEOUT(allPictured(), 20000);
+        for (Banner *banner : banners())
+            QVERIFY(banner->isVisible());
+        for (const QString &name : kept)
+            QTRY_VERIFY_WITH_TIMEOUT(!QImage(storage.filePath(name)).isNull(), 10000);
+        const QImage frame = keptFrame(window(), QStringLiteral("banners-refetched"));
+        QVERIFY2(colours(area(frame)) > 20, "the area shows a picture");
+    }
+
     // The area turns past banners that have hidden.
     void theRotatorPassesOverHiddenBanners()
     {
