@@ -155,6 +155,30 @@ private slots:
         QCOMPARE(actions, boxName == Box::AlertBox ? 0 : 1);
     }
 
+    // A box shown while the phone turns fits the new window, its buttons in
+    // reach, and still fits when it turns back.
+    void aShownBoxFitsTheWindowAfterATurn()
+    {
+        m_app = std::make_unique<AppHarness>(deadServerBase());
+        m_app->start();
+        QVERIFY(m_app->showWindow(QSize(432, 768)));
+        QVERIFY(m_app->waitForHome());
+        root().overlays().ShowPrompt(longTitle(), message(true), [] {});
+        QQuickItem *box = root().element(Box::PromptBox);
+        QVERIFY(!box->property("scrolls").toBool());
+        for (const QSize &size : {QSize(768, 432), QSize(432, 768)}) {
+            window()->resize(size);
+            QTRY_COMPARE_WITH_TIMEOUT(root().scaling().SH, 768 * size.height() / size.width(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(windowRect().contains(onWindow(box)), 5000);
+            QCOMPARE(box->property("scrolls").toBool(), size.width() > size.height());
+            const QImage frame = keptFrame(window(), QStringLiteral("message-box-turned-%1x%2").arg(size.width()).arg(size.height()));
+            verifyButton(frame, box, QStringLiteral("cancel"));
+            verifyButton(frame, box, QStringLiteral("confirm"));
+        }
+        WindowInput::tap(window(), Elements::find(box, QStringLiteral("cancel")));
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), 5000);
+    }
+
     // A prompt opened again with other words starts at their top.
     void aBoxOpenedAgainStartsAtItsTop()
     {
