@@ -1,6 +1,7 @@
 #include "AppHarness.h"
 #include "DevService.h"
 #include "ScreenChecks.h"
+#include "ListScrolling.h"
 #include "WindowInput.h"
 
 #include "api/ServiceAnswer.h"
@@ -35,7 +36,7 @@ class MusicWindowTest : public QObject
     std::unique_ptr<DevService> m_service;
     std::unique_ptr<AppHarness> m_app;
 
-    enum class Scroll { Drag, Wheel };
+    using Scroll = ListScrolling::Scroll;
     static constexpr qreal rowHeight = 240;
 
     AppRoot &root() { return m_app->root(); }
@@ -81,11 +82,8 @@ class MusicWindowTest : public QObject
     ScrollUI *list() { return music().grid(); }
     QQuickItem *content() { return list()->container(); }
     WindowedGrid *grid() { return WindowedGrid::find(content()); }
-    QRectF listWindow() { return ScreenChecks::onWindow(list()) & QRectF(QPointF(0, 0), window()->size()); }
-    bool atRest()
-    {
-        return QTest::qWaitFor([&] { return list()->obj() && list()->obj()->isAtRest(); }, 10000);
-    }
+    QRectF listWindow() { return ListScrolling::shownArea(window(), list()); }
+    bool atRest() { return ListScrolling::atRest(list()); }
     bool atBottom() { return content()->y() + content()->height() <= list()->scrollHeight() + 1; }
     bool inWindow(QQuickItem *item) { return item && listWindow().contains(ScreenChecks::onWindow(item)); }
     QList<MusicTileBox *> liveTiles()
@@ -103,28 +101,10 @@ class MusicWindowTest : public QObject
         return columns * (int(std::ceil(3 * list()->scrollHeight() / rowHeight)) + 4);
     }
 
-    // One step down the list (up with back), at rest after it: a drag over
-    // 0.3 of the window, or a wheel turn over 0.4 of it, so that every row
-    // lies whole in the window at some step.
-    bool scrollStep(Scroll how, bool back = false)
-    {
-        const QRectF area = listWindow();
-        const QPoint centre = area.center().toPoint();
-        if (how == Scroll::Drag) {
-            const int reach = int(area.height() * 0.15);
-            WindowInput::drag(window(), centre + QPoint(0, back ? -reach : reach), centre + QPoint(0, back ? reach : -reach), 200);
-        } else {
-            const int notches = qMax(1, int(list()->scrollHeight() * 0.4 / 60));
-            WindowInput::turnWheel(window(), centre, back ? notches : -notches);
-        }
-        return atRest();
-    }
+    bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
-        for (int step = 0; step < 300 && !done(); ++step)
-            if (!scrollStep(how, back))
-                return false;
-        return done();
+        return ListScrolling::until(window(), list(), done, how, back);
     }
     bool picturesShown() { return ScreenChecks::picturesShown(window(), content()); }
     // The result a tile shows, from where it stands.
