@@ -13,4 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Qt Test's own limit on one test function (5 minutes), three times over like
+# the suites' limits in this build (see tests/CMakeLists.txt).
+export QTEST_FUNCTION_TIMEOUT=900000
 ctest --test-dir build-asan --output-on-failure -j "${NORVI_JOBS:-3}" --timeout 900 "$@"

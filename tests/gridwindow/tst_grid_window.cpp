@@ -117,11 +117,15 @@ class GridWindowTest : public QObject
         return columns(kind) * (int(std::ceil(3 * list()->scrollHeight() / rowHeight(kind))) + 4);
     }
 
-    // One step down the list (up with back), the list at rest after it: a
-    // drag over 0.3 of the list's window, or a turn of the wheel over 0.4 of
-    // it, so that every row lies whole in the window at some step even when
-    // a loaded machine runs few frames while the finger rests and the list
-    // coasts on after the drag.
+    // One step down the list (up with back), the list at rest after it, so
+    // that every row lies whole in the window at some step: a drag over 0.3
+    // of the list's window, which leaves room for a loaded machine running
+    // few frames while the finger rests and the list coasting on after the
+    // drag; or a turn of the wheel, whose reach does not hang on the frame
+    // rate, over 0.8 of the room a row has to move in and still lie whole.
+    // Each step costs the frames of the list coming to rest, about the same
+    // for a short step as for a long one, so a step no shorter than it need
+    // be keeps a slow (sanitizer) build within its time.
     bool scrollStep(Scroll how, bool back = false)
     {
         const QRectF area = listWindow();
@@ -130,11 +134,17 @@ class GridWindowTest : public QObject
             const int reach = int(area.height() * 0.15);
             WindowInput::drag(window(), centre + QPoint(0, back ? -reach : reach), centre + QPoint(0, back ? reach : -reach), 200);
         } else {
-            // A notch moves the list 60 of its units.
-            const int notches = qMax(1, int(list()->scrollHeight() * 0.4 / 60));
-            WindowInput::turnWheel(window(), centre, back ? notches : -notches);
+            WindowInput::turnWheel(window(), centre, back ? wheelNotches() : -wheelNotches());
         }
         return atRest();
+    }
+    // A notch moves the list 60 of its units. The part of the list's window
+    // on the display, in the list's units, less the tallest row (a movie's).
+    int wheelNotches()
+    {
+        const qreal units = list()->scrollHeight() / ScreenChecks::onWindow(list()).height();
+        const qreal room = listWindow().height() * units - rowHeight(Kind::Movies);
+        return qMax(1, int(room * 0.8 / 60));
     }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
