@@ -110,10 +110,14 @@ class GridWindowTest : public ServiceSuite
         return columns(kind) * (int(std::ceil(3 * list()->scrollHeight() / rowHeight(kind))) + 4);
     }
 
-    bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
+    // Wheel steps are as long as the tallest row (a movie's) allows.
+    bool scrollStep(Scroll how, bool back = false)
+    {
+        return ListScrolling::step(window(), list(), how, back, rowHeight(Kind::Movies));
+    }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
-        return ListScrolling::until(window(), list(), done, how, back, 200);
+        return ListScrolling::until(window(), list(), done, how, back, 200, rowHeight(Kind::Movies));
     }
     bool picturesShown() { return ScreenChecks::picturesShown(window(), content()); }
 
