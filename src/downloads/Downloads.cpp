@@ -146,7 +146,8 @@ void Downloads::accountChanged()
 void Downloads::rebuildMovieList()
 {
     const QString userId = currentUserId();
-    if (!m_box.replaceList(DownloadsBox::List::Movies, m_database->listMovies(userId), movieTiles()))
+    const auto rows = [this, &userId] { return m_database->listMovies(userId); };
+    if (!m_box.replaceList(DownloadsBox::List::Movies, rows, movieTiles()))
         return;
     m_boxUserId = userId;
 }

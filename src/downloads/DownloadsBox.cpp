@@ -185,12 +185,13 @@ bool DownloadsBox::prependRows(List list, const Database::Rows &rows, const Tile
     return true;
 }
 
-bool DownloadsBox::replaceList(List list, const Database::Rows &rows, const TileFactory &factory)
+bool DownloadsBox::replaceList(List list, const std::function<Database::Rows()> &readRows, const TileFactory &factory)
 {
     QQuickItem *old = container(list);
     if (!old)
         return false;
     stopTiles(list);
+    const Database::Rows rows = readRows();
     // Deleted (with its tiles) once the current event is done, as in clear().
     old->setVisible(false);
     old->setParentItem(nullptr);
