@@ -306,6 +306,7 @@ void Downloads::adoptGrantUser(const ServiceAnswer &grant)
 bool Downloads::storeGrantUser(const ServiceAnswer &grant)
 {
     m_root.storeUserRecord(grant);
+    m_root.store().setBoolean(StoreKey::made_by_purchase, true);
     const bool forceUpdate = grant.has(QStringLiteral("user/User/force_update"))
                              && grant.text(QStringLiteral("user/User/force_update")) != QLatin1String("0");
     m_root.store().setBoolean(StoreKey::force_update, forceUpdate);

@@ -86,7 +86,8 @@ private:
     void stopTiles(List list);
     QList<DownloadTile *> makeTiles(QQuickItem *container, const Database::Rows &rows, const TileFactory &factory);
     void fitHeight(List list);
-    void addEmptyMarker(QQuickItem *container);
+    static QString emptyListMessage(List list);
+    void addEmptyMarker(QQuickItem *container, const QString &message);
     void updateScrollHeight();
     void followTheWindow();
     QPointF slotPosition(List list, int slot) const;
