@@ -70,15 +70,24 @@ void DownloadTileBox::firstDisplay()
 
 // The face says whether the right to watch has ended: the badge reads
 // "EXPIRED" (also once a running download completes and shows it), a stream's
-// play mark goes, and the expiry line says when its time ended (a stream
-// used up by its views keeps the date it would have run to).
+// play mark goes, and the expiry line says what ended it: the time ("Expired:"
+// and the date) or, for a stream whose date is still ahead, its views.
 void DownloadTileBox::showExpiry(bool expired, bool timeRanOut)
 {
     if (purchaseType == QLatin1String("Buy"))
         return;
-    m_look.setText(QStringLiteral("Expiry"), (timeRanOut ? QStringLiteral("Expired: ") : QStringLiteral("Expires: ")) + expires);
+    m_look.setText(QStringLiteral("Expiry"), expiryLine(expired, timeRanOut));
     m_look.set(QStringLiteral("Complete"), "expired", expired);
     m_look.setVisible(QStringLiteral("Type"), !isDownload && !expired);
+}
+
+QString DownloadTileBox::expiryLine(bool expired, bool timeRanOut) const
+{
+    if (timeRanOut)
+        return QStringLiteral("Expired: ") + expires;
+    if (expired)
+        return QStringLiteral("Views used up");
+    return QStringLiteral("Expires: ") + expires;
 }
 
 bool DownloadTileBox::resumeAtBuild() const

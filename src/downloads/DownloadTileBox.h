@@ -60,6 +60,7 @@ private:
     void playDownloadedMovie();
     void setExpiryButtons(bool expired);
     void showExpiry(bool expired, bool timeRanOut);
+    QString expiryLine(bool expired, bool timeRanOut) const;
 
     // Runs out when a valid rental's or stream's time does.
     QTimer m_expiryTimer;

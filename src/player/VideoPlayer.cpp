@@ -471,13 +471,14 @@ void VideoPlayer::ShareMusicVideo()
     m_root.overlays().ShowShareAlert();
 }
 
-void VideoPlayer::ClosePlayer()
+void VideoPlayer::ClosePlayer(AfterClose after)
 {
     if (m_closed)
         return;
     shutDown();
     m_root.player().RestoreStage();
-    m_root.player().requestFullscreenAds();
+    if (after == AfterClose::FullscreenAdvert)
+        m_root.player().requestFullscreenAds();
     emit closed();
 }
 

@@ -50,7 +50,11 @@ public:
     void ResizePlayer() override;
     void onAvail(bool available);
     void ShareMusicVideo();
-    void ClosePlayer();
+    // After an ordinary close the full-screen advert follows; a close
+    // because the user took up a notification skips it, as the
+    // notification's own box already carried an advert.
+    enum class AfterClose { FullscreenAdvert, NoAdvert };
+    void ClosePlayer(AfterClose after = AfterClose::FullscreenAdvert);
     // The player's own part of closing: count the viewing, end the stream,
     // let the device sleep. ClosePlayer then restores the stage.
     void shutDown();

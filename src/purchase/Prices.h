@@ -30,4 +30,16 @@ inline QString sentence(QString text, const QString &amount)
     return text;
 }
 
+// The sentence without its " for <amount>", for when the offers under it ask
+// different prices and each names its own.
+inline QString withoutPrice(QString text, const QString &amount)
+{
+    const QString price = amount.trimmed();
+    if (!price.isEmpty())
+        text.replace(QRegularExpression(QStringLiteral(" for ") + QRegularExpression::escape(price)
+                                        + QStringLiteral("(?![0-9])")),
+                     QString());
+    return text;
+}
+
 } // namespace Prices

@@ -109,12 +109,23 @@ void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message,
     response_data = answer;
     m_action = std::move(action);
     Elements::setText(prompt, QStringLiteral("title"), title);
-    Elements::setText(prompt, QStringLiteral("message"),
-                      AnswerLimits::shownRichText(Prices::sentence(message, answer.text(QStringLiteral("amount")))));
+    Elements::setText(prompt, QStringLiteral("message"), AnswerLimits::shownRichText(shownMessage(message, answer)));
     resetNotificationParameters();
     // Its height follows the message and the offers, so it is fitted once they are in.
     m_root.scaling().fitBoxToScreen(prompt);
     m_root.overlays().showCentredBox(Box::PromptBoxNew);
+}
+
+// The service's sentence names the wallet price. When the operator asks
+// another for the 3GP file, that price would contradict the offer shown
+// under it, so the sentence names none and each offer keeps its own.
+QString PurchasePrompt::shownMessage(const QString &message, const ServiceAnswer &answer)
+{
+    const QString amount = answer.text(QStringLiteral("amount"));
+    const bool operatorPriceDiffers = offered(answer.text(QStringLiteral("telco")))
+                                      && offered(answer.text(QStringLiteral("fileDetails/file_3gp")).trimmed())
+                                      && answer.text(QStringLiteral("telco/amount")).trimmed() != amount.trimmed();
+    return operatorPriceDiffers ? Prices::withoutPrice(message, amount) : Prices::sentence(message, amount);
 }
 
 void PurchasePrompt::HidePrompt()

@@ -30,6 +30,8 @@ public:
     void wire();
 
     // actionWord labels both offers ("RENT MP4"); "DOWNLOAD" when empty.
+    // The sentence as shown above the offers of answer.
+    static QString shownMessage(const QString &message, const ServiceAnswer &answer);
     void ShowPromptNew(const QString &title, const QString &message, const ServiceAnswer &answer,
                        const QString &section, ActionToDo action, const QString &actionWord = {});
     void HidePrompt();

@@ -187,7 +187,7 @@ void PushNotifications::leavePlayback(const std::function<void()> &action)
     m_pausedVideo = nullptr;
     if (m_root.isPlayback) {
         if (VideoPlayer *video = m_root.player().videoPlayer(); video && !video->isClosed())
-            video->ClosePlayer();
+            video->ClosePlayer(VideoPlayer::AfterClose::NoAdvert);
         else if (RTMPPlayer *live = m_root.player().livePlayer(); live && !live->isClosed())
             live->ClosePlayer();
     }

@@ -60,7 +60,8 @@ private:
     void showWaiting();
     void pausePlayback();
     // Runs action once the running video (if any) has closed as its close
-    // control closes it.
+    // control closes it, but with no full-screen advert after it: the
+    // notification's box has just shown one.
     void leavePlayback(const std::function<void()> &action);
     void setUpAfterNextFrame();
     void setUp();

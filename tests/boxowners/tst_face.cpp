@@ -151,13 +151,53 @@ private slots:
         QCOMPARE(Elements::text(streamTile->item(), QStringLiteral("Views")), QStringLiteral("Views: (3/3)"));
         QVERIFY(streamTile->movie_has_expired);
         QVERIFY(!Elements::isVisible(streamTile->item(), QStringLiteral("Type")));
-        // Used up by its views, not by its date.
-        QCOMPARE(Elements::text(streamTile->item(), QStringLiteral("Expiry")), QStringLiteral("Expires: 2099-01-01 00:00:00"));
+        // Used up by its views, not by its date: the line names no date to come.
+        QCOMPARE(Elements::text(streamTile->item(), QStringLiteral("Expiry")), QStringLiteral("Views used up"));
         QVERIFY(badgeDrawnExpired(rental, QStringLiteral("face-expired-while-open")));
         QVERIFY(badgeDrawnExpired(streamTile, QStringLiteral("face-expired-while-open")));
         WindowInput::tap(window(), Elements::find(rental->item(), QStringLiteral("movieActionButton")));
         QTRY_COMPARE_WITH_TIMEOUT(Elements::text(root().element(Box::AlertBox), QStringLiteral("title")),
                                   QStringLiteral("Movie Expired."), 5000);
+    }
+
+    // The expiry line of a tile shown when the box opens says what ended the
+    // right to watch, or when it ends; the badge agrees.
+    void theExpiryLineSaysWhatEndedIt_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("expires");
+        QTest::addColumn<int>("views");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("stream, views left") << "Stream" << "2099-01-01 00:00:00" << 1 << "Expires: 2099-01-01 00:00:00" << false;
+        QTest::newRow("stream, views used up") << "Stream" << "2099-01-01 00:00:00" << 3 << "Views used up" << true;
+        QTest::newRow("stream, time ran out") << "Stream" << "2001-01-01 00:00:00" << 1 << "Expired: 2001-01-01 00:00:00" << true;
+        QTest::newRow("stream, both ran out") << "Stream" << "2001-01-01 00:00:00" << 3 << "Expired: 2001-01-01 00:00:00" << true;
+        QTest::newRow("rental, time ran out") << "Rent" << "2001-01-01 00:00:00" << 0 << "Expired: 2001-01-01 00:00:00" << true;
+        QTest::newRow("rental, views counted") << "Rent" << "2099-01-01 00:00:00" << 3 << "Expires: 2099-01-01 00:00:00" << false;
+    }
+    void theExpiryLineSaysWhatEndedIt()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, expires);
+        QFETCH(int, views);
+        QFETCH(QString, line);
+        QFETCH(bool, expired);
+        Database::Row row = finished(1, type, expires);
+        row.insert("views", views);
+        row.insert("max_views", 3);
+        seed({row});
+        openTheBox();
+        DownloadTileBox *shown = tile(0);
+        QVERIFY(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->item(), 15000);
+        QQuickItem *expiry = Elements::find(shown->item(), QStringLiteral("Expiry"));
+        QVERIFY(expiry->isVisible());
+        QVERIFY(QRect(QPoint(0, 0), window()->size()).contains(onWindow(expiry).toRect()));
+        QCOMPARE(Elements::text(shown->item(), QStringLiteral("Expiry")), line);
+        QCOMPARE(shown->movie_has_expired, expired);
+        const QString frame = QStringLiteral("face-line-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','));
+        QCOMPARE(badgeDrawnExpired(shown, frame), expired);
     }
 
     // A paid renewal, tapped through its prompt: the face shows the new

@@ -22,7 +22,7 @@ using State = VideoPlayer::State;
 // Notifications that arrive while something else is on screen, on a shown
 // phone window with real taps and keys: over a prompt they wait their turn,
 // over a playing video they pause it, and a box's action that leads away
-// closes the player first.
+// closes the player first, with no full-screen advert after it.
 class PushOverlapTest : public ServiceSuite
 {
     Q_OBJECT
@@ -64,6 +64,13 @@ class PushOverlapTest : public ServiceSuite
         QVERIFY(video()->videoIsPlaying);
     }
     QImage grab(const QString &name) { return ScreenCheck::grab(window(), name); }
+    // The full-screen advert is shown and lies inside the window.
+    bool advertOnScreen()
+    {
+        QQuickItem *advert = root().peek(Box::AdvertFullscreen);
+        return advert && advert->isVisible() && overlays().isShown(Box::AdvertFullscreen)
+               && ScreenCheck::insideWindow(window(), advert);
+    }
 
 private slots:
     void initTestCase()
@@ -224,14 +231,52 @@ private slots:
         QVERIFY(shown.wait(15000));
         QCOMPARE(root().navigation().current(), Screen::Info);
         QCOMPARE(root().catalogue().MOVIE_INFO->text(QStringLiteral("movie/Movie/movie_id")), QStringLiteral("4"));
-        // The full-screen advert follows the closed video, as after its
-        // close control; once it goes the page is there.
-        if (overlays().isShown(Box::AdvertFullscreen))
-            overlays().closeBox(Box::AdvertFullscreen);
-        QTRY_VERIFY(!overlays().isOverlayShown());
+        // No full-screen advert follows: the notification's box carried
+        // one, and the page is what the user sees.
+        QTest::qWait(300);
+        QVERIFY(!advertOnScreen());
+        QVERIFY(!overlays().isOverlayShown());
         QQuickItem *info = root().element(Navigation::label(Screen::Info));
         QVERIFY(info->isVisible());
         grab(QStringLiteral("push-see-details-from-player"));
+    }
+
+    // A music notification's Download during a video closes the player and
+    // shows the download prompt alone, with no full-screen advert under
+    // it; once the prompt is cancelled nothing is left over the page.
+    void downloadFromAVideoShowsThePromptAlone()
+    {
+        playLongVideo();
+        send({{"id", "3"}, {"movie_type", "music"}, {"title", "Money Silent"}});
+        QTRY_VERIFY_WITH_TIMEOUT(overlays().isShown(Box::TamvorNotification), 10000);
+        QVERIFY(click(root().element(Box::TamvorNotification), QStringLiteral("notificationDownload")));
+
+        QTRY_VERIFY(!video());
+        QVERIFY(!root().isPlayback);
+        QTRY_VERIFY_WITH_TIMEOUT(overlays().isShown(Box::PromptBoxNew), 15000);
+        QTest::qWait(300);
+        QVERIFY(!advertOnScreen());
+        QQuickItem *prompt = root().element(Box::PromptBoxNew);
+        QVERIFY(ScreenCheck::insideWindow(window(), prompt));
+        grab(QStringLiteral("push-download-from-player"));
+        QVERIFY(click(prompt, QStringLiteral("cancel")));
+        QTRY_VERIFY(!overlays().isShown(Box::PromptBoxNew));
+        QVERIFY(!advertOnScreen());
+        QTRY_VERIFY(!overlays().isOverlayShown());
+    }
+
+    // Closed by the user (the back key), the player still brings the
+    // full-screen advert, on screen and whole.
+    void anOrdinaryCloseKeepsTheAdvert()
+    {
+        playLongVideo();
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!video());
+        QTRY_VERIFY(overlays().isShown(Box::AdvertFullscreen));
+        QVERIFY(advertOnScreen());
+        grab(QStringLiteral("player-closed-advert"));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!overlays().isShown(Box::AdvertFullscreen));
     }
 };
 

@@ -159,6 +159,39 @@ private slots:
         QCOMPARE(Prices::sentence(message, amount), shown);
     }
 
+    // Where the operator's 3GP offer asks another price than the wallet's,
+    // the sentence names no price; otherwise it keeps the service's words.
+    void sentenceAboveTheOffers_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("inner");
+        QTest::addColumn<QString>("shown");
+        const QString rent = QStringLiteral("You are about to rent <b>X</b> for N300.00. Up to 3 viewings.");
+        QTest::newRow("no operator offer") << rent << "<amount>N300.00</amount>" + files("1 MB", "1 MB") + "<telco>0</telco>"
+                                           << rent;
+        QTest::newRow("operator asks less") << rent << "<amount>N300.00</amount>" + files("1 MB", "1 MB") + telco("N250.00")
+                                            << "You are about to rent <b>X</b>. Up to 3 viewings.";
+        QTest::newRow("operator asks the same") << rent << "<amount>N300.00</amount>" + files("1 MB", "1 MB") + telco("N300.00")
+                                                << rent;
+        QTest::newRow("operator offer without a 3GP file")
+            << rent << "<amount>N300.00</amount>" + files("1 MB", "0") + telco("N250.00") << rent;
+        QTest::newRow("renewal") << "Renew <b>X</b> for N300.00?"
+                                 << "<amount>N300.00</amount>" + files("1 MB", "1 MB") + telco("N250.00") << "Renew <b>X</b>?";
+        QTest::newRow("free, operator free too") << "Rent X for N0.00."
+                                                 << "<amount>N0.00</amount>" + files("1 MB", "1 MB") + telco("N0.00")
+                                                 << "Rent X for free.";
+        QTest::newRow("longer amount kept") << "Rent X for N300.000."
+                                            << "<amount>N300.00</amount>" + files("1 MB", "1 MB") + telco("N250.00")
+                                            << "Rent X for N300.000.";
+    }
+    void sentenceAboveTheOffers()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, inner);
+        QFETCH(QString, shown);
+        QCOMPARE(PurchasePrompt::shownMessage(message, answer(inner)), shown);
+    }
+
     void cancelOnlyCloses()
     {
         int calls = 0;
@@ -247,6 +280,12 @@ private slots:
         QCOMPARE(text("BtnMp4", "downloadCaption"), QStringLiteral("RENT MP4"));
         QVERIFY(text("BtnMp4", "prize").startsWith(u'N'));
         QVERIFY(text("Btn3gp", "file_size").startsWith(QLatin1String("Size: ")));
+        // The two offers ask different prices; the sentence above them names neither.
+        QVERIFY(text("BtnMp4", "prize") != text("Btn3gp", "prize"));
+        const QString message = Elements::text(f.prompt(), QStringLiteral("message"));
+        QVERIFY2(message.contains(QLatin1String("rent")) && !message.contains(text("BtnMp4", "prize"))
+                     && !message.contains(text("Btn3gp", "prize")),
+                 qPrintable(message));
         // The price is drawn: its box holds more than the background.
         QQuickItem *price = Elements::find(offer("BtnMp4"), QStringLiteral("prize"));
         QVERIFY(price->width() > 40 && price->height() > 20);
