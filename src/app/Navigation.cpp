@@ -156,8 +156,12 @@ void Navigation::onListShown()
     m_listShown = true;
     // The home's first page is where the back key asks to leave the app;
     // from any other list it goes home.
-    m_exitScreen = m_root.module.isEmpty() && m_root.page <= 1 && !m_root.searchNow;
-    setExitConfirmationArmed(m_exitScreen);
+    const bool home = m_root.module.isEmpty() && m_root.page <= 1 && !m_root.searchNow;
+    if (home)
+        m_homeListScreen = m_current;
+    else if (m_homeListScreen == m_current)
+        m_homeListScreen.reset();
+    setExitConfirmationArmed(exitQuestionBelongsHere());
     for (Screen screen : listScreens)
         if (QQuickItem *item = m_root.peek(label(screen)))
             prepareForLists(item);
@@ -220,6 +224,8 @@ void Navigation::gotoScreen(Screen screen)
         if (item)
             item->setVisible(row.screen == screen);
     }
+    if (screen == Screen::Offline && m_current != Screen::Offline)
+        m_exitFromOffline = exitQuestionBelongsHere();
     m_current = screen;
     m_root.section = sectionName(screen);
 
@@ -229,8 +235,7 @@ void Navigation::gotoScreen(Screen screen)
     if (screen == Screen::Offline) {
         showOfflineAttempt();
     } else {
-        m_exitScreen = screen == Screen::Start;
-        setExitConfirmationArmed(m_exitScreen);
+        setExitConfirmationArmed(exitQuestionBelongsHere());
     }
     if (screen == Screen::View || screen == Screen::Thumbs || screen == Screen::Info)
         setUpNavigator();
@@ -436,7 +441,25 @@ void Navigation::setExitConfirmationArmed(bool armed)
 void Navigation::resetBackButtonClick()
 {
     m_resetBackButtonKeypress = false;
-    m_checkKeypress = m_exitScreen;
+    m_checkKeypress = exitQuestionBelongsHere();
+}
+
+// The splash and the home list's first page (the Offline screen: as the
+// screen before it). The navigator names the page a list screen shows: the
+// settings or music page put on the home's screen is not the home.
+bool Navigation::exitQuestionBelongsHere() const
+{
+    switch (m_current) {
+    case Screen::Start:
+        return true;
+    case Screen::Offline:
+        return m_exitFromOffline;
+    case Screen::View:
+    case Screen::Thumbs:
+        return m_homeListScreen == m_current && m_navigatorLook == 1;
+    default:
+        return false;
+    }
 }
 
 bool Navigation::onBackKey()

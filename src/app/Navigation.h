@@ -92,9 +92,13 @@ private:
     int m_navigatorLook = 1;
     // A list has been shown since the start (see onListShown).
     bool m_listShown = false;
-    // The screen shown is one where the back key asks to leave the app (the
-    // splash, the home list); elsewhere it steps back.
-    bool m_exitScreen = false;
+    // Where the back key asks to leave the app (the splash, the home list);
+    // elsewhere it steps back.
+    bool exitQuestionBelongsHere() const;
+    // The list screen whose list is the home's first page, if any.
+    std::optional<Screen> m_homeListScreen;
+    // Whether the screen the Offline screen came over asked before leaving.
+    bool m_exitFromOffline = false;
     bool m_checkKeypress = false;
     bool m_resetBackButtonKeypress = false;
     struct ShownState
