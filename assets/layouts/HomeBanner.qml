@@ -1,11 +1,11 @@
 import QtQuick
 import Norvi
 
-// One home banner: the picture fills it, a tap opens what it shows.
+// One home banner: the picture fills it, a tap opens what it shows. Until
+// the picture is there, the area's face shows through.
 HomeBanner {
     width: 652
     height: 296
-    Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface }
     Image {
         objectName: "picture"
         anchors.fill: parent

@@ -22,7 +22,7 @@ Item {
         y: 44; width: 658
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
     }
-    Rectangle { y: 80; width: 652; height: 296; radius: Theme.radius; color: Theme.surface }
+    BannerPlaceholder { y: 80; width: 652; height: 296 }
     AdvertRotator {
         objectName: "Slides"
         y: 80; width: 652; height: 296

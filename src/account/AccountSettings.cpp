@@ -10,6 +10,7 @@
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/GenderSelect.h"
+#include "app/LocalStore.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
 #include "app/Scaling.h"
@@ -22,6 +23,18 @@
 namespace {
 const QString profileTitle = QStringLiteral("Profile Update");
 constexpr qreal listTop = 84;
+
+// The name the settings page heads the account with. An account made
+// without a profile (by a first purchase) has no name until the profile is
+// completed: it goes by its mobile number meanwhile, or asks for the profile.
+QString shownAccountName(const LocalStore &store)
+{
+    if (const QString name = store.text(StoreKey::name).trimmed(); !name.isEmpty())
+        return name;
+    if (const QString phone = store.text(StoreKey::phone).trimmed(); !phone.isEmpty())
+        return phone;
+    return store.boolean(StoreKey::force_update) ? QStringLiteral("Complete your profile") : QStringLiteral("Your account");
+}
 }
 
 AccountSettings::AccountSettings(AppRoot &root)
@@ -91,7 +104,7 @@ void AccountSettings::ShowSettings()
     m_page->setObjectName(iOS ? QStringLiteral("SettingsiOS") : QStringLiteral("Settings"));
     const LocalStore &store = m_root.store();
     Elements::setText(m_page, QStringLiteral("version"), QStringLiteral("Version: ") + m_root.version);
-    Elements::setText(m_page, QStringLiteral("aName"), store.text(StoreKey::name));
+    Elements::setText(m_page, QStringLiteral("aName"), shownAccountName(store));
     Elements::setText(m_page, QStringLiteral("wBalance"), store.text(StoreKey::balance));
     Elements::setText(m_page, QStringLiteral("Store"), store.text(StoreKey::store));
     // An account whose profile form was closed unfilled can still reach it.

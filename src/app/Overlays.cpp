@@ -139,6 +139,17 @@ void Overlays::wire()
     m_root.whenBuilt({Box::promptBoxUpdate}, this, [this] {
         Elements::onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] { confirmUpdatePrompt(); });
     });
+    // A message box grows with its words; one that grows while shown (its
+    // rich text laid out again) stays centred.
+    for (const QString &name : {Box::AlertBox, Box::PromptBox, Box::promptBoxUpdate}) {
+        m_root.whenBuilt({name}, this, [this, name] {
+            QQuickItem *item = box(name);
+            connect(item, &QQuickItem::heightChanged, this, [this, item] {
+                if (item->isVisible())
+                    place(item, false);
+            });
+        });
+    }
     for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification}) {
         m_root.whenBuilt({name}, this, [this, name] {
             Elements::onTap(box(name), QStringLiteral("confirm"), this, [this, name] { confirmNotification(name); });

@@ -7,11 +7,17 @@ AdvertRotator::AdvertRotator(QQuickItem *parent)
     connect(&m_timer, &QTimer::timeout, this, &AdvertRotator::turn);
 }
 
+// A hidden child (a banner without a picture) is passed over, so that each
+// turn shows another picture while there is one to show.
 void AdvertRotator::turn()
 {
-    const QList<QQuickItem *> children = childItems();
-    if (children.size() > 1)
+    const qsizetype count = childItems().size();
+    for (qsizetype moved = 0; moved < count - 1; ++moved) {
+        const QList<QQuickItem *> children = childItems();
         children.first()->stackAfter(children.last());
+        if (children.first()->isVisible())
+            return;
+    }
 }
 
 void AdvertRotator::clear()

@@ -15,7 +15,8 @@ public:
     explicit AdvertRotator(QQuickItem *parent = nullptr);
     static constexpr int turnMs = 5000;
 
-    // Moves the child at the bottom of the stack to the top.
+    // Moves the child at the bottom of the stack to the top, and on past
+    // hidden children until a shown one is on top.
     void turn();
     // Removes and deletes every child.
     void clear();

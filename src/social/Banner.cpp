@@ -6,8 +6,15 @@
 #include "app/AppRoot.h"
 #include "app/Elements.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/PhotoCacher.h"
 #include "catalogue/PictureFetch.h"
 #include "catalogue/TilePicture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 QString Banner::pictureUrl(const AppRoot &root) const
 {
@@ -24,26 +31,107 @@ void Banner::open(AppRoot &root) const
         root.social().adverts().openAdsClickUrl(click_url);
 }
 
-// The picture is fetched with the bounds of every picture fetch (stall, size)
-// and drawn into the layout's "picture" area; a failed fetch leaves the
-// banner empty.
+QString Banner::cacheFile(const AppRoot &root) const
+{
+    if (root.storageDir().isEmpty())
+        return {};
+    // Kept apart from the tile pictures, which may share a file name at
+    // another size. An advert's picture is named by its address.
+    QString name;
+    if (!is_advert) {
+        name = artwork;
+    } else if (!advert_banner_url.isEmpty()) {
+        // The address may end in a script's name; the picture's own format is
+        // read from its bytes.
+        const QString hash = QString::fromLatin1(
+            QCryptographicHash::hash(advert_banner_url.toUtf8(), QCryptographicHash::Sha1).toHex());
+        const QString suffix = QFileInfo(QUrl(advert_banner_url).path()).suffix();
+        name = hash + QLatin1Char('.') + suffix;
+        if (!PhotoCacher::isCacheableName(name))
+            name = hash + QStringLiteral(".jpg");
+    }
+    name = QStringLiteral("banner-") + name;
+    if (!PhotoCacher::isCacheableName(name))
+        return {};
+    return QDir(root.storageDir()).filePath(name);
+}
+
+// The picture comes from its kept file when there is one, else it is
+// fetched with the bounds of every picture fetch (stall, size), kept and
+// drawn into the layout's "picture" area.
 void Banner::show(AppRoot &root)
 {
+    m_root = &root;
     Elements::onTap(this, QStringLiteral("tap"), this, [this, &root] { open(root); });
-    const QString address = pictureUrl(root);
-    if (address.isEmpty())
+    const QString file = cacheFile(root);
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        showFile(file, FromKeptFile);
+    else
+        fetch();
+}
+
+void Banner::fetch()
+{
+    const QString address = m_root ? pictureUrl(*m_root) : QString();
+    if (address.isEmpty()) {
+        hideForWantOfPicture();
         return;
-    PictureFetch *fetch = PictureFetch::get(&root.pictureNetwork(), address, {});
-    connect(fetch, &PictureFetch::finished, this, [this](const QImage &picture) {
-        if (picture.isNull())
+    }
+    const QString file = cacheFile(*m_root);
+    PictureFetch *fetch = PictureFetch::get(&m_root->pictureNetwork(), address, file);
+    connect(fetch, &PictureFetch::finished, this,
+            [this, file](const QImage &picture) { showFetched(picture, file); });
+}
+
+TilePicture *Banner::newPicture()
+{
+    if (m_picture)
+        m_picture->deleteLater();
+    QQuickItem *area = Elements::find(this, QStringLiteral("picture"));
+    if (!area)
+        area = this;
+    auto *shown = new TilePicture(area);
+    shown->setSize(area->size());
+    m_picture = shown;
+    return shown;
+}
+
+// A kept file is decoded when the banner is seen, off the event thread. A
+// file kept earlier that holds no picture (cut short, damaged) goes, and the
+// picture is fetched again.
+void Banner::showFile(const QString &path, Origin origin)
+{
+    TilePicture *shown = newPicture();
+    connect(shown, &TilePicture::decodedChanged, this, [this, shown, path, origin] {
+        if (shown->hasImage())
             return;
-        QQuickItem *area = Elements::find(this, QStringLiteral("picture"));
-        if (!area)
-            area = this;
-        auto *shown = new TilePicture(area);
-        shown->setSize(area->size());
-        shown->setImage(picture);
-        m_picture = shown;
-        emit pictureShown();
+        QFile::remove(path);
+        if (origin == FromKeptFile)
+            fetch();
+        else
+            hideForWantOfPicture();
     });
+    shown->setSource(path);
+    emit pictureShown();
+}
+
+void Banner::showFetched(const QImage &picture, const QString &path)
+{
+    if (picture.isNull()) {
+        hideForWantOfPicture();
+        return;
+    }
+    // The fetch kept the file; the banner reads it when it is seen.
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        showFile(path, FromFetch);
+        return;
+    }
+    newPicture()->setImage(picture);
+    emit pictureShown();
+}
+
+void Banner::hideForWantOfPicture()
+{
+    setVisible(false);
+    emit pictureMissing();
 }

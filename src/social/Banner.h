@@ -12,6 +12,12 @@ class AppRoot;
 // details, or an advert's picture that opens the advert's address. An
 // advert's picture and click addresses are used only when they are http or
 // https.
+//
+// The picture is kept in the storage directory once fetched, so that an
+// offline start shows the banners it showed before. A banner whose picture
+// cannot be had (offline and never kept, a failed fetch, a file that is no
+// picture) hides, so that the area shows the others, or its own neutral
+// face when none has a picture.
 class Banner : public QQuickItem
 {
     Q_OBJECT
@@ -31,6 +37,8 @@ public:
     void show(AppRoot &root);
     // The address the picture comes from; empty when there is none to load.
     QString pictureUrl(const AppRoot &root) const;
+    // The file the picture is kept in; empty when it cannot be kept.
+    QString cacheFile(const AppRoot &root) const;
     // What a tap does.
     void open(AppRoot &root) const;
     // The picture, once it has arrived.
@@ -38,7 +46,17 @@ public:
 
 signals:
     void pictureShown();
+    // No picture will be shown; the banner has hidden.
+    void pictureMissing();
 
 private:
+    enum Origin { FromKeptFile, FromFetch };
+    void fetch();
+    void showFile(const QString &path, Origin origin);
+    void showFetched(const QImage &picture, const QString &path);
+    void hideForWantOfPicture();
+    TilePicture *newPicture();
+
     QPointer<TilePicture> m_picture;
+    AppRoot *m_root = nullptr;
 };

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "ScreenChecks.h"
 #include "WindowInput.h"
 
@@ -28,17 +27,13 @@
 // item was made again opens its own details, that the page buttons still
 // stand below the last row and page, and that the first screen of a long
 // list is the very frame of a short one. NORVI_SCREENSHOT_DIR keeps frames.
-class GridWindowTest : public QObject
+class GridWindowTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
 
     enum class Kind { Movies, Clips, Home, Search };
     enum class Scroll { Drag, Wheel };
 
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
 
     void startOnWindow(const QSize &size)
@@ -175,17 +170,6 @@ class GridWindowTest : public QObject
     QQuickItem *pageButton(const char *name) { return Elements::find(content(), QString::fromLatin1(name)); }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup()
-    {
-        m_app.reset();
-        m_service->clearFaults();
-    }
-
     // Down the whole list and a few steps back up, every tile checked in the
     // frame as it lies in the window; then the page buttons below the last
     // row, and NEXT, which shows the next page from its top.

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "RecordingServer.h"
 
 #include "app/Elements.h"
@@ -71,12 +70,9 @@ QList<int> range(int first, int last)
 // The music section: the daily catalogue cache, its three tabs with local
 // paging, and the search, against the development service and a real
 // database file.
-class TamvorTest : public QObject
+class TamvorTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
 
     AppRoot &startApp(const QString &platform = QStringLiteral("Android"), const QString &base = {})
     {
@@ -166,17 +162,6 @@ class TamvorTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup()
-    {
-        m_app.reset();
-        m_service->clearFaults();
-    }
-
     void dueRule_data()
     {
         QTest::addColumn<QString>("lastUpdate");
