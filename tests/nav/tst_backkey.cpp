@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "../ui/ScreenChecks.h"
 
 #include "app/Elements.h"
@@ -17,14 +16,10 @@
 // the home list, and only the home list asks "Are you sure you want to exit
 // norvi?" — also after a prompt was closed on the page. Real taps and keys
 // on a shown phone window against the development service.
-class BackKeyTest : public QObject
+class BackKeyTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
-
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
 
     void startApp(bool loggedIn)
@@ -100,14 +95,6 @@ class BackKeyTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup() { m_app.reset(); }
-    void cleanupTestCase() { m_service.reset(); }
-
     // A details page goes back to the list it was opened from, as its own
     // "‹ Back" does; the list's strip and tiles are on the window again.
     void detailsGoesBackToItsList_data()
