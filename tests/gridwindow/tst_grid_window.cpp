@@ -1,5 +1,6 @@
 #include "ServiceSuite.h"
 #include "ScreenChecks.h"
+#include "ListScrolling.h"
 #include "WindowInput.h"
 
 #include "api/ServiceAnswer.h"
@@ -32,7 +33,7 @@ class GridWindowTest : public ServiceSuite
     Q_OBJECT
 
     enum class Kind { Movies, Clips, Home, Search };
-    enum class Scroll { Drag, Wheel };
+    using Scroll = ListScrolling::Scroll;
 
     QQuickWindow *window() { return root().window(); }
 
@@ -87,11 +88,8 @@ class GridWindowTest : public ServiceSuite
     ScrollUI *list() { return root().catalogue().grid(root().navigation().current()); }
     QQuickItem *content() { return list()->container(); }
     WindowedGrid *grid() { return WindowedGrid::find(content()); }
-    QRectF listWindow() { return ScreenChecks::onWindow(list()) & QRectF(QPointF(0, 0), window()->size()); }
-    bool atRest()
-    {
-        return QTest::qWaitFor([&] { return list()->obj() && list()->obj()->isAtRest(); }, 10000);
-    }
+    QRectF listWindow() { return ListScrolling::shownArea(window(), list()); }
+    bool atRest() { return ListScrolling::atRest(list()); }
     bool atBottom() { return content()->y() + content()->height() <= list()->scrollHeight() + 1; }
     bool inWindow(QQuickItem *item) { return item && listWindow().contains(ScreenChecks::onWindow(item)); }
     QList<TileBox *> liveTiles()
@@ -112,31 +110,10 @@ class GridWindowTest : public ServiceSuite
         return columns(kind) * (int(std::ceil(3 * list()->scrollHeight() / rowHeight(kind))) + 4);
     }
 
-    // One step down the list (up with back), the list at rest after it: a
-    // drag over 0.3 of the list's window, or a turn of the wheel over 0.4 of
-    // it, so that every row lies whole in the window at some step even when
-    // a loaded machine runs few frames while the finger rests and the list
-    // coasts on after the drag.
-    bool scrollStep(Scroll how, bool back = false)
-    {
-        const QRectF area = listWindow();
-        const QPoint centre = area.center().toPoint();
-        if (how == Scroll::Drag) {
-            const int reach = int(area.height() * 0.15);
-            WindowInput::drag(window(), centre + QPoint(0, back ? -reach : reach), centre + QPoint(0, back ? reach : -reach), 200);
-        } else {
-            // A notch moves the list 60 of its units.
-            const int notches = qMax(1, int(list()->scrollHeight() * 0.4 / 60));
-            WindowInput::turnWheel(window(), centre, back ? notches : -notches);
-        }
-        return atRest();
-    }
+    bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
-        for (int step = 0; step < 200 && !done(); ++step)
-            if (!scrollStep(how, back))
-                return false;
-        return done();
+        return ListScrolling::until(window(), list(), done, how, back, 200);
     }
     bool picturesShown() { return ScreenChecks::picturesShown(window(), content()); }
 

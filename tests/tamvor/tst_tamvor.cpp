@@ -12,6 +12,7 @@
 #include "catalogue/SearchBox.h"
 #include "catalogue/TamvorTabs.h"
 #include "catalogue/MusicTileBox.h"
+#include "catalogue/WindowedGrid.h"
 #include "downloads/Downloads.h"
 #include "widgets/ScrollUI.h"
 
@@ -474,7 +475,11 @@ private slots:
         const QString shown = caption();
         QVERIFY(shown.startsWith(QStringLiteral("Results Found : ")));
         const int count = shown.mid(16).toInt();
-        QCOMPARE(int(ids.size()), count);
+        // One slot per result; tiles are made only near the list's window.
+        const WindowedGrid *windowed = WindowedGrid::find(grid->container());
+        QCOMPARE(windowed ? windowed->slotCount() : 0, count);
+        QVERIFY(int(ids.size()) <= count);
+        QCOMPARE(!ids.isEmpty(), some);
         QCOMPARE(count > 0, some);
         QVERIFY(!Elements::find(grid->container(), QStringLiteral("NEXT")));
         QVERIFY(tabBar()->y() < 0);
