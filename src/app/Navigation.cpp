@@ -154,6 +154,14 @@ void Navigation::onListShown()
     // shown before it (a details page, a section that failed to load).
     setNavigatorLook(lookOfList(m_root.module));
     m_listShown = true;
+    // The home's first page is where the back key asks to leave the app;
+    // from any other list it goes home.
+    const bool home = m_root.module.isEmpty() && m_root.page <= 1 && !m_root.searchNow;
+    if (home)
+        m_homeListScreen = m_current;
+    else if (m_homeListScreen == m_current)
+        m_homeListScreen.reset();
+    setExitConfirmationArmed(exitQuestionBelongsHere());
     for (Screen screen : listScreens)
         if (QQuickItem *item = m_root.peek(label(screen)))
             prepareForLists(item);
@@ -216,20 +224,18 @@ void Navigation::gotoScreen(Screen screen)
         if (item)
             item->setVisible(row.screen == screen);
     }
+    if (screen == Screen::Offline && m_current != Screen::Offline)
+        m_exitFromOffline = exitQuestionBelongsHere();
     m_current = screen;
     m_root.section = sectionName(screen);
 
-    switch (screen) {
-    case Screen::Start:
-    case Screen::View:
-        setExitConfirmationArmed(true);
-        break;
-    case Screen::Offline:
+    // Only the splash and the home list ask before the app is left (the
+    // home list arms it once it is shown); the Offline screen keeps the way
+    // the screen before it had.
+    if (screen == Screen::Offline) {
         showOfflineAttempt();
-        break;
-    default:
-        setExitConfirmationArmed(false);
-        break;
+    } else {
+        setExitConfirmationArmed(exitQuestionBelongsHere());
     }
     if (screen == Screen::View || screen == Screen::Thumbs || screen == Screen::Info)
         setUpNavigator();
@@ -443,10 +449,30 @@ void Navigation::setExitConfirmationArmed(bool armed)
         m_resetBackButtonKeypress = false;
 }
 
+// A prompt closed away from the home list leaves the back key going back,
+// not asking to leave the app.
 void Navigation::resetBackButtonClick()
 {
     m_resetBackButtonKeypress = false;
-    m_checkKeypress = true;
+    m_checkKeypress = exitQuestionBelongsHere();
+}
+
+// The splash and the home list's first page (the Offline screen: as the
+// screen before it). The navigator names the page a list screen shows: the
+// settings or music page put on the home's screen is not the home.
+bool Navigation::exitQuestionBelongsHere() const
+{
+    switch (m_current) {
+    case Screen::Start:
+        return true;
+    case Screen::Offline:
+        return m_exitFromOffline;
+    case Screen::View:
+    case Screen::Thumbs:
+        return m_homeListScreen == m_current && m_navigatorLook == 1;
+    default:
+        return false;
+    }
 }
 
 bool Navigation::onBackKey()
@@ -479,8 +505,31 @@ bool Navigation::onBackKey()
         m_checkKeypress = false;
         m_resetBackButtonKeypress = true;
         ConfirmExitApp();
+    } else if (top.isEmpty()) {
+        backFromScreen();
     }
     return true;
+}
+
+// Away from the home list the back key steps back: a details page as its own
+// Back button does, every other page of the app to the home list.
+void Navigation::backFromScreen()
+{
+    switch (m_current) {
+    case Screen::Info:
+        GoBack();
+        break;
+    case Screen::View:
+    case Screen::Thumbs:
+    case Screen::Registration:
+    case Screen::ActivateMobile:
+    case Screen::ForgotPassword:
+        RefreshHomeView();
+        break;
+    case Screen::Start:
+    case Screen::Offline:
+        break;
+    }
 }
 
 bool Navigation::eventFilter(QObject *watched, QEvent *event)

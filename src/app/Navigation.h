@@ -52,8 +52,9 @@ public:
     void setNavigatorLook(int look);
     int navigatorLook() const { return m_navigatorLook; }
 
-    // The back key: while the exit confirmation is armed it opens the
-    // question; while the question is up it closes it.
+    // The back key: while the exit confirmation is armed (on the splash and
+    // the home list) it opens the question; while the question is up it
+    // closes it; elsewhere it steps back.
     bool isExitConfirmationArmed() const { return m_checkKeypress; }
     void setExitConfirmationArmed(bool armed);
     void resetBackButtonClick();
@@ -86,6 +87,7 @@ private:
     void prepareForLists(QQuickItem *screen);
     void openInBrowser(const QString &path, const QString &what);
     void showOfflineAttempt();
+    void backFromScreen();
 
     AppRoot &m_root;
     bool m_offlineRetried = false;
@@ -93,6 +95,13 @@ private:
     int m_navigatorLook = 1;
     // A list has been shown since the start (see onListShown).
     bool m_listShown = false;
+    // Where the back key asks to leave the app (the splash, the home list);
+    // elsewhere it steps back.
+    bool exitQuestionBelongsHere() const;
+    // The list screen whose list is the home's first page, if any.
+    std::optional<Screen> m_homeListScreen;
+    // Whether the screen the Offline screen came over asked before leaving.
+    bool m_exitFromOffline = false;
     bool m_checkKeypress = false;
     bool m_resetBackButtonKeypress = false;
     struct ShownState

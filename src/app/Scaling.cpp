@@ -12,6 +12,11 @@
 #include <QQuickItem>
 #include <algorithm>
 
+namespace {
+// The room the start screen keeps below its lowest line.
+constexpr qreal startBottomMargin = 16;
+}
+
 Scaling::Scaling(AppRoot &root)
     : QObject(&root)
     , m_root(root)
@@ -95,9 +100,20 @@ void Scaling::placeStart()
         return;
     QQuickItem *start = m_root.peek(Navigation::label(Screen::Start));
     QQuickItem *splash = Elements::find(start, QStringLiteral("Splash"));
-    Elements::centreOn(splash, SW / 2.0, SH / 2.0);
+    if (!splash)
+        return;
+    // The splash stands in the middle, unless the "Connecting…" sign below it
+    // would then reach past the bottom edge (a short landscape display): it
+    // moves up as far as the sign needs, never past the top.
+    qreal centreY = SH / 2.0;
+    if (QQuickItem *sign = Elements::find(start, QStringLiteral("connecting"))) {
+        const qreal signBelowSplash = sign->y() + sign->height() - (splash->y() + splash->height());
+        centreY = std::min(centreY, SH - startBottomMargin - signBelowSplash - splash->height() / 2);
+        centreY = std::max(centreY, splash->height() / 2);
+    }
+    Elements::centreOn(splash, SW / 2.0, centreY);
     if (QQuickItem *logo = Elements::find(start, QStringLiteral("ozkLogo")))
-        Elements::centreOn(logo, SW / 2.0, SH / 2.0 + 170);
+        Elements::centreOn(logo, SW / 2.0, centreY + 170);
 }
 
 void Scaling::placeOffline()

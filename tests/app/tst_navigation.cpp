@@ -20,6 +20,14 @@ class NavigationTest : public QObject
         m_app = AppHarness::startedWithoutService(platform);
         return m_app->root();
     }
+    // The home list, with a banner: on a phone it stands on View.
+    void showHome(AppRoot &root)
+    {
+        const auto answer = ServiceAnswer::parse("<r><status>SUCCESS</status><caption>norvi</caption>"
+                                                 "<banners><banner><id>1</id></banner></banners>"
+                                                 "<movies><Movie><movie_id>1</movie_id></Movie></movies></r>");
+        root.catalogue().DisplayHome(*answer);
+    }
     QQuickItem *onScreen(AppRoot &root, Screen screen, const QString &name)
     {
         return Elements::find(root.element(Navigation::label(screen)), name);
@@ -225,7 +233,8 @@ private slots:
     void backKeyOnTheHomeScreen()
     {
         AppRoot &root = startApp();
-        root.navigation().gotoScreen(Screen::View);
+        showHome(root);
+        QCOMPARE(root.navigation().current(), Screen::View);
         QVERIFY(root.navigation().isExitConfirmationArmed());
 
         root.navigation().onBackKey();
@@ -243,7 +252,7 @@ private slots:
     void exitButtonThenBackKey()
     {
         AppRoot &root = startApp();
-        root.navigation().gotoScreen(Screen::View);
+        showHome(root);
         root.navigation().ConfirmExitApp();
         root.navigation().onBackKey();
         QVERIFY(root.overlays().isShown(Box::PromptBox));
@@ -251,27 +260,44 @@ private slots:
         QVERIFY(!root.overlays().isShown(Box::PromptBox));
     }
 
-    void backKeyDoesNothingOnListAndDetailsScreens_data()
+    // Away from the home list the back key never asks to leave the app, not
+    // even after a prompt was closed there: it steps back (to the list the
+    // details page came from, else home).
+    void backKeyStepsBackAwayFromTheHome_data()
     {
         QTest::addColumn<int>("screen");
-        QTest::newRow("Thumbs") << int(Screen::Thumbs);
-        QTest::newRow("Info") << int(Screen::Info);
-        QTest::newRow("Registration") << int(Screen::Registration);
+        QTest::addColumn<int>("after");
+        QTest::newRow("a section list") << int(Screen::Thumbs) << int(Screen::Thumbs);
+        QTest::newRow("details") << int(Screen::Info) << int(Screen::View);
+        QTest::newRow("Registration") << int(Screen::Registration) << int(Screen::Registration);
     }
-    void backKeyDoesNothingOnListAndDetailsScreens()
+    void backKeyStepsBackAwayFromTheHome()
     {
         QFETCH(int, screen);
+        QFETCH(int, after);
         AppRoot &root = startApp();
+        showHome(root);
         root.navigation().gotoScreen(Screen(screen));
+        QVERIFY(!root.navigation().isExitConfirmationArmed());
+        root.overlays().ShowPrompt(QStringLiteral("Confirm Logout"), QStringLiteral("Sure?"), {});
+        root.navigation().onBackKey();
+        QVERIFY(!root.overlays().isShown(Box::PromptBox));
         QVERIFY(!root.navigation().isExitConfirmationArmed());
         root.navigation().onBackKey();
         QVERIFY(!root.overlays().isShown(Box::PromptBox));
+        // Details go back to the home list they were opened from; the other
+        // pages ask the service for the home (here none answers at once).
+        QCOMPARE(root.navigation().current(), Screen(after));
+        if (Screen(after) == Screen::View)
+            QVERIFY(root.navigation().isExitConfirmationArmed());
     }
 
     void escapeIsTheDesktopBackKeyAndConfirmExits()
     {
         AppRoot &root = startApp(QStringLiteral("Desktop"));
-        root.navigation().gotoScreen(Screen::View);
+        // The desktop's home stands on Thumbs, and asks as the phone's does.
+        showHome(root);
+        QCOMPARE(root.navigation().current(), Screen::Thumbs);
         root.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.window()));
         QTest::keyClick(root.window(), Qt::Key_Escape);
@@ -329,7 +355,7 @@ private slots:
     void offlineScreenKeepsTheBackKeyAsItWas()
     {
         AppRoot &root = startApp();
-        root.navigation().gotoScreen(Screen::View);
+        showHome(root);
         root.navigation().gotoScreen(Screen::Offline);
         QVERIFY(root.navigation().isExitConfirmationArmed());
         root.navigation().gotoScreen(Screen::Thumbs);

@@ -400,6 +400,75 @@ private slots:
         QTRY_VERIFY(app.overlays().isShown(Box::PromptBox));
     }
 
+    // On a phone's portrait and landscape displays the sign (ring and
+    // words) stands below the splash's tagline, inside the window, and the
+    // tagline is drawn whole above it.
+    void theConnectingSignStandsBelowTheTagline_data()
+    {
+        // The window's first size leaves the splash where it is drawn; a
+        // later one (the phone turned, the window resized) places it anew.
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("432x768") << QSize() << QSize(432, 768);
+        QTest::newRow("360x640") << QSize() << QSize(360, 640);
+        QTest::newRow("432x768, placed") << QSize(768, 432) << QSize(432, 768);
+        QTest::newRow("360x640, placed") << QSize(432, 768) << QSize(360, 640);
+        QTest::newRow("768x432, placed") << QSize(432, 768) << QSize(768, 432);
+    }
+    void theConnectingSignStandsBelowTheTagline()
+    {
+        QFETCH(QSize, first);
+        QFETCH(QSize, size);
+        f.app = std::make_unique<AppHarness>(f.service->base());
+        faultOnce(QStringLiteral("api/home/index.xml"), QStringLiteral("hang"));
+        AppRoot &app = f.app->start();
+        QVERIFY(f.app->showWindow(first.isValid() ? first : size));
+        if (first.isValid()) {
+            window()->resize(size);
+            QTRY_COMPARE(window()->size(), size);
+        }
+        QQuickItem *splash = app.element(Navigation::label(Screen::Start));
+        QQuickItem *connecting = Elements::find(splash, QStringLiteral("connecting"));
+        QQuickItem *tagline = Elements::find(splash, QStringLiteral("tagline"));
+        QVERIFY(connecting && tagline);
+        QTRY_VERIFY_WITH_TIMEOUT(connecting->isVisible(), 10000);
+        QVERIFY(ScreenCheck::insideWindow(window(), connecting));
+        QVERIFY(ScreenCheck::insideWindow(window(), tagline));
+        const QRectF sign = connecting->mapRectToScene(QRectF(0, 0, connecting->width(), connecting->height()));
+        const QRectF words = tagline->mapRectToScene(QRectF(0, 0, tagline->width(), tagline->height()));
+        QVERIFY2(sign.top() >= words.bottom(), qPrintable(QStringLiteral("sign at %1, tagline ends at %2")
+                                                             .arg(sign.top()).arg(words.bottom())));
+        const QImage frame = ScreenCheck::grab(window(), QStringLiteral("splash-connecting-")
+                                                             + QString::fromLatin1(QTest::currentDataTag()).remove(u',').replace(u' ', u'-'));
+        // The tagline's band holds its words and nothing of the ring: the
+        // ring's accent dot and grey circle are drawn only below it.
+        const QColor background = frame.pixelColor(2, 2);
+        auto litIn = [&](const QRect &area) {
+            int lit = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    lit += frame.pixelColor(x, y) != background ? 1 : 0;
+            return lit;
+        };
+        const QRect taglineBand = words.toRect() & frame.rect();
+        QVERIFY(litIn(taglineBand) > 20);
+        // Between the words and the sign lies bare background (the ring's
+        // dot may reach a few units above the sign as it turns).
+        const qreal scale = sign.width() / connecting->width();
+        const int gapTop = int(std::ceil(words.bottom())) + 1;
+        const int gapBottom = int(std::floor(sign.top() - 8 * scale));
+        QVERIFY2(gapBottom > gapTop, qPrintable(QStringLiteral("gap %1..%2").arg(gapTop).arg(gapBottom)));
+        QCOMPARE(litIn(QRect(taglineBand.left(), gapTop, taglineBand.width(), gapBottom - gapTop)), 0);
+        QQuickItem *ring = connecting->childItems().value(0);
+        QVERIFY(ring);
+        QVERIFY(litIn(ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height())).toRect() & frame.rect()) > 50);
+
+        // Given up, it ends on the Offline screen as ever.
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QCOMPARE(app.navigation().current(), Screen::Offline);
+        QVERIFY(!connecting->isVisible());
+    }
+
     // A quick first load never shows the sign.
     void aQuickFirstLoadShowsNoSign()
     {

@@ -195,13 +195,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(thumbsTitle() == QStringLiteral("Account Settings"), 15000);
         QVERIFY(Elements::find(onScreen(Screen::Thumbs, QStringLiteral("Container")), QStringLiteral("changePasswordBtn_259")));
         grab(QStringLiteral("settings-after-back"));
-        // On a list that is not the password page the back key does nothing.
+        // On the settings page, as on every page but the home list, the back
+        // key goes home, without asking to leave the app.
         QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
-        tapSection(QStringLiteral("boxBtn"));
-        QVERIFY(listed.wait(15000));
-        const QString title = thumbsTitle();
         QTest::keyClick(window(), Qt::Key_Escape);
-        QCOMPARE(thumbsTitle(), title);
+        QVERIFY(listed.wait(15000));
+        QVERIFY(app.module.isEmpty());
+        QCOMPARE(app.navigation().navigatorLook(), 1);
         QVERIFY(!app.overlays().isShown(Box::PromptBox));
     }
 
