@@ -618,7 +618,7 @@ bool DownloadEngine::reconnectLater()
     isDownloading = true;
     const int wait = m_reconnectWaits.at(m_reconnects++);
     qCInfo(lcDownloads) << "the media transfer broke off at" << totalBytesLoaded << "bytes; asking again in" << wait
-                        << "ms (retry" << m_reconnects << "of" << m_reconnectWaits.size() << ")";
+                        << "ms, retry" << m_reconnects << "of" << m_reconnectWaits.size();
     m_reconnect.start(wait);
     return true;
 }

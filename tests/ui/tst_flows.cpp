@@ -207,6 +207,8 @@ class FlowsTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The failed tiles here show a transfer's first break.
+        DownloadEngine::setReconnectWaitsForNewEngines({});
         m_service = std::make_unique<DevService>();
         QVERIFY(m_service->isRunning());
     }
