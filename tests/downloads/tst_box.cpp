@@ -66,6 +66,18 @@ class BoxTest : public ServiceSuite
         return {{"movie_product_id", "8"}, {"title", "T"}, {"fileName", fileName}, {"downloadUrl", url},
                 {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}};
     }
+    // One fresh download of size bytes in the list: a movie, a music video or a trailer.
+    void seedOneFresh(List list, qint64 size)
+    {
+        seed([&](Database &db) {
+            if (list == List::Movies)
+                db.insertMovie(movie(1, "Rent", 1, media(size)));
+            else if (list == List::Music)
+                db.insertMusicVideo(freshMusicVideo(media(size)));
+            else
+                db.insertTrailer(freshTrailer(media(size), "trailer-8.mp4"));
+        });
+    }
     Downloads &downloads() { return m_app->root().downloads(); }
 
     // The test user rents movie 1 (product 11) at the service.
@@ -708,14 +720,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, alertSays);
         const qint64 size = 300000;
-        seed([&](Database &db) {
-            if (list == int(List::Movies))
-                db.insertMovie(movie(1, "Rent", 1, media(size)));
-            else if (list == int(List::Music))
-                db.insertMusicVideo(freshMusicVideo(media(size)));
-            else
-                db.insertTrailer(freshTrailer(media(size), "trailer-8.mp4"));
-        });
+        seedOneFresh(List(list), size);
         // The build's download is refused at once; the tap's retry meets the
         // case's fault, with a short stall limit on its engine.
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("503"));
@@ -766,14 +771,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, times);
         const qint64 size = 2000000;
-        seed([&](Database &db) {
-            if (list == int(List::Movies))
-                db.insertMovie(movie(1, "Rent", 1, media(size)));
-            else if (list == int(List::Music))
-                db.insertMusicVideo(freshMusicVideo(media(size)));
-            else
-                db.insertTrailer(freshTrailer(media(size), "trailer-8.mp4"));
-        });
+        seedOneFresh(List(list), size);
         QList<QPair<QString, QString>> fault{{"path", "media/"}, {"kind", "drop"}, {"value", "0"}};
         if (!times.isEmpty())
             fault.append({"times", times});
