@@ -45,6 +45,12 @@ QHash<QString, const DownloadEngine *> &filesInUse()
     return files;
 }
 
+QList<int> &reconnectWaitsForNewEngines()
+{
+    static QList<int> waits = DownloadEngine::defaultReconnectWaits();
+    return waits;
+}
+
 // Stops a reply and deletes it. A reply with an HTTP error status is failed by
 // Qt itself a moment later; aborting it first would fail it a second time, so
 // it is only deleted (which ends its transfer all the same).
@@ -61,12 +67,21 @@ void letGo(QNetworkReply *reply)
 DownloadEngine::DownloadEngine(QNetworkAccessManager &network, QObject *parent)
     : QObject(parent)
     , m_network(network)
+    , m_reconnectWaits(reconnectWaitsForNewEngines())
 {
     connect(&m_rateCheck, &QTimer::timeout, this, &DownloadEngine::checkTransferRate);
+    m_reconnect.setSingleShot(true);
+    connect(&m_reconnect, &QTimer::timeout, this, &DownloadEngine::reconnect);
+}
+
+void DownloadEngine::setReconnectWaitsForNewEngines(const QList<int> &milliseconds)
+{
+    reconnectWaitsForNewEngines() = milliseconds;
 }
 
 DownloadEngine::~DownloadEngine()
 {
+    m_reconnect.stop();
     stopReply();
     closeFile();
 }
@@ -141,6 +156,7 @@ void DownloadEngine::StartDownload()
     fileSize = 0;
     m_restartedChangedFile = false;
     m_resentUnanswered = false;
+    m_reconnects = 0;
     request();
 }
 
@@ -148,11 +164,13 @@ void DownloadEngine::ResumeDownload()
 {
     m_restartedChangedFile = false;
     m_resentUnanswered = false;
+    m_reconnects = 0;
     request();
 }
 
 void DownloadEngine::request()
 {
+    m_reconnect.stop();
     stopReply();
     m_buffer.truncate(0);
     m_shownPermille = -1;
@@ -397,6 +415,8 @@ void DownloadEngine::take(const QByteArray &bytes)
 {
     m_buffer += bytes;
     m_receivedSinceCheck += bytes.size();
+    if (!bytes.isEmpty())
+        m_reconnects = 0;
     // Told once per tenth of a per cent, not for every arrival.
     const int shown = int(fraction() * 1000);
     if (shown != m_shownPermille) {
@@ -560,6 +580,7 @@ void DownloadEngine::storeProgress()
 
 void DownloadEngine::DoPauseDownload()
 {
+    m_reconnect.stop();
     if (!isDownloading || isComplete || isPaused)
         return;
     if (m_answer == Answer::Accepted && m_reply && m_reply->isOpen())
@@ -577,8 +598,36 @@ void DownloadEngine::fail(Failure why)
 {
     if (m_failure == Failure::None)
         m_failure = why;
+    if (m_failure == Failure::Connection && reconnectLater())
+        return;
     DoPauseDownload();
     emit failed();
+}
+
+// Keeps what arrived (written, synced and stored, as a pause does) and asks
+// again for the rest once the next wait is over; false when the waits are
+// used up. The download stays "downloading" meanwhile.
+bool DownloadEngine::reconnectLater()
+{
+    if (m_reconnects >= m_reconnectWaits.size())
+        return false;
+    DoPauseDownload();
+    if (!isPaused || m_failure != Failure::Connection)
+        return false; // the bytes that arrived could not be kept
+    isPaused = false;
+    isDownloading = true;
+    const int wait = m_reconnectWaits.at(m_reconnects++);
+    qCInfo(lcDownloads) << "the media transfer broke off at" << totalBytesLoaded << "bytes; asking again in" << wait
+                        << "ms, retry" << m_reconnects << "of" << m_reconnectWaits.size();
+    m_reconnect.start(wait);
+    return true;
+}
+
+void DownloadEngine::reconnect()
+{
+    if (!isDownloading || isPaused || isComplete)
+        return;
+    request();
 }
 
 void DownloadEngine::complete()

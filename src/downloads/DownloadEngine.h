@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,13 @@ class QNetworkReply;
 // in one such span (a server that drips), fails like a lost connection. A failed
 // write (a full disk) is a failure: the download is paused with the bytes that
 // reached the disk, never reported complete.
+//
+// A transfer that breaks off for a network reason (dropped, reset, refused,
+// stalled) is not shown as a failure at once: the engine asks again for the
+// rest, from the stored count, after each of reconnectWaits in turn, and
+// fails only when the last of them has brought nothing. A retry that brings
+// bytes starts the series over. Meanwhile it still counts as downloading; a
+// pause (a tap, a logout, a delete, the app's exit) ends the wait.
 class DownloadEngine : public QObject
 {
     Q_OBJECT
@@ -47,6 +55,10 @@ public:
     static constexpr qint64 readBufferSize = 256 * 1024;
     static constexpr int defaultStallTimeoutMs = 30000;
     static constexpr qint64 slowestTransfer = 4096;
+    // The waits before each automatic retry of a broken-off transfer.
+    static QList<int> defaultReconnectWaits() { return {1000, 3000, 9000}; }
+    // The waits that new engines take; none turns automatic retries off.
+    static void setReconnectWaitsForNewEngines(const QList<int> &milliseconds);
 
     // Connection: no answer, or one broken off (refused, reset, stalled, no
     // network). Server: a working server answered with something other than
@@ -77,6 +89,11 @@ public:
     void setProgressStore(ProgressStore store) { m_store = std::move(store); }
     void setValidatorStore(ValidatorStore store) { m_validatorStore = std::move(store); }
     void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
+    void setReconnectWaits(const QList<int> &milliseconds) { m_reconnectWaits = milliseconds; }
+    // Waiting to ask again for a transfer that broke off.
+    bool isReconnecting() const { return m_reconnect.isActive(); }
+    // Automatic retries since the last one that brought bytes.
+    int reconnects() const { return m_reconnects; }
     QString filePath() const { return m_filePath; }
     bool hasFile() const;
 
@@ -136,6 +153,8 @@ private:
     void stopReply();
     void closeFile();
     void fail(Failure why);
+    bool reconnectLater();
+    void reconnect();
     void complete();
     void releaseFile();
 
@@ -157,6 +176,9 @@ private:
     bool m_restartedChangedFile = false;
     bool m_resentUnanswered = false;
     int m_stallTimeoutMs = defaultStallTimeoutMs;
+    QList<int> m_reconnectWaits;
+    QTimer m_reconnect;
+    int m_reconnects = 0;
     QTimer m_rateCheck;
     qint64 m_receivedSinceCheck = 0;
     enum class Answer { Unchecked, Accepted, Refused } m_answer = Answer::Unchecked;

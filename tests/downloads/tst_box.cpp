@@ -66,6 +66,18 @@ class BoxTest : public ServiceSuite
         return {{"movie_product_id", "8"}, {"title", "T"}, {"fileName", fileName}, {"downloadUrl", url},
                 {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}};
     }
+    // One fresh download of size bytes in the list: a movie, a music video or a trailer.
+    void seedOneFresh(List list, qint64 size)
+    {
+        seed([&](Database &db) {
+            if (list == List::Movies)
+                db.insertMovie(movie(1, "Rent", 1, media(size)));
+            else if (list == List::Music)
+                db.insertMusicVideo(freshMusicVideo(media(size)));
+            else
+                db.insertTrailer(freshTrailer(media(size), "trailer-8.mp4"));
+        });
+    }
     Downloads &downloads() { return m_app->root().downloads(); }
 
     // The test user rents movie 1 (product 11) at the service.
@@ -132,6 +144,13 @@ class BoxTest : public ServiceSuite
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The failure cases here show a transfer's first break; the automatic
+        // retries after one are turned on by the cases about them.
+        DownloadEngine::setReconnectWaitsForNewEngines({});
+        ServiceSuite::initTestCase();
+    }
     void init()
     {
         m_service->clearFaults();
@@ -701,14 +720,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, alertSays);
         const qint64 size = 300000;
-        seed([&](Database &db) {
-            if (list == int(List::Movies))
-                db.insertMovie(movie(1, "Rent", 1, media(size)));
-            else if (list == int(List::Music))
-                db.insertMusicVideo(freshMusicVideo(media(size)));
-            else
-                db.insertTrailer(freshTrailer(media(size), "trailer-8.mp4"));
-        });
+        seedOneFresh(List(list), size);
         // The build's download is refused at once; the tap's retry meets the
         // case's fault, with a short stall limit on its engine.
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("503"));
@@ -734,6 +746,61 @@ private slots:
             QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
             QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(alertSays));
         }
+    }
+
+    // A download whose connection breaks off goes on by itself: the tile shows
+    // it still downloads while the engine waits to ask again, and the file ends
+    // byte-identical with no tap. When every retry breaks off before a byte,
+    // the tile shows the lost connection, and a tap resumes it.
+    void brokenDownloadGoesOnWithoutATap_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("times");   // empty: every request
+        const int trailers = int(List::Trailers), music = int(List::Music), movies = int(List::Movies);
+        for (const auto &[list, button, name] : {std::tuple{trailers, "StartPlayer", "trailer"},
+                                                 std::tuple{music, "playMusicVideo", "music video"},
+                                                 std::tuple{movies, "movieActionButton", "movie"}}) {
+            QTest::addRow("%s, dropped once", name) << list << button << "1";
+            QTest::addRow("%s, dropped every time", name) << list << button << "";
+        }
+    }
+    void brokenDownloadGoesOnWithoutATap()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, button);
+        QFETCH(QString, times);
+        const qint64 size = 2000000;
+        seedOneFresh(List(list), size);
+        QList<QPair<QString, QString>> fault{{"path", "media/"}, {"kind", "drop"}, {"value", "0"}};
+        if (!times.isEmpty())
+            fault.append({"times", times});
+        m_service->control(QStringLiteral("fault"), fault);
+        DownloadEngine::setReconnectWaitsForNewEngines({300, 300, 300});
+        const auto retriesOff = qScopeGuard([] { DownloadEngine::setReconnectWaitsForNewEngines({}); });
+        m_app->start();
+        DownloadTile *tile = tiles(List(list)).value(0);
+        QVERIFY(tile);
+        QSignalSpy failed(&tile->engine(), &DownloadEngine::failed);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isReconnecting(); }, 30000));
+        QVERIFY(tile->engine().isDownloading);
+        QVERIFY(Elements::text(itemOf(tile), QStringLiteral("Status")) != QStringLiteral("INTERNET CONNECTIVITY LOST"));
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("running"));
+        const QString file = m_app->dataDir() + QLatin1Char('/') + tile->fileName;
+        if (times.isEmpty()) {
+            QVERIFY(QTest::qWaitFor([&] { return failed.size() > 0; }, 30000));
+            QVERIFY(tile->engine().isPaused);
+            QCOMPARE(tile->engine().reconnects(), 3);
+            QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("INTERNET CONNECTIVITY LOST"));
+            QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+            m_app->root().overlays().HideAlert();
+            m_service->clearFaults();
+            emit Elements::find<TapButton>(itemOf(tile), button)->tapped();
+            QVERIFY(tile->engine().isDownloading);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isComplete; }, 30000));
+        QCOMPARE(failed.size(), times.isEmpty() ? 1 : 0);
+        QVERIFY(fileBytes(file) == generatedMedia(size));
     }
 
     void playingACompleteStreamCountsNothingButARentalCountsAView()

@@ -87,7 +87,26 @@ class EngineTest : public ServiceSuite
         QCOMPARE(run.completed->size(), 1);
     }
 
+    // A fault on the media that the service applies `times` times, or to
+    // every request when times is empty.
+    void setMediaFault(const QString &kind, const QString &value, const QString &times)
+    {
+        QList<QPair<QString, QString>> form{{QStringLiteral("path"), QStringLiteral("media/")},
+                                            {QStringLiteral("kind"), kind}, {QStringLiteral("value"), value}};
+        if (!times.isEmpty())
+            form.append({QStringLiteral("times"), times});
+        m_service->control(QStringLiteral("fault"), form);
+    }
+    static QList<int> shortReconnectWaits() { return {50, 150, 450}; }
+
 private slots:
+    void initTestCase()
+    {
+        // Most cases here look at one transfer's end; the automatic retries
+        // after a break have cases of their own, which turn them on.
+        DownloadEngine::setReconnectWaitsForNewEngines({});
+        ServiceSuite::initTestCase();
+    }
     void init()
     {
         m_service->clearFaults();
@@ -289,6 +308,95 @@ private slots:
         QCOMPARE(first.completed->size(), 1);
         QVERIFY(!DownloadEngine::isFileInUse(path()));
         QVERIFY(fileBytes(path()) == generatedMedia(size));
+    }
+
+    // A transfer that breaks off for a network reason is asked for again by
+    // itself, from the stored count, and ends byte-identical with no tap; a
+    // server's refusal is not retried. retries: the automatic requests after
+    // the first (-1: as many as the breaks take).
+    void brokenTransferResumesByItself_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("times");
+        QTest::addColumn<bool>("completes");
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<int>("cause");
+        const int none = int(DownloadEngine::Failure::None);
+        const int connection = int(DownloadEngine::Failure::Connection);
+        const int server = int(DownloadEngine::Failure::Server);
+        QTest::newRow("dropped once mid-body") << "drop" << "700000" << "1" << true << 1 << none;
+        QTest::newRow("dropped once before the body") << "drop" << "0" << "1" << true << 1 << none;
+        QTest::newRow("stalled once") << "stall" << "700000" << "1" << true << 1 << none;
+        QTest::newRow("dropped twice") << "drop" << "0" << "2" << true << 2 << none;
+        QTest::newRow("dropped each time, each retry brings bytes") << "drop" << "600000" << "" << true << -1 << none;
+        QTest::newRow("dropped each time, nothing comes") << "drop" << "0" << "" << false << 3 << connection;
+        QTest::newRow("HTTP 500") << "http-status" << "500" << "" << false << 0 << server;
+        QTest::newRow("error page") << "error-page" << "" << "" << false << 0 << server;
+    }
+    void brokenTransferResumesByItself()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(QString, times);
+        QFETCH(bool, completes);
+        QFETCH(int, retries);
+        QFETCH(int, cause);
+        const qint64 size = 2000000;
+        setMediaFault(kind, value, times);
+        Run run = engineFor(size);
+        run.engine->setStallTimeout(1000);
+        run.engine->setReconnectWaits(shortReconnectWaits());
+        QSignalSpy requested(run.engine.get(), &DownloadEngine::requested);
+        run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.completed->size(), completes ? 1 : 0);
+        QCOMPARE(run.failed->size(), completes ? 0 : 1);
+        QCOMPARE(int(run.engine->failure()), cause);
+        QVERIFY(!run.engine->isReconnecting());
+        if (retries >= 0)
+            QCOMPARE(requested.size(), 1 + retries);
+        else
+            QVERIFY(requested.size() > 2);
+        expectStoredMatchesFile();
+        QVERIFY(fileBytes(path()) == generatedMedia(size).left(stored("totalBytesLoaded")));
+        if (completes)
+            QCOMPARE(stored("totalBytesLoaded"), size);
+        if (completes)
+            return;
+        // The tap after the failure resumes the download to its end.
+        QVERIFY(run.engine->isPaused);
+        m_service->clearFaults();
+        run.failed->clear();
+        run.engine->ResumeDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.completed->size(), 1);
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
+    }
+
+    // A pause (a tap, a logout, a delete or the app's exit) while the engine
+    // waits to ask again ends the wait: no request goes out after it.
+    void pauseDuringTheWaitCancelsTheRetry()
+    {
+        const qint64 size = 2000000;
+        setMediaFault(QStringLiteral("drop"), QStringLiteral("300000"), QString());
+        Run run = engineFor(size);
+        run.engine->setReconnectWaits({300});
+        QSignalSpy requested(run.engine.get(), &DownloadEngine::requested);
+        run.engine->StartDownload();
+        QVERIFY(QTest::qWaitFor([&] { return run.engine->isReconnecting(); }, 30000));
+        QVERIFY(run.engine->isDownloading && !run.engine->isPaused);
+        QCOMPARE(run.failed->size(), 0);
+        expectStoredMatchesFile();
+        run.engine->DoPauseDownload();
+        QVERIFY(run.engine->isPaused && !run.engine->isReconnecting());
+        const qint64 kept = stored("totalBytesLoaded");
+        // Well past the wait, nothing was asked again.
+        QTest::qWait(1000);
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(run.failed->size() + run.completed->size(), 0);
+        QCOMPARE(stored("totalBytesLoaded"), kept);
+        expectStoredMatchesFile();
     }
 
     void droppedConnectionKeepsBytesAndResumes()

@@ -208,6 +208,12 @@ class FlowsTest : public ServiceSuite
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The failed tiles here show a transfer's first break.
+        DownloadEngine::setReconnectWaitsForNewEngines({});
+        ServiceSuite::initTestCase();
+    }
     // Opening a product and coming back leaves the list's window where the
     // list stands on the display: the last row and NEXT can be scrolled onto
     // the window, and NEXT works.
