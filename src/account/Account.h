@@ -43,6 +43,12 @@ public:
     Countries &countries() { return *m_countries; }
     WalletFunding &wallet() { return *m_wallet; }
 
+signals:
+    // Someone else may be logged in now, or nobody: after a login, a
+    // sign-up, a user taken from an answer, or a logout. What a view shows
+    // of the account's own (its box) is looked at again.
+    void accountChanged();
+
 private:
     AppRoot &m_root;
     std::unique_ptr<Login> m_login;

@@ -202,6 +202,7 @@ void Login::Logout()
     m_continueTo.clear();
     qCInfo(lcAccount) << "logged out";
     m_root.runStartSequence();
+    emit m_root.account().accountChanged();
 }
 
 void Login::endSession()

@@ -345,6 +345,7 @@ void AppRoot::storeUserRecord(const ServiceAnswer &answer)
     m_store->flush();
     token = userToken.isEmpty() ? std::nullopt : std::optional(userToken);
     m_downloads->accountChanged();
+    emit m_account->accountChanged();
 }
 
 QString AppRoot::getIMEI() const

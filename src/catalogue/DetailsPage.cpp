@@ -1,6 +1,7 @@
 #include "DetailsPage.h"
 
 #include "Catalogue.h"
+#include "account/Account.h"
 #include "PictureFetch.h"
 #include "PurchaseCalls.h"
 #include "TilePicture.h"
@@ -92,6 +93,7 @@ void DetailsPage::setRoot(AppRoot *root)
     bind("share", &DetailsPage::shareMovie);
     bind("free", &DetailsPage::DownloadMovie);
     bind("inMyBox", &DetailsPage::openMyBox);
+    connect(&root->account(), &Account::accountChanged, this, &DetailsPage::refreshBoxState);
     PurchaseCalls *calls = &root->catalogue().purchases();
     if (TapButton *control = button("watchNow"))
         connect(control, &TapButton::tapped, this, [this, calls] { calls->PreStreamMovie(movie_product_id_stream); });
@@ -108,20 +110,34 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
     fillTexts(answer);
     m_sells = sellsProduct(m_root->module, answer);
-    m_inMyBox = m_sells && m_root->downloads().isMovieInBox(QString::number(id));
+    m_trailerOnly = isTrailerOnly(answer);
     resetMovieButtons();
     fillOffer(answer, "BuyProduct", "buy", movie_product_id_buy);
     fillOffer(answer, "RentProduct", "rent", movie_product_id_rent);
     fillOffer(answer, "StreamProduct", "watchNow", movie_product_id_stream);
-    const bool trailerOnly = isTrailerOnly(answer);
-    for (const char *name : {"buy", "rent", "watchNow"})
-        Elements::setVisible(this, QString::fromLatin1(name), !trailerOnly && !m_inMyBox);
-    Elements::setVisible(this, QStringLiteral("inMyBox"), m_inMyBox && !trailerOnly);
+    m_filled = true;
+    showBoxState();
     Elements::setVisible(this, QStringLiteral("Multipart"), false);
     Elements::setText(m_root->element(QStringLiteral("MovieStatus")), QStringLiteral("Title"),
                       answer.text(QStringLiteral("movie/Movie/movie_title")));
     fillRelated(answer);
     loadArtwork(answer.text(QStringLiteral("movie/Movie/movie_artwork")));
+}
+
+// The offers and their prices are the product's, the same for every
+// account; only whose box holds the movie changes with the login.
+void DetailsPage::showBoxState()
+{
+    m_inMyBox = m_sells && m_root->downloads().isMovieInBox(QString::number(id));
+    for (const char *name : {"buy", "rent", "watchNow"})
+        Elements::setVisible(this, QString::fromLatin1(name), !m_trailerOnly && !m_inMyBox);
+    Elements::setVisible(this, QStringLiteral("inMyBox"), m_inMyBox && !m_trailerOnly);
+}
+
+void DetailsPage::refreshBoxState()
+{
+    if (m_filled)
+        showBoxState();
 }
 
 void DetailsPage::fillTexts(const ServiceAnswer &answer)

@@ -40,6 +40,10 @@ public:
     static bool sellsProduct(const QString &module, const ServiceAnswer &answer);
     bool sells() const { return m_sells; }
     bool inMyBox() const { return m_inMyBox; }
+    // Whether the movie is in the logged-in account's box decides between
+    // its offers and "In My Box"; a login or logout decides it again, for
+    // the page on screen and for one kept under a box or another screen.
+    void refreshBoxState();
 
     void resetMovieButtons();
     void PlayMovie();
@@ -66,10 +70,13 @@ private:
     void loadArtwork(const QString &artwork);
     void onTrailerDownload();
     void openMyBox();
+    void showBoxState();
 
     AppRoot *m_root = nullptr;
     QMetaObject::Connection m_trailerDownload;
     int m_artworkRequest = 0;
     bool m_sells = false;
     bool m_inMyBox = false;
+    bool m_trailerOnly = false;
+    bool m_filled = false;
 };

@@ -33,23 +33,18 @@ constexpr qreal buttonRowStep = 230;
 constexpr qreal desktopPrevCentre = 3 * 215;
 constexpr qreal desktopNextCentre = 4 * 215;
 
-// Where the tiles of one layout stand: the x of each column on the first row
-// and on the later rows.
-struct MusicGrid
-{
-    QList<qreal> firstRow;
-    QList<qreal> laterRows;
-};
-
-MusicGrid musicGrid(bool desktop, int SW)
+// Where the tiles of one layout stand (rows 240 apart): the desktop's four
+// columns at 5, 222, 439, 656, its first row 3 further right; one column on
+// a narrow phone; three at 5, 220, 435 on any other phone (340 included).
+GridWalk musicGrid(bool desktop, int SW)
 {
     if (desktop)
-        return {{8, 225, 442, 659}, {5, 222, 439, 656}};
+        return {217, 3 * 217, rowStep, 5, 3};
     if (SW < 340)
-        return {{65}, {65}};
+        return {0, 0, rowStep, 65};
     if (SW > 340 && SW < 500)
-        return {{20}, {20}};
-    return {{5, 220, 435}, {5, 220, 435}};
+        return {0, 0, rowStep, 20};
+    return {215, 2 * 215, rowStep, 5};
 }
 
 QQuickItem *thumbsArea(AppRoot &root)
@@ -416,11 +411,15 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
     setCaption(QStringLiteral("Results Found : ") + QString::number(found));
     m_root.catalogue().showNothingFound(found == 0);
     if (found > 0 && list) {
-        QList<MusicEntry> entries;
+        // However many results, only the tiles near the list's window are
+        // made (and fetch their pictures).
+        QQuickItem *content = list->container();
         const QList<XmlNode> videos = answer.childrenNamed(QStringLiteral("videos"), QStringLiteral("Tamvor"));
-        for (qsizetype i = 0; i < std::min(videos.size(), maxSearchResults); ++i)
-            entries.append(entryOf(videos[i]));
-        layOutTiles(list->container(), entries);
+        m_root.catalogue().fillGrid(content, videos.mid(0, maxSearchResults),
+                                    musicGrid(m_root.isDesktop, m_root.scaling().SW),
+                                    [this, content](const XmlNode &video) -> TileBox * {
+                                        return musicTile(content, entryOf(video));
+                                    });
     }
     if (list)
         render(list);
@@ -460,14 +459,12 @@ MusicPage *MusicCatalogue::buildPage(QQuickItem *content, const QString &type, c
 
 void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &entries)
 {
-    const MusicGrid grid = musicGrid(m_root.isDesktop, m_root.scaling().SW);
-    const int columns = int(grid.firstRow.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
+    const GridWalk grid = musicGrid(m_root.isDesktop, m_root.scaling().SW);
+    for (int i = 0; i < int(entries.size()); ++i) {
         MusicTileBox *tile = musicTile(parent, entries[i]);
         if (!tile)
             break;
-        const qsizetype row = i / columns;
-        tile->setPosition(QPointF((row == 0 ? grid.firstRow : grid.laterRows)[i % columns], row * rowStep));
+        tile->setPosition(grid.position(i));
         tile->build();
     }
 }
@@ -492,8 +489,7 @@ MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &en
 
 void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, int total)
 {
-    const MusicGrid layout = musicGrid(m_root.isDesktop, m_root.scaling().SW);
-    const int columns = int(layout.firstRow.size());
+    const int columns = musicGrid(m_root.isDesktop, m_root.scaling().SW).columns();
     const qreal top = m_root.isDesktop ? ceilDiv(tiles, 4) * buttonRowStep + 50
                                        : ceilDiv(tiles, columns) * buttonRowStep + 100;
     Catalogue &catalogue = m_root.catalogue();
@@ -547,7 +543,7 @@ void MusicCatalogue::prepareThumbs(qreal gridTop)
 // than a movie list).
 void MusicCatalogue::render(ScrollUI *list)
 {
-    Elements::fitToChildren(list->container());
+    WindowedGrid::of(list->container())->fitContent();
     m_root.catalogue().renderGrid(list);
     list->reDraw(list->scrollHeight());
 }

@@ -7,6 +7,19 @@
 
 #include <cmath>
 
+// Slots stand at 0, step, 2 step, ... as long as x has not passed wrap.
+int GridWalk::columns() const
+{
+    return step > 0 ? qMax(1, int(std::floor(wrap / step)) + 1) : 1;
+}
+
+QPointF GridWalk::position(int slot) const
+{
+    const int across = columns();
+    const int row = slot / across;
+    return {left + (row == 0 ? firstRowShift : 0) + (slot % across) * step, row * rowHeight};
+}
+
 WindowedGrid::WindowedGrid(QQuickItem *content)
     : QObject(content)
     , m_content(content)
@@ -47,8 +60,7 @@ int WindowedGrid::fill(const QList<XmlNode> &items, const GridWalk &walk, TileMa
     m_items = items;
     m_walk = walk;
     m_makeTile = std::move(makeTile);
-    // Slots stand at 0, step, 2 step, ... as long as x has not passed wrap.
-    m_columns = walk.step > 0 ? qMax(1, int(std::floor(walk.wrap / walk.step)) + 1) : 1;
+    m_columns = walk.columns();
     // A new list starts at its top: the tiles to make are the first ones.
     if (m_list)
         m_list->scrollToTop();
@@ -67,7 +79,7 @@ void WindowedGrid::clear()
 
 QPointF WindowedGrid::slotPosition(int slot) const
 {
-    return {(slot % m_columns) * m_walk.step, (slot / m_columns) * m_walk.rowHeight};
+    return m_walk.position(slot);
 }
 
 TileBox *WindowedGrid::tileAt(int slot) const
@@ -82,7 +94,8 @@ QSizeF WindowedGrid::extent() const
         return {};
     const int count = slotCount();
     const int rows = (count + m_columns - 1) / m_columns;
-    return {(qMin(count, m_columns) - 1) * m_walk.step + m_tileSize.width(),
+    return {m_walk.left + qMax<qreal>(m_walk.firstRowShift, 0) + (qMin(count, m_columns) - 1) * m_walk.step
+                + m_tileSize.width(),
             (rows - 1) * m_walk.rowHeight + m_tileSize.height()};
 }
 

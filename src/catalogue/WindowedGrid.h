@@ -14,13 +14,20 @@
 class ScrollUI;
 class TileBox;
 
-// How a grid of tiles advances: left to right from (0, 0) by step, and a new
-// row rowHeight lower once x has passed wrap.
+// How a grid of tiles advances: left to right from (left, 0) by step, and a
+// new row rowHeight lower once x has passed left + wrap. The first row may
+// stand firstRowShift further right than the others.
 struct GridWalk
 {
     qreal step;
     qreal wrap;
     qreal rowHeight;
+    qreal left = 0;
+    qreal firstRowShift = 0;
+
+    int columns() const;
+    // Where the slot-th tile stands.
+    QPointF position(int slot) const;
 };
 
 // The tiles of one list's grid (the content of a ScrollUI). Every list item

@@ -1,3 +1,4 @@
+#include "ServiceSuite.h"
 #include "AccountDriver.h"
 
 #include "account/Account.h"
@@ -23,15 +24,12 @@
 
 // Every account flow against the development service over loopback, driven
 // through the window with real taps and key events.
-class FlowsTest : public QObject
+class FlowsTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
     std::unique_ptr<AccountDriver> m_input;
 
-    AppRoot &root() { return m_app->root(); }
     bool ScreenCheckInWindow(QQuickItem *item)
     {
         if (!item || !item->isVisible())
@@ -183,11 +181,6 @@ class FlowsTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
     void init()
     {
         m_service->control(QStringLiteral("reset"));
@@ -196,7 +189,7 @@ private slots:
     void cleanup()
     {
         m_input.reset();
-        m_app.reset();
+        ServiceSuite::cleanup();
     }
 
     // --- login and logout -------------------------------------------------------------

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "OwnedRows.h"
 #include "ScreenChecks.h"
 #include "WindowInput.h"
@@ -23,16 +22,13 @@ using namespace ScreenChecks;
 // stream says so (badge and expiry line) when the box is shown, when its time
 // runs out with the box open and at a stream's last viewing; a paid renewal
 // shows its new expiry and views at once. NORVI_SCREENSHOT_DIR keeps the frames.
-class FaceTest : public QObject
+class FaceTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
     QString m_token;
     QString m_uid;
 
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
     Downloads &downloads() { return root().downloads(); }
     QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
@@ -101,22 +97,14 @@ class FaceTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
     void init()
     {
         m_app = std::make_unique<AppHarness>(m_service->base());
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"}, {"platform", "Android"},
-             {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
-        m_token = login->text(QStringLiteral("user/User/token"));
-        m_uid = login->text(QStringLiteral("user/User/user_id"));
+        const DevService::Login login = m_service->logIn();
+        QVERIFY(login.isValid());
+        m_token = login.token;
+        m_uid = login.uid;
     }
-    void cleanup() { m_app.reset(); }
 
     // Shown expired at once, next to a valid one: the badge, the line, the buttons.
     void expiredTilesSayWhenTheyExpired()

@@ -1,6 +1,5 @@
+#include "ServiceSuite.h"
 #include "AccountDriver.h"
-#include "AppHarness.h"
-#include "DevService.h"
 #include "OwnedRows.h"
 #include "ScreenChecks.h"
 #include "WindowInput.h"
@@ -35,7 +34,7 @@ using namespace ScreenChecks;
 // own, keeps its running download through the other's session, and its
 // movies stay its own across a restart and a kill of the app. Trailers are
 // everyone's. NORVI_SCREENSHOT_DIR keeps the frames.
-class OwnersAppTest : public QObject
+class OwnersAppTest : public ServiceSuite
 {
     Q_OBJECT
 
@@ -46,13 +45,10 @@ class OwnersAppTest : public QObject
         QString uid;
     };
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
     std::unique_ptr<AccountDriver> m_input;
     Account m_first;
     Account m_second;
 
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
     Downloads &downloads() { return root().downloads(); }
     QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
@@ -61,12 +57,10 @@ class OwnersAppTest : public QObject
 
     Account logInAtTheService(const QString &email)
     {
-        const auto answer = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", email}, {"password", "secret123"}, {"version", "1.1.58"}, {"platform", "Android"},
-             {"imei", ""}}).body);
-        if (!answer || !answer->isSuccess())
+        const DevService::Login login = m_service->logIn(email);
+        if (!login.isValid())
             return {};
-        return {email, answer->text(QStringLiteral("user/User/token")), answer->text(QStringLiteral("user/User/user_id"))};
+        return {email, login.token, login.uid};
     }
     // The app starts logged in as the account, as a previous run left it.
     void storeLogin(const Account &account)
@@ -238,8 +232,7 @@ class OwnersAppTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
+        QVERIFY(startService());
         m_first = logInAtTheService(QStringLiteral("test@norvi.local"));
         m_second = logInAtTheService(QStringLiteral("poor@norvi.local"));
         QVERIFY(!m_first.uid.isEmpty() && !m_second.uid.isEmpty());
@@ -254,7 +247,7 @@ private slots:
     void cleanup()
     {
         m_input.reset();
-        m_app.reset();
+        ServiceSuite::cleanup();
     }
 
     void eachAccountSeesAndPlaysOnlyItsOwnMovies_data()

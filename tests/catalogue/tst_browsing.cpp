@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -20,12 +19,9 @@
 
 // Browsing against the development service: sections, paging, search, the
 // details page, trailers and the picture cache.
-class BrowsingTest : public QObject
+class BrowsingTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
 
     AppRoot &startApp()
     {
@@ -70,17 +66,6 @@ class BrowsingTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup()
-    {
-        m_app.reset();
-        m_service->clearFaults();
-    }
-
     // On the phone window a clip's or music video's title takes a second
     // line before it is cut, and stays clear of the tiles around it.
     void clipAndMusicTitlesWrapRatherThanCut_data()

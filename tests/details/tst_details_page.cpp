@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "ScreenChecks.h"
 
 #include "app/Elements.h"
@@ -22,14 +21,10 @@ using namespace ScreenChecks;
 // the title bar and the side menu say, for the ways a user reaches a
 // product; a login box closed unused; Retry on the Offline screen. Real taps
 // on a shown phone window against the development service.
-class DetailsPageTest : public QObject
+class DetailsPageTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
-
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
     QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
     QQuickItem *page() { return root().element(Navigation::label(Screen::Info)); }
@@ -85,13 +80,6 @@ class DetailsPageTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup() { m_app.reset(); }
-
     // Home mixes movies and trailers: a movie from it can be rented or
     // bought, whatever section the user visited before.
     void aMovieFromHomeOffersItsPurchases_data()

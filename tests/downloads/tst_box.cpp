@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "MediaPattern.h"
 #include "app/Elements.h"
 #include "app/LocalStore.h"
@@ -19,12 +18,9 @@
 #include <sys/resource.h>
 
 // The downloads box in a whole app against the development service.
-class BoxTest : public QObject
+class BoxTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
 
     using List = DownloadsBox::List;
 
@@ -35,6 +31,21 @@ class BoxTest : public QObject
         QVERIFY(db.DatabaseConnection());
         db.createDownloadTables();
         fill(db);
+    }
+    // Movie rows written before the app starts, as a previous run left them.
+    void seedMovies(const Database::Rows &rows)
+    {
+        seed([&](Database &db) {
+            for (const Database::Row &row : rows)
+                db.insertMovie(row);
+        });
+    }
+    // A row with some of its values set otherwise.
+    static Database::Row changed(Database::Row row, const Database::Row &changes)
+    {
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            row.insert(it.key(), it.value());
+        return row;
     }
     static Database::Row movie(int n, const QString &type, int automatic, const QString &url = {})
     {
@@ -67,12 +78,10 @@ class BoxTest : public QObject
     Rental rentAsTheTestUser()
     {
         const QList<QPair<QString, QString>> common{{"version", "1.1.58"}, {"platform", "Android"}};
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            QList<QPair<QString, QString>>{{"email", "test@norvi.local"}, {"password", "secret123"}, {"imei", ""}}
-                + common).body);
-        if (!login || !login->isSuccess())
+        const DevService::Login login = m_service->logIn();
+        if (!login.isValid())
             return {};
-        Rental rental{login->text(QStringLiteral("user/User/token")), login->text(QStringLiteral("user/User/user_id")), {}};
+        Rental rental{login.token, login.uid, {}};
         const auto rent = ServiceAnswer::parse(m_service->post(
             QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(rental.uid),
             QList<QPair<QString, QString>>{{"token", rental.token}, {"id", "1"}, {"type", "0"}, {"fileType", "mp4"},
@@ -82,13 +91,7 @@ class BoxTest : public QObject
         return rental;
     }
     // The app starts logged in as the rental's user.
-    void storeLogin(const Rental &rental)
-    {
-        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-        store.setText(StoreKey::token, rental.token);
-        store.setText(StoreKey::uid, rental.uid);
-        store.flush();
-    }
+    void storeLogin(const Rental &rental) { m_app->storeLogin(rental.token, rental.uid); }
     QList<DownloadTile *> tiles(List list) { return downloads().box().tiles(list); }
     // A tile's layout item exists only while the box is shown and the tile is
     // near the window of the list shown: the box is opened on the tile's list
@@ -129,17 +132,11 @@ class BoxTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
     void init()
     {
         m_service->clearFaults();
         m_app = std::make_unique<AppHarness>(m_service->base());
     }
-    void cleanup() { m_app.reset(); }
 
     void freshInstallShowsEmptyMarkers()
     {
@@ -427,13 +424,8 @@ private slots:
     // the error look and the status tell.
     void resumedMovieFailsWithoutAlert()
     {
-        seed([&](Database &db) {
-            Database::Row row = movie(1, "Rent", 1, media(900));
-            row.insert("isOldDownload", 1);
-            row.insert("totalBytesLoaded", 100);
-            row.insert("fileSize", 900);
-            db.insertMovie(row);
-        });
+        seedMovies({changed(movie(1, "Rent", 1, media(900)),
+                            {{"isOldDownload", 1}, {"totalBytesLoaded", 100}, {"fileSize", 900}})});
         QVERIFY(writeFile("movie-1.mp4", generatedMedia(900).left(100)));
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("drop"), QStringLiteral("50"));
         m_app->start();
@@ -456,11 +448,7 @@ private slots:
     void refusedFileNameWritesNothing()
     {
         QFETCH(QString, name);
-        seed([&](Database &db) {
-            Database::Row row = movie(1, "Rent", 1, media(900));
-            row.insert("fileName", name);
-            db.insertMovie(row);
-        });
+        seedMovies({changed(movie(1, "Rent", 1, media(900)), {{"fileName", name}})});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a media file name")));
         m_app->start();
         DownloadTile *tile = tiles(List::Movies).value(0);
@@ -494,13 +482,7 @@ private slots:
         QFETCH(int, maxViews);
         QFETCH(bool, expired);
         const QString expires = QDateTime::currentDateTime().addSecs(expiresInSeconds).toString("yyyy-M-d H:mm:ss");
-        seed([&](Database &db) {
-            Database::Row row = movie(1, type, 0);
-            row.insert("expires", expires);
-            row.insert("views", views);
-            row.insert("max_views", maxViews);
-            db.insertMovie(row);
-        });
+        seedMovies({changed(movie(1, type, 0), {{"expires", expires}, {"views", views}, {"max_views", maxViews}})});
         m_app->start();
         downloads().ShowDownloadBox();
         auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
@@ -588,14 +570,8 @@ private slots:
 
     void expiredMovieButtons()
     {
-        seed([](Database &db) {
-            Database::Row expired = movie(1, "Rent", 0);
-            expired.insert("expires", "2001-01-01 00:00:00");
-            db.insertMovie(expired);
-            Database::Row bought = movie(2, "Buy", 0);
-            bought.insert("expires", "2001-01-01 00:00:00");
-            db.insertMovie(bought);
-        });
+        seedMovies({changed(movie(1, "Rent", 0), {{"expires", "2001-01-01 00:00:00"}}),
+                    changed(movie(2, "Buy", 0), {{"expires", "2001-01-01 00:00:00"}})});
         m_app->start();
         Overlays &overlays = m_app->root().overlays();
         DownloadTile *boughtTile = tiles(List::Movies).value(0);
@@ -628,12 +604,7 @@ private slots:
     // the box is open: Renew and Delete act, and a tap no longer plays it.
     void streamExpiresAtItsLastCountedViewing()
     {
-        seed([](Database &db) {
-            Database::Row stream = movie(1, "Stream", 0);
-            stream.insert("views", 1);
-            stream.insert("max_views", 3);
-            db.insertMovie(stream);
-        });
+        seedMovies({changed(movie(1, "Stream", 0), {{"views", 1}, {"max_views", 3}})});
         m_app->start();
         auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
         QVERIFY(tile);
@@ -674,14 +645,8 @@ private slots:
     {
         QFETCH(QString, type);
         const QDateTime end = QDateTime::currentDateTime().addSecs(2);
-        seed([&](Database &db) {
-            Database::Row row = movie(1, type, 1);
-            row.insert("expires", end.toString("yyyy-M-d H:mm:ss"));
-            row.insert("isComplete", 1);
-            row.insert("totalBytesLoaded", 900);
-            row.insert("fileSize", 900);
-            db.insertMovie(row);
-        });
+        seedMovies({changed(movie(1, type, 1), {{"expires", end.toString("yyyy-M-d H:mm:ss")}, {"isComplete", 1},
+                                                {"totalBytesLoaded", 900}, {"fileSize", 900}})});
         QVERIFY(writeFile("movie-1.mp4", generatedMedia(900)));
         m_app->start();
         auto *tile = static_cast<DownloadTileBox *>(tiles(List::Movies).value(0));
@@ -773,13 +738,7 @@ private slots:
 
     void playingACompleteStreamCountsNothingButARentalCountsAView()
     {
-        seed([](Database &db) {
-            Database::Row rented = movie(1, "Rent", 1);
-            rented.insert("isComplete", 1);
-            rented.insert("totalBytesLoaded", 900);
-            rented.insert("fileSize", 900);
-            db.insertMovie(rented);
-        });
+        seedMovies({changed(movie(1, "Rent", 1), {{"isComplete", 1}, {"totalBytesLoaded", 900}, {"fileSize", 900}})});
         QVERIFY(writeFile("movie-1.mp4", generatedMedia(900)));
         m_app->start();
         DownloadTile *tile = tiles(List::Movies).value(0);
@@ -866,12 +825,7 @@ private slots:
         const QString purchase = rental.purchase;
         m_service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
         storeLogin(rental);
-        seed([&](Database &db) {
-            Database::Row row = movie(11, "Rent", 0);
-            row.insert("expires", "2001-01-01 00:00:00");
-            row.insert("purchase_id", purchase);
-            db.insertMovie(row);
-        });
+        seedMovies({changed(movie(11, "Rent", 0), {{"expires", "2001-01-01 00:00:00"}, {"purchase_id", purchase}})});
         m_app->start();
         Overlays &overlays = m_app->root().overlays();
         overlays.HideAlert();
@@ -905,12 +859,7 @@ private slots:
         const Rental rental = rentAsTheTestUser();
         QVERIFY(!rental.purchase.isEmpty());
         storeLogin(rental);
-        seed([&](Database &db) {
-            Database::Row row = movie(11, "Rent", 1, media(900000));
-            row.insert("expires", "");
-            row.insert("purchase_id", rental.purchase);
-            db.insertMovie(row);
-        });
+        seedMovies({changed(movie(11, "Rent", 1, media(900000)), {{"expires", ""}, {"purchase_id", rental.purchase}})});
         m_app->start();
         QVERIFY(QTest::qWaitFor([&] {
             return !downloads().database().listMovies().value(0).value("expires").toString().isEmpty();

@@ -1,4 +1,4 @@
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "MediaPattern.h"
 #include "TestEnv.h"
 #include "downloads/Database.h"
@@ -11,11 +11,10 @@
 
 // The engine against the development service, its progress kept in a real
 // database row.
-class EngineTest : public QObject
+class EngineTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<Database> m_db;
     QNetworkAccessManager m_network;
@@ -89,11 +88,6 @@ class EngineTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
     void init()
     {
         m_service->clearFaults();

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "SampleVideo.h"
 #include "ScreenCheck.h"
 #include "app/AppRoot.h"
@@ -24,15 +23,12 @@ using State = VideoPlayer::State;
 // phone window with real taps and keys: over a prompt they wait their turn,
 // over a playing video they pause it, and a box's action that leads away
 // closes the player first.
-class PushOverlapTest : public QObject
+class PushOverlapTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
     QTemporaryDir m_media;
 
-    AppRoot &root() { return m_app->root(); }
     Overlays &overlays() { return root().overlays(); }
     QQuickWindow *window() { return root().window(); }
     VideoPlayer *video() { return root().player().videoPlayer(); }
@@ -74,8 +70,7 @@ private slots:
     {
         QVERIFY(m_media.isValid());
         QVERIFY2(makeSampleVideo(m_media.filePath(QStringLiteral("long.mp4")), 20), "ffmpeg could not make the video");
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
+        QVERIFY(startService());
     }
     void init()
     {
@@ -85,7 +80,6 @@ private slots:
         auto &push = static_cast<DevChannelPush &>(*root().platform().push);
         QTRY_VERIFY_WITH_TIMEOUT(push.isListening(), 15000);
     }
-    void cleanup() { m_app.reset(); }
 
     // A clip notification over an open prompt waits; the prompt stays on
     // top and usable; once it closes the notification shows on its own

@@ -1,6 +1,6 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "ScreenChecks.h"
+#include "ListScrolling.h"
 #include "WindowInput.h"
 
 #include "api/ServiceAnswer.h"
@@ -28,17 +28,13 @@
 // item was made again opens its own details, that the page buttons still
 // stand below the last row and page, and that the first screen of a long
 // list is the very frame of a short one. NORVI_SCREENSHOT_DIR keeps frames.
-class GridWindowTest : public QObject
+class GridWindowTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
-
     enum class Kind { Movies, Clips, Home, Search };
-    enum class Scroll { Drag, Wheel };
+    using Scroll = ListScrolling::Scroll;
 
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
 
     void startOnWindow(const QSize &size)
@@ -92,11 +88,8 @@ class GridWindowTest : public QObject
     ScrollUI *list() { return root().catalogue().grid(root().navigation().current()); }
     QQuickItem *content() { return list()->container(); }
     WindowedGrid *grid() { return WindowedGrid::find(content()); }
-    QRectF listWindow() { return ScreenChecks::onWindow(list()) & QRectF(QPointF(0, 0), window()->size()); }
-    bool atRest()
-    {
-        return QTest::qWaitFor([&] { return list()->obj() && list()->obj()->isAtRest(); }, 10000);
-    }
+    QRectF listWindow() { return ListScrolling::shownArea(window(), list()); }
+    bool atRest() { return ListScrolling::atRest(list()); }
     bool atBottom() { return content()->y() + content()->height() <= list()->scrollHeight() + 1; }
     bool inWindow(QQuickItem *item) { return item && listWindow().contains(ScreenChecks::onWindow(item)); }
     QList<TileBox *> liveTiles()
@@ -117,31 +110,10 @@ class GridWindowTest : public QObject
         return columns(kind) * (int(std::ceil(3 * list()->scrollHeight() / rowHeight(kind))) + 4);
     }
 
-    // One step down the list (up with back), the list at rest after it: a
-    // drag over 0.3 of the list's window, or a turn of the wheel over 0.4 of
-    // it, so that every row lies whole in the window at some step even when
-    // a loaded machine runs few frames while the finger rests and the list
-    // coasts on after the drag.
-    bool scrollStep(Scroll how, bool back = false)
-    {
-        const QRectF area = listWindow();
-        const QPoint centre = area.center().toPoint();
-        if (how == Scroll::Drag) {
-            const int reach = int(area.height() * 0.15);
-            WindowInput::drag(window(), centre + QPoint(0, back ? -reach : reach), centre + QPoint(0, back ? reach : -reach), 200);
-        } else {
-            // A notch moves the list 60 of its units.
-            const int notches = qMax(1, int(list()->scrollHeight() * 0.4 / 60));
-            WindowInput::turnWheel(window(), centre, back ? notches : -notches);
-        }
-        return atRest();
-    }
+    bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
-        for (int step = 0; step < 200 && !done(); ++step)
-            if (!scrollStep(how, back))
-                return false;
-        return done();
+        return ListScrolling::until(window(), list(), done, how, back, 200);
     }
     bool picturesShown() { return ScreenChecks::picturesShown(window(), content()); }
 
@@ -175,17 +147,6 @@ class GridWindowTest : public QObject
     QQuickItem *pageButton(const char *name) { return Elements::find(content(), QString::fromLatin1(name)); }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup()
-    {
-        m_app.reset();
-        m_service->clearFaults();
-    }
-
     // Down the whole list and a few steps back up, every tile checked in the
     // frame as it lies in the window; then the page buttons below the last
     // row, and NEXT, which shows the next page from its top.

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "../ui/ScreenChecks.h"
 
 #include "app/Elements.h"
@@ -21,14 +20,10 @@
 // search field's hint. Real
 // taps and keys on the window against the development service; what is seen
 // is read from the grabbed frame.
-class WalkthroughTest : public QObject
+class WalkthroughTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
-
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
 
     AppRoot &startApp(bool loggedIn)
@@ -82,14 +77,6 @@ class WalkthroughTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup() { m_app.reset(); }
-    void cleanupTestCase() { m_service.reset(); }
-
     // Every button of the section strip works on a details page, as it does
     // on a list; leaving My Box puts the user back on a page whose strip works.
     void theSectionStripWorksOnADetailsPage_data()

@@ -1,6 +1,5 @@
+#include "ServiceSuite.h"
 #include "AccountDriver.h"
-#include "AppHarness.h"
-#include "DevService.h"
 #include "ScreenChecks.h"
 
 #include "account/Account.h"
@@ -72,15 +71,12 @@ private:
 // which render their text styles, render only those. Real keys and taps on a
 // shown phone window against the development service; a loopback listener
 // stands for the addresses the markup names.
-class PlainTextTest : public QObject
+class PlainTextTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
     Listener m_listener;
 
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
     QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
 
@@ -165,13 +161,10 @@ class PlainTextTest : public QObject
     // update of their own sets them.
     void giveTestUserTheName(const QString &first, const QString &last)
     {
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-             {"platform", "Android"}, {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
+        const DevService::Login login = m_service->logIn();
+        QVERIFY(login.isValid());
         const auto update = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/update_profile.xml?api=1.1"),
-            {{"token", login->text(QStringLiteral("user/User/token"))},
-             {"user_id", login->text(QStringLiteral("user/User/user_id"))}, {"firstname", first}, {"lastname", last},
+            {{"token", login.token}, {"user_id", login.uid}, {"firstname", first}, {"lastname", last},
              {"gender", "M"}, {"password", "secret123"}, {"password_control", "secret123"}, {"version", "1.1.58"},
              {"platform", "Android"}}).body);
         QVERIFY2(update && update->isSuccess(), update ? qPrintable(update->text(QStringLiteral("statusMessage"))) : "no answer");
@@ -188,8 +181,7 @@ class PlainTextTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
+        QVERIFY(startService());
         for (int id : {1, 2})
             QCOMPARE(m_service->control(QStringLiteral("retitle"),
                                         {{"id", QString::number(id)},
@@ -202,11 +194,6 @@ private slots:
         root().overlays().HideAlert();
         auto &push = static_cast<DevChannelPush &>(*root().platform().push);
         QTRY_VERIFY_WITH_TIMEOUT(push.isListening(), 15000);
-    }
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        m_service.reset();
     }
     void cleanup() { closeBoxes(); }
 

@@ -62,6 +62,21 @@ class LiveTest : public QObject
                 seen.insert(frame.pixel(x, y));
         return seen.size();
     }
+    // Counts in m_frames the pictures the live stream's sink is given from
+    // now on, and waits until the stream connects and a second of them has
+    // come. The count lives in the suite, so that a picture that arrives
+    // after a failed check has somewhere to go.
+    int m_frames = 0;
+    void waitForASecondOfPictures()
+    {
+        QVERIFY(Elements::find(live()->item(), QStringLiteral("video")));
+        QVideoSink *sink = live()->stream().videoSink();
+        QVERIFY(sink);
+        m_frames = 0;
+        connect(sink, &QVideoSink::videoFrameChanged, this, [this] { ++m_frames; });
+        QTRY_VERIFY_WITH_TIMEOUT(live()->isConnected(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_frames >= 25, qPrintable(QStringLiteral("%1 frames").arg(m_frames)), 30000);
+    }
     void close()
     {
         auto *button = Elements::find<TapButton>(bar(), QStringLiteral("closeBtn"));
@@ -128,16 +143,11 @@ private slots:
         // Android: the software view until a surface is reported.
         QVERIFY(!live()->stageVideoAvail);
 
-        QQuickItem *picture = Elements::find(live()->item(), QStringLiteral("video"));
-        QVERIFY(picture);
-        QVideoSink *sink = live()->stream().videoSink();
-        QVERIFY(sink);
-        int frames = 0;
-        connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
-        QTRY_VERIFY_WITH_TIMEOUT(live()->isConnected(), 20000);
+        // A second of live pictures, the screen kept awake for them.
+        waitForASecondOfPictures();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_app->lifecycle().keepAwake);
-        // A second of live pictures.
-        QTRY_VERIFY2_WITH_TIMEOUT(frames >= 25, qPrintable(QStringLiteral("%1 frames").arg(frames)), 30000);
         QVERIFY(!live()->hasFailed());
         // And they reach the screen: the test pattern's many colours fill
         // the picture's place on the grabbed frame.
@@ -159,19 +169,14 @@ private slots:
         root().player().LoadPazmur();
         QVERIFY(live()->stageVideoAvail);
         live()->onAvail(false);
-        QQuickItem *picture = Elements::find(live()->item(), QStringLiteral("video"));
-        QVERIFY(picture);
-        QVideoSink *sink = live()->stream().videoSink();
-        QVERIFY(sink);
-        int frames = 0;
-        connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
-        QTRY_VERIFY_WITH_TIMEOUT(live()->isConnected(), 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(frames >= 25, qPrintable(QStringLiteral("%1 frames").arg(frames)), 30000);
+        waitForASecondOfPictures();
+        if (QTest::currentTestFailed())
+            return;
         // The view was given the picture only once the stream ran: it
         // shows, and keeps coming.
         QTRY_VERIFY_WITH_TIMEOUT(picturedColours() > 100, 30000);
-        const int shown = frames;
-        QTRY_VERIFY_WITH_TIMEOUT(frames >= shown + 25, 30000);
+        const int shown = m_frames;
+        QTRY_VERIFY_WITH_TIMEOUT(m_frames >= shown + 25, 30000);
         QVERIFY(!live()->hasFailed());
         close();
     }

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "EventThreadTicks.h"
 #include "HoldingServer.h"
 #include "ShownApp.h"
@@ -62,17 +61,14 @@ private:
 // The full-screen player in a whole app: real playback (GStreamer through Qt
 // Multimedia, headless) of a short MP4 from the storage directory and of the
 // development service's sample over loopback HTTP.
-class PlaybackTest : public QObject
+class PlaybackTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
     QTemporaryDir m_media;
     QString m_sample;   // 2 s
     QString m_longSample;   // 20 s, to seek in
 
-    AppRoot &root() { return m_app->root(); }
     Player &player() { return root().player(); }
     VideoPlayer *video() { return player().videoPlayer(); }
     QQuickItem *bar() { return Elements::find(video()->item(), QStringLiteral("PlayBack")); }
@@ -156,8 +152,7 @@ class PlaybackTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
+        QVERIFY(startService());
         QVERIFY(m_media.isValid());
         m_sample = m_media.filePath(QStringLiteral("sample.mp4"));
         QVERIFY2(makeSampleVideo(m_sample, 2), "ffmpeg could not make the sample video");
@@ -169,7 +164,6 @@ private slots:
     {
         m_app = std::make_unique<AppHarness>(m_service->base());
     }
-    void cleanup() { m_app.reset(); }
 
     void formatTime_data()
     {

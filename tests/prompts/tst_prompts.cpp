@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "../ui/ScreenChecks.h"
 
 #include "api/ServiceAnswer.h"
@@ -21,14 +20,10 @@
 // wallet is never confirmed by a key, and every prompt dims what lies under
 // it, the downloads box included. Real taps and keys against the
 // development service; the dimming is read from the grabbed frames.
-class PromptsTest : public QObject
+class PromptsTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
-
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
     QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("prompts-") + name); }
     void tap(QQuickItem *item)
@@ -81,14 +76,6 @@ class PromptsTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup() { m_app.reset(); }
-    void cleanupTestCase() { m_service.reset(); }
-
     // "Confirm Logout" from the settings page: Return logs out, Escape
     // cancels and keeps the login; the page under the prompt is dimmed.
     void logoutPromptAnswersTheKeys_data()

@@ -44,17 +44,11 @@ public:
     // store, as an earlier run of the app would.
     Account logIn(const QString &email)
     {
-        const auto answer = ServiceAnswer::parse(service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", email}, {"password", "secret123"}, {"version", "1.1.58"}, {"platform", "Android"},
-             {"imei", ""}}).body);
-        if (!answer || !answer->isSuccess())
+        const DevService::Login login = service->logIn(email);
+        if (!login.isValid())
             return {};
-        Account account{answer->text(QStringLiteral("user/User/token")), answer->text(QStringLiteral("user/User/user_id"))};
-        LocalStore store(app->dataDir() + QStringLiteral("/norvi.store"));
-        store.setText(StoreKey::token, account.token);
-        store.setText(StoreKey::uid, account.uid);
-        store.flush();
-        return account;
+        app->storeLogin(login.token, login.uid);
+        return {login.token, login.uid};
     }
 
     bool startApp()

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "../ui/ScreenChecks.h"
 
 #include "app/Elements.h"
@@ -21,15 +20,12 @@ using namespace ScreenChecks;
 // and the purchase prompt they open fits inside the window, title and Cancel
 // included. Real wheel turns, drags and taps on a shown window against the
 // development service; what fits is read from the items and the kept frames.
-class ShortWindowTest : public QObject
+class ShortWindowTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
     quint64 m_wheelTime = 0;
 
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
     QQuickItem *page() { return root().element(Navigation::label(Screen::Info)); }
     QQuickItem *scroller() { return Elements::find(page(), QStringLiteral("DetailsScroller")); }
@@ -75,13 +71,6 @@ class ShortWindowTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup() { m_app.reset(); }
-
     void theDetailsPageScrollsToItsOffersAndThePromptFits_data()
     {
         QTest::addColumn<bool>("byWheel");

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "ScreenCheck.h"
 
 #include "app/Elements.h"
@@ -23,11 +22,9 @@ using ScreenCheck::centreOf;
 
 // Adverts against the development service: the advance caching by age, the
 // full-screen advert after playback, the details page's advert place.
-class AdvertsTest : public QObject
+class AdvertsTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
 
     static AdvertRotator *fullscreenArea(AppRoot &root)
     {
@@ -48,12 +45,6 @@ class AdvertsTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-
     void ageInWholeDaysRoundsAHalfUp_data()
     {
         QTest::addColumn<int>("hours");

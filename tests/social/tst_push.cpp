@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "ScreenCheck.h"
 
 #include "app/Elements.h"
@@ -23,14 +22,10 @@ using Form = QList<QPair<QString, QString>>;
 // Notifications sent through the development service's push control reach
 // the app over the push channel and open their boxes; the boxes are driven
 // with real clicks on a shown window.
-class PushTest : public QObject
+class PushTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
-
-    AppRoot &root() { return m_app->root(); }
 
     bool click(QQuickItem *scope, const QString &name)
     {
@@ -57,19 +52,13 @@ class PushTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
+        QVERIFY(startService());
         m_app = std::make_unique<AppHarness>(m_service->base());
         m_app->platformSetup = [](Platform &platform) { platform.push = std::make_unique<DevChannelPush>(); };
         QVERIFY(m_app->startOnWindow(QSize(432, 768)));
         AppRoot &app = m_app->root();
         auto &push = static_cast<DevChannelPush &>(*app.platform().push);
         QTRY_VERIFY_WITH_TIMEOUT(push.isListening(), 15000);
-    }
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        m_service.reset();
     }
     void cleanup()
     {

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "ScreenCheck.h"
 
 #include "app/Elements.h"
@@ -31,11 +30,9 @@ using ScreenCheck::centreOf;
 
 // The share box, the networks' share pages and Facebook login, on a shown
 // window with real clicks and keys.
-class SharingTest : public QObject
+class SharingTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
 
     // An app whose social layer is this machine's web share pages.
     std::unique_ptr<AppHarness> webShareApp()
@@ -83,12 +80,6 @@ class SharingTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-
     void descriptionWordLimit_data()
     {
         QTest::addColumn<QString>("text");

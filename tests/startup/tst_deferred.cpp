@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "ScreenChecks.h"
 
 #include "api/HomeFeed.h"
@@ -18,11 +17,9 @@
 // use: the first frame is the Start screen alone, a box or screen built late
 // looks and answers as if it had been there from the start, and the start
 // sequence still leads to the home or the Offline screen.
-class DeferredTest : public QObject
+class DeferredTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
 
     static QList<Deferred *> deferredOf(AppRoot &root)
     {
@@ -87,12 +84,6 @@ class DeferredTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-
     // The app's own start: the first frame is drawn before the start sequence
     // runs, and holds the Start screen and nothing deferred. The home answer
     // then builds the home's screen, and only what it needs.

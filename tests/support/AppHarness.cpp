@@ -63,16 +63,19 @@ void AppHarness::stop()
 
 bool AppHarness::storeTestUserLogin(DevService &service)
 {
-    const auto login = ServiceAnswer::parse(service.post(QStringLiteral("api/users/login.xml?api=1.1"),
-        {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-         {"platform", "Android"}, {"imei", ""}}).body);
-    if (!login || !login->isSuccess())
+    const DevService::Login login = service.logIn();
+    if (!login.isValid())
         return false;
-    LocalStore store(dataDir() + QStringLiteral("/norvi.store"));
-    store.setText(StoreKey::token, login->text(QStringLiteral("user/User/token")));
-    store.setText(StoreKey::uid, login->text(QStringLiteral("user/User/user_id")));
-    store.flush();
+    storeLogin(login.token, login.uid);
     return true;
+}
+
+void AppHarness::storeLogin(const QString &token, const QString &uid)
+{
+    LocalStore store(dataDir() + QStringLiteral("/norvi.store"));
+    store.setText(StoreKey::token, token);
+    store.setText(StoreKey::uid, uid);
+    store.flush();
 }
 
 RecordingBrowser &AppHarness::browser()

@@ -51,6 +51,9 @@ public:
     // Logs the test user in at the service and writes the login to this
     // harness's store, as a previous run left it; called before start().
     bool storeTestUserLogin(DevService &service);
+    // Writes a login to this harness's store, as a previous run left it;
+    // called before start().
+    void storeLogin(const QString &token, const QString &uid);
 
     // Waits until a home answer (or its failure) has been handled since the
     // last wait (or since start()); one handled before the call counts, so a

@@ -1,5 +1,7 @@
 #include "DevService.h"
 
+#include "api/ServiceAnswer.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -118,4 +120,15 @@ void DevService::setFault(const QString &pathPrefix, const QString &kind, const 
 void DevService::clearFaults()
 {
     control(QStringLiteral("clear"));
+}
+
+DevService::Login DevService::logIn(const QString &email, const QString &password)
+{
+    const auto answer = ServiceAnswer::parse(post(QStringLiteral("api/users/login.xml?api=1.1"),
+        {{QStringLiteral("email"), email}, {QStringLiteral("password"), password},
+         {QStringLiteral("version"), QStringLiteral("1.1.58")}, {QStringLiteral("platform"), QStringLiteral("Android")},
+         {QStringLiteral("imei"), QString()}}).body);
+    if (!answer || !answer->isSuccess())
+        return {};
+    return {answer->text(QStringLiteral("user/User/token")), answer->text(QStringLiteral("user/User/user_id"))};
 }

@@ -35,6 +35,17 @@ public:
     Reply get(const QString &path, const QMap<QByteArray, QByteArray> &headers = {});
     Reply post(const QString &path, const QList<QPair<QString, QString>> &form = {});
 
+    // A sample account logged in at the service (the app's own login form is
+    // not involved): its token and user id, both empty when the login failed.
+    struct Login
+    {
+        QString token;
+        QString uid;
+        bool isValid() const { return !token.isEmpty(); }
+    };
+    Login logIn(const QString &email = QStringLiteral("test@norvi.local"),
+                const QString &password = QStringLiteral("secret123"));
+
     // Stops and starts the service process on the same port and state folder.
     void stop();
     bool start();

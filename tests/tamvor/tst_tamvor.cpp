@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "RecordingServer.h"
 
 #include "app/Elements.h"
@@ -13,6 +12,7 @@
 #include "catalogue/SearchBox.h"
 #include "catalogue/TamvorTabs.h"
 #include "catalogue/MusicTileBox.h"
+#include "catalogue/WindowedGrid.h"
 #include "downloads/Downloads.h"
 #include "widgets/ScrollUI.h"
 
@@ -71,12 +71,9 @@ QList<int> range(int first, int last)
 // The music section: the daily catalogue cache, its three tabs with local
 // paging, and the search, against the development service and a real
 // database file.
-class TamvorTest : public QObject
+class TamvorTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
 
     AppRoot &startApp(const QString &platform = QStringLiteral("Android"), const QString &base = {})
     {
@@ -166,17 +163,6 @@ class TamvorTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup()
-    {
-        m_app.reset();
-        m_service->clearFaults();
-    }
-
     void dueRule_data()
     {
         QTest::addColumn<QString>("lastUpdate");
@@ -489,7 +475,11 @@ private slots:
         const QString shown = caption();
         QVERIFY(shown.startsWith(QStringLiteral("Results Found : ")));
         const int count = shown.mid(16).toInt();
-        QCOMPARE(int(ids.size()), count);
+        // One slot per result; tiles are made only near the list's window.
+        const WindowedGrid *windowed = WindowedGrid::find(grid->container());
+        QCOMPARE(windowed ? windowed->slotCount() : 0, count);
+        QVERIFY(int(ids.size()) <= count);
+        QCOMPARE(!ids.isEmpty(), some);
         QCOMPARE(count > 0, some);
         QVERIFY(!Elements::find(grid->container(), QStringLiteral("NEXT")));
         QVERIFY(tabBar()->y() < 0);

@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "ScreenChecks.h"
 #include "WindowInput.h"
 
@@ -24,16 +23,13 @@
 // going on off the window shows its true state once scrolled in, and that a
 // tile whose item was let go and made again acts on its own row.
 // NORVI_SCREENSHOT_DIR keeps the frames.
-class BoxScrollingTest : public QObject
+class BoxScrollingTest : public ServiceSuite
 {
     Q_OBJECT
 
     using List = DownloadsBox::List;
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
 
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
     DownloadsBox &box() { return root().downloads().box(); }
     QList<DownloadTile *> movies() { return box().tiles(List::Movies); }
@@ -183,17 +179,6 @@ class BoxScrollingTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup()
-    {
-        m_app.reset();
-        m_service->clearFaults();
-    }
-
     // 200 rows, every fourth finished, the others paused at their own share:
     // down the list with the wheel, and back up with the finger (a drag that
     // begins on a tile's button moves the list and taps nothing).

@@ -1,7 +1,6 @@
-#include "AppHarness.h"
+#include "ServiceSuite.h"
 #include "ScreenChecks.h"
 #include "WindowInput.h"
-#include "DevService.h"
 
 #include "app/Elements.h"
 #include "app/Navigation.h"
@@ -26,14 +25,10 @@
 // keys on the window, against the development service, with the outcome read
 // from the grabbed frame where it is something to see. With
 // NORVI_SCREENSHOT_DIR set, the checked frames are kept there as PNGs.
-class FlowsTest : public QObject
+class FlowsTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
-
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
 
     AppRoot &startApp(const QSize &window, const QString &platform = QStringLiteral("Android"))
@@ -205,14 +200,6 @@ class FlowsTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-    void cleanup() { m_app.reset(); }
-    void cleanupTestCase() { m_service.reset(); }
-
     // Opening a product and coming back leaves the list's window where the
     // list stands on the display: the last row and NEXT can be scrolled onto
     // the window, and NEXT works.

@@ -1,11 +1,8 @@
-#include "AppHarness.h"
+#include "ServiceSuite.h"
 #include "ScreenChecks.h"
-#include "DevService.h"
 
-#include "app/LocalStore.h"
 #include "app/Navigation.h"
 #include "app/Overlays.h"
-#include "app/StoreKeys.h"
 #include "downloads/Downloads.h"
 #include "app/Scaling.h"
 #include "catalogue/Catalogue.h"
@@ -19,12 +16,9 @@
 // Renders the main screens against the development service and checks that
 // each draws real content. With NORVI_SCREENSHOT_DIR set, every frame is also
 // saved there as a PNG, for a look by eye.
-class ScreensTest : public QObject
+class ScreensTest : public ServiceSuite
 {
     Q_OBJECT
-
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
 
     QImage grab(const QString &name)
     {
@@ -52,27 +46,21 @@ class ScreensTest : public QObject
     // that the home feed hands the app a purchased movie for its downloads box.
     void logInWithARentedMovie()
     {
-        const auto login = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", "test@norvi.local"}, {"password", "secret123"}, {"version", "1.1.58"},
-             {"platform", "Android"}, {"imei", ""}}).body);
-        QVERIFY(login && login->isSuccess());
-        const QString token = login->text(QStringLiteral("user/User/token"));
-        const QString uid = login->text(QStringLiteral("user/User/user_id"));
+        const DevService::Login login = m_service->logIn();
+        QVERIFY(login.isValid());
+        const QString &token = login.token;
+        const QString &uid = login.uid;
         const auto rent = ServiceAnswer::parse(m_service->post(QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(uid),
             {{"token", token}, {"id", "1"}, {"type", "0"}, {"version", "1.1.58"}, {"platform", "Android"},
              {"fileType", "mp4"}, {"spaceAvailable", "100000000000"}}).body);
         QVERIFY(rent && rent->isSuccess());
-        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
-        store.setText(StoreKey::token, token);
-        store.setText(StoreKey::uid, uid);
-        store.flush();
+        m_app->storeLogin(token, uid);
     }
 
 private slots:
     void initTestCase()
     {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
+        QVERIFY(startService());
         m_app = std::make_unique<AppHarness>(m_service->base());
         logInWithARentedMovie();
         AppRoot &root = m_app->start();
@@ -81,11 +69,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(root.window()));
         QVERIFY(m_app->waitForHome());
     }
-    void cleanupTestCase()
-    {
-        m_app.reset();
-        m_service.reset();
-    }
+    // One app, started above, serves every case in turn: nothing is torn
+    // down between them.
+    void cleanup() {}
 
     void home()
     {

@@ -1,0 +1,268 @@
+#include "AppHarness.h"
+#include "DevService.h"
+#include "ScreenChecks.h"
+#include "ListScrolling.h"
+#include "WindowInput.h"
+
+#include "api/ServiceAnswer.h"
+#include "app/Elements.h"
+#include "app/Navigation.h"
+#include "app/Overlays.h"
+#include "app/Scaling.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/MusicCatalogue.h"
+#include "catalogue/MusicTileBox.h"
+#include "catalogue/TilePicture.h"
+#include "catalogue/WindowedGrid.h"
+#include "widgets/ScrollArea.h"
+#include "widgets/ScrollUI.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+#include <cmath>
+
+// Long music search results (the one music list that is not paged) on a
+// phone window against the development service, scrolled with real wheel
+// turns and drags: only the tiles near the list's window are made, so these
+// tests check in the grabbed frames that every tile shows its own title,
+// artist and picture when it comes into view, that the tile items stay
+// bounded, and that the buttons of a tile made again play and offer its own
+// video. The tab pages (a dozen tiles each) are made whole. NORVI_SCREENSHOT_DIR
+// keeps frames.
+class MusicWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<AppHarness> m_app;
+
+    using Scroll = ListScrolling::Scroll;
+    static constexpr qreal rowHeight = 240;
+
+    AppRoot &root() { return m_app->root(); }
+    QQuickWindow *window() { return root().window(); }
+    MusicCatalogue &music() { return root().catalogue().music(); }
+
+    void startOnWindow(const QSize &size)
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        QVERIFY(m_app->startOnWindow(size));
+        root().overlays().HideAlert();
+    }
+
+    // Result r is the service's music video r + 1 under a title of its own.
+    static int idOf(int result) { return result + 1; }
+    static QString titleOf(int result) { return QStringLiteral("Song %1").arg(result + 1); }
+    static QString artistOf(int result) { return QStringLiteral("Artist %1").arg(result + 1); }
+    QString videoOf(int result) const { return m_service->base() + QStringLiteral("media/music-%1.mp4").arg(result + 1); }
+
+    ServiceAnswer searchAnswer(int count) const
+    {
+        QString body = QStringLiteral("<status>SUCCESS</status><recordCount>%1</recordCount><videos>").arg(count);
+        for (int r = 0; r < count; ++r)
+            body += QStringLiteral("<Tamvor><music_id>%1</music_id><music_title>%2</music_title>"
+                                   "<music_artiste>%3</music_artiste><music_views>%4</music_views>"
+                                   "<music_filename>tamvor-%1.jpg</music_filename><video_url>%5</video_url></Tamvor>")
+                        .arg(QString::number(idOf(r)), titleOf(r), artistOf(r), QString::number(100 + r), videoOf(r));
+        body += QStringLiteral("</videos>");
+        auto answer = ServiceAnswer::parse(QStringLiteral("<response>%1</response>").arg(body).toUtf8());
+        Q_ASSERT(answer);
+        return *answer;
+    }
+    // The results of a search started on the music page.
+    void showResults(int count)
+    {
+        root().searchNow = true;
+        QSignalSpy shown(&music(), &MusicCatalogue::searchShown);
+        music().onGetMusicVideosComplete(searchAnswer(count), true, false);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(root().navigation().current(), Screen::Thumbs);
+    }
+
+    ScrollUI *list() { return music().grid(); }
+    QQuickItem *content() { return list()->container(); }
+    WindowedGrid *grid() { return WindowedGrid::find(content()); }
+    QRectF listWindow() { return ListScrolling::shownArea(window(), list()); }
+    bool atRest() { return ListScrolling::atRest(list()); }
+    bool atBottom() { return content()->y() + content()->height() <= list()->scrollHeight() + 1; }
+    bool inWindow(QQuickItem *item) { return item && listWindow().contains(ScreenChecks::onWindow(item)); }
+    QList<MusicTileBox *> liveTiles()
+    {
+        QList<MusicTileBox *> tiles;
+        for (QQuickItem *child : content()->childItems())
+            if (auto *tile = qobject_cast<MusicTileBox *>(child))
+                tiles.append(tile);
+        return tiles;
+    }
+    // Made within a window's height of the list's window and kept a row
+    // beyond: however long the list, no more tiles than this.
+    int tileBound(int columns)
+    {
+        return columns * (int(std::ceil(3 * list()->scrollHeight() / rowHeight)) + 4);
+    }
+
+    bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
+    bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
+    {
+        return ListScrolling::until(window(), list(), done, how, back);
+    }
+    bool picturesShown() { return ScreenChecks::picturesShown(window(), content()); }
+    // The result a tile shows, from where it stands.
+    int resultAt(MusicTileBox *tile)
+    {
+        for (int r = 0; r < grid()->slotCount(); ++r)
+            if (grid()->slotPosition(r) == tile->position())
+                return r;
+        return -1;
+    }
+
+    // Every tile lying whole in the window, as the frame shows it: its own
+    // result's id, title and artist, the title drawn and the picture drawn
+    // over the tile's plain backdrop.
+    void checkShownTiles(const QImage &frame, QSet<int> &seen)
+    {
+        for (MusicTileBox *tile : liveTiles()) {
+            if (!inWindow(tile))
+                continue;
+            const int r = resultAt(tile);
+            QVERIFY2(r >= 0, "a tile stands in no slot");
+            QCOMPARE(tile->id, idOf(r));
+            QCOMPARE(Elements::text(tile, QStringLiteral("Title")), titleOf(r));
+            QCOMPARE(Elements::text(tile, QStringLiteral("music_artist")), artistOf(r));
+            const QRect title = ScreenChecks::onWindow(Elements::find(tile, QStringLiteral("Title"))).toRect();
+            QVERIFY2(ScreenChecks::shareOf(frame, title, QColor(0xf4f6f8)) > 0.02,
+                     qPrintable(titleOf(r) + " has no title drawn"));
+            const QList<TilePicture *> pictures = Elements::findAll<TilePicture>(tile);
+            QVERIFY2(pictures.size() == 1 && pictures.first()->isDecoded(), qPrintable(titleOf(r) + " has no picture"));
+            const QRect picture = ScreenChecks::onWindow(pictures.first()).toRect().adjusted(8, 8, -8, -8);
+            QVERIFY2(ScreenChecks::shareOf(frame, picture, QColor(0x1a1f26)) < 0.5,
+                     qPrintable(titleOf(r) + " has no picture drawn"));
+            seen.insert(r);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<DevService>();
+        QVERIFY(m_service->isRunning());
+    }
+    void cleanup() { m_app.reset(); }
+
+    // Down the whole list and a few steps back up, every tile checked in the
+    // frame as it lies in the window.
+    void everyResultShowsWhenScrolledIn_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Scroll>("how");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("300 results, wheel, 432x768") << 300 << QSize(432, 768) << Scroll::Wheel << 3;
+        QTest::newRow("120 results, drag, 360x640") << 120 << QSize(360, 640) << Scroll::Drag << 3;
+    }
+    void everyResultShowsWhenScrolledIn()
+    {
+        QFETCH(int, count);
+        QFETCH(QSize, size);
+        QFETCH(Scroll, how);
+        QFETCH(int, columns);
+        startOnWindow(size);
+        showResults(count);
+        QVERIFY(grid());
+        QCOMPARE(grid()->slotCount(), count);
+        QCOMPARE(grid()->slotPosition(1).x() - grid()->slotPosition(0).x(), 215.0);
+        QCOMPARE(grid()->slotPosition(columns).y(), rowHeight);
+        QVERIFY(atRest());
+        const int bound = tileBound(columns);
+        QVERIFY2(bound < count / 2, "the window is too tall for this test");
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QString()).replace(QLatin1Char(','), QLatin1Char('-'));
+
+        QSet<int> seen;
+        for (int step = 0; step < 300; ++step) {
+            QVERIFY(picturesShown());
+            const QImage frame = step % 10 == 0 ? ScreenChecks::keptFrame(window(), QStringLiteral("music-%1-%2").arg(name).arg(step))
+                                                : window()->grabWindow();
+            QVERIFY2(liveTiles().size() <= bound, qPrintable(QStringLiteral("%1 tile items").arg(liveTiles().size())));
+            checkShownTiles(frame, seen);
+            if (QTest::currentTestFailed() || atBottom())
+                break;
+            QVERIFY(scrollStep(how));
+        }
+        QCOMPARE(seen.size(), count);
+        ScreenChecks::keptFrame(window(), QStringLiteral("music-%1-bottom").arg(name));
+
+        QSet<int> again;
+        for (int step = 0; step < 3; ++step) {
+            QVERIFY(scrollStep(how, true));
+            QVERIFY(picturesShown());
+            checkShownTiles(window()->grabWindow(), again);
+        }
+        QVERIFY(!again.isEmpty());
+    }
+
+    // The play and download buttons of a tile far down the list, and of one
+    // whose item was let go and made again, play and offer its own video.
+    void aTileMadeAgainPlaysAndOffersItsOwnVideo()
+    {
+        startOnWindow(QSize(432, 768));
+        showResults(300);
+        QPointer<MusicTileBox> first = qobject_cast<MusicTileBox *>(grid()->tileAt(1));
+        QVERIFY(first);
+        QVERIFY(scrollUntil([&] { return -content()->y() > 20 * rowHeight; }, Scroll::Wheel));
+        QTRY_VERIFY(!first);
+        MusicTileBox *far = nullptr;
+        for (MusicTileBox *tile : liveTiles())
+            if (inWindow(tile) && (!far || tile->y() > far->y()))
+                far = tile;
+        QVERIFY(far);
+        const int farResult = resultAt(far);
+        QVERIFY(farResult > 60);
+
+        QSignalSpy played(&root().catalogue(), &Catalogue::videoRequested);
+        WindowInput::tap(window(), Elements::find(far, QStringLiteral("playMusicVideo")));
+        QTRY_COMPARE_WITH_TIMEOUT(played.size(), 1, 10000);
+        QCOMPARE(played.first().first().toString(), videoOf(farResult));
+    }
+
+    void aTileMadeAgainOffersItsOwnDownload()
+    {
+        startOnWindow(QSize(432, 768));
+        showResults(300);
+        QPointer<MusicTileBox> first = qobject_cast<MusicTileBox *>(grid()->tileAt(1));
+        QVERIFY(first);
+        QVERIFY(scrollUntil([&] { return -content()->y() > 20 * rowHeight; }, Scroll::Drag));
+        QTRY_VERIFY(!first);
+        QVERIFY(scrollUntil([&] { return content()->y() >= -1; }, Scroll::Wheel, true));
+        QVERIFY(picturesShown());
+        auto *again = qobject_cast<MusicTileBox *>(grid()->tileAt(1));
+        QVERIFY(inWindow(again));
+        const auto confirmations = [&] {
+            return std::count_if(m_app->finishedRequests().begin(), m_app->finishedRequests().end(), [&](const QUrl &url) {
+                return url.path().endsWith(QStringLiteral("tamvor/confirm_download/%1.xml").arg(idOf(1)));
+            });
+        };
+        QCOMPARE(confirmations(), 0);
+        WindowInput::tap(window(), Elements::find(again, QStringLiteral("DownLoadButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(confirmations(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::PromptBoxNew), 15000);
+        ScreenChecks::keptFrame(window(), QStringLiteral("music-download-offer"));
+    }
+
+    // A tab page is a dozen tiles, all made: the first pages of the three
+    // tabs show their tiles with their pictures at once.
+    void tabPagesAreMadeWhole()
+    {
+        startOnWindow(QSize(432, 768));
+        QSignalSpy shown(&music(), &MusicCatalogue::tabsShown);
+        root().navigation().DoNavigateTo(QStringLiteral("music"));
+        QVERIFY(shown.wait(15000));
+        MusicPage *hot = music().page(0);
+        QVERIFY(hot && hot->isVisible());
+        QCOMPARE(Elements::findAll<MusicTileBox>(hot).size(), music().pageSize());
+        QVERIFY(ScreenChecks::picturesShown(window(), hot));
+        ScreenChecks::keptFrame(window(), QStringLiteral("music-tab-hot"));
+    }
+};
+
+QTEST_MAIN(MusicWindowTest)
+#include "tst_music_window.moc"
