@@ -1,4 +1,6 @@
 #include "AccountDriver.h"
+#include "BoxSession.h"
+#include "ServiceSuite.h"
 #include "AppHarness.h"
 #include "DevService.h"
 #include "ScreenChecks.h"
@@ -32,60 +34,34 @@ using namespace ScreenChecks;
 // first tile and comes back for an account that owns nothing; the details
 // page says "In My Box". Shown window, real taps and keys, the development
 // service over loopback. NORVI_SCREENSHOT_DIR keeps the frames.
-class BoxLoginTest : public QObject
+class BoxLoginTest : public ServiceSuite
 {
     Q_OBJECT
 
     struct Account
     {
         QString email;
-        QString token;
-        QString uid;
+        DevService::Login login;
     };
 
-    std::unique_ptr<DevService> m_service;
-    std::unique_ptr<AppHarness> m_app;
     std::unique_ptr<AccountDriver> m_input;
+    std::unique_ptr<BoxSession> m_session;
     Account m_owner;
     Account m_other;
 
-    AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
     Downloads &downloads() { return root().downloads(); }
-    QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
     QString dataFile(const QString &name) const { return m_app->dataDir() + QLatin1Char('/') + name; }
     bool blankShown() { return Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")); }
 
-    Account logInAtTheService(const QString &email)
-    {
-        const auto answer = ServiceAnswer::parse(m_service->post(QStringLiteral("api/users/login.xml?api=1.1"),
-            {{"email", email}, {"password", "secret123"}, {"version", "1.1.58"}, {"platform", "Android"},
-             {"imei", ""}}).body);
-        if (!answer || !answer->isSuccess())
-            return {};
-        return {email, answer->text(QStringLiteral("user/User/token")), answer->text(QStringLiteral("user/User/user_id"))};
-    }
     // A rental made elsewhere: the service lists it with the account's purchases.
     bool rentElsewhere(const Account &account, int movieId)
     {
         const auto rent = ServiceAnswer::parse(m_service->post(
-            QStringLiteral("api/zarnel/purchase/%1/%2.xml?api=1.1").arg(movieId * 10 + 1).arg(account.uid),
+            QStringLiteral("api/zarnel/purchase/%1/%2.xml?api=1.1").arg(movieId * 10 + 1).arg(account.login.uid),
             {{"id", QString::number(movieId)}, {"type", "0"}, {"fileType", "mp4"}, {"spaceAvailable", "100000000000"},
-             {"token", account.token}, {"version", "1.1.58"}, {"platform", "Android"}}).body);
+             {"token", account.login.token}, {"version", "1.1.58"}, {"platform", "Android"}}).body);
         return rent && rent->isSuccess();
-    }
-    QList<TileBox *> catalogueTiles()
-    {
-        return Elements::findAll<TileBox>(root().catalogue().grid(root().navigation().current())->container());
-    }
-    QList<TileBox *> openMovies()
-    {
-        QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
-        WindowInput::tap(window(), Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")),
-                                                  QStringLiteral("boxBtn")));
-        if (!shown.wait(15000))
-            return {};
-        return catalogueTiles();
     }
     QStringList boxTitles()
     {
@@ -102,48 +78,6 @@ class BoxLoginTest : public QObject
                 return static_cast<DownloadTileBox *>(tile);
         return nullptr;
     }
-    void tapMyBox()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 30000);
-        WindowInput::tap(window(), Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")),
-                                                  QStringLiteral("myBtn")));
-    }
-    void closeTheBox()
-    {
-        WindowInput::tap(window(), Elements::find(downloads().box().item(), QStringLiteral("Hide")));
-        QTRY_VERIFY_WITH_TIMEOUT(!downloads().isDownloadBoxOpen(), 5000);
-    }
-    // My Box asks a visitor to log in; the login goes on to My Box.
-    void logInFromMyBox(const Account &account)
-    {
-        tapMyBox();
-        QQuickItem *modal = root().element(Box::loginModal);
-        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::loginModal), 5000);
-        if (downloads().isDownloadBoxOpen())
-            closeTheBox();
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("Email"), account.email));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("Password"), QStringLiteral("secret123")));
-        QSignalSpy joined(&root().account().login(), &Login::joinFinished);
-        QVERIFY(m_input->tap(modal, QStringLiteral("joinBtn")));
-        QTRY_COMPARE_WITH_TIMEOUT(joined.size(), 1, 15000);
-        QCOMPARE(joined.first().first().toBool(), true);
-        QCOMPARE(root().store().text(StoreKey::uid), account.uid);
-    }
-    void logOutFromSettings()
-    {
-        WindowInput::tap(window(), Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")),
-                                                  QStringLiteral("settingsBtn")));
-        QQuickItem *page = root().account().settings().page();
-        QTRY_VERIFY_WITH_TIMEOUT(page && page->isVisible(), 15000);
-        QVERIFY(m_input->tap(page, QStringLiteral("Settings_257")));
-        QQuickItem *prompt = root().element(Box::PromptBox);
-        QTRY_COMPARE_WITH_TIMEOUT(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Confirm Logout"), 5000);
-        QSignalSpy restarted(&root(), &AppRoot::startSequenceFinished);
-        QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
-        QTRY_COMPARE_WITH_TIMEOUT(restarted.size(), 1, 15000);
-        QVERIFY(!root().isLoggedIn());
-        QVERIFY(m_app->waitForHome());
-    }
     void tapTile(DownloadTileBox *tile)
     {
         QTRY_VERIFY_WITH_TIMEOUT(tile->item(), 15000);
@@ -157,16 +91,16 @@ class BoxLoginTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-        m_owner = logInAtTheService(QStringLiteral("test@norvi.local"));
-        m_other = logInAtTheService(QStringLiteral("poor@norvi.local"));
-        QVERIFY(!m_owner.uid.isEmpty() && !m_other.uid.isEmpty());
+        QVERIFY(startService());
+        m_owner = {QStringLiteral("test@norvi.local"), m_service->logIn(QStringLiteral("test@norvi.local"))};
+        m_other = {QStringLiteral("poor@norvi.local"), m_service->logIn(QStringLiteral("poor@norvi.local"))};
+        QVERIFY(m_owner.login.isValid() && m_other.login.isValid());
     }
     void cleanup()
     {
+        m_session.reset();
         m_input.reset();
-        m_app.reset();
+        ServiceSuite::cleanup();
     }
 
     void aLoginFillsTheBoxAndATapDownloads()
@@ -174,10 +108,11 @@ private slots:
         m_app = std::make_unique<AppHarness>(m_service->base());
         QVERIFY(m_app->startOnWindow(QSize(432, 768)));
         m_input = std::make_unique<AccountDriver>(*m_app);
+        m_session = std::make_unique<BoxSession>(*m_app, *m_input);
         root().overlays().HideAlert();
 
         // Two movies of the list are bought on another phone.
-        const QList<TileBox *> listed = openMovies();
+        const QList<TileBox *> listed = m_session->openMovies();
         QVERIFY(listed.size() >= 2);
         const int downloadedId = listed.at(0)->id;
         const QString downloaded = listed.at(0)->title;
@@ -191,7 +126,7 @@ private slots:
         const Screen listScreen = root().navigation().current();
         QStringList owned{downloaded, idle};
         owned.sort();
-        logInFromMyBox(m_owner);
+        m_session->logInFromMyBox(m_owner.email, m_owner.login.uid);
         QTRY_VERIFY_WITH_TIMEOUT(downloads().isDownloadBoxOpen(), 15000);
         // Filled by the login, with no tap on Refresh; the empty text goes.
         QTRY_COMPARE_WITH_TIMEOUT(purchasesRead.size(), 1, 15000);
@@ -225,7 +160,7 @@ private slots:
         QVERIFY(file.readAll() == original.body);
         // The row is the account's, and now downloads as one bought here.
         bool found = false;
-        for (const Database::Row &row : downloads().database().listMovies(m_owner.uid)) {
+        for (const Database::Row &row : downloads().database().listMovies(m_owner.login.uid)) {
             if (row.value("title").toString() != downloaded)
                 continue;
             found = true;
@@ -235,12 +170,12 @@ private slots:
         QVERIFY(found);
         QCOMPARE(statusOf(boxTile(idle)), QStringLiteral("Tap to download"));
         keptFrame(window(), QStringLiteral("boxlogin-downloaded"));
-        closeTheBox();
+        m_session->closeTheBox();
 
         // The details page of the other owned movie: the box says it holds it.
-        openMovies();
+        m_session->openMovies();
         QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
-        WindowInput::tap(window(), catalogueTiles().at(1));
+        WindowInput::tap(window(), m_session->movieTiles().at(1));
         QVERIFY(product.wait(15000));
         QQuickItem *page = root().element(Navigation::label(Screen::Info));
         QVERIFY(Elements::isVisible(page, QStringLiteral("inMyBox")));
@@ -248,9 +183,9 @@ private slots:
         keptFrame(window(), QStringLiteral("boxlogin-details"));
 
         // Another account that owns nothing: only its own (none), and the text.
-        logOutFromSettings();
+        m_session->logOutFromSettings();
         QSignalSpy otherRead(&root().home(), &HomeFeed::accountPurchasesRead);
-        logInFromMyBox(m_other);
+        m_session->logInFromMyBox(m_other.email, m_other.login.uid);
         QTRY_VERIFY_WITH_TIMEOUT(downloads().isDownloadBoxOpen(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(otherRead.size(), 1, 15000);
         QCOMPARE(boxTitles(), QStringList());
