@@ -65,19 +65,11 @@ class BoxLoginTest : public ServiceSuite
     }
     QStringList boxTitles()
     {
-        QStringList titles;
-        for (DownloadTile *tile : downloads().box().tiles(DownloadsBox::List::Movies))
-            titles.append(tile->title);
+        QStringList titles = m_session->boxTitles();
         titles.sort();
         return titles;
     }
-    DownloadTileBox *boxTile(const QString &title)
-    {
-        for (DownloadTile *tile : downloads().box().tiles(DownloadsBox::List::Movies))
-            if (tile->title == title)
-                return static_cast<DownloadTileBox *>(tile);
-        return nullptr;
-    }
+    DownloadTileBox *boxTile(const QString &title) { return m_session->boxTile(title); }
     void tapTile(DownloadTileBox *tile)
     {
         QTRY_VERIFY_WITH_TIMEOUT(tile->item(), 15000);

@@ -13,6 +13,7 @@
 #include "app/StoreKeys.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/TileBox.h"
+#include "downloads/DownloadTileBox.h"
 #include "downloads/Downloads.h"
 #include "widgets/ScrollUI.h"
 
@@ -32,6 +33,21 @@ public:
     Downloads &downloads() const { return root().downloads(); }
     QQuickItem *screen() const { return root().element(Navigation::label(root().navigation().current())); }
 
+    // The movies of the box, newest first.
+    QStringList boxTitles() const
+    {
+        QStringList titles;
+        for (DownloadTile *tile : downloads().box().tiles(DownloadsBox::List::Movies))
+            titles.append(tile->title);
+        return titles;
+    }
+    DownloadTileBox *boxTile(const QString &title) const
+    {
+        for (DownloadTile *tile : downloads().box().tiles(DownloadsBox::List::Movies))
+            if (tile->title == title)
+                return static_cast<DownloadTileBox *>(tile);
+        return nullptr;
+    }
     void tapSection(const QString &button)
     {
         WindowInput::tap(window(), Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")), button));

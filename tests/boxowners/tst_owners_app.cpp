@@ -127,20 +127,8 @@ class OwnersAppTest : public ServiceSuite
                 return row;
         return {};
     }
-    QStringList movieTitles()
-    {
-        QStringList titles;
-        for (DownloadTile *tile : downloads().box().tiles(DownloadsBox::List::Movies))
-            titles.append(tile->title);
-        return titles;
-    }
-    DownloadTileBox *movieTile(const QString &title)
-    {
-        for (DownloadTile *tile : downloads().box().tiles(DownloadsBox::List::Movies))
-            if (tile->title == title)
-                return static_cast<DownloadTileBox *>(tile);
-        return nullptr;
-    }
+    QStringList movieTitles() { return m_session->boxTitles(); }
+    DownloadTileBox *movieTile(const QString &title) { return m_session->boxTile(title); }
     void tapMyBox() { m_session->tapMyBox(); }
     // The box on the screen holds exactly these movies, newest first, and
     // the frame shows each one's title.
