@@ -1,15 +1,19 @@
 import QtQuick
 import Norvi
 
-// Stands in a list of the downloads box that has no rows.
+// Stands in a trailer or music-video list of the downloads box that has no
+// rows, saying what the list will hold.
 Item {
     objectName: "Empty"
-    width: 400
-    height: 120
+    width: 560
+    height: 160
     Text {
         textFormat: Text.PlainText
-        anchors.centerIn: parent
-        text: "Nothing here yet"
+        objectName: "message"
+        anchors.fill: parent
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
         color: Theme.textMuted
         font.family: Theme.font
         font.pixelSize: Theme.bodySize

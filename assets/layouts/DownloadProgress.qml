@@ -48,6 +48,7 @@ Item {
         Rectangle { anchors.fill: parent; radius: 7; color: Theme.line }
         Rectangle {
             id: fill
+            objectName: "fill"
             width: parent.width * Math.max(0, Math.min(1, bar.fraction)); height: parent.height
             radius: 7
             color: Theme.accent

@@ -109,6 +109,8 @@ void AccountSettings::ShowSettings()
     Elements::setText(m_page, QStringLiteral("Store"), store.text(StoreKey::store));
     // An account whose profile form was closed unfilled can still reach it.
     Elements::setVisible(m_page, QStringLiteral("completeProfileBtn"), store.boolean(StoreKey::force_update));
+    // An account a purchase made has no password until its profile is done.
+    Elements::setVisible(m_page, QStringLiteral("changePasswordBtn_259"), !hasNoPasswordYet(store));
     Elements::setVisible(m_page, QStringLiteral("fundWalletButton_262"), iOS && m_root.platform().store && m_root.platform().store->isSupported());
     wirePage(m_page);
 }
@@ -124,11 +126,37 @@ void AccountSettings::wirePage(QQuickItem *page)
                     [this] { m_root.account().wallet().getiOSProducts(); });
 }
 
+bool AccountSettings::hasNoPasswordYet(const LocalStore &store)
+{
+    return store.boolean(StoreKey::made_by_purchase) && store.boolean(StoreKey::force_update);
+}
+
+// An account a visitor's purchase made has no e-mail address, and a mobile
+// number only where the network supplied one: without it nobody can log in
+// to the account again once this phone has left it.
+bool AccountSettings::hasNoLoginName(const LocalStore &store)
+{
+    return store.boolean(StoreKey::made_by_purchase) && store.text(StoreKey::phone).trimmed().isEmpty();
+}
+
+QString AccountSettings::logoutQuestion(const LocalStore &store)
+{
+    const QString question = QStringLiteral("Are you sure you want to logout of this account?");
+    if (!hasNoLoginName(store))
+        return question;
+    return QStringLiteral("This account has no e-mail address or mobile number to log in with. Once you log out, "
+                          "nobody can log in to it again: the movies it paid for and its wallet balance can no "
+                          "longer be reached. Stay logged in to keep them.<br><br>")
+           + question;
+}
+
 void AccountSettings::askLogout()
 {
-    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Logout"),
-                                 QStringLiteral("Are you sure you want to logout of this account?"),
-                                 [this] { m_root.account().Logout(); });
+    const LocalStore &store = m_root.store();
+    // Return never confirms a logout that loses the account.
+    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Logout"), logoutQuestion(store),
+                                 [this] { m_root.account().Logout(); },
+                                 hasNoLoginName(store) ? Overlays::DefaultButton::None : Overlays::DefaultButton::Confirm);
 }
 
 // --- the update-profile modal ---------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QString>
 
 class AppRoot;
+class LocalStore;
 class QQuickItem;
 class ServiceAnswer;
 
@@ -30,6 +31,16 @@ public:
 
 signals:
     void profileUpdateFinished(bool success);
+
+public:
+    // The account has no login name (no e-mail address, no mobile number):
+    // once logged out it can never be logged in to again.
+    static bool hasNoLoginName(const LocalStore &store);
+    // The account has no password to change yet.
+    static bool hasNoPasswordYet(const LocalStore &store);
+    // What Confirm Logout asks: for an account without a login name, first
+    // what the logout loses.
+    static QString logoutQuestion(const LocalStore &store);
 
 private:
     void wirePage(QQuickItem *page);

@@ -290,6 +290,7 @@ void AppRoot::trackView(const QString &name)
 
 void AppRoot::onIOError()
 {
+    m_navigation->onWaitFailed();
     m_overlays->DoneBusy();
     m_overlays->ShowAlert(Texts::offlineTitle, Texts::offlineMessage);
 }
@@ -300,6 +301,7 @@ void AppRoot::onReadFailure(const QString &what)
         onIOError();
         return;
     }
+    m_navigation->onWaitFailed();
     m_overlays->DoneBusy();
     m_overlays->ShowAlert(Texts::couldNotLoadTitle(what), Texts::serviceTroubleMessage);
 }

@@ -348,7 +348,7 @@ void Navigation::navigateTo(const QString &key)
 Navigation::ShownState Navigation::shownState() const
 {
     return {m_navigatorLook, m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched,
-            m_root.showSearchBox};
+            m_root.showSearchBox, Elements::text(m_root.peek(label(m_current)), QStringLiteral("norviSearch"))};
 }
 
 void Navigation::onWaitBegins()
@@ -364,6 +364,16 @@ void Navigation::onWaitEnded()
 
 void Navigation::onWaitGivenUp()
 {
+    putBackBeforeWait();
+}
+
+void Navigation::onWaitFailed()
+{
+    putBackBeforeWait();
+}
+
+void Navigation::putBackBeforeWait()
+{
     if (!m_beforeWait)
         return;
     const ShownState before = *m_beforeWait;
@@ -373,6 +383,8 @@ void Navigation::onWaitGivenUp()
     m_root.searchNow = before.searchNow;
     m_root.pageSearched = before.pageSearched;
     m_root.showSearchBox = before.showSearchBox;
+    if (!before.searchText.isEmpty())
+        Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"), before.searchText);
     setNavigatorLook(before.look);
 }
 
@@ -411,10 +423,11 @@ void Navigation::openInBrowser(const QString &path, const QString &what)
     m_root.social().openInBrowser(QUrl(m_root.config().publicWebBase() + path), what);
 }
 
+// Home is marked once its answer is shown (onListShown): a refresh that
+// fails leaves the page on screen, and its mark, as they were.
 void Navigation::RefreshHomeView()
 {
     m_root.home().DoRefreshHomeView();
-    setNavigatorLook(1);
 }
 
 void Navigation::setPageBack(QQuickItem *page, std::function<void()> back)

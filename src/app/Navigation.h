@@ -66,10 +66,13 @@ public:
 
     // A wait for the service: what the screen shows (navigator look, list
     // state) is remembered as the wait begins, before a navigation changes
-    // any of it, and put back when the user gives the wait up.
+    // any of it, and put back when the user gives the wait up or the
+    // request fails: the menu's mark, the title and the search field stay
+    // with the page that is still shown.
     void onWaitBegins();
     void onWaitEnded();
     void onWaitGivenUp();
+    void onWaitFailed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,8 +103,10 @@ private:
         bool searchNow = false;
         QString pageSearched;
         bool showSearchBox = false;
+        QString searchText;
     };
     ShownState shownState() const;
+    void putBackBeforeWait();
     // What the screen showed when the wait under way began.
     std::optional<ShownState> m_beforeWait;
     QPointer<QQuickItem> m_backPage;

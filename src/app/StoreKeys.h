@@ -11,6 +11,9 @@ inline const QString phone = QStringLiteral("phone");
 inline const QString store = QStringLiteral("store");
 inline const QString balance = QStringLiteral("balance");
 inline const QString force_update = QStringLiteral("force_update");
+// The account was made by a visitor's purchase or download (it has no
+// e-mail address; a logout clears it with the rest of the store).
+inline const QString made_by_purchase = QStringLiteral("made_by_purchase");
 inline const QString start = QStringLiteral("start");
 inline const QString lastUpdate = QStringLiteral("lastUpdate");
 inline const QString hotBoxMobilePageTotal = QStringLiteral("hotBoxMobilePageTotal");

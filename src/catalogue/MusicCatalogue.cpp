@@ -203,6 +203,8 @@ QString MusicCatalogue::lastUpdateText(const QDate &day)
 
 void MusicCatalogue::onGetMusicVideosComplete(const ServiceAnswer &answer, bool search, bool sentWithToken)
 {
+    if (!answer.isSuccess())
+        m_root.navigation().onWaitFailed();
     m_root.overlays().DoneBusy();
     if (answer.isSuccess()) {
         if (search) {

@@ -3,6 +3,7 @@
 #include "app/Logging.h"
 #include "widgets/ScrollUI.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QQuickWindow>
@@ -25,15 +26,18 @@ QRectF croppedSource(const QSize &picture, const QSizeF &target)
 }
 
 // Decoders of the pictures; one thread keeps the machine's other cores for
-// the rest of the app.
+// the rest of the app. The pool belongs to the application object, whose end
+// waits for the pool's thread: left to itself, an idle thread ends when its
+// expiry runs out, which may fall in the middle of the process's exit (and
+// of the leak checker's look at every thread there).
 QThreadPool &decoders()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(5000);
-        return p;
-    }();
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(5000);
+    }
     return *pool;
 }
 

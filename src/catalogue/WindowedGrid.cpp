@@ -5,6 +5,7 @@
 #include "app/Logging.h"
 #include "widgets/ScrollUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Slots stand at 0, step, 2 step, ... as long as x has not passed wrap.
@@ -99,13 +100,32 @@ QSizeF WindowedGrid::extent() const
             (rows - 1) * m_walk.rowHeight + m_tileSize.height()};
 }
 
+// How far down a tile draws: its title may wrap below the tile's own box,
+// and a title of one line may stand where another tile's has two, so a
+// text that wraps counts with every line it may take.
+qreal WindowedGrid::drawnHeight(const QQuickItem *tile)
+{
+    qreal bottom = tile->height();
+    for (const QQuickItem *child : tile->childItems()) {
+        qreal height = child->height();
+        const int lines = child->property("lineCount").toInt();
+        const int mostLines = child->property("maximumLineCount").toInt();
+        if (lines > 0 && mostLines > lines && mostLines <= maxCountedLines)
+            height = child->property("contentHeight").toReal() / lines * mostLines;
+        bottom = std::max(bottom, child->y() + height);
+    }
+    return bottom;
+}
+
 void WindowedGrid::fitContent()
 {
     if (!m_content)
         return;
     Elements::fitToChildren(m_content);
     const QSizeF all = extent();
-    m_content->setSize(QSizeF(qMax(m_content->width(), all.width()), qMax(m_content->height(), all.height())));
+    // The list ends a margin below its last title line or page button.
+    m_content->setSize(QSizeF(qMax(m_content->width(), all.width()),
+                              qMax(m_content->height(), all.height()) + endMargin));
 }
 
 // The list's window: the height it shows, or its own height until it is told.
@@ -163,5 +183,5 @@ void WindowedGrid::makeTile(int slot)
     tile->build();
     m_live[slot] = tile;
     if (m_tileSize.isEmpty())
-        m_tileSize = tile->size();
+        m_tileSize = QSizeF(tile->width(), drawnHeight(tile));
 }

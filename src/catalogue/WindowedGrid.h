@@ -67,12 +67,14 @@ public:
     // The tile item of slot, when it has one now.
     TileBox *tileAt(int slot) const;
     int liveTiles() const { return int(m_live.size()); }
-    // The bottom-right corner of the whole grid, every slot counted (known
-    // once a tile has been made).
+    // The bottom-right corner of the whole grid, every slot counted with
+    // its title's every line (known once a tile has been made).
     QSizeF extent() const;
     // Sizes the content once, at the fill: over every slot and the content's
-    // other items (the page buttons), never by a binding.
+    // other items (the page buttons), and endMargin below them; never by a
+    // binding.
     void fitContent();
+    static constexpr qreal endMargin = 32;
 
     // Makes the tiles near the window and lets go of those far from it; it
     // follows the list's moves and window by itself.
@@ -80,6 +82,9 @@ public:
 
 private:
     explicit WindowedGrid(QQuickItem *content);
+    // A text that may wrap to more lines than this is not a tile's title.
+    static constexpr int maxCountedLines = 4;
+    static qreal drawnHeight(const QQuickItem *tile);
     using Range = SlotBand;
     Range slotsWithin(qreal margin) const;
     qreal window() const;

@@ -146,7 +146,8 @@ void Downloads::accountChanged()
 void Downloads::rebuildMovieList()
 {
     const QString userId = currentUserId();
-    if (!m_box.replaceList(DownloadsBox::List::Movies, m_database->listMovies(userId), movieTiles()))
+    const auto rows = [this, &userId] { return m_database->listMovies(userId); };
+    if (!m_box.replaceList(DownloadsBox::List::Movies, rows, movieTiles()))
         return;
     m_boxUserId = userId;
 }
@@ -305,6 +306,7 @@ void Downloads::adoptGrantUser(const ServiceAnswer &grant)
 bool Downloads::storeGrantUser(const ServiceAnswer &grant)
 {
     m_root.storeUserRecord(grant);
+    m_root.store().setBoolean(StoreKey::made_by_purchase, true);
     const bool forceUpdate = grant.has(QStringLiteral("user/User/force_update"))
                              && grant.text(QStringLiteral("user/User/force_update")) != QLatin1String("0");
     m_root.store().setBoolean(StoreKey::force_update, forceUpdate);

@@ -139,7 +139,7 @@ void DownloadsBox::addList(List list, const Database::Rows &rows, const TileFact
     container->setVisible(list == m_shown);
     m_containers[int(list)] = container;
     if (rows.isEmpty()) {
-        addEmptyMarker(container);
+        addEmptyMarker(container, emptyListMessage(list));
     } else {
         const QList<DownloadTile *> made = makeTiles(container, rows, factory);
         for (DownloadTile *tile : made)
@@ -187,12 +187,13 @@ bool DownloadsBox::prependRows(List list, const Database::Rows &rows, const Tile
     return true;
 }
 
-bool DownloadsBox::replaceList(List list, const Database::Rows &rows, const TileFactory &factory)
+bool DownloadsBox::replaceList(List list, const std::function<Database::Rows()> &readRows, const TileFactory &factory)
 {
     QQuickItem *old = container(list);
     if (!old)
         return false;
     stopTiles(list);
+    const Database::Rows rows = readRows();
     // Deleted (with its tiles) once the current event is done, as in clear().
     old->setVisible(false);
     old->setParentItem(nullptr);
@@ -333,7 +334,18 @@ void DownloadsBox::followTheWindow()
     connect(content, &QQuickItem::yChanged, this, &DownloadsBox::updateItems);
 }
 
-void DownloadsBox::addEmptyMarker(QQuickItem *container)
+// An empty movie list says nothing of its own: the box's "Your box is
+// empty" text stands over it, and one message is enough.
+QString DownloadsBox::emptyListMessage(List list)
+{
+    switch (list) {
+    case List::Trailers: return QStringLiteral("No trailers yet. Trailers you download appear here.");
+    case List::Music: return QStringLiteral("No music videos yet. Music videos you download appear here.");
+    default: return {};
+    }
+}
+
+void DownloadsBox::addEmptyMarker(QQuickItem *container, const QString &message)
 {
     QQmlComponent component(&m_root.engine(), QUrl(QStringLiteral("qrc:/Norvi/DownloadEmpty.qml")));
     auto *marker = qobject_cast<QQuickItem *>(component.create());
@@ -343,6 +355,7 @@ void DownloadsBox::addEmptyMarker(QQuickItem *container)
     }
     marker->setParent(container);
     marker->setParentItem(container);
+    Elements::setText(marker, QStringLiteral("message"), message);
     marker->setPosition({(container->width() - marker->width()) / 2, 0});
     container->setHeight(marker->height());
 }

@@ -46,11 +46,12 @@ public:
     // built, leaving its other tiles and their downloads as they are; false
     // when the list has no container to add to.
     bool prependRows(List list, const Database::Rows &rows, const TileFactory &factory);
-    // Builds one list afresh from rows, in its place among the three: its
-    // downloads pause (writing what they buffered) and its tiles go; the
-    // other lists and their downloads stay as they are. False when the list
-    // has not been built.
-    bool replaceList(List list, const Database::Rows &rows, const TileFactory &factory);
+    // Builds one list afresh, in its place among the three: its downloads
+    // pause (storing what they wrote) and its tiles go, and only then are
+    // the rows read, so the new tiles start from that progress; the other
+    // lists and their downloads stay as they are. False when the list has
+    // not been built.
+    bool replaceList(List list, const std::function<Database::Rows()> &readRows, const TileFactory &factory);
     void scrollToTop();
 
     void show(int movieRows);
@@ -85,7 +86,8 @@ private:
     void stopTiles(List list);
     QList<DownloadTile *> makeTiles(QQuickItem *container, const Database::Rows &rows, const TileFactory &factory);
     void fitHeight(List list);
-    void addEmptyMarker(QQuickItem *container);
+    static QString emptyListMessage(List list);
+    void addEmptyMarker(QQuickItem *container, const QString &message);
     void updateScrollHeight();
     void followTheWindow();
     QPointF slotPosition(List list, int slot) const;

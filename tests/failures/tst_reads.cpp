@@ -142,11 +142,8 @@ private slots:
         QCOMPARE(listShown.size(), 0);
         QCOMPARE(productShown.size(), 0);
         QCOMPARE(root().navigation().current(), screenBefore);
-        // (The music button takes its section at the tap, answer or not.)
-        if (what != QLatin1String("music")) {
-            QCOMPARE(root().module, moduleBefore);
-            QCOMPARE(root().navigation().navigatorLook(), lookBefore);
-        }
+        QCOMPARE(root().module, moduleBefore);
+        QCOMPARE(root().navigation().navigatorLook(), lookBefore);
 
         // OK, and the same tap again works (the fault came once).
         QVERIFY(f.tap(root().element(Box::AlertBox), QStringLiteral("ok")));
@@ -159,6 +156,83 @@ private slots:
             QVERIFY(listShown.wait(15000));
         else
             QTRY_VERIFY_WITH_TIMEOUT(root().module == QLatin1String("music"), 15000);
+        QVERIFY(!f.shown(Box::AlertBox));
+    }
+
+    // A Home or Music load that fails leaves the search results on screen
+    // and, with them, the menu's mark on Movies, the title bar's "Movies"
+    // and the searched word in the field: as the frame shows them, behind
+    // the alert and after its OK.
+    void aFailedSectionLoadKeepsTheShownPagesMark_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("faultPath");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("home, HTTP 500") << "logo" << "api/home/index.xml" << "http-status" << "500";
+        QTest::newRow("home, broken answer") << "logo" << "api/home/index.xml" << "malformed" << "";
+        QTest::newRow("music, HTTP 500") << "musicBtn" << "api/tamvor/index.xml" << "http-status" << "500";
+        QTest::newRow("music, connection lost") << "musicBtn" << "api/tamvor/index.xml" << "drop" << "0";
+    }
+    void aFailedSectionLoadKeepsTheShownPagesMark()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, faultPath);
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        startApp();
+        showMovies();
+        QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
+        search(QStringLiteral("harbour"));
+        QVERIFY(shown.wait(15000));
+        QVERIFY(!f.shownTiles().isEmpty());
+        const int moviesLook = root().navigation().navigatorLook();
+        // The accent bar of a section button, dimmed or not by the overlay.
+        const auto markLit = [&](const QImage &frame, const QString &name) {
+            QQuickItem *mark = Elements::find(f.sectionButton(name), QStringLiteral("currentMark"));
+            if (!mark || !mark->isVisible())
+                return false;
+            const QRect area = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height())).toRect();
+            int lit = 0, all = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x, ++all)
+                    lit += frame.pixelColor(x, y).red() > 2 * frame.pixelColor(x, y).green() + 20 ? 1 : 0;
+            return all > 0 && lit * 2 > all;
+        };
+        const auto checkStillMovies = [&](const QString &step) {
+            const QImage frame = ScreenCheck::grab(window(), QStringLiteral("failed-section-%1-%2").arg(
+                QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')), step));
+            QCOMPARE(root().navigation().navigatorLook(), moviesLook);
+            QCOMPARE(root().module, QStringLiteral("movies"));
+            QVERIFY(root().searchNow);
+            QVERIFY2(markLit(frame, QStringLiteral("boxBtn")), "Movies is not marked in the frame");
+            QVERIFY2(!markLit(frame, button), "the page that failed is marked in the frame");
+            QQuickItem *movieCaption = Elements::find(Elements::find(root().element(Navigation::label(Screen::Thumbs)), QStringLiteral("Navigator")),
+                                                      QStringLiteral("navTextMobileZarnelHover"));
+            QVERIFY(movieCaption && movieCaption->isVisible());
+            QCOMPARE(Elements::text(root().catalogue().searchBox(), QStringLiteral("searchText")), QStringLiteral("harbour"));
+        };
+
+        faultOnce(faultPath, kind, value);
+        QVERIFY(tapSection(button));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::AlertBox), 30000);
+        QVERIFY(!f.shown(Box::Busy));
+        QCOMPARE(root().navigation().current(), Screen::Thumbs);
+        checkStillMovies(QStringLiteral("alert"));
+        QVERIFY(f.tap(root().element(Box::AlertBox), QStringLiteral("ok")));
+        QTRY_VERIFY(!root().overlays().isOverlayShown());
+        checkStillMovies(QStringLiteral("after-ok"));
+
+        // The next tap loads the section, and marks it then.
+        QVERIFY(tapSection(button));
+        if (button == QLatin1String("logo")) {
+            QTRY_COMPARE_WITH_TIMEOUT(root().navigation().current(), Screen::View, 15000);
+            QCOMPARE(root().navigation().navigatorLook(), 1);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(root().module == QLatin1String("music") && !f.shown(Box::Busy), 15000);
+            QCOMPARE(root().navigation().navigatorLook(), Navigation::lookOfSection(QStringLiteral("music")));
+        }
+        QTRY_VERIFY(!f.shown(Box::Busy));
         QVERIFY(!f.shown(Box::AlertBox));
     }
 

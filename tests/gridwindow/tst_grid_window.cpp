@@ -16,6 +16,7 @@
 #include "widgets/ScrollUI.h"
 
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtTest>
 #include <cmath>
 
@@ -53,7 +54,11 @@ class GridWindowTest : public ServiceSuite
     }
     static QString artworkOf(int slot) { return QStringLiteral("grid-%1.jpg").arg(slot + 1); }
 
-    static ServiceAnswer listAnswer(Kind kind, int count)
+    // Added to every title of the lists shown: a long tail wraps each title
+    // to two lines.
+    QString m_titleTail;
+
+    ServiceAnswer listAnswer(Kind kind, int count) const
     {
         QString body = QStringLiteral("<status>SUCCESS</status><caption>%1</caption>")
                            .arg(kind == Kind::Clips ? "Ombrel" : kind == Kind::Home ? "Home" : "Zarnel");
@@ -61,10 +66,10 @@ class GridWindowTest : public ServiceSuite
             body += kind == Kind::Clips
                 ? QStringLiteral("<movies><Ombrel><ombrel_id>%1</ombrel_id><ombrel_title>%2</ombrel_title>"
                                  "<ombrel_filename>%3</ombrel_filename><video_url>0</video_url></Ombrel></movies>")
-                      .arg(QString::number(slot + 1), titleOf(kind, slot), artworkOf(slot))
+                      .arg(QString::number(slot + 1), titleOf(kind, slot) + m_titleTail, artworkOf(slot))
                 : QStringLiteral("<movies><Movie><movie_id>%1</movie_id><movie_title>%2</movie_title>"
                                  "<movie_artwork>%3</movie_artwork></Movie></movies>")
-                      .arg(QString::number(idOf(slot)), titleOf(kind, slot), artworkOf(slot));
+                      .arg(QString::number(idOf(slot)), titleOf(kind, slot) + m_titleTail, artworkOf(slot));
         }
         if (kind == Kind::Home)
             body += QStringLiteral("<banners><Movie><movie_id>1</movie_id><movie_banner>banner-1.jpg</movie_banner>"
@@ -110,10 +115,14 @@ class GridWindowTest : public ServiceSuite
         return columns(kind) * (int(std::ceil(3 * list()->scrollHeight() / rowHeight(kind))) + 4);
     }
 
-    bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
+    // Wheel steps are as long as the tallest row (a movie's) allows.
+    bool scrollStep(Scroll how, bool back = false)
+    {
+        return ListScrolling::step(window(), list(), how, back, rowHeight(Kind::Movies));
+    }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
-        return ListScrolling::until(window(), list(), done, how, back, 200);
+        return ListScrolling::until(window(), list(), done, how, back, 200, rowHeight(Kind::Movies));
     }
     bool picturesShown() { return ScreenChecks::picturesShown(window(), content()); }
 
@@ -223,6 +232,66 @@ private slots:
         QVERIFY(inWindow(grid()->tileAt(0)));
         QVERIFY(picturesShown());
         ScreenChecks::keptFrame(window(), QStringLiteral("grid-%1-page2").arg(name));
+    }
+
+    // Wheeled to its very end and at rest, a list ends a margin below the
+    // last row's title lines and, where it pages, below the page buttons:
+    // in the frame, the last titles are drawn whole inside the window and
+    // NEXT lies whole above the window's bottom edge.
+    void theListsEndComesIntoView_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("60 search results, 432x768") << Kind::Search << 60 << QSize(432, 768);
+        QTest::newRow("61 search results, 360x640") << Kind::Search << 61 << QSize(360, 640);
+        QTest::newRow("12 on home, 432x768") << Kind::Home << 12 << QSize(432, 768);
+        QTest::newRow("24 movies, 432x768") << Kind::Movies << 24 << QSize(432, 768);
+        QTest::newRow("30 clips, 432x768") << Kind::Clips << 30 << QSize(432, 768);
+    }
+    void theListsEndComesIntoView()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, count);
+        QFETCH(QSize, size);
+        startOnWindow(size);
+        m_titleTail = QStringLiteral(" and the Long Road");
+        const auto plainTitlesAfter = qScopeGuard([this] { m_titleTail.clear(); });
+        show(kind, count);
+        QVERIFY(atRest());
+        QVERIFY(scrollUntil([&] { return atBottom(); }, Scroll::Wheel));
+        // A few turns more against the end, then rest.
+        WindowInput::turnWheel(window(), listWindow().center().toPoint(), -5);
+        QVERIFY(atRest());
+        QVERIFY(picturesShown());
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QString()).replace(QLatin1Char(','), QLatin1Char('-'));
+        const QImage frame = ScreenChecks::keptFrame(window(), QStringLiteral("grid-end-%1").arg(tag));
+        // At least 8 window pixels of room below what the list ends with.
+        const qreal bottom = window()->height() - 8;
+        const int lastRow = (count - 1) / columns(kind);
+        int lastTitles = 0;
+        for (TileBox *tile : liveTiles()) {
+            if (int(tile->y() / rowHeight(kind)) != lastRow)
+                continue;
+            QQuickItem *title = Elements::find(tile, QStringLiteral("Title"));
+            QVERIFY(title);
+            QCOMPARE(title->property("lineCount").toInt(), 2);
+            const QRectF drawn = title->mapRectToScene(QRectF(0, 0, title->width(), title->property("contentHeight").toReal()));
+            QVERIFY2(drawn.bottom() <= bottom, qPrintable(QStringLiteral("%1's title ends at %2 of %3")
+                                                             .arg(tile->title).arg(drawn.bottom()).arg(window()->height())));
+            QVERIFY2(ScreenChecks::shareOf(frame, drawn.toRect(), QColor(0xf4f6f8)) > 0.02,
+                     qPrintable(tile->title + " has no title drawn"));
+            ++lastTitles;
+        }
+        QCOMPARE(lastTitles, count - lastRow * columns(kind));
+        if (kind == Kind::Search)
+            return;
+        QQuickItem *next = pageButton("NEXT");
+        QVERIFY(next && next->isVisible());
+        const QRectF button = ScreenChecks::onWindow(next);
+        QVERIFY2(button.bottom() <= bottom, qPrintable(QStringLiteral("NEXT ends at %1 of %2").arg(button.bottom()).arg(window()->height())));
+        QVERIFY2(ScreenChecks::shareOf(frame, button.toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
+                 "the NEXT button is not drawn where it stands");
     }
 
     // A tap on a tile far down the list, and on one whose item was let go and

@@ -653,7 +653,8 @@ private slots:
             QVERIFY(place.left() >= 0 && place.right() <= shown->width());
         }
         ScrollUI *grid = root.catalogue().grid(Screen::Thumbs);
-        QCOMPARE(grid->container()->height(), next->y() + next->height());
+        // The list ends a margin below the page buttons.
+        QCOMPARE(grid->container()->height(), next->y() + next->height() + WindowedGrid::endMargin);
         QVERIFY(grid->width() >= music().page(0)->width());
 
         // A tab built hidden draws its pictures once it is shown.

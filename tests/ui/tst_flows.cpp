@@ -20,6 +20,7 @@
 
 #include <QQuickWindow>
 #include <QtTest>
+#include <cmath>
 
 // The app's flows as a user drives them: real taps, drags, wheel turns and
 // keys on the window, against the development service, with the outcome read
@@ -67,6 +68,13 @@ class FlowsTest : public ServiceSuite
     static double shareOf(const QImage &frame, const QRect &area, QColor colour)
     {
         return ScreenChecks::shareOf(frame, area, colour);
+    }
+    // A colour drawn at opacity over an opaque backdrop.
+    static QColor blended(QColor colour, QColor backdrop, qreal opacity)
+    {
+        const auto mix = [opacity](int top, int under) { return int(std::lround(top * opacity + under * (1 - opacity))); };
+        return QColor(mix(colour.red(), backdrop.red()), mix(colour.green(), backdrop.green()),
+                      mix(colour.blue(), backdrop.blue()));
     }
 
     // The test user's login, written to the store before the app starts, as a
@@ -459,10 +467,18 @@ private slots:
         QVERIFY(!trailer->engine().isComplete);
         QCOMPARE(trailer->engine().totalBytesLoaded, qint64(0));
         QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
+        // The fill of a running bar pulses (its opacity between 0.55 and 1)
+        // over the bar's track, so the frame shows the accent blended in as
+        // strongly as the pulse stands when the frame is drawn. The window
+        // draws on this thread, so the opacity read next to the grab is the
+        // one the frame is drawn with, whatever a slow machine's timing.
+        const qreal strength = Elements::find(trailer->item(), QStringLiteral("fill"))->opacity();
+        QVERIFY2(strength >= 0.55 - 1e-6 && strength <= 1, qPrintable(QString::number(strength)));
         const QImage running = grab(QStringLiteral("trailer-slow-progress"));
         const QRect barArea = onWindowRect(trailer->item(), QStringLiteral("bar"));
         const QRect filled(barArea.left() + 1, barArea.top() + 1, barArea.width() / 6, barArea.height() - 2);
-        QVERIFY(shareOf(running, filled, QColor(0xff5a36)) > 0.3);
+        QVERIFY2(shareOf(running, filled, blended(QColor(0xff5a36), QColor(0x2e3642), strength)) > 0.3,
+                 qPrintable(QStringLiteral("fill drawn at %1").arg(strength)));
         QVERIFY(Elements::isVisible(trailer->item(), QStringLiteral("percent")));
         QVERIFY(shareOf(running, onWindowRect(trailer->item(), QStringLiteral("percent")), QColor(0xf4f6f8)) > 0.05);
         QVERIFY(Elements::text(trailer->item(), QStringLiteral("Status")).endsWith(QLatin1Char('%')));
