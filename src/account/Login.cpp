@@ -120,8 +120,13 @@ void Login::acceptLoginAnswer(const ServiceAnswer &answer)
     if (answer.isSuccess()) {
         m_root.storeUserRecord(answer);
         const bool refresh = m_root.refreshAfterLogin;
+        // Every login reads what the account owns, so that its box fills on
+        // this phone too; only a login after a recovery or a registration
+        // goes back to the home page for it.
         if (refresh)
             m_root.home().DoRefreshHomeView();
+        else
+            m_root.home().refreshAccountPurchases();
         m_root.overlays().HideLoginModal();
         // The flag is stored first: the section gone on to (Settings) shows it.
         const bool mustCompleteProfile = storeProfileFlag(answer);

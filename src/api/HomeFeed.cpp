@@ -48,6 +48,37 @@ void HomeFeed::DoRefreshHomeView()
         m_connectingDelay.start();
 }
 
+void HomeFeed::refreshAccountPurchases()
+{
+    const QString askedFor = m_root.downloads().currentUserId();
+    m_root.service().send(Endpoint::Home, {}, m_root.commonVariables(), this,
+                          [this, askedFor](const ServiceAnswer &answer) { onAccountPurchases(answer, askedFor); },
+                          [this] {
+                              qCInfo(lcApi) << "the account's purchases could not be read; the box stays";
+                              emit accountPurchasesRead();
+                          });
+}
+
+void HomeFeed::onAccountPurchases(const ServiceAnswer &answer, const QString &askedFor)
+{
+    if (!answer.isSuccess()) {
+        qCInfo(lcApi) << "the account's purchases were refused; the box stays";
+    } else {
+        if (askedFor == m_root.downloads().currentUserId()) {
+            m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
+            m_root.store().flush();
+        }
+        syncPurchases(answer, askedFor);
+    }
+    emit accountPurchasesRead();
+}
+
+void HomeFeed::syncPurchases(const ServiceAnswer &answer, const QString &askedFor)
+{
+    m_root.downloads().SyncPrevDownloads(answer.childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")),
+                                         askedFor);
+}
+
 void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken, const QString &askedFor)
 {
     showConnecting(false);
@@ -61,8 +92,7 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
         m_root.reactToRefusal(answer, sentWithToken);
     }
     m_root.refreshed = true;
-    m_root.downloads().SyncPrevDownloads(answer.childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")),
-                                         askedFor);
+    syncPurchases(answer, askedFor);
     if (m_root.store().boolean(StoreKey::force_update))
         m_root.overlays().ShowUpdateProfileModal();
     else

@@ -19,6 +19,10 @@ public:
     explicit HomeFeed(AppRoot &root);
 
     void DoRefreshHomeView();
+    // The same request, read only for what belongs to the account (the
+    // balance and its purchases for the box): the page shown stays, and a
+    // failure is not shown (a later refresh reads them again).
+    void refreshAccountPurchases();
     // sentWithToken: the request carried the token of a logged-in user;
     // askedFor: that user's id (empty for a guest), whose purchases the
     // answer lists.
@@ -33,9 +37,13 @@ public:
 signals:
     // After every home answer or failure has been handled (tests wait for it).
     void handled();
+    // After the answer (or failure) of refreshAccountPurchases().
+    void accountPurchasesRead();
 
 private:
     bool keepsPageOnFailure() const;
+    void onAccountPurchases(const ServiceAnswer &answer, const QString &askedFor);
+    void syncPurchases(const ServiceAnswer &answer, const QString &askedFor);
     void keepForOfflineStarts(const ServiceAnswer &answer);
     // The splash's "Connecting…" sign, shown while a first load takes long.
     void showConnecting(bool shown);

@@ -441,6 +441,12 @@ bool Database::MovieDownloaded(const QString &movieProductId, qint64 bytes, cons
                         "MovieDownloaded", parameters);
 }
 
+bool Database::markMovieDownloadWanted(qint64 rowKey)
+{
+    return runStatement(QStringLiteral("UPDATE moviedownloads SET automatic_download=1 WHERE SN=:SN"),
+                        "markMovieDownloadWanted", {{QStringLiteral("SN"), rowKey}});
+}
+
 bool Database::setMovieCompletedExpiry(const QString &movieProductId, const QString &expires, qint64 rowKey)
 {
     Row parameters{{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires}};

@@ -84,6 +84,10 @@ public:
     bool MovieDownloadPaused(const QString &movieProductId, qint64 bytes, qint64 fileSize,
                              const Owner &owner = std::nullopt);
     bool MovieDownloaded(const QString &movieProductId, qint64 bytes, const Owner &owner = std::nullopt);
+    // A row listed from the account's purchases, whose download the user has
+    // now asked for on this phone: from here on it downloads and resumes as
+    // a purchase made here does. By key (SN).
+    bool markMovieDownloadWanted(qint64 rowKey);
     // rowKey: the SN of the row whose completion was reported, 0 for every
     // row of the product. By key, not by owner: the home feed may have
     // claimed the row while the report was on its way.

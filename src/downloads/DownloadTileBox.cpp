@@ -61,6 +61,10 @@ void DownloadTileBox::firstDisplay()
     checkExpiredMovie();
     if (isDownload && automatic_download == 1)
         decideDownload();
+    else if (waitsForTap() && !movie_has_expired) {
+        m_look.setVisible(QStringLiteral("Progress"), true);
+        setStatus(QStringLiteral("TAP TO DOWNLOAD"));
+    }
     if (purchaseType == QLatin1String("Stream")) {
         m_look.setVisible(QStringLiteral("Progress"), false);
         m_engine.isComplete = true;
@@ -197,12 +201,28 @@ void DownloadTileBox::StartPlayingMovie()
     checkExpiredMovie();
     if (movie_has_expired) {
         showExpiredAlert();
+    } else if (waitsForTap()) {
+        downloadHere();
     } else if (purchaseType == QLatin1String("Stream")) {
         setShareParameters();
         m_root.player().PlayVideoOnline(downloadUrl, movie_product_id);
     } else {
         playPauseOrResume([this] { playDownloadedMovie(); });
     }
+}
+
+bool DownloadTileBox::waitsForTap() const
+{
+    return isDownload && automatic_download != 1 && !engine().isComplete;
+}
+
+// From the first tap on, the row downloads (and resumes at every later
+// build) as a purchase made on this phone does.
+void DownloadTileBox::downloadHere()
+{
+    automatic_download = 1;
+    m_downloads.database().markMovieDownloadWanted(SN);
+    decideDownload();
 }
 
 void DownloadTileBox::playDownloadedMovie()

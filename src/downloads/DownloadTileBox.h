@@ -59,6 +59,10 @@ private:
     void showExpiredAlert();
     void playDownloadedMovie();
     void setExpiryButtons(bool expired);
+    // A purchase listed from the account's home feed has no file on this
+    // phone until the user asks for it with a tap.
+    bool waitsForTap() const;
+    void downloadHere();
     void showExpiry(bool expired, bool timeRanOut);
     QString expiryLine(bool expired, bool timeRanOut) const;
 

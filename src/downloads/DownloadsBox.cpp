@@ -150,6 +150,7 @@ void DownloadsBox::addList(List list, const Database::Rows &rows, const TileFact
     }
     updateScrollHeight();
     updateItems();
+    showBlankIfEmpty();
 }
 
 bool DownloadsBox::prependRows(List list, const Database::Rows &rows, const TileFactory &factory)
@@ -182,6 +183,7 @@ bool DownloadsBox::prependRows(List list, const Database::Rows &rows, const Tile
     for (DownloadTile *tile : made)
         tile->firstDisplay();
     updateItems();
+    showBlankIfEmpty();
     return true;
 }
 
@@ -203,10 +205,6 @@ bool DownloadsBox::replaceList(List list, const std::function<Database::Rows()> 
             container(list)->stackBefore(after);
             break;
         }
-    }
-    if (list == List::Movies) {
-        m_noMovies = rows.isEmpty();
-        showBlankIfEmpty();
     }
     return true;
 }
@@ -410,10 +408,13 @@ void DownloadsBox::show(int movieRows)
 }
 
 // The empty-box text speaks of movies: it stands over the movies list only,
-// never over trailers or music videos that the box does hold.
+// never over trailers or music videos that the box does hold. Once the list
+// is built its tiles decide (tiles come and go without the box being shown
+// again); before that, the row count the box was shown with.
 void DownloadsBox::showBlankIfEmpty()
 {
-    Elements::setVisible(item(), QStringLiteral("Blank"), m_noMovies && m_shown == List::Movies);
+    const bool noMovies = container(List::Movies) ? m_tiles[int(List::Movies)].isEmpty() : m_noMovies;
+    Elements::setVisible(item(), QStringLiteral("Blank"), noMovies && m_shown == List::Movies);
 }
 
 void DownloadsBox::hide()

@@ -105,6 +105,7 @@ private:
     bool m_wired = false;
     List m_tab = List::Movies;
     List m_shown = List::Movies;
+    // The movie row count the box was last shown with (used until the movies list is built).
     bool m_noMovies = false;
     QPointer<ScrollUI> m_scroll;
     QPointer<QQuickItem> m_containers[3];

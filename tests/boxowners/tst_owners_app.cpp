@@ -1,5 +1,6 @@
 #include "ServiceSuite.h"
 #include "AccountDriver.h"
+#include "BoxSession.h"
 #include "OwnedRows.h"
 #include "ScreenChecks.h"
 #include "WindowInput.h"
@@ -46,6 +47,7 @@ class OwnersAppTest : public ServiceSuite
     };
 
     std::unique_ptr<AccountDriver> m_input;
+    std::unique_ptr<BoxSession> m_session;
     Account m_first;
     Account m_second;
 
@@ -115,6 +117,7 @@ class OwnersAppTest : public ServiceSuite
     {
         QVERIFY(m_app->startOnWindow(QSize(432, 768)));
         m_input = std::make_unique<AccountDriver>(*m_app);
+        m_session = std::make_unique<BoxSession>(*m_app, *m_input);
         root().overlays().HideAlert();
     }
     Database::Row rowOf(const QString &title)
@@ -124,28 +127,9 @@ class OwnersAppTest : public ServiceSuite
                 return row;
         return {};
     }
-    QStringList movieTitles()
-    {
-        QStringList titles;
-        for (DownloadTile *tile : downloads().box().tiles(DownloadsBox::List::Movies))
-            titles.append(tile->title);
-        return titles;
-    }
-    DownloadTileBox *movieTile(const QString &title)
-    {
-        for (DownloadTile *tile : downloads().box().tiles(DownloadsBox::List::Movies))
-            if (tile->title == title)
-                return static_cast<DownloadTileBox *>(tile);
-        return nullptr;
-    }
-    void tapMyBox()
-    {
-        // A download that finishes at start shows "Saving Movie" over the
-        // display until its report is answered; the user waits for it too.
-        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 30000);
-        WindowInput::tap(window(), Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")),
-                                                  QStringLiteral("myBtn")));
-    }
+    QStringList movieTitles() { return m_session->boxTitles(); }
+    DownloadTileBox *movieTile(const QString &title) { return m_session->boxTile(title); }
+    void tapMyBox() { m_session->tapMyBox(); }
     // The box on the screen holds exactly these movies, newest first, and
     // the frame shows each one's title.
     void checkTheBoxShows(const QStringList &titles, const QString &frameName)
@@ -169,56 +153,11 @@ class OwnersAppTest : public ServiceSuite
         }
         QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
     }
-    void closeTheBox()
-    {
-        WindowInput::tap(window(), Elements::find(downloads().box().item(), QStringLiteral("Hide")));
-        QTRY_VERIFY_WITH_TIMEOUT(!downloads().isDownloadBoxOpen(), 5000);
-    }
-    void logOutFromSettings()
-    {
-        WindowInput::tap(window(), Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")),
-                                                  QStringLiteral("settingsBtn")));
-        QQuickItem *page = root().account().settings().page();
-        QTRY_VERIFY_WITH_TIMEOUT(page && page->isVisible(), 15000);
-        QVERIFY(m_input->tap(page, QStringLiteral("Settings_257")));
-        QQuickItem *prompt = root().element(Box::PromptBox);
-        QTRY_COMPARE_WITH_TIMEOUT(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Confirm Logout"), 5000);
-        QSignalSpy restarted(&root(), &AppRoot::startSequenceFinished);
-        QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
-        QTRY_COMPARE_WITH_TIMEOUT(restarted.size(), 1, 15000);
-        QVERIFY(!root().isLoggedIn());
-        QVERIFY(m_app->waitForHome());
-    }
-    // My Box opens the login box for a logged-out user; a login there goes on to My Box.
-    void logInFromMyBox(const Account &account)
-    {
-        tapMyBox();
-        QQuickItem *modal = root().element(Box::loginModal);
-        QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::loginModal), 5000);
-        if (downloads().isDownloadBoxOpen())
-            closeTheBox();
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("Email"), account.email));
-        QVERIFY(m_input->typeInto(modal, QStringLiteral("Password"), QStringLiteral("secret123")));
-        QSignalSpy joined(&root().account().login(), &Login::joinFinished);
-        QVERIFY(m_input->tap(modal, QStringLiteral("joinBtn")));
-        QTRY_COMPARE_WITH_TIMEOUT(joined.size(), 1, 15000);
-        QCOMPARE(joined.first().first().toBool(), true);
-        QCOMPARE(root().store().text(StoreKey::uid), account.uid);
-    }
-    QList<TileBox *> movieTiles()
-    {
-        return Elements::findAll<TileBox>(root().catalogue().grid(root().navigation().current())->container());
-    }
-    // The Movies section from the side strip, there on every page.
-    QList<TileBox *> openMovies()
-    {
-        QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
-        WindowInput::tap(window(), Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")),
-                                                  QStringLiteral("boxBtn")));
-        if (!shown.wait(15000))
-            return {};
-        return movieTiles();
-    }
+    void closeTheBox() { m_session->closeTheBox(); }
+    void logOutFromSettings() { m_session->logOutFromSettings(); }
+    void logInFromMyBox(const Account &account) { m_session->logInFromMyBox(account.email, account.uid); }
+    QList<TileBox *> movieTiles() { return m_session->movieTiles(); }
+    QList<TileBox *> openMovies() { return m_session->openMovies(); }
     // A tap on the tile's main button plays its own file.
     void playByTap(const QString &title)
     {
@@ -246,6 +185,7 @@ private slots:
     }
     void cleanup()
     {
+        m_session.reset();
         m_input.reset();
         ServiceSuite::cleanup();
     }
@@ -407,6 +347,7 @@ private slots:
         QCOMPARE(movieTitles(), QStringList());
         QVERIFY(Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
         keptFrame(window(), QStringLiteral("owners-second-after-kill"));
+        m_session.reset();
         m_input.reset();
         m_app->stop();
 

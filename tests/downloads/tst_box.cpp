@@ -1026,15 +1026,21 @@ private slots:
         QVERIFY(fileBytes(m_app->dataDir() + QLatin1Char('/') + tile->fileName) == generatedMedia(size));
     }
 
-    // A movie listed from the home feed never downloads here, a tap or not.
-    void homeFeedMovieIgnoresTheTap()
+    // A movie listed from the home feed does not download by itself: it says
+    // so, and only a tap fetches it, as the account's own row from then on.
+    void homeFeedMovieDownloadsOnATap()
     {
         seed([&](Database &db) { db.insertMovie(movie(1, "Rent", 0, media(900))); });
         m_app->start();
         DownloadTile *tile = tiles(List::Movies).value(0);
-        emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("movieActionButton"))->tapped();
         QVERIFY(!tile->engine().isDownloading);
         QVERIFY(!QFile::exists(m_app->dataDir() + "/movie-1.mp4"));
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("TAP TO DOWNLOAD"));
+        emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("movieActionButton"))->tapped();
+        QVERIFY(tile->engine().isDownloading);
+        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isComplete; }, 30000));
+        QVERIFY(fileBytes(m_app->dataDir() + "/movie-1.mp4") == generatedMedia(900));
+        QCOMPARE(m_app->root().downloads().database().listMovies().value(0).value("automatic_download").toInt(), 1);
     }
 
     void parseDatetimeReadsLocalTime()
