@@ -95,25 +95,12 @@ class GridWindowTest : public ServiceSuite
     WindowedGrid *grid() { return WindowedGrid::find(content()); }
     QRectF listWindow() { return ListScrolling::shownArea(window(), list()); }
     bool atRest() { return ListScrolling::atRest(list()); }
-    bool atBottom() { return content()->y() + content()->height() <= list()->scrollHeight() + 1; }
-    bool inWindow(QQuickItem *item) { return item && listWindow().contains(ScreenChecks::onWindow(item)); }
-    QList<TileBox *> liveTiles()
-    {
-        QList<TileBox *> tiles;
-        for (QQuickItem *child : content()->childItems())
-            if (auto *tile = qobject_cast<TileBox *>(child))
-                tiles.append(tile);
-        return tiles;
-    }
+    bool atBottom() { return ListScrolling::atBottom(list()); }
+    bool inWindow(QQuickItem *item) { return ListScrolling::inWindow(window(), list(), item); }
+    QList<TileBox *> liveTiles() { return ListScrolling::liveTiles<TileBox>(list()); }
     static qreal rowHeight(Kind kind) { return kind == Kind::Clips ? 185 : 270; }
     static int columns(Kind kind) { return kind == Kind::Clips ? 3 : 4; }
-    // Tiles are made within a window's height of the list's window and kept a
-    // row beyond: however long the list, no more than this many (the window
-    // in the list's own units, which the display scales).
-    int tileBound(Kind kind)
-    {
-        return columns(kind) * (int(std::ceil(3 * list()->scrollHeight() / rowHeight(kind))) + 4);
-    }
+    int tileBound(Kind kind) { return ListScrolling::tileBound(list(), columns(kind), rowHeight(kind)); }
 
     // Wheel steps are as long as the tallest row (a movie's) allows.
     bool scrollStep(Scroll how, bool back = false)
@@ -141,14 +128,9 @@ class GridWindowTest : public ServiceSuite
             QCOMPARE(Elements::text(tile, QStringLiteral("Title")), titleOf(kind, slot));
             if (kind != Kind::Clips)
                 QCOMPARE(tile->id, idOf(slot));
-            const QRect title = ScreenChecks::onWindow(Elements::find(tile, QStringLiteral("Title"))).toRect();
-            QVERIFY2(ScreenChecks::shareOf(frame, title, QColor(0xf4f6f8)) > 0.02,
-                     qPrintable(titleOf(kind, slot) + " has no title drawn"));
-            const QList<TilePicture *> pictures = Elements::findAll<TilePicture>(tile);
-            QVERIFY2(pictures.size() == 1 && pictures.first()->isDecoded(), qPrintable(titleOf(kind, slot) + " has no picture"));
-            const QRect picture = ScreenChecks::onWindow(pictures.first()).toRect().adjusted(8, 8, -8, -8);
-            QVERIFY2(ScreenChecks::shareOf(frame, picture, QColor(0x1a1f26)) < 0.5,
-                     qPrintable(titleOf(kind, slot) + " has no picture drawn"));
+            ListScrolling::checkTileDrawn(frame, tile, titleOf(kind, slot));
+            if (QTest::currentTestFailed())
+                return;
             seen.insert(slot);
         }
     }

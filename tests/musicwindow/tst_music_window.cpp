@@ -84,22 +84,10 @@ class MusicWindowTest : public QObject
     WindowedGrid *grid() { return WindowedGrid::find(content()); }
     QRectF listWindow() { return ListScrolling::shownArea(window(), list()); }
     bool atRest() { return ListScrolling::atRest(list()); }
-    bool atBottom() { return content()->y() + content()->height() <= list()->scrollHeight() + 1; }
-    bool inWindow(QQuickItem *item) { return item && listWindow().contains(ScreenChecks::onWindow(item)); }
-    QList<MusicTileBox *> liveTiles()
-    {
-        QList<MusicTileBox *> tiles;
-        for (QQuickItem *child : content()->childItems())
-            if (auto *tile = qobject_cast<MusicTileBox *>(child))
-                tiles.append(tile);
-        return tiles;
-    }
-    // Made within a window's height of the list's window and kept a row
-    // beyond: however long the list, no more tiles than this.
-    int tileBound(int columns)
-    {
-        return columns * (int(std::ceil(3 * list()->scrollHeight() / rowHeight)) + 4);
-    }
+    bool atBottom() { return ListScrolling::atBottom(list()); }
+    bool inWindow(QQuickItem *item) { return ListScrolling::inWindow(window(), list(), item); }
+    QList<MusicTileBox *> liveTiles() { return ListScrolling::liveTiles<MusicTileBox>(list()); }
+    int tileBound(int columns) { return ListScrolling::tileBound(list(), columns, rowHeight); }
 
     bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
@@ -129,14 +117,9 @@ class MusicWindowTest : public QObject
             QCOMPARE(tile->id, idOf(r));
             QCOMPARE(Elements::text(tile, QStringLiteral("Title")), titleOf(r));
             QCOMPARE(Elements::text(tile, QStringLiteral("music_artist")), artistOf(r));
-            const QRect title = ScreenChecks::onWindow(Elements::find(tile, QStringLiteral("Title"))).toRect();
-            QVERIFY2(ScreenChecks::shareOf(frame, title, QColor(0xf4f6f8)) > 0.02,
-                     qPrintable(titleOf(r) + " has no title drawn"));
-            const QList<TilePicture *> pictures = Elements::findAll<TilePicture>(tile);
-            QVERIFY2(pictures.size() == 1 && pictures.first()->isDecoded(), qPrintable(titleOf(r) + " has no picture"));
-            const QRect picture = ScreenChecks::onWindow(pictures.first()).toRect().adjusted(8, 8, -8, -8);
-            QVERIFY2(ScreenChecks::shareOf(frame, picture, QColor(0x1a1f26)) < 0.5,
-                     qPrintable(titleOf(r) + " has no picture drawn"));
+            ListScrolling::checkTileDrawn(frame, tile, titleOf(r));
+            if (QTest::currentTestFailed())
+                return;
             seen.insert(r);
         }
     }

@@ -7,6 +7,7 @@
 #include "widgets/ScrollUI.h"
 
 #include <QQuickWindow>
+#include <cmath>
 #include <functional>
 
 // A long list on a shown window moved by the user, a step at a time, as the
@@ -24,6 +25,48 @@ inline QRectF shownArea(QQuickWindow *window, ScrollUI *list)
 inline bool atRest(ScrollUI *list)
 {
     return QTest::qWaitFor([&] { return list->obj() && list->obj()->isAtRest(); }, 10000);
+}
+
+inline bool atBottom(ScrollUI *list)
+{
+    const QQuickItem *content = list->container();
+    return content->y() + content->height() <= list->scrollHeight() + 1;
+}
+
+inline bool inWindow(QQuickWindow *window, ScrollUI *list, QQuickItem *item)
+{
+    return item && shownArea(window, list).contains(ScreenChecks::onWindow(item));
+}
+
+// The tiles of the list that have their items now.
+template<class Tile>
+QList<Tile *> liveTiles(ScrollUI *list)
+{
+    QList<Tile *> tiles;
+    for (QQuickItem *child : list->container()->childItems())
+        if (auto *tile = qobject_cast<Tile *>(child))
+            tiles.append(tile);
+    return tiles;
+}
+
+// Tiles are made within a window's height of the list's window and kept a
+// row beyond: however long the list, no more than this many (the window in
+// the list's own units, which the display scales).
+inline int tileBound(ScrollUI *list, int columns, qreal rowHeight)
+{
+    return columns * (int(std::ceil(3 * list->scrollHeight() / rowHeight)) + 4);
+}
+
+// A tile in the frame has its title drawn and its one picture decoded and
+// drawn over the tile's plain backdrop.
+inline void checkTileDrawn(const QImage &frame, QQuickItem *tile, const QString &name)
+{
+    const QRect title = ScreenChecks::onWindow(Elements::find(tile, QStringLiteral("Title"))).toRect();
+    QVERIFY2(ScreenChecks::shareOf(frame, title, QColor(0xf4f6f8)) > 0.02, qPrintable(name + " has no title drawn"));
+    const QList<TilePicture *> pictures = Elements::findAll<TilePicture>(tile);
+    QVERIFY2(pictures.size() == 1 && pictures.first()->isDecoded(), qPrintable(name + " has no picture"));
+    const QRect picture = ScreenChecks::onWindow(pictures.first()).toRect().adjusted(8, 8, -8, -8);
+    QVERIFY2(ScreenChecks::shareOf(frame, picture, QColor(0x1a1f26)) < 0.5, qPrintable(name + " has no picture drawn"));
 }
 
 // A notch of the mouse wheel moves the list 60 of its units.
