@@ -1,5 +1,4 @@
-#include "AppHarness.h"
-#include "DevService.h"
+#include "ServiceSuite.h"
 #include "../ui/ScreenChecks.h"
 #include "../ui/WindowInput.h"
 
@@ -20,19 +19,11 @@ using namespace ScreenChecks;
 // account without one yet (made by a first purchase, its profile form
 // closed) goes by its mobile number, or by what it lacks. The page is opened
 // with a real tap on the Settings button of a shown window.
-class SettingsNameTest : public QObject
+class SettingsNameTest : public ServiceSuite
 {
     Q_OBJECT
 
-    std::unique_ptr<DevService> m_service;
-
 private slots:
-    void initTestCase()
-    {
-        m_service = std::make_unique<DevService>();
-        QVERIFY(m_service->isRunning());
-    }
-
     void theAccountIsNamed_data()
     {
         QTest::addColumn<QString>("name");
