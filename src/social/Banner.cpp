@@ -65,7 +65,7 @@ void Banner::show(AppRoot &root)
     Elements::onTap(this, QStringLiteral("tap"), this, [this, &root] { open(root); });
     const QString file = cacheFile(root);
     if (!file.isEmpty() && QFileInfo::exists(file))
-        showFile(file, FromKeptFile);
+        showFile(file);
     else
         fetch();
 }
@@ -80,7 +80,7 @@ void Banner::fetch()
     const QString file = cacheFile(*m_root);
     PictureFetch *fetch = PictureFetch::get(&m_root->pictureNetwork(), address, file);
     connect(fetch, &PictureFetch::finished, this,
-            [this, file](const QImage &picture) { showFetched(picture, file); });
+            [this](const QImage &picture) { showFetched(picture); });
 }
 
 TilePicture *Banner::newPicture()
@@ -99,31 +99,25 @@ TilePicture *Banner::newPicture()
 // A kept file is decoded when the banner is seen, off the event thread. A
 // file kept earlier that holds no picture (cut short, damaged) goes, and the
 // picture is fetched again.
-void Banner::showFile(const QString &path, Origin origin)
+void Banner::showFile(const QString &path)
 {
     TilePicture *shown = newPicture();
-    connect(shown, &TilePicture::decodedChanged, this, [this, shown, path, origin] {
+    connect(shown, &TilePicture::decodedChanged, this, [this, shown, path] {
         if (shown->hasImage())
             return;
         QFile::remove(path);
-        if (origin == FromKeptFile)
-            fetch();
-        else
-            hideForWantOfPicture();
+        fetch();
     });
     shown->setSource(path);
     emit pictureShown();
 }
 
-void Banner::showFetched(const QImage &picture, const QString &path)
+// The fetch has kept the file for later starts; the picture it decoded is
+// shown as it is.
+void Banner::showFetched(const QImage &picture)
 {
     if (picture.isNull()) {
         hideForWantOfPicture();
-        return;
-    }
-    // The fetch kept the file; the banner reads it when it is seen.
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        showFile(path, FromFetch);
         return;
     }
     newPicture()->setImage(picture);

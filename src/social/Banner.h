@@ -50,10 +50,9 @@ signals:
     void pictureMissing();
 
 private:
-    enum Origin { FromKeptFile, FromFetch };
     void fetch();
-    void showFile(const QString &path, Origin origin);
-    void showFetched(const QImage &picture, const QString &path);
+    void showFile(const QString &path);
+    void showFetched(const QImage &picture);
     void hideForWantOfPicture();
     TilePicture *newPicture();
 
