@@ -1,6 +1,6 @@
 #include "AppHarness.h"
 #include "api/ServiceAnswer.h"
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "downloads/Downloads.h"
 
 #include "../common/Figures.h"

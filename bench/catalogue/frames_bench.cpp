@@ -1,4 +1,4 @@
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "catalogue/PhotoCacher.h"
 #include "widgets/ScrollUI.h"
 

@@ -1,6 +1,6 @@
 #include "AppHarness.h"
 #include "api/ServiceAnswer.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/TileBox.h"

@@ -9,7 +9,7 @@
 #include "WalletFunding.h"
 #include "app/AppRoot.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 
 Account::Account(AppRoot &root)
     : QObject(&root)

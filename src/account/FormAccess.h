@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LabelledTextBox.h"
-#include "app/Elements.h"
-#include "app/Overlays.h"
+#include "core/Elements.h"
+#include "core/Overlays.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "api/FormBody.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 
 void addClientVariables(FormBody &body, const AppRoot &root)
 {

@@ -1,7 +1,7 @@
 #include "LabelledTextBox.h"
 
 #include "FormScrolling.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

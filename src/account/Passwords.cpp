@@ -8,13 +8,13 @@
 #include "LabelledTextBox.h"
 #include "Login.h"
 #include "Registration.h"
-#include "api/HomeFeed.h"
+#include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/StoreKeys.h"
-#include "app/Texts.h"
+#include "core/Overlays.h"
+#include "core/StoreKeys.h"
+#include "core/Texts.h"
 
 #include <QPointer>
 

@@ -11,14 +11,14 @@
 #include "FormChecks.h"
 #include "FormRequest.h"
 #include "Login.h"
-#include "api/HomeFeed.h"
+#include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
-#include "app/GenderSelect.h"
+#include "core/GenderSelect.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/StoreKeys.h"
-#include "app/Texts.h"
+#include "core/Overlays.h"
+#include "core/StoreKeys.h"
+#include "core/Texts.h"
 
 namespace {
 const QString registrationTitle = QStringLiteral("Registration Status");

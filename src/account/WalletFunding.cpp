@@ -2,11 +2,11 @@
 
 #include "Account.h"
 #include "AccountSettings.h"
-#include "api/HomeFeed.h"
+#include "home/HomeFeed.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Overlays.h"
-#include "app/Texts.h"
+#include "core/Elements.h"
+#include "core/Overlays.h"
+#include "core/Texts.h"
 #include "catalogue/Catalogue.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "BoundedReply.h"
 
 #include "AnswerLimits.h"
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QNetworkReply>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "ServiceAnswer.h"
 
 #include "AnswerLimits.h"
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QXmlStreamReader>
 

@@ -2,7 +2,7 @@
 
 #include "AnswerLimits.h"
 #include "BoundedReply.h"
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

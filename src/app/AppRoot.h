@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AppConfig.h"
-#include "LocalStore.h"
-#include "ShareParameters.h"
+#include "core/LocalStore.h"
+#include "core/ShareParameters.h"
 #include "platform/Platform.h"
 
 #include <QNetworkAccessManager>

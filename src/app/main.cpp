@@ -1,4 +1,4 @@
-#include "api/HomeFeed.h"
+#include "home/HomeFeed.h"
 #include "app/AppConfig.h"
 #include "app/AppRoot.h"
 #include "app/StartupTrace.h"

@@ -4,8 +4,8 @@
 #include "PurchaseCalls.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/TapButton.h"
+#include "core/Elements.h"
+#include "core/TapButton.h"
 
 MusicTileBox::MusicTileBox(QQuickItem *parent)
     : TileBox(parent)

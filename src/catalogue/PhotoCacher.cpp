@@ -3,8 +3,8 @@
 #include "PictureFetch.h"
 #include "TilePicture.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>

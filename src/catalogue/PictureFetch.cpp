@@ -3,7 +3,7 @@
 #include "PhotoCacher.h"
 #include "api/AnswerLimits.h"
 #include "api/BoundedReply.h"
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>

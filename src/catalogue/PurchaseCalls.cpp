@@ -1,7 +1,7 @@
 #include "PurchaseCalls.h"
 
 #include "app/AppRoot.h"
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "purchase/DownloadGrants.h"
 #include "purchase/MoviePurchase.h"
 #include "purchase/PurchasePrompt.h"

@@ -1,7 +1,7 @@
 #include "SearchBox.h"
 
-#include "app/Elements.h"
-#include "app/TapButton.h"
+#include "core/Elements.h"
+#include "core/TapButton.h"
 
 #include <QMouseEvent>
 

@@ -3,7 +3,7 @@
 #include "Catalogue.h"
 #include "MusicCatalogue.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 
 TamvorTabs::TamvorTabs(QQuickItem *parent)
     : QQuickItem(parent)

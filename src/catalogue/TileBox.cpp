@@ -3,8 +3,8 @@
 #include "Catalogue.h"
 #include "PhotoCacher.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Overlays.h"
+#include "core/Elements.h"
+#include "core/Overlays.h"
 
 namespace {
 const QString videoPlayerTitle = QStringLiteral("Norvi Video Player");

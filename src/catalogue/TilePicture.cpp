@@ -1,6 +1,6 @@
 #include "TilePicture.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "widgets/ScrollUI.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "WindowedGrid.h"
 
 #include "TileBox.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
 #include "widgets/ScrollUI.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Database.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QAtomicInt>
 #include <QDateTime>

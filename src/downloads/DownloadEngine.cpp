@@ -1,6 +1,6 @@
 #include "DownloadEngine.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 #include "catalogue/PhotoCacher.h"
 
 #include <QDir>

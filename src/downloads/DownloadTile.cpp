@@ -3,8 +3,8 @@
 #include "Downloads.h"
 #include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
 #include "catalogue/PhotoCacher.h"
 #include "player/Player.h"
 

@@ -4,7 +4,7 @@
 #include "DownloadEngine.h"
 #include "DownloadsBox.h"
 #include "TileLook.h"
-#include "app/ShareParameters.h"
+#include "core/ShareParameters.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,10 +3,10 @@
 #include "Downloads.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
-#include "app/Logging.h"
-#include "app/Overlays.h"
-#include "app/StoreKeys.h"
-#include "app/Texts.h"
+#include "core/Logging.h"
+#include "core/Overlays.h"
+#include "core/StoreKeys.h"
+#include "core/Texts.h"
 #include "player/Player.h"
 
 #include <QRegularExpression>

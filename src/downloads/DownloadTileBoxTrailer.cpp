@@ -3,7 +3,7 @@
 #include "Downloads.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 
 DownloadTileBoxTrailer::DownloadTileBoxTrailer(AppRoot &root, Downloads &downloads, const Database::Row &row)
     : DownloadTile(root, downloads, row, QStringLiteral("DownloadTileBoxTrailer.qml"))

@@ -6,10 +6,10 @@
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
-#include "app/Logging.h"
-#include "app/StoreKeys.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
+#include "core/Logging.h"
+#include "core/StoreKeys.h"
 
 #include <QDir>
 

@@ -4,10 +4,10 @@
 
 #include "DownloadTile.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
-#include "app/Overlays.h"
-#include "app/TapButton.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
+#include "core/Overlays.h"
+#include "core/TapButton.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #include "TileLook.h"
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "MediaStream.h"
 
-#include "app/Logging.h"
+#include "core/Logging.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

@@ -5,12 +5,12 @@
 #include "RTMPPlayer.h"
 #include "VideoPlayer.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
-#include "app/Texts.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
+#include "core/Texts.h"
 #include "downloads/Downloads.h"
 
 #include <QQuickWindow>

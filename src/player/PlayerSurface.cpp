@@ -2,8 +2,8 @@
 
 #include "MediaStream.h"
 #include "VideoPicture.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

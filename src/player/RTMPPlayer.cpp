@@ -4,9 +4,9 @@
 #include "PlayerSurface.h"
 #include "StreamReporter.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
-#include "app/Scaling.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
+#include "core/Scaling.h"
 
 #include <QMediaMetaData>
 

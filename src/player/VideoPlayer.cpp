@@ -5,11 +5,11 @@
 #include "PressPad.h"
 #include "StreamReporter.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
-#include "app/TapButton.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
+#include "core/TapButton.h"
 #include "downloads/Downloads.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "PurchasePrompt.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
-#include "app/Logging.h"
-#include "app/Overlays.h"
-#include "app/Texts.h"
+#include "core/Logging.h"
+#include "core/Overlays.h"
+#include "core/Texts.h"
 #include "downloads/Downloads.h"
 
 // What tells a trailer from a music video on the way to the box.

@@ -6,12 +6,12 @@
 
 #include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
-#include "app/Logging.h"
+#include "core/Elements.h"
+#include "core/Logging.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
-#include "app/TapButton.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
+#include "core/TapButton.h"
 #include "catalogue/PictureFetch.h"
 #include "catalogue/TilePicture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppRoot.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 
 // One request of a flow at a time. A request counts as under way from its
 // send until its answer or failure is handled, and only while its busy

@@ -4,7 +4,7 @@
 #include "Social.h"
 #include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PictureFetch.h"

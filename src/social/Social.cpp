@@ -6,9 +6,9 @@
 #include "PushNotifications.h"
 #include "Sharing.h"
 #include "app/AppRoot.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "platform/WebShareExtension.h"
 

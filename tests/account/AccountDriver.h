@@ -4,8 +4,8 @@
 #include "DevService.h"
 
 #include "account/LabelledTextBox.h"
-#include "app/Elements.h"
-#include "app/Overlays.h"
+#include "core/Elements.h"
+#include "core/Overlays.h"
 
 #include <QQuickWindow>
 #include <QtTest>

@@ -5,8 +5,8 @@
 #include "account/Passwords.h"
 #include "account/Registration.h"
 #include "app/AppRoot.h"
-#include "app/Overlays.h"
-#include "app/StoreKeys.h"
+#include "core/Overlays.h"
+#include "core/StoreKeys.h"
 
 #include <QQuickItem>
 

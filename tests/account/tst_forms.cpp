@@ -11,7 +11,7 @@
 #include "account/Countries.h"
 #include "app/Navigation.h"
 #include "catalogue/Catalogue.h"
-#include "app/StoreKeys.h"
+#include "core/StoreKeys.h"
 
 // The account forms' checks, the labelled text box under real key input, and
 // a rendered frame of every form. No service is needed: nothing here may

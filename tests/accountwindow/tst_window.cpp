@@ -1,7 +1,7 @@
 #include "../account/AccountDriver.h"
 #include "../account/AccountForms.h"
 
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "widgets/ScrollUI.h"
 
 #include <QElapsedTimer>

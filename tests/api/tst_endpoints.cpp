@@ -3,8 +3,8 @@
 #include "RecordingServer.h"
 
 #include "api/Endpoints.h"
-#include "app/LocalStore.h"
-#include "app/StoreKeys.h"
+#include "core/LocalStore.h"
+#include "core/StoreKeys.h"
 #include "downloads/Downloads.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "TestEnv.h"
-#include "app/LocalStore.h"
+#include "core/LocalStore.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "AppHarness.h"
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
 #include "catalogue/Catalogue.h"
 
 #include <QQuickWindow>

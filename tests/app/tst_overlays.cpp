@@ -1,12 +1,12 @@
 #include "AppHarness.h"
 #include "../ui/ScreenChecks.h"
 
-#include "app/Elements.h"
-#include "app/GenderSelect.h"
+#include "core/Elements.h"
+#include "core/GenderSelect.h"
 #include "app/Navigation.h"
-#include "app/Scaling.h"
-#include "app/Overlays.h"
-#include "app/TapButton.h"
+#include "core/Scaling.h"
+#include "core/Overlays.h"
+#include "core/TapButton.h"
 
 #include <QQuickWindow>
 #include <QtTest>

@@ -1,11 +1,11 @@
 #include "AppHarness.h"
 
 #include "account/Account.h"
-#include "app/Elements.h"
-#include "app/LocalStore.h"
+#include "core/Elements.h"
+#include "core/LocalStore.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/StoreKeys.h"
+#include "core/Overlays.h"
+#include "core/StoreKeys.h"
 
 #include <QtTest>
 

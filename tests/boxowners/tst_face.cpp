@@ -4,11 +4,11 @@
 #include "WindowInput.h"
 
 #include "api/ServiceAnswer.h"
-#include "app/Elements.h"
-#include "app/LocalStore.h"
+#include "core/Elements.h"
+#include "core/LocalStore.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/StoreKeys.h"
+#include "core/Overlays.h"
+#include "core/StoreKeys.h"
 #include "downloads/DownloadTileBox.h"
 #include "downloads/Downloads.h"
 

@@ -1,9 +1,9 @@
 #include "ServiceSuite.h"
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/TapButton.h"
+#include "core/Overlays.h"
+#include "core/TapButton.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DetailsPage.h"
 #include "catalogue/MusicCatalogue.h"

@@ -1,9 +1,9 @@
 #include "ServiceSuite.h"
 #include "ScreenChecks.h"
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DetailsPage.h"
 #include "catalogue/SearchBox.h"

@@ -4,9 +4,9 @@
 #include "WindowInput.h"
 
 #include "api/ServiceAnswer.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DetailsPage.h"
 #include "catalogue/TileBox.h"

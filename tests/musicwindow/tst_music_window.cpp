@@ -5,10 +5,10 @@
 #include "WindowInput.h"
 
 #include "api/ServiceAnswer.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MusicCatalogue.h"
 #include "catalogue/MusicTileBox.h"

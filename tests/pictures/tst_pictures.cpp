@@ -1,5 +1,5 @@
 #include "TestEnv.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/TilePicture.h"
 #include "widgets/ScrollUI.h"

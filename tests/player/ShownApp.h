@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppHarness.h"
-#include "api/HomeFeed.h"
+#include "home/HomeFeed.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "PurchaseFixture.h"
 
-#include "app/TapButton.h"
+#include "core/TapButton.h"
 #include "purchase/Prices.h"
 #include "purchase/PurchasePrompt.h"
 

@@ -1,8 +1,8 @@
 #include "PurchaseFixture.h"
 
-#include "api/HomeFeed.h"
-#include "app/TapButton.h"
-#include "app/Texts.h"
+#include "home/HomeFeed.h"
+#include "core/TapButton.h"
+#include "core/Texts.h"
 #include "downloads/DownloadTile.h"
 #include "purchase/DownloadGrants.h"
 #include "purchase/MoviePurchase.h"

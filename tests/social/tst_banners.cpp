@@ -1,10 +1,10 @@
 #include "AppHarness.h"
 #include "DevService.h"
 
-#include "api/HomeFeed.h"
-#include "app/Elements.h"
+#include "home/HomeFeed.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "social/AdvertRotator.h"
 #include "social/Banner.h"

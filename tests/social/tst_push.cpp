@@ -1,9 +1,9 @@
 #include "ServiceSuite.h"
 #include "ScreenCheck.h"
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "platform/DevChannelPush.h"
 #include "player/Player.h"

@@ -1,12 +1,12 @@
 #include "ServiceSuite.h"
 #include "ScreenChecks.h"
 
-#include "api/HomeFeed.h"
-#include "app/Deferred.h"
-#include "app/Elements.h"
+#include "home/HomeFeed.h"
+#include "core/Deferred.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
 #include "platform/AnalyticsTracker.h"
 #include "platform/Platform.h"
 

@@ -1,10 +1,10 @@
 #include "AppHarness.h"
 
 #include "DevService.h"
-#include "api/HomeFeed.h"
+#include "home/HomeFeed.h"
 #include "api/ServiceAnswer.h"
-#include "app/LocalStore.h"
-#include "app/StoreKeys.h"
+#include "core/LocalStore.h"
+#include "core/StoreKeys.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "catalogue/TileBox.h"
 #include "catalogue/TilePicture.h"
 

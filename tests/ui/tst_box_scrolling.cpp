@@ -3,9 +3,9 @@
 #include "WindowInput.h"
 
 #include "api/ServiceAnswer.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 #include "downloads/Database.h"
 #include "downloads/DownloadTile.h"
 #include "downloads/Downloads.h"

@@ -2,12 +2,12 @@
 #include "ScreenChecks.h"
 
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 #include "downloads/Downloads.h"
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/TileBox.h"
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "downloads/DownloadTile.h"
 
 #include <QQuickWindow>

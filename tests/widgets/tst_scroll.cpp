@@ -1,7 +1,7 @@
 #include "widgets/ScrollArea.h"
 #include "widgets/ScrollUI.h"
-#include "app/Elements.h"
-#include "app/TapButton.h"
+#include "core/Elements.h"
+#include "core/TapButton.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

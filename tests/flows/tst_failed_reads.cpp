@@ -1,10 +1,10 @@
 #include "PurchaseFixture.h"
 #include "ScreenCheck.h"
 
-#include "api/HomeFeed.h"
+#include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "app/Navigation.h"
-#include "app/Texts.h"
+#include "core/Texts.h"
 #include "catalogue/SearchBox.h"
 #include "catalogue/TileBox.h"
 #include "widgets/ScrollArea.h"
@@ -482,4 +482,4 @@ private slots:
 };
 
 QTEST_MAIN(ReadFailuresTest)
-#include "tst_reads.moc"
+#include "tst_failed_reads.moc"

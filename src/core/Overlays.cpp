@@ -1,9 +1,9 @@
 #include "Overlays.h"
 
-#include "AppRoot.h"
+#include "app/AppRoot.h"
 #include "Elements.h"
 #include "GenderSelect.h"
-#include "Navigation.h"
+#include "app/Navigation.h"
 #include "Scaling.h"
 #include "api/AnswerLimits.h"
 #include "api/ServiceClient.h"

@@ -3,7 +3,7 @@
 
 #include "account/Account.h"
 #include "account/AccountSettings.h"
-#include "app/StoreKeys.h"
+#include "core/StoreKeys.h"
 
 // A visitor's first purchase makes an account that has no e-mail address and
 // no mobile number: nothing can log in to it again once this phone logs out.

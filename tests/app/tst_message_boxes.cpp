@@ -2,10 +2,10 @@
 #include "../ui/ScreenChecks.h"
 #include "../ui/WindowInput.h"
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
 
 #include <QQuickWindow>
 #include <QtTest>

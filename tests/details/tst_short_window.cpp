@@ -1,10 +1,10 @@
 #include "ServiceSuite.h"
 #include "../ui/ScreenChecks.h"
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/Scaling.h"
+#include "core/Overlays.h"
+#include "core/Scaling.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/TileBox.h"
 #include "widgets/ScrollUI.h"

@@ -1,8 +1,8 @@
 #include "Scaling.h"
 
-#include "AppRoot.h"
+#include "app/AppRoot.h"
 #include "Elements.h"
-#include "Navigation.h"
+#include "app/Navigation.h"
 #include "Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DetailsPage.h"

@@ -185,7 +185,7 @@ private slots:
 
     // A wait for a request that changes something stays: the back key does
     // not give it up, and its answer lands. (The confirmation before it only
-    // reads a price; tests/failures gives that wait up.)
+    // reads a price; tests/flows/tst_failed_reads gives that wait up.)
     void backKeyNeverGivesUpAPurchase_data()
     {
         QTest::addColumn<QString>("faultPath");
@@ -224,4 +224,4 @@ private slots:
 };
 
 QTEST_MAIN(SlowServiceTest)
-#include "tst_slowservice.moc"
+#include "tst_slow_service.moc"

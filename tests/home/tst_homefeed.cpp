@@ -2,13 +2,13 @@
 #include "DevService.h"
 #include "RecordingServer.h"
 
-#include "app/Elements.h"
-#include "app/LocalStore.h"
+#include "core/Elements.h"
+#include "core/LocalStore.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
-#include "app/StoreKeys.h"
-#include "app/Texts.h"
-#include "api/HomeFeed.h"
+#include "core/Overlays.h"
+#include "core/StoreKeys.h"
+#include "core/Texts.h"
+#include "home/HomeFeed.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 #include "DevService.h"
 #include "../ui/ScreenChecks.h"
 
-#include "app/Elements.h"
+#include "core/Elements.h"
 #include "app/Navigation.h"
-#include "app/Overlays.h"
+#include "core/Overlays.h"
 #include "catalogue/TilePicture.h"
 #include "social/AdvertRotator.h"
 #include "social/Banner.h"

@@ -3,8 +3,8 @@
 #include "ScreenChecks.h"
 #include "WindowInput.h"
 
-#include "app/Elements.h"
-#include "app/Overlays.h"
+#include "core/Elements.h"
+#include "core/Overlays.h"
 #include "downloads/Downloads.h"
 #include "downloads/DownloadsBox.h"
 
