@@ -2,6 +2,7 @@
 #include "SampleVideo.h"
 #include "ScreenChecks.h"
 #include "ShownApp.h"
+#include "StreamedMovies.h"
 #include "WindowInput.h"
 #include "core/Elements.h"
 #include "core/TapButton.h"
@@ -123,22 +124,10 @@ class ContinueWatchingTest : public ServiceSuite
     }
     void seedStreamRow(const QString &productId)
     {
-        Database db(dataFile(QStringLiteral("norviDB.db")));
-        QVERIFY(db.DatabaseConnection());
-        db.CreateDownloadMoviesTable();
-        QVERIFY(db.insertMovie({{"id", 9}, {"movie_product_id", productId}, {"title", "The Silent Harbour"},
-                                {"fileName", title}, {"downloadUrl", m_service->base() + "media/sample.mp4"},
-                                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
-                                {"purchaseType", "Stream"}, {"purchase_id", "1"}, {"automatic_download", 0},
-                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}));
+        QVERIFY(StreamedMovies::seed(dataFile(QStringLiteral("norviDB.db")), productId, title,
+                                     m_service->base() + QStringLiteral("media/sample.mp4")));
     }
-    int views(const QString &productId)
-    {
-        for (const Database::Row &row : root().downloads().database().listMovies())
-            if (row.value(QStringLiteral("movie_product_id")).toString() == productId)
-                return row.value(QStringLiteral("views")).toInt();
-        return -1;
-    }
+    int views(const QString &productId) { return StreamedMovies::views(root().downloads().database(), productId); }
 
 private slots:
     void initTestCase()
