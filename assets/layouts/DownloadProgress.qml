@@ -32,9 +32,10 @@ Item {
         maximumLineCount: 3
         elide: Text.ElideRight
         // In sentence case, which is narrower and easier to read than the
-        // capitals the download code writes.
+        // capitals the download code writes; a text already in sentence case
+        // (with its sizes, "Needs 1.2 GB, 0.8 GB free") stays as it is.
         readonly property string said: /%$/.test(status.text) ? "DOWNLOADING" : status.text
-        text: said.charAt(0) + said.slice(1).toLowerCase()
+        text: said !== said.toUpperCase() ? said : said.charAt(0) + said.slice(1).toLowerCase()
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.tileTextSize - 2

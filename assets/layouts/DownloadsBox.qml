@@ -44,6 +44,18 @@ Item {
     }
     Text {
         textFormat: Text.PlainText
+        objectName: "storageLine"
+        width: 660; y: 194
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        color: Theme.textMuted
+        font.family: Theme.font
+        font.pixelSize: Theme.smallSize
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    Text {
+        textFormat: Text.PlainText
         objectName: "Blank"
         width: 500; height: 200
         visible: false
@@ -57,7 +69,7 @@ Item {
     }
     ScrollUI {
         objectName: "ScrollUI"
-        x: 54; y: 210; width: 660; height: 800
+        x: 54; y: 230; width: 660; height: 780
         Item { objectName: "Container"; width: 660 }
     }
 }

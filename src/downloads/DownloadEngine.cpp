@@ -187,6 +187,8 @@ void DownloadEngine::request()
         fail(Failure::FileInUse);
         return;
     }
+    if (!hasRoom())
+        return;
     if (!openFile()) {
         fail(Failure::Storage);
         return;
@@ -242,6 +244,17 @@ bool DownloadEngine::openFile()
     return m_file.seek(totalBytesLoaded);
 }
 
+// A download that would not fit stops here, out of space, as a full disk
+// would stop it later.
+bool DownloadEngine::hasRoom()
+{
+    if (!m_roomCheck || fileSize <= 0 || m_roomCheck(fileSize - totalBytesLoaded))
+        return true;
+    qCInfo(lcDownloads) << "not enough room for the rest of the media file";
+    fail(Failure::OutOfSpace);
+    return false;
+}
+
 bool DownloadEngine::answerAccepted()
 {
     if (m_answer != Answer::Unchecked || !m_reply)
@@ -250,9 +263,13 @@ bool DownloadEngine::answerAccepted()
     // Qt follows a redirect itself; the answer to judge is the one it leads to.
     if (!status.isValid() || isRedirect(status.toInt()))
         return false;
+    const qint64 sizeBefore = fileSize;
     switch (judgeAnswer()) {
     case Verdict::Accept:
         m_answer = Answer::Accepted;
+        // The answer told the size only now.
+        if (sizeBefore <= 0 && !hasRoom())
+            return false;
         break;
     case Verdict::Refuse:
         m_answer = Answer::Refused;

@@ -88,6 +88,11 @@ public:
     void setSource(const QUrl &downloadUrl, const QString &filePath);
     void setProgressStore(ProgressStore store) { m_store = std::move(store); }
     void setValidatorStore(ValidatorStore store) { m_validatorStore = std::move(store); }
+    // Whether the bytes still to come fit on the volume; asked before a
+    // request when the size is known, and at the first answer that tells
+    // it. A no fails the download as out of space before a byte is written.
+    using RoomCheck = std::function<bool(qint64 bytesStillToCome)>;
+    void setRoomCheck(RoomCheck check) { m_roomCheck = std::move(check); }
     void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
     void setReconnectWaits(const QList<int> &milliseconds) { m_reconnectWaits = milliseconds; }
     // Waiting to ask again for a transfer that broke off.
@@ -157,12 +162,14 @@ private:
     void reconnect();
     void complete();
     void releaseFile();
+    bool hasRoom();
 
     QNetworkAccessManager &m_network;
     QUrl m_url;
     QString m_filePath;
     ProgressStore m_store;
     ValidatorStore m_validatorStore;
+    RoomCheck m_roomCheck;
     QPointer<QNetworkReply> m_reply;
     QFile m_file;
     QByteArray m_buffer;

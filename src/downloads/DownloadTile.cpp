@@ -52,6 +52,8 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
                            webAddress ? DownloadEngine::localFilePath(root.storageDir(), fileName) : QString());
     }
     m_engine.setProgressStore([this](qint64 bytes, qint64 fileSize) { storeProgress(bytes, fileSize); });
+    m_engine.setRoomCheck([this](qint64 bytes) { return m_downloads.room().fits(bytes); });
+    connect(&m_downloads.room(), &StorageRoom::roomMade, this, &DownloadTile::resumeWhenRoomMade);
     if (!fileName.isEmpty()) {
         m_engine.validator = m_downloads.database().mediaValidator(fileName);
         m_engine.setValidatorStore([this](const QByteArray &validator) {
@@ -189,7 +191,31 @@ void DownloadTile::StartDownload()
 
 void DownloadTile::ResumeDownload()
 {
+    m_downloads.room().stopWaiting(this);
     m_engine.ResumeDownload();
+}
+
+qint64 DownloadTile::bytesStillToCome() const
+{
+    return m_engine.fileSize > 0 ? std::max<qint64>(0, m_engine.fileSize - m_engine.totalBytesLoaded) : 0;
+}
+
+std::optional<QString> DownloadTile::spaceShortage() const
+{
+    return m_downloads.refusalForSize(std::max<qint64>(bytesStillToCome(), 1));
+}
+
+// A download paused for want of room goes on from its count by itself once
+// there is room for the rest.
+void DownloadTile::resumeWhenRoomMade()
+{
+    if (!m_downloads.room().isWaiting(this) || m_engine.isDownloading || m_engine.isComplete)
+        return;
+    if (spaceShortage()) {
+        setStatus(*spaceShortage());
+        return;
+    }
+    ResumeDownload();
 }
 
 // The pause's last write moves the percentage, so the text comes after it.
@@ -220,7 +246,10 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
     m_look.setLook(QStringLiteral("bar"), QStringLiteral("error"));
     switch (failure) {
     case DownloadEngine::Failure::OutOfSpace:
-        setStatus(QStringLiteral("DEVICE OUT OF SPACE"));
+        // A volume that is full says by how much; a file that may grow no
+        // further on a volume with room (a quota, a size limit) cannot.
+        setStatus(spaceShortage().value_or(QStringLiteral("DEVICE OUT OF SPACE")));
+        m_downloads.room().waitForRoom(this);
         break;
     case DownloadEngine::Failure::Storage:
     case DownloadEngine::Failure::FileInUse:

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <optional>
 
 class AppRoot;
 class Downloads;
@@ -97,6 +98,10 @@ protected:
     void playLocalFile();
     void markDownloading();
     void showFailure(DownloadEngine::Failure failure);
+    // The bytes the download still needs (0 while its size is not known),
+    // and why they do not fit ("Needs 1.2 GB, 0.8 GB free"), if they do not.
+    qint64 bytesStillToCome() const;
+    std::optional<QString> spaceShortage() const;
 
     AppRoot &m_root;
     Downloads &m_downloads;
@@ -110,5 +115,6 @@ private:
     void onProgressed(qreal fraction);
     void wireLifecycle();
     void wireWatchedBar();
+    void resumeWhenRoomMade();
     void showWatched();
 };

@@ -114,8 +114,9 @@ void DownloadTileBox::alertOnFailure(DownloadEngine::Failure failure)
     QString message;
     switch (failure) {
     case DownloadEngine::Failure::OutOfSpace:
-        message = QStringLiteral("Couldn't save ") + movie
-            + QStringLiteral(": the device is out of space. Free some space and tap the movie icon to try again.");
+        message = QStringLiteral("Couldn't save ") + movie + QStringLiteral(": the device is out of space")
+            + (spaceShortage() ? QStringLiteral(" (") + *spaceShortage() + QStringLiteral(")") : QString())
+            + QStringLiteral(". Free some space: the download goes on by itself, or tap the movie icon to try again.");
         break;
     case DownloadEngine::Failure::Server:
         message = QStringLiteral("Couldn't download ") + movie

@@ -6,18 +6,58 @@
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "app/Navigation.h"
+#include "core/Elements.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
 #include "core/Logging.h"
 #include "core/StoreKeys.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 
 Downloads::Downloads(AppRoot &root)
     : QObject(&root)
     , m_root(root)
     , m_box(root, this)
+    , m_room(*root.platform().volume, [&root] { return root.storageDir(); }, this)
 {
+    m_storageLine.setInterval(StorageRoom::WATCH_INTERVAL_MS);
+    connect(&m_storageLine, &QTimer::timeout, this, [this] {
+        if (!m_box.isOpen())
+            m_storageLine.stop();
+        else
+            showStorageLine();
+    });
+}
+
+std::optional<QString> Downloads::refusalForSize(qint64 bytes) const
+{
+    if (bytes <= 0 || m_room.fits(bytes))
+        return std::nullopt;
+    return m_room.shortage(bytes);
+}
+
+qint64 Downloads::bytesUsed() const
+{
+    qint64 used = 0;
+    QSet<QString> counted;
+    for (DownloadsBox::List list : {DownloadsBox::List::Movies, DownloadsBox::List::Trailers, DownloadsBox::List::Music})
+        for (DownloadTile *tile : m_box.tiles(list)) {
+            const QString path = tile->engine().filePath();
+            if (!path.isEmpty() && !counted.contains(path)) {
+                counted.insert(path);
+                used += QFileInfo(path).size();
+            }
+        }
+    return used;
+}
+
+void Downloads::showStorageLine()
+{
+    Elements::setText(m_box.item(), QStringLiteral("storageLine"),
+                      QStringLiteral("Downloads use %1 · %2 free")
+                          .arg(StorageRoom::sizeText(bytesUsed()), StorageRoom::sizeText(m_room.freeBytes())));
 }
 
 Downloads::~Downloads() = default;
@@ -87,6 +127,8 @@ void Downloads::addNewestMovies(int count)
 void Downloads::ShowDownloadBox()
 {
     m_box.show(GetMovieDownloadsNum());
+    showStorageLine();
+    m_storageLine.start();
     m_root.scaling().Resize();
 }
 

@@ -2,10 +2,12 @@
 
 #include "Database.h"
 #include "DownloadsBox.h"
+#include "StorageRoom.h"
 #include "api/Endpoints.h"
 #include "api/XmlNode.h"
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -32,6 +34,16 @@ public:
     void setWatchPositions(WatchPositions *positions) { m_positions = positions; }
     WatchPositions *watchPositions() const { return m_positions; }
     DownloadsBox &box() { return m_box; }
+    // Room for downloads on the storage volume.
+    StorageRoom &room() { return m_room; }
+    // Why a download of bytes cannot be made now ("Needs 1.2 GB, 0.8 GB
+    // free"), or nothing when it fits or its size is not known (0).
+    std::optional<QString> refusalForSize(qint64 bytes) const;
+    // The box's line under its tabs: what the downloads take and what is
+    // left on the volume.
+    void showStorageLine();
+    // The bytes the box's downloads take on the volume.
+    qint64 bytesUsed() const;
 
     // --- the box --------------------------------------------------------------
     void RefreshDownloadBox();
@@ -120,6 +132,9 @@ private:
     AppRoot &m_root;
     std::unique_ptr<Database> m_database;
     DownloadsBox m_box;
+    StorageRoom m_room;
+    // Keeps the storage line true while the box is open.
+    QTimer m_storageLine;
     WatchPositions *m_positions = nullptr;
     // The account whose movies the box's movies list holds.
     QString m_boxUserId;

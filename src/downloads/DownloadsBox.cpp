@@ -460,7 +460,7 @@ void DownloadsBox::layout(int sw, int sh)
     }
     if (QQuickItem *bar = Elements::find(box, QStringLiteral("topBar")))
         bar->setWidth(sw - 20);
-    for (const char *name : {"Title", "DownloadTabs", "ButtonUnderLay"})
+    for (const char *name : {"Title", "DownloadTabs", "ButtonUnderLay", "storageLine"})
         if (QQuickItem *part = Elements::find(box, QString::fromLatin1(name)))
             part->setX((sw - part->width()) / 2);
     if (QQuickItem *hideButton = Elements::find(box, QStringLiteral("Hide")))

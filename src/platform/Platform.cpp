@@ -13,6 +13,7 @@ Platform Platform::thisMachine()
     p.social = std::make_unique<WebShareExtension>();
     p.push = std::make_unique<DevChannelPush>();
     p.store = std::make_unique<NoAppStore>();
+    p.volume = std::make_unique<SystemStorageVolume>();
     return p;
 }
 
@@ -26,5 +27,6 @@ Platform Platform::testDoubles()
     p.social = std::make_unique<TestSocialExtension>();
     p.push = std::make_unique<TestPushExtension>();
     p.store = std::make_unique<TestAppStore>();
+    p.volume = std::make_unique<TestStorageVolume>();
     return p;
 }

@@ -6,6 +6,7 @@
 #include "DeviceIdentity.h"
 #include "PushExtension.h"
 #include "SocialExtension.h"
+#include "StorageVolume.h"
 #include "SystemBrowser.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ struct Platform
     std::unique_ptr<SocialExtension> social;
     std::unique_ptr<PushExtension> push;
     std::unique_ptr<AppStore> store;
+    std::unique_ptr<StorageVolume> volume;
 
     static Platform thisMachine();
     static Platform testDoubles();

@@ -109,7 +109,7 @@ void DownloadGrants::onOffer(const Kind &kind, const ServiceAnswer &answer)
 
 void DownloadGrants::askGrant(const Kind &kind, const QString &id, const QString &fileType)
 {
-    if (m_request.isUnderWay())
+    if (m_request.isUnderWay() || refusedForRoom(m_root.downloads(), m_root.overlays(), m_prompt.offeredBytes(fileType)))
         return;
     FormBody form = m_root.commonVariables();
     form.add(QStringLiteral("fileType"), fileType);

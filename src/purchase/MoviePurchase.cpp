@@ -99,6 +99,9 @@ void MoviePurchase::choose(Kind kind, const QString &fileType)
                                                    "your Download Box"));
         return;
     }
+    // A stream is watched, not kept: it needs no room.
+    if (kind != Kind::Stream && refusedForRoom(m_root.downloads(), m_root.overlays(), m_prompt.offeredBytes(fileType)))
+        return;
     GetMovie(kind, fileType);
 }
 

@@ -15,6 +15,7 @@
 #include "catalogue/PictureFetch.h"
 #include "catalogue/TilePicture.h"
 
+#include "downloads/StorageRoom.h"
 #include <QColor>
 #include <QQuickItem>
 
@@ -243,4 +244,11 @@ void PurchasePrompt::placeLogo(const QImage &picture, QQuickItem *holder, QQuick
     logo->setX(holder->width() - width);
     logo->setImage(picture.scaled(width, logoHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     stateOwner->setState(QStringLiteral("state 1"));
+}
+
+std::optional<qint64> PurchasePrompt::offeredBytes(const QString &fileType) const
+{
+    if (!response_data || (fileType != QLatin1String("mp4") && fileType != QLatin1String("3gp")))
+        return std::nullopt;
+    return StorageRoom::parseSize(response_data->text(QStringLiteral("fileDetails/file_") + fileType));
 }

@@ -37,6 +37,10 @@ public:
     void HidePrompt();
     bool isShown() const;
 
+    // The size of the file an offer of this showing names ("mp4" or "3gp"),
+    // when it names one.
+    std::optional<qint64> offeredBytes(const QString &fileType) const;
+
     // target height × width ÷ height, the fraction dropped.
     static int calculate_width(int width, int height, int targetHeight);
 
