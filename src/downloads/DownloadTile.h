@@ -104,5 +104,7 @@ protected:
 private:
     void onRequested();
     void onProgressed(qreal fraction);
+    void onReconnecting(DownloadEngine::Failure why);
+    static QString reconnectingText();
     void wireLifecycle();
 };
