@@ -80,6 +80,21 @@ class BoxTest : public ServiceSuite
         });
     }
     Downloads &downloads() { return m_app->root().downloads(); }
+    // One fresh item whose download at the build is refused at once (HTTP
+    // 503), so that a test's tap makes the next request, with no fault left;
+    // null when the tile did not come to rest.
+    DownloadTile *refusedAtTheBuild(List list, qint64 size)
+    {
+        seedOneFresh(list, size);
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("503"));
+        m_app->start();
+        DownloadTile *tile = tiles(list).value(0);
+        if (!tile || !QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000))
+            return nullptr;
+        m_app->root().overlays().HideAlert();
+        m_service->clearFaults();
+        return tile;
+    }
 
     // The test user rents movie 1 (product 11) at the service.
     struct Rental
@@ -723,17 +738,10 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, status);
         QFETCH(QString, alertSays);
-        const qint64 size = 300000;
-        seedOneFresh(List(list), size);
-        // The build's download is refused at once; the tap's retry meets the
-        // case's fault, with a short stall limit on its engine.
-        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("503"));
-        m_app->start();
-        DownloadTile *tile = tiles(List(list)).value(0);
+        // The tap's retry meets the case's fault, with a short stall limit on
+        // its engine.
+        DownloadTile *tile = refusedAtTheBuild(List(list), 300000);
         QVERIFY(tile);
-        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
-        m_app->root().overlays().HideAlert();
-        m_service->clearFaults();
         m_service->setFault(QStringLiteral("media/"), kind, value);
         tile->engine().setStallTimeout(1000);
         QSignalSpy failed(&tile->engine(), &DownloadEngine::failed);
@@ -778,17 +786,11 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, kind);
         QFETCH(QString, waitSays);
+        // The tap's request meets the fault once, on an engine with a short
+        // stall limit and a clock of ours.
         const qint64 size = 300000;
-        seedOneFresh(List(list), size);
-        // The build's download is refused at once; the tap's meets the fault
-        // once, on an engine with a short stall limit and a clock of ours.
-        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("503"));
-        m_app->start();
-        DownloadTile *tile = tiles(List(list)).value(0);
+        DownloadTile *tile = refusedAtTheBuild(List(list), size);
         QVERIFY(tile);
-        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
-        m_app->root().overlays().HideAlert();
-        m_service->clearFaults();
         m_service->control(QStringLiteral("fault"), {{"path", "media/"}, {"kind", kind}, {"value", "20000"}, {"times", "1"}});
         DownloadEngine &engine = tile->engine();
         engine.setStallTimeout(1000);
