@@ -110,6 +110,10 @@ private slots:
     void init()
     {
         m_service->clearFaults();
+        // Each case on fresh connections: Qt sends a request again by itself
+        // when a kept-alive connection of an earlier case closes under it,
+        // which would spend a case's "times" fault unseen.
+        m_network.clearConnectionCache();
         m_env = std::make_unique<TestEnv>();
         m_db = std::make_unique<Database>(m_env->file(QStringLiteral("norviDB.db")));
         QVERIFY(m_db->DatabaseConnection());
