@@ -45,7 +45,7 @@ Item {
     Text {
         textFormat: Text.PlainText
         objectName: "storageLine"
-        width: 660; y: 194
+        width: 660; y: 189
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         color: Theme.textMuted
@@ -69,7 +69,7 @@ Item {
     }
     ScrollUI {
         objectName: "ScrollUI"
-        x: 54; y: 230; width: 660; height: 780
+        x: 54; y: 210; width: 660; height: 800
         Item { objectName: "Container"; width: 660 }
     }
 }
