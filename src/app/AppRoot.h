@@ -183,6 +183,7 @@ signals:
 private:
     void createScene();
     void wireStaticControls();
+    void handScalingItsScene();
     void showWindow();
     void showFullScreen();
 
