@@ -462,12 +462,15 @@ QQuickItem *Catalogue::pageButton(QQuickItem *tiles, const QString &title, void 
 
 void Catalogue::renderGrid(ScrollUI *list)
 {
+    // The grid sits inside the screen's content area, so its own y is not
+    // where it stands on the display; and the same grid stands lower under
+    // the music tabs than under a list's title, so its window is worked out
+    // again each time.
     if (list->isRendered()) {
         list->scrollToTop();
+        list->reDraw(m_root.scaling().heightBelow(list));
         return;
     }
-    // The grid sits inside the screen's content area, so its own y is not
-    // where it stands on the display.
     list->setScrollHeight(m_root.scaling().heightBelow(list));
     list->render();
 }

@@ -170,6 +170,14 @@ void ScrollArea::on_mouse_move(const QPointF &stagePoint)
     m_lastMouseDownPoint = stagePoint;
 }
 
+void ScrollArea::cancelPress()
+{
+    if (!m_mouseDown)
+        return;
+    m_mouseDown = false;
+    wake();
+}
+
 bool ScrollArea::on_mouse_up(const QPointF &stagePoint)
 {
     if (!m_mouseDown)

@@ -58,6 +58,8 @@ public:
     void on_enter_frame();
     void on_mouse_down(const QPointF &stagePoint);
     void on_mouse_move(const QPointF &stagePoint);
+    // Ends a press whose release never came here, with no tap.
+    void cancelPress();
     // Returns true when the release counted as a tap.
     bool on_mouse_up(const QPointF &stagePoint);
     // A turn of the mouse wheel: a push in the direction of the turn that
