@@ -33,6 +33,7 @@ class WindowFitTest : public ServiceSuite
     // cleanup tears down m_app only).
     std::unique_ptr<AppHarness> m_shown;
     QString m_shownWindow;
+    bool m_rented = false;
 
     AppRoot &app() { return m_shown->root(); }
     QQuickWindow *window() { return app().window(); }
@@ -46,10 +47,27 @@ class WindowFitTest : public ServiceSuite
             return true;
         m_shown.reset();
         m_shown = std::make_unique<AppHarness>(m_service->base(), platform);
-        if (!m_shown->storeTestUserLogin(*m_service) || !m_shown->startOnWindow(size))
+        if (!logInWithARentedMovie() || !m_shown->startOnWindow(size))
             return false;
         m_shownWindow = key;
         return true;
+    }
+
+    // The test user logs in and rents a movie through the service itself, so
+    // that My Box has a tile to show.
+    bool logInWithARentedMovie()
+    {
+        const DevService::Login login = m_service->logIn();
+        if (!login.isValid())
+            return false;
+        m_shown->storeLogin(login.token, login.uid);
+        if (m_rented)
+            return true;
+        const auto rent = ServiceAnswer::parse(m_service->post(QStringLiteral("api/zarnel/purchase/11/%1.xml?api=1.1").arg(login.uid),
+            {{"token", login.token}, {"id", "1"}, {"type", "0"}, {"version", "1.1.58"}, {"platform", "Android"},
+             {"fileType", "mp4"}, {"spaceAvailable", "100000000000"}}).body);
+        m_rented = rent && rent->isSuccess();
+        return m_rented;
     }
 
     // Back to the screen under every box, the way the user closes them.
@@ -317,7 +335,13 @@ private slots:
         checkEveryItem(cell);
         if (QTest::currentTestFailed())
             return;
-        if (screen == QLatin1String("details")) {
+        if (screen == QLatin1String("login")) {
+            // A form as wide as a comfortable form on any window, not the
+            // window's whole width.
+            QQuickItem *form = Elements::find(app().element(Box::loginModal), QStringLiteral("FormScroll"));
+            QVERIFY2(ScreenChecks::onWindow(form).width() <= 760,
+                     qPrintable(cell + QStringLiteral(": the login form is %1 wide").arg(ScreenChecks::onWindow(form).width())));
+        } else if (screen == QLatin1String("details")) {
             checkDetailsEnd(cell);
         } else if (screen == QLatin1String("mybox")) {
             checkListEnd(cell, Elements::find<ScrollUI>(app().downloads().box().item(), QStringLiteral("ScrollUI")));
