@@ -1,7 +1,6 @@
 #include "Scaling.h"
 
 #include "Elements.h"
-#include "Overlays.h"
 
 #include <QQuickItem>
 #include <algorithm>
@@ -18,9 +17,8 @@ constexpr qreal desktopContentLeft = 160;
 constexpr qreal contentRightMargin = 20;
 }
 
-Scaling::Scaling(Overlays &overlays, QObject *parent)
+Scaling::Scaling(QObject *parent)
     : QObject(parent)
-    , m_overlays(overlays)
 {
 }
 
@@ -65,10 +63,6 @@ void Scaling::Resize()
     case Place::Section: placeScreen(screen); break;
     }
     emit screenPlaced();
-
-    if (m_overlays.isOverlayShown())
-        m_overlays.ShowOverlay();
-    m_overlays.recentreFirstVisible();
 }
 
 Scaling::Band Scaling::contentBand() const

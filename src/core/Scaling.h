@@ -4,7 +4,6 @@
 #include <QSize>
 #include <functional>
 
-class Overlays;
 class QQuickItem;
 
 // Scales the layout to the display and places the frame of the screen on
@@ -30,7 +29,7 @@ public:
         std::function<bool()> isPlayback;
     };
 
-    Scaling(Overlays &overlays, QObject *parent = nullptr);
+    explicit Scaling(QObject *parent = nullptr);
     void setScene(Scene scene) { m_scene = std::move(scene); }
 
     // The layout's width and height in layout units.
@@ -68,7 +67,8 @@ public:
     void fitBoxToScreen(QQuickItem *box) const;
 
 signals:
-    // The screen's frame stands for the new SW x SH.
+    // The screen's frame stands for the new SW x SH: what lies inside it
+    // and the boxes over it are placed now.
     void screenPlaced();
 
 private:
@@ -78,7 +78,6 @@ private:
     void placeOffline(QQuickItem *offline);
     void placeScreen(QQuickItem *screen);
 
-    Overlays &m_overlays;
     Scene m_scene;
     QSize m_display{720, 1280};
     QSize m_handledSize;
