@@ -166,6 +166,26 @@ class WindowFitTest : public ServiceSuite
             app().overlays().ShowLoginModal();
             return app().overlays().isShown(Box::loginModal);
         }
+        if (screen == QLatin1String("signup")) {
+            // The login box's way to a new account (last for its window: the
+            // account screens have no section buttons).
+            app().overlays().ShowLoginModal();
+            QQuickItem *modal = app().element(Box::loginModal);
+            QQuickItem *reg = Elements::find(modal, QStringLiteral("reg"));
+            // On a short window the finger scrolls the form to it.
+            QQuickItem *form = Elements::find(modal, QStringLiteral("FormScroll"));
+            const QRectF shown = ScreenChecks::onWindow(form) & windowRect();
+            for (int n = 0; n < 10 && !windowRect().contains(ScreenChecks::onWindow(reg)); ++n) {
+                WindowInput::drag(window(), shown.center().toPoint() + QPoint(0, int(shown.height() / 4)),
+                                  shown.center().toPoint() - QPoint(0, int(shown.height() / 4)), 100);
+                if (!QTest::qWaitFor([&] { return !form->property("moving").toBool(); }, 10000))
+                    return false;
+            }
+            tap(reg);
+            return QTest::qWaitFor([&] {
+                return app().navigation().current() == Screen::Registration && !app().overlays().isShown(Box::Busy);
+            }, 15000);
+        }
         if (screen == QLatin1String("prompt")) {
             tap(sectionButton("exitBtn"));
             return app().overlays().isShown(Box::PromptBox);
@@ -314,7 +334,7 @@ private slots:
             {QStringLiteral("Android"), QSize(768, 432)},  {QStringLiteral("Desktop"), QSize(1280, 1024)},
             {QStringLiteral("Desktop"), QSize(1000, 700)}, {QStringLiteral("Desktop"), QSize(600, 900)},
         };
-        const QStringList screens = {"home", "list", "search", "details", "mybox", "music", "settings", "login", "prompt"};
+        const QStringList screens = {"home", "list", "search", "details", "mybox", "music", "settings", "login", "prompt", "signup"};
         for (const auto &[platform, size] : windows)
             for (const QString &screen : screens)
                 QTest::addRow("%dx%d %s %s", size.width(), size.height(),
@@ -345,7 +365,8 @@ private slots:
             checkDetailsEnd(cell);
         } else if (screen == QLatin1String("mybox")) {
             checkListEnd(cell, Elements::find<ScrollUI>(app().downloads().box().item(), QStringLiteral("ScrollUI")));
-        } else if (screen != QLatin1String("login") && screen != QLatin1String("prompt") && screen != QLatin1String("settings")) {
+        } else if (screen != QLatin1String("login") && screen != QLatin1String("prompt") && screen != QLatin1String("settings")
+                   && screen != QLatin1String("signup")) {
             checkListEnd(cell, app().catalogue().grid(app().navigation().current()));
         }
         ScreenChecks::keptFrame(window(), frameName + QStringLiteral("-end"));
