@@ -60,11 +60,7 @@ class PurchaseTest : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(f.startService()); }
-    void init()
-    {
-        f.service->control(QStringLiteral("reset"));
-        f.app = std::make_unique<AppHarness>(f.service->base());
-    }
+    void init() { f.freshCase(); }
     void cleanup() { f.app.reset(); }
 
     void purchaseEndToEnd_data()

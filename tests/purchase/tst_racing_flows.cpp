@@ -118,11 +118,7 @@ class RacingFlowsTest : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(f.startService()); }
-    void init()
-    {
-        f.service->control(QStringLiteral("reset"));
-        f.app = std::make_unique<AppHarness>(f.service->base());
-    }
+    void init() { f.freshCase(); }
     void cleanup() { f.app.reset(); }
 
     void onePurchasePerTap_data()
