@@ -315,17 +315,18 @@ void Navigation::navigateTo(const QString &key)
         openPazmur();
         return;
     }
+    // Any navigation ends the typing in the search field.
+    Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"),
+                      QStringLiteral("Search..."));
     // A section behind the login only opens the login box while nobody is
-    // logged in: a box closed unused leaves the page below, its mark, its
-    // search field and where a search goes, as they were.
+    // logged in: a box closed unused leaves the page below, its mark and
+    // where a search goes as they were.
     const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
     if (needsLogin && !m_root.isLoggedIn()) {
         m_root.account().login().continueAfterLogin(key);
         m_root.overlays().ShowLoginModal();
         return;
     }
-    Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"),
-                      QStringLiteral("Search..."));
     m_root.trackView(QString::fromLatin1(row->view));
 
     // A section list takes the section's state and look only once its first
