@@ -33,6 +33,7 @@ struct IncomingRequest;
 //             keeps whose path starts with PREFIX; answers their count
 //   requests  the paths (below B, without their query) of the API requests
 //             received since the start or the last reset, one a line, in order
+//   variables ?path=api/...: the names of the variables the last request to that path carried
 class ControlApi
 {
 public:
@@ -49,6 +50,8 @@ public:
     // An API request arrived (its path only: queries and bodies may hold
     // passwords and tokens).
     void noteRequest(const QString &path) { m_received.append(path); }
+    // Keeps the names (never the values) of a request's variables.
+    void noteVariables(const QString &path, const QStringList &names) { m_lastVariables[path] = names; }
 
 private:
     HttpAnswer listFaults() const;
@@ -57,6 +60,7 @@ private:
     HttpAnswer push(const IncomingRequest &request);
     HttpAnswer facebookMe() const;
     HttpAnswer retitle(const IncomingRequest &request);
+    HttpAnswer lastVariables(const IncomingRequest &request) const;
 
     FaultTable &m_faults;
     SmsOutbox &m_sms;
@@ -67,6 +71,8 @@ private:
     Catalogue *m_catalogue = nullptr;
     QStringList m_received;
     std::function<int(const QString &)> m_release;
+    // Per API path, the variable names of its last request.
+    QMap<QString, QStringList> m_lastVariables;
     // The sample profile the Facebook stand-in has signed in: the seeded
     // Facebook account's.
     QMap<QString, QString> m_facebookProfile{{QStringLiteral("email"), QStringLiteral("fb@norvi.local")},
