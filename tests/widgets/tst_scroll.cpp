@@ -163,7 +163,7 @@ private slots:
         QTest::newRow("held list, 11 down") << false << QList<QPointF>{{100, 111}, {100, 111}} << false;
         QTest::newRow("held list, 10 down") << false << QList<QPointF>{{100, 110}, {100, 110}} << true;
         QTest::newRow("sideways 40") << true << QList<QPointF>{{140, 100}, {140, 100}} << false;
-        QTest::newRow("away and back") << true << QList<QPointF>{{100, 300}, {100, 100}} << false;
+        QTest::newRow("away and back") << true << QList<QPointF>{{100, 300}, {100, 100}, {100, 100}} << false;
     }
     void aMovedFingerNeverTaps()
     {
