@@ -26,14 +26,19 @@ public:
     }
 };
 
-// Test double: the real volume, unless a test sets the free bytes itself
-// (for a machine where it cannot mount a small volume).
+// Test double: a volume with plenty of room, whatever this machine's disk
+// holds, unless a test sets the free bytes itself or asks for the real
+// volume (a small one it mounted).
 class TestStorageVolume : public StorageVolume
 {
 public:
+    static constexpr qint64 plenty = 1024LL * 1024 * 1024 * 1024;
     qint64 bytesAvailable(const QString &dir) const override
     {
-        return freeBytes ? *freeBytes : SystemStorageVolume().bytesAvailable(dir);
+        if (realVolume)
+            return SystemStorageVolume().bytesAvailable(dir);
+        return freeBytes.value_or(plenty);
     }
     std::optional<qint64> freeBytes;
+    bool realVolume = false;
 };

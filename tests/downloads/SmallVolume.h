@@ -37,6 +37,7 @@ public:
     void useDouble(TestStorageVolume &volume)
     {
         m_double = &volume;
+        volume.realVolume = m_mounted;
         if (!m_mounted)
             volume.freeBytes = m_size;
     }

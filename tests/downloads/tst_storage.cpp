@@ -24,7 +24,6 @@ class StorageTest : public QObject
     PurchaseFixture f;
     std::unique_ptr<SmallVolume> m_volume;
 
-    TestStorageVolume &volumeDouble() { return static_cast<TestStorageVolume &>(*f.root().platform().volume); }
     QString dataFile(const QString &name) const { return f.app->dataDir() + QLatin1Char('/') + name; }
     // A fresh app whose storage directory is a volume of bytes.
     void prepareApp(qint64 bytes)
@@ -33,11 +32,14 @@ class StorageTest : public QObject
         m_volume = std::make_unique<SmallVolume>();
         if (!m_volume->mount(f.app->dataDir(), bytes))
             qInfo("no tmpfs here: the platform double stands in for the small volume");
+        SmallVolume *volume = m_volume.get();
+        f.app->platformSetup = [volume](Platform &platform) {
+            volume->useDouble(static_cast<TestStorageVolume &>(*platform.volume));
+        };
     }
     void startApp()
     {
         QVERIFY(f.startApp());
-        m_volume->useDouble(volumeDouble());
     }
     QStringList mediaFiles() const
     {
