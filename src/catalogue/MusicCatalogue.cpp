@@ -75,15 +75,15 @@ int tabIndex(const QString &category)
 
 // A cache row of a Tamvor element, in the column order of the cache's rows;
 // each field read in one pass, the first of a name counting.
-QVariantList cacheRow(const QDomElement &video, const char *category)
+QVariantList cacheRow(const XmlNode &video, const char *category)
 {
     static const QStringList fields{QStringLiteral("music_id"), QStringLiteral("music_title"),
                                     QStringLiteral("music_artiste"), QStringLiteral("music_views"),
                                     QStringLiteral("music_filename"), QStringLiteral("video_url")};
     std::array<QString, 6> values;
     std::array<bool, 6> seen{};
-    for (QDomElement field = video.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
-        const qsizetype i = fields.indexOf(field.tagName());
+    for (XmlNode field = video.firstChild(); !field.isNull(); field = field.nextSibling()) {
+        const qsizetype i = fields.indexOf(field.name());
         if (i >= 0 && !seen[i]) {
             values[i] = field.text();
             seen[i] = true;
@@ -228,10 +228,9 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDa
     // One pass over the answer; the rows go in list order, hot, new, general.
     std::array<QList<QVariantList>, 3> lists;
     std::array<qsizetype, 3> cut{};
-    for (QDomElement element = answer.element().firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement()) {
-        const int t = tabIndex(element.tagName());
-        const QDomElement video = t < 0 ? QDomElement() : element.firstChildElement(QStringLiteral("Tamvor"));
+    for (XmlNode element = answer.firstChild(); !element.isNull(); element = element.nextSibling()) {
+        const int t = tabIndex(element.name());
+        const XmlNode video = t < 0 ? XmlNode() : element.firstChild(QStringLiteral("Tamvor"));
         if (video.isNull()) // an element without a video in it is not counted
             continue;
         if (lists[t].size() < maxVideosPerList)
