@@ -9,6 +9,8 @@ Item {
     height: 300
 
     DownloadArtwork { width: 160; height: 240 }
+
+    WatchedBar { objectName: "watched"; y: 235; width: 160 }
     TapButton { objectName: "StartPlayer"; width: 160; height: 240 }
     DownloadProgress { objectName: "Progress"; x: 5; y: 70 }
     DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }

@@ -46,6 +46,8 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_catalogue = std::make_unique<Catalogue>(*this);
     m_downloads = std::make_unique<Downloads>(*this);
     m_player = std::make_unique<Player>(*this);
+    m_downloads->setWatchPositions(&m_player->watchPositions());
+    m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*this);
     m_social = std::make_unique<Social>(*this);
     wireOverlays();
