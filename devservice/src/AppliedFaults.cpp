@@ -50,6 +50,9 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
         case Fault::Kind::ContentType:
             applied.contentType = fault.value.toUtf8();
             break;
+        case Fault::Kind::IgnoreIfRange:
+            applied.ignoreIfRange = true;
+            break;
         case Fault::Kind::WrongStart:
             applied.wrongStart = fault.value.toLongLong();
             break;

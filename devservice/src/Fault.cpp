@@ -23,7 +23,7 @@ const QHash<QString, Fault::Kind> &kindsByName()
         {u"error-page"_s, Fault::Kind::ErrorPage}, {u"replace"_s, Fault::Kind::Replace},
         {u"shrink"_s, Fault::Kind::Shrink}, {u"stall"_s, Fault::Kind::Stall},
         {u"wrong-start"_s, Fault::Kind::WrongStart}, {u"drip"_s, Fault::Kind::Drip},
-        {u"content-type"_s, Fault::Kind::ContentType}};
+        {u"content-type"_s, Fault::Kind::ContentType}, {u"ignore-if-range"_s, Fault::Kind::IgnoreIfRange}};
     return kinds;
 }
 
@@ -77,6 +77,7 @@ QString Fault::problem() const
     case Kind::Malformed:
     case Kind::Hang:
     case Kind::Redirect:
+    case Kind::IgnoreIfRange:
         return {};
     }
     return {};
