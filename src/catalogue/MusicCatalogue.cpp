@@ -73,9 +73,9 @@ int tabIndex(const QString &category)
     return -1;
 }
 
-// A cache row of a Tamvor element, in the column order of the cache's rows;
-// each field read in one pass, the first of a name counting.
-QVariantList cacheRow(const XmlNode &video, const char *category)
+// A cache row of a Tamvor element; each field read in one pass, the first of
+// a name counting.
+Database::TamvorContentRow cacheRow(const XmlNode &video, const QString &category)
 {
     static const QStringList fields{QStringLiteral("music_id"), QStringLiteral("music_title"),
                                     QStringLiteral("music_artiste"), QStringLiteral("music_views"),
@@ -90,7 +90,7 @@ QVariantList cacheRow(const XmlNode &video, const char *category)
         }
     }
     return {values[0].trimmed(), values[1], values[2], values[3].trimmed().toInt(), values[4], values[5].trimmed(),
-            TileBox::videoType, QString::fromLatin1(category)};
+            TileBox::videoType, category};
 }
 
 }
@@ -226,24 +226,28 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer)
 bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDate &today)
 {
     // One pass over the answer; the rows go in list order, hot, new, general.
-    std::array<QList<QVariantList>, 3> lists;
+    std::array<QList<Database::TamvorContentRow>, 3> lists;
     std::array<qsizetype, 3> cut{};
+    std::array<QString, 3> categories;
+    for (size_t t = 0; t < categories.size(); ++t)
+        categories[t] = QString::fromLatin1(tabs()[t].category);
     for (XmlNode element = answer.firstChild(); !element.isNull(); element = element.nextSibling()) {
         const int t = tabIndex(element.name());
         const XmlNode video = t < 0 ? XmlNode() : element.firstChild(QStringLiteral("Tamvor"));
         if (video.isNull()) // an element without a video in it is not counted
             continue;
         if (lists[t].size() < maxVideosPerList)
-            lists[t].append(cacheRow(video, tabs()[t].category));
+            lists[t].append(cacheRow(video, categories[t]));
         else
             ++cut[t];
     }
-    QList<QVariantList> rows;
+    QList<Database::TamvorContentRow> rows;
     rows.reserve(lists[0].size() + lists[1].size() + lists[2].size());
     for (size_t t = 0; t < lists.size(); ++t) {
         if (cut[t])
             qCWarning(lcCatalogue) << "music list" << tabs()[t].category << "cut to" << maxVideosPerList << "videos";
-        rows += lists[t];
+        for (Database::TamvorContentRow &row : lists[t])
+            rows.append(std::move(row));
     }
     if (m_root.downloads().database().rebuildTamvorContent(rows) < 0) {
         qCWarning(lcCatalogue) << "the music catalogue could not be stored; the previous one stays";
