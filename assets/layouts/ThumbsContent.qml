@@ -36,6 +36,6 @@ Item {
     }
     // The music tabs' band: it takes the taps that miss a tab button, so
     // they never reach the grid scrolled under it.
-    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: 658; height: 100 }
+    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: 658; height: 100; activeFocusOnTab: false; Accessible.ignored: true }
     TamvorTabs { y: 78 }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppRoot;
+class QKeyEvent;
 class QQuickItem;
 
 // The screens of the app; one is shown at a time.
@@ -77,6 +78,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QQuickItem *focusScope() const;
+    bool moveFocus(QKeyEvent *event);
 
 private:
     void navigateTo(const QString &key);

@@ -517,6 +517,8 @@ void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, 
         prev->setX(m_root.scaling().SW - 220 - prev->width());
     }
     next->setX(m_root.isDesktop ? desktopNextCentre - next->width() / 2 : m_root.scaling().SW - 200);
+    Catalogue::namePageButton(next, true, pageNumber + 1, total);
+    Catalogue::namePageButton(prev, false, pageNumber - 1, total);
     prev->setVisible(pageNumber > 1);
     next->setVisible(!last);
 }

@@ -3,8 +3,12 @@
 #include "Catalogue.h"
 #include "PhotoCacher.h"
 #include "app/AppRoot.h"
+#include "core/Accessibility.h"
 #include "core/Elements.h"
+#include "core/FocusRing.h"
 #include "core/Overlays.h"
+
+#include <QKeyEvent>
 
 namespace {
 const QString videoPlayerTitle = QStringLiteral("Norvi Video Player");
@@ -14,6 +18,25 @@ const QString notOptimized = QStringLiteral("Sorry this video is not yet optimiz
 TileBox::TileBox(QQuickItem *parent)
     : QQuickItem(parent)
 {
+    setActiveFocusOnTab(true);
+}
+
+void TileBox::componentComplete()
+{
+    QQuickItem::componentComplete();
+    Accessibility::setDefaultRole(this, QAccessible::Button);
+    Accessibility::onPressAction(this, this, [this] { DoAction(); });
+    FocusRing::follow(this);
+}
+
+void TileBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!Accessibility::isPressKey(event) || event->isAutoRepeat()) {
+        QQuickItem::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    DoAction();
 }
 
 void TileBox::build()
@@ -29,6 +52,7 @@ void TileBox::build()
 void TileBox::fillTexts()
 {
     Elements::setText(this, QStringLiteral("Title"), title);
+    Accessibility::setName(this, title);
 }
 
 void TileBox::setKindBadge()

@@ -3,6 +3,7 @@
 #include "app/AppRoot.h"
 #include "Elements.h"
 #include "GenderSelect.h"
+#include "KeyboardFocus.h"
 #include "app/Navigation.h"
 #include "Scaling.h"
 #include "api/AnswerLimits.h"
@@ -10,6 +11,7 @@
 #include "downloads/Downloads.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 // Where hidden boxes wait, off screen.
@@ -298,6 +300,7 @@ void Overlays::showBox(QQuickItem *item, bool leftEdge)
     raise(item);
     m_overOverlay.insert(item->objectName());
     ShowOverlay();
+    takeFocus(item);
 }
 
 void Overlays::hide(QQuickItem *item, qreal hiddenY)
@@ -306,6 +309,49 @@ void Overlays::hide(QQuickItem *item, qreal hiddenY)
         return;
     item->setVisible(false);
     item->setY(hiddenY);
+    giveFocusBack(item);
+}
+
+QQuickItem *Overlays::focusOnShow(QQuickItem *box) const
+{
+    const QString name = box->objectName();
+    // No key confirms a charge, a deletion or a logout: such a prompt and
+    // the purchase sheet start on Cancel.
+    if (name == Box::PromptBox)
+        return Elements::find(box, m_promptConfirmsOnEnter ? QStringLiteral("confirm") : QStringLiteral("cancel"));
+    if (name == Box::PromptBoxNew)
+        return Elements::find(box, QStringLiteral("cancel"));
+    return KeyboardFocus::first(box);
+}
+
+void Overlays::takeFocus(QQuickItem *box)
+{
+    QQuickWindow *window = box->window();
+    if (!window)
+        return;
+    QQuickItem *had = window->activeFocusItem();
+    if (had && had != window->contentItem() && !box->isAncestorOf(had))
+        m_focusBefore.insert(box->objectName(), had);
+    KeyboardFocus::give(focusOnShow(box));
+}
+
+void Overlays::giveFocusBack(QQuickItem *box)
+{
+    const QPointer<QQuickItem> had = m_focusBefore.take(box->objectName());
+    QQuickWindow *window = box->window();
+    if (!window)
+        return;
+    // Focus that another box or control has taken meanwhile stays there.
+    if (QQuickItem *focused = window->activeFocusItem();
+        focused && focused->activeFocusOnTab() && focused->isVisible() && !box->isAncestorOf(focused))
+        return;
+    if (had && had->isVisible() && had->isEnabled()) {
+        KeyboardFocus::give(had);
+        return;
+    }
+    if (const QString top = topmostBox(); !top.isEmpty())
+        if (QQuickItem *item = this->box(top))
+            KeyboardFocus::give(focusOnShow(item));
 }
 
 void Overlays::GetBusy(const QString &text)

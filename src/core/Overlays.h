@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
+#include <QQuickItem>
 #include <QSet>
 #include <QObject>
 #include <QString>
@@ -8,7 +10,6 @@
 #include <functional>
 
 class AppRoot;
-class QQuickItem;
 
 // The shared overlay and the boxes above it: busy indicator, alert, the
 // confirmation and update prompts, and the opening and closing of the share
@@ -22,6 +23,11 @@ class QQuickItem;
 // Each box has a close action: its close control and the back key (Escape on
 // the desktop) run it, so a box never traps the user. Boxes built elsewhere
 // register theirs with setCloseAction.
+//
+// A box that shows takes the keyboard focus (the login box its first field;
+// a prompt its harmless button: the confirm only where Enter may confirm,
+// else Cancel; the purchase sheet its Cancel, never an offer) and gives it
+// back to the control that had it when it closes.
 class Overlays : public QObject
 {
     Q_OBJECT
@@ -133,6 +139,10 @@ private:
     // raised over the screens (the downloads box) is dimmed under a box too.
     void placeOverlay(QQuickItem *overlay);
     void wirePlaceholderCloseControls();
+    // The control of a box that takes the focus when the box shows.
+    QQuickItem *focusOnShow(QQuickItem *box) const;
+    void takeFocus(QQuickItem *box);
+    void giveFocusBack(QQuickItem *box);
     // Every box that can be shown over the screens, by name.
     QStringList boxNames() const;
     void hideOverlayUnlessABoxIsShown();
@@ -146,6 +156,8 @@ private:
     // The boxes shown over the overlay, as far as they are still shown.
     QSet<QString> m_overOverlay;
     qreal m_topZ = 100;
+    // Per shown box, the control that had the focus before it showed.
+    QHash<QString, QPointer<QQuickItem>> m_focusBefore;
 };
 
 // Names of the boxes of the root.
