@@ -44,7 +44,6 @@ LabelledTextBox {
         activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
         Accessible.name: box.label
-        Accessible.passwordEdit: box.displayAsPassword
         Accessible.editable: !readOnly
     }
 }

@@ -2,6 +2,7 @@
 
 #include "AppRoot.h"
 #include "core/Elements.h"
+#include "core/FocusRing.h"
 #include "core/KeyboardFocus.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
@@ -533,6 +534,26 @@ void Navigation::backFromScreen()
     }
 }
 
+void Navigation::followKeyboardUse(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left || key == Qt::Key_Right
+            || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Space || key == Qt::Key_Return
+            || key == Qt::Key_Enter)
+            KeyboardUse::instance().setActive(true);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        KeyboardUse::instance().setActive(false);
+        break;
+    default:
+        break;
+    }
+}
+
 // Where Tab walks: the box on top (the focus never leaves a shown box for
 // the screen under it), or the whole display when none is up.
 QQuickItem *Navigation::focusScope() const
@@ -566,6 +587,7 @@ bool Navigation::moveFocus(QKeyEvent *event)
 
 bool Navigation::eventFilter(QObject *watched, QEvent *event)
 {
+    followKeyboardUse(event);
     if (event->type() == QEvent::KeyPress && moveFocus(static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;

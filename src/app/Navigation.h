@@ -80,6 +80,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     QQuickItem *focusScope() const;
     bool moveFocus(QKeyEvent *event);
+    void followKeyboardUse(const QEvent *event);
 
 private:
     void navigateTo(const QString &key);

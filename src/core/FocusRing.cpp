@@ -10,22 +10,55 @@ FocusRing::FocusRing(QQuickItem *control)
     setAcceptedMouseButtons(Qt::NoButton);
     // Above every look the control draws.
     setZ(1e6);
-    setVisible(false);
-    fit();
     connect(control, &QQuickItem::widthChanged, this, &FocusRing::fit);
     connect(control, &QQuickItem::heightChanged, this, &FocusRing::fit);
-    connect(control, &QQuickItem::activeFocusChanged, this, [this, control] { setVisible(control->hasActiveFocus()); });
+    connect(control, &QQuickItem::activeFocusChanged, this, &FocusRing::showOrHide);
+    connect(&KeyboardUse::instance(), &KeyboardUse::activeChanged, this, &FocusRing::showOrHide);
+    showOrHide();
 }
 
+// A hidden ring takes no room: the extent of a tile's children (which grids
+// and lists measure) stays the tile's own.
+void FocusRing::showOrHide()
+{
+    setVisible(parentItem()->hasActiveFocus() && KeyboardUse::instance().active());
+    fit();
+}
+
+KeyboardUse &KeyboardUse::instance()
+{
+    static KeyboardUse use;
+    return use;
+}
+
+void KeyboardUse::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit activeChanged();
+}
+
+// The ring is made the first time the control takes the focus: most
+// controls (a thousand tiles) never do.
 void FocusRing::follow(QQuickItem *control)
 {
-    if (control && !control->findChild<FocusRing *>(QString(), Qt::FindDirectChildrenOnly))
-        new FocusRing(control);
+    if (!control)
+        return;
+    QObject::connect(control, &QQuickItem::activeFocusChanged, control, [control](bool focused) {
+        if (focused && !control->findChild<FocusRing *>(QString(), Qt::FindDirectChildrenOnly))
+            new FocusRing(control);
+    });
 }
 
 void FocusRing::fit()
 {
     const QQuickItem *control = parentItem();
+    if (!isVisible()) {
+        setPosition({0, 0});
+        setSize({0, 0});
+        return;
+    }
     const qreal outset = gap + thickness;
     setPosition({-outset, -outset});
     setSize({control->width() + 2 * outset, control->height() + 2 * outset});

@@ -3,9 +3,28 @@
 #include <QColor>
 #include <QQuickItem>
 
+// Whether the user is working the app with the keyboard: set by a key that
+// moves or presses (Tab, an arrow, Space, Enter), cleared by a press of the
+// mouse or a finger, so that the focus ring shows only to keyboard users.
+class KeyboardUse : public QObject
+{
+    Q_OBJECT
+public:
+    static KeyboardUse &instance();
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+signals:
+    void activeChanged();
+
+private:
+    bool m_active = false;
+};
+
 // The ring around the control that has the keyboard focus: drawn just
 // outside the control's edges, above its own looks, shown only while the
-// control holds the active focus. A control gets one with FocusRing::follow.
+// control holds the active focus and the keyboard is in use. A control gets
+// one with FocusRing::follow.
 class FocusRing : public QQuickItem
 {
     Q_OBJECT
@@ -25,4 +44,5 @@ protected:
 private:
     explicit FocusRing(QQuickItem *control);
     void fit();
+    void showOrHide();
 };

@@ -3,6 +3,7 @@
 #include "app/AppRoot.h"
 #include "Elements.h"
 #include "GenderSelect.h"
+#include "FocusRing.h"
 #include "KeyboardFocus.h"
 #include "app/Navigation.h"
 #include "Scaling.h"
@@ -315,13 +316,26 @@ void Overlays::hide(QQuickItem *item, qreal hiddenY)
 QQuickItem *Overlays::focusOnShow(QQuickItem *box) const
 {
     const QString name = box->objectName();
-    // No key confirms a charge, a deletion or a logout: such a prompt and
-    // the purchase sheet start on Cancel.
-    if (name == Box::PromptBox)
-        return Elements::find(box, m_promptConfirmsOnEnter ? QStringLiteral("confirm") : QStringLiteral("cancel"));
-    if (name == Box::PromptBoxNew)
-        return Elements::find(box, QStringLiteral("cancel"));
-    return KeyboardFocus::first(box);
+    // A form opened from the keyboard starts on its first field (opened by
+    // a tap, the field stays unfocused, its label showing and no on-screen
+    // keyboard popping up).
+    if (name == Box::loginModal || name == Box::UpdateProfileModal) {
+        QQuickItem *first = KeyboardFocus::first(box);
+        return first && KeyboardUse::instance().active() ? first : box;
+    }
+    // A box whose default is harmless starts on it. No key confirms a
+    // charge, a deletion or a logout: such a prompt, the purchase sheet and
+    // the boxes without a default take the focus themselves, so that Enter
+    // or Space presses nothing until Tab has chosen a button.
+    const char *defaultButton = nullptr;
+    if (name == Box::AlertBox)
+        defaultButton = "ok";
+    else if ((name == Box::PromptBox && m_promptConfirmsOnEnter) || name == Box::promptBoxUpdate
+             || name == Box::PushNotificationAlert || name == Box::TamvorNotification
+             || name == Box::OmbrelNotification)
+        defaultButton = "confirm";
+    QQuickItem *button = defaultButton ? Elements::find(box, QString::fromLatin1(defaultButton)) : nullptr;
+    return button ? button : box;
 }
 
 void Overlays::takeFocus(QQuickItem *box)

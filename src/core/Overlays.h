@@ -24,10 +24,11 @@ class AppRoot;
 // the desktop) run it, so a box never traps the user. Boxes built elsewhere
 // register theirs with setCloseAction.
 //
-// A box that shows takes the keyboard focus (the login box its first field;
-// a prompt its harmless button: the confirm only where Enter may confirm,
-// else Cancel; the purchase sheet its Cancel, never an offer) and gives it
-// back to the control that had it when it closes.
+// A box that shows takes the keyboard focus (the login box its first field,
+// the alert its OK, a prompt its confirm only where Enter may confirm; a
+// prompt that charges, deletes or logs out and the purchase sheet take it
+// themselves, so that no key presses a button until Tab has chosen one) and
+// gives it back to the control that had it when it closes.
 class Overlays : public QObject
 {
     Q_OBJECT

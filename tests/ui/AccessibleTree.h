@@ -75,13 +75,13 @@ inline bool looksInternal(const Node &node)
     return identifier.match(node.name).hasMatch();
 }
 
-// The interactive nodes that a user can reach: shown, on the window.
+// The interactive nodes that a user can reach: shown (a list's items
+// scrolled out of the window included).
 inline QList<Node> controls(QQuickWindow *window)
 {
     QList<Node> out;
-    const QRect shown(QPoint(0, 0), window->size());
     for (const Node &node : nodes(window))
-        if (isInteractive(node.role) && !node.state.invisible && !node.state.offscreen && node.rect.intersects(shown))
+        if (isInteractive(node.role) && !node.state.invisible)
             out << node;
     return out;
 }
@@ -91,6 +91,7 @@ inline QString describe(const Node &node)
     return QStringLiteral("%1 \"%2\" (%3) at %4,%5")
         .arg(QString::number(int(node.role), 16), node.name,
              node.item ? node.item->objectName() + QLatin1Char(' ') + QString::fromLatin1(node.item->metaObject()->className())
+                             + (node.item->parentItem() ? QStringLiteral(" in ") + node.item->parentItem()->objectName() : QString())
                        : QString(),
              QString::number(node.rect.x()), QString::number(node.rect.y()));
 }
