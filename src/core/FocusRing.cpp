@@ -59,9 +59,8 @@ void FocusRing::fit()
         setSize({0, 0});
         return;
     }
-    const qreal outset = gap + thickness;
-    setPosition({-outset, -outset});
-    setSize({control->width() + 2 * outset, control->height() + 2 * outset});
+    setPosition({0, 0});
+    setSize(control->size());
     update();
 }
 

@@ -21,8 +21,8 @@ private:
     bool m_active = false;
 };
 
-// The ring around the control that has the keyboard focus: drawn just
-// outside the control's edges, above its own looks, shown only while the
+// The ring around the control that has the keyboard focus: drawn along the
+// control's edges, above its own looks, shown only while the
 // control holds the active focus and the keyboard is in use. A control gets
 // one with FocusRing::follow.
 class FocusRing : public QQuickItem
@@ -32,8 +32,9 @@ public:
     // A light blue that stands apart from the app's dark surfaces and its
     // orange buttons alike.
     static inline const QColor colour = QColor(0x5a, 0xd1, 0xff);
+    // Drawn inside the control's edges, so that a list's clip or the next
+    // tile never hides part of it.
     static constexpr qreal thickness = 5;
-    static constexpr qreal gap = 3;
 
     // Gives control its ring (once).
     static void follow(QQuickItem *control);

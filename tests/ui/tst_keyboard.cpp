@@ -54,7 +54,14 @@ class KeyboardTest : public ServiceSuite
         }
         return wanted();
     }
-    bool tabToName(const QString &name) { return tabTo([&] { return focusedName() == name; }); }
+    bool tabToName(const QString &name)
+    {
+        const bool reached = tabTo([&] { return focusedName() == name; });
+        if (!reached)
+            qWarning() << "never reached" << name << "; the box on top:" << root().overlays().topmostBox()
+                       << "; focused:" << focused() << focusedName();
+        return reached;
+    }
     bool tabToNameStarting(const QString &start) { return tabTo([&] { return focusedName().startsWith(start); }); }
 
     int requestsTo(const QString &path)
@@ -74,8 +81,10 @@ class KeyboardTest : public ServiceSuite
         auto *ring = item->findChild<FocusRing *>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY2(ring && ring->isVisible(), qPrintable(focusedName()));
         const QImage frame = grab(name);
+        // The middle line of the ring's top bar, in window pixels.
         const QRectF edge = ScreenChecks::onWindow(ring);
-        const QRect top = QRect(edge.topLeft().toPoint(), QSize(int(edge.width()), 2)).adjusted(4, 0, -4, 0);
+        const qreal bar = FocusRing::thickness * edge.width() / ring->width();
+        const QRect top = QRectF(edge.left() + bar, edge.top() + bar / 2, edge.width() - 2 * bar, 1).toRect();
         QVERIFY2(ScreenChecks::shareOf(frame, top, FocusRing::colour) > 0.5,
                  qPrintable(name + QStringLiteral(": no ring at the focused control's edge")));
     }
@@ -125,6 +134,8 @@ private slots:
         // Home -> Movies: Tab to the strip, Down along it, Space.
         QVERIFY(tabToName(QStringLiteral("Home")));
         checkRingDrawn(QStringLiteral("home"));
+        if (QTest::currentTestFailed())
+            return;
         key(Qt::Key_Down);
         QCOMPARE(focusedName(), QStringLiteral("Movies"));
         key(Qt::Key_Space);
@@ -139,6 +150,8 @@ private slots:
         QVERIFY(qobject_cast<TileBox *>(focused()));
         QVERIFY(focusedName() != firstTile);
         checkRingDrawn(QStringLiteral("tile"));
+        if (QTest::currentTestFailed())
+            return;
         const int tileId = qobject_cast<TileBox *>(focused())->id;
         key(Qt::Key_Return);
         QVERIFY(products.wait(15000));
@@ -147,6 +160,8 @@ private slots:
         // Rent -> the purchase sheet; neither Return nor Space buys; Cancel.
         QVERIFY(tabToNameStarting(QStringLiteral("Rent, ")));
         checkRingDrawn(QStringLiteral("rent"));
+        if (QTest::currentTestFailed())
+            return;
         key(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBoxNew), 15000);
         key(Qt::Key_Return);
@@ -166,6 +181,8 @@ private slots:
         QTRY_VERIFY(app.downloads().isDownloadBoxOpen());
         QVERIFY(tabToNameStarting(QStringLiteral("Kingdom Returns")));
         checkRingDrawn(QStringLiteral("box-tile"));
+        if (QTest::currentTestFailed())
+            return;
         key(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(app.player().videoPlayer(), 10000);
         VideoPlayer *player = app.player().videoPlayer();
@@ -188,20 +205,29 @@ private slots:
         key(Qt::Key_Left);
         QTRY_VERIFY_WITH_TIMEOUT(player->streamTime() < at + 2, 10000);
 
-        // Escape closes the player (and the advert after it).
+        // Escape closes the player, and then the advert after it.
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!app.player().videoPlayer() || player->isClosed(), 10000);
         QTRY_VERIFY(!app.isPlayback);
-        if (app.overlays().isShown(Box::AdvertFullscreen))
-            key(Qt::Key_Escape);
+        QVERIFY(app.overlays().isShown(Box::AdvertFullscreen));
+        key(Qt::Key_Escape);
         QVERIFY(!app.overlays().isShown(Box::AdvertFullscreen));
+        // Back in My Box; Escape closes it and the focus is on My Box again.
+        QVERIFY(app.downloads().isDownloadBoxOpen());
+        key(Qt::Key_Escape);
+        QVERIFY(!app.downloads().isDownloadBoxOpen());
+        QCOMPARE(focusedName(), QStringLiteral("My Box"));
 
         // Settings -> Log out: Return never logs out; Tab to Yes and Space.
         QVERIFY(tabToName(QStringLiteral("Settings")));
         key(Qt::Key_Space);
-        QVERIFY(lists.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(Elements::isVisible(app.element(Navigation::label(app.navigation().current())),
+                                                     QStringLiteral("Settings_257")),
+                                 15000);
         QVERIFY(tabToName(QStringLiteral("Log out")));
         checkRingDrawn(QStringLiteral("logout"));
+        if (QTest::currentTestFailed())
+            return;
         key(Qt::Key_Return);
         QTRY_VERIFY(app.overlays().isShown(Box::PromptBox));
         key(Qt::Key_Return);
@@ -210,6 +236,8 @@ private slots:
         QVERIFY(!app.store().text(StoreKey::token).isEmpty());
         QVERIFY(tabToName(QStringLiteral("Yes")));
         checkRingDrawn(QStringLiteral("logout-yes"));
+        if (QTest::currentTestFailed())
+            return;
         key(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(app.store().text(StoreKey::token).isEmpty(), 10000);
         QVERIFY(m_app->waitForHome());
@@ -232,14 +260,25 @@ private slots:
         QTRY_VERIFY(!app.overlays().isShown(Box::loginModal));
     }
 
-    // Tab never leaves a shown box for the screen under it, and Shift+Tab
-    // walks back; Escape closes the box and the focus goes back.
+    // A box opened from the keyboard takes the focus and gives it back when
+    // it closes; Tab never leaves a shown box for the screen under it, and
+    // Shift+Tab walks back.
     void theFocusStaysInABoxAndComesBack()
     {
         m_app = std::make_unique<AppHarness>(m_service->base(), QStringLiteral("Desktop"));
         QVERIFY(m_app->startOnWindow(QSize(1280, 800)));
         AppRoot &app = root();
         QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::Busy), 30000);
+        QVERIFY(tabToName(QStringLiteral("Settings")));
+        QQuickItem *settings = focused();
+        key(Qt::Key_Space);
+        QTRY_VERIFY(app.overlays().isShown(Box::loginModal));
+        // Opened from the keyboard, the login box starts on its first field.
+        QCOMPARE(focusedName(), QStringLiteral("Email or Mobile No"));
+        key(Qt::Key_Escape);
+        QVERIFY(!app.overlays().isShown(Box::loginModal));
+        QCOMPARE(focused(), settings);
+
         QVERIFY(tabToName(QStringLiteral("Exit")));
         QQuickItem *exit = focused();
         key(Qt::Key_Space);
@@ -254,7 +293,8 @@ private slots:
         QCOMPARE(walked.mid(0, 2), walked.mid(2, 2));
         key(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(focusedName(), walked.at(4));
-        key(Qt::Key_Escape);
+        QVERIFY(tabToName(QStringLiteral("Cancel")));
+        key(Qt::Key_Space);
         QVERIFY(!app.overlays().isShown(Box::PromptBox));
         QCOMPARE(focused(), exit);
     }
