@@ -15,6 +15,7 @@
 #include "downloads/Downloads.h"
 #include "player/Player.h"
 #include "player/VideoPlayer.h"
+#include "widgets/ScrollUI.h"
 
 #include <QAccessible>
 #include <QtTest>
@@ -258,6 +259,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(requestsTo(QStringLiteral("users/login.xml")) == logins + 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!app.store().text(StoreKey::token).isEmpty(), 15000);
         QTRY_VERIFY(!app.overlays().isShown(Box::loginModal));
+    }
+
+    // Down walks a grid's column to the page buttons under it, past the
+    // window's bottom: the grid scrolls each focused control into sight.
+    void arrowsScrollTheFocusedControlIntoSight()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base(), QStringLiteral("Desktop"));
+        QVERIFY(m_app->startOnWindow(QSize(1280, 800)));
+        AppRoot &app = root();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::Busy), 30000);
+        QSignalSpy lists(&app.catalogue(), &Catalogue::listShown);
+        QVERIFY(tabToName(QStringLiteral("Movies")));
+        key(Qt::Key_Return);
+        QVERIFY(lists.wait(15000));
+        QVERIFY(tabTo([&] { return qobject_cast<TileBox *>(focused()) != nullptr; }));
+        const QRectF shown(QPointF(0, 0), window()->size());
+        QQuickItem *next = Elements::find(app.catalogue().grid(Screen::Thumbs)->container(), QStringLiteral("NEXT"));
+        QVERIFY(next);
+        QVERIFY(!shown.contains(ScreenChecks::onWindow(next)));
+        for (int step = 0; step < 8 && focused() != next; ++step) {
+            key(Qt::Key_Down);
+            QVERIFY2(shown.contains(ScreenChecks::onWindow(focused())), qPrintable(focusedName()));
+        }
+        QCOMPARE(focused(), next);
+        QVERIFY(focusedName().startsWith(QStringLiteral("Next page, page 2 of ")));
+        checkRingDrawn(QStringLiteral("next-page"));
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Space);
+        QVERIFY(lists.wait(15000));
+        QCOMPARE(app.page, 2);
     }
 
     // A box opened from the keyboard takes the focus and gives it back when
