@@ -9,6 +9,8 @@ Item {
     height: 230
 
     DownloadArtwork { width: 210; height: 140 }
+
+    WatchedBar { objectName: "watched"; y: 135; width: 210 }
     TapButton { objectName: "playMusicVideo"; Accessible.name: [title.text, progress.spoken, complete.spoken].filter(function (part) { return part.length > 0 }).join(", "); width: 210; height: 140 }
     DownloadProgress { id: progress; objectName: "Progress"; x: 30; y: 16 }
     DownloadBadge { id: complete; objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }

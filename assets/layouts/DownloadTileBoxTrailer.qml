@@ -9,6 +9,8 @@ Item {
     height: 300
 
     DownloadArtwork { width: 160; height: 240 }
+
+    WatchedBar { objectName: "watched"; y: 235; width: 160 }
     TapButton { objectName: "StartPlayer"; Accessible.name: [title.text, progress.spoken, complete.spoken].filter(function (part) { return part.length > 0 }).join(", "); width: 160; height: 240 }
     DownloadProgress { id: progress; objectName: "Progress"; x: 5; y: 70 }
     DownloadBadge { id: complete; objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }

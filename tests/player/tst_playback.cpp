@@ -3,6 +3,7 @@
 #include "HoldingServer.h"
 #include "ShownApp.h"
 #include "SampleVideo.h"
+#include "StreamedMovies.h"
 #include "core/Elements.h"
 #include "app/Navigation.h"
 #include "core/Overlays.h"
@@ -81,22 +82,10 @@ class PlaybackTest : public ServiceSuite
     }
     void seedMovie(const QString &productId)
     {
-        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
-        QVERIFY(db.DatabaseConnection());
-        db.CreateDownloadMoviesTable();
-        QVERIFY(db.insertMovie({{"id", 7}, {"movie_product_id", productId}, {"title", "Stream"},
-                                {"fileName", "stream-7.mp4"}, {"downloadUrl", http("sample.mp4")},
-                                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
-                                {"purchaseType", "Stream"}, {"purchase_id", "1"}, {"automatic_download", 0},
-                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}));
+        QVERIFY(StreamedMovies::seed(m_app->dataDir() + QStringLiteral("/norviDB.db"), productId,
+                                     QStringLiteral("stream-7.mp4"), http(QStringLiteral("sample.mp4"))));
     }
-    int views(const QString &productId)
-    {
-        for (const Database::Row &row : root().downloads().database().listMovies())
-            if (row.value(QStringLiteral("movie_product_id")).toString() == productId)
-                return row.value(QStringLiteral("views")).toInt();
-        return -1;
-    }
+    int views(const QString &productId) { return StreamedMovies::views(root().downloads().database(), productId); }
     static void tap(QQuickItem *scope, const QString &name)
     {
         auto *button = Elements::find<TapButton>(scope, name);
