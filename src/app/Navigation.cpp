@@ -554,10 +554,13 @@ void Navigation::followKeyboardUse(const QEvent *event)
     }
 }
 
-// Where Tab walks: the box on top (the focus never leaves a shown box for
-// the screen under it), or the whole display when none is up.
-QQuickItem *Navigation::focusScope() const
+// Where Tab walks: the dialog the focus is in (a box, the player's resume
+// offer), else the box on top (the focus never leaves a shown box for the
+// screen under it), or the whole display when none is up.
+QQuickItem *Navigation::focusScope(QQuickItem *focused) const
 {
+    if (QQuickItem *dialog = KeyboardFocus::dialogAround(focused); dialog && dialog->isVisible())
+        return dialog;
     const QString top = m_root.overlays().topmostBox();
     return top.isEmpty() ? m_root.rootItem() : m_root.peek(top);
 }
@@ -571,7 +574,7 @@ bool Navigation::moveFocus(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        KeyboardFocus::step(focusScope(), focused,
+        KeyboardFocus::step(focusScope(focused), focused,
                             event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier));
         return true;
     case Qt::Key_Left:

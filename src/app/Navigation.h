@@ -78,7 +78,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    QQuickItem *focusScope() const;
+    QQuickItem *focusScope(QQuickItem *focused) const;
     bool moveFocus(QKeyEvent *event);
     void followKeyboardUse(const QEvent *event);
 

@@ -385,7 +385,8 @@ void Catalogue::placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY)
 void Catalogue::namePageButton(QQuickItem *button, bool next, int target, int total)
 {
     const QString what = next ? QStringLiteral("Next page") : QStringLiteral("Previous page");
-    button->setProperty("accessiblePage", total > 0 ? what + QStringLiteral(", page %1 of %2").arg(target).arg(total) : what);
+    const bool known = total > 0 && target >= 1 && target <= total;
+    button->setProperty("accessiblePage", known ? what + QStringLiteral(", page %1 of %2").arg(target).arg(total) : what);
 }
 
 QQuickItem *Catalogue::pageButton(QQuickItem *tiles, const QString &title, void (Catalogue::*handler)())

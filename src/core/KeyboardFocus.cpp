@@ -1,5 +1,6 @@
 #include "KeyboardFocus.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QSet>
 #include <QString>
@@ -62,6 +63,18 @@ void give(QQuickItem *item)
 {
     if (item)
         item->forceActiveFocus(Qt::TabFocusReason);
+}
+
+QQuickItem *dialogAround(QQuickItem *item)
+{
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        // Asking the interface reads the item's role without giving an item
+        // that has none an Accessible object.
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(up);
+        if (node && (node->role() == QAccessible::Dialog || node->role() == QAccessible::AlertMessage))
+            return up;
+    }
+    return nullptr;
 }
 
 bool isTextField(const QQuickItem *item)

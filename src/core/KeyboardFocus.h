@@ -24,6 +24,9 @@ bool step(QQuickItem *scope, QQuickItem *current, bool backwards);
 // arrow's direction; returns whether it moved. A control outside any group
 // keeps its arrows.
 bool arrow(QQuickItem *current, Qt::Key key);
+// The dialog the item lies in (or is), as a screen reader sees it: Tab
+// stays inside it. nullptr outside any dialog.
+QQuickItem *dialogAround(QQuickItem *item);
 // Gives item the keyboard focus, as Tab does.
 void give(QQuickItem *item);
 // A field that keeps its own arrow keys (a text input).

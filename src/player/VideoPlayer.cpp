@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -223,7 +224,11 @@ void VideoPlayer::bindKeys()
     if (!m_item)
         return;
     m_item->installEventFilter(this);
-    m_item->forceActiveFocus(Qt::OtherFocusReason);
+    // A control of the player that has it already (the resume offer) keeps it.
+    QQuickWindow *window = m_item->window();
+    QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
+    if (!focused || !m_item->isAncestorOf(focused))
+        m_item->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 bool VideoPlayer::eventFilter(QObject *watched, QEvent *event)
