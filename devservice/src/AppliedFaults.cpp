@@ -46,6 +46,9 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
         case Fault::Kind::Drip:
             applied.bytesPerSecond = fault.value.toLongLong();
             break;
+        case Fault::Kind::IgnoreIfRange:
+            applied.ignoreIfRange = true;
+            break;
         case Fault::Kind::WrongStart:
             applied.wrongStart = fault.value.toLongLong();
             break;

@@ -11,6 +11,9 @@ struct AppliedFaults
     int delayMs = 0;
     qint64 dropAfter = -1;
     bool ignoreRange = false;
+    // Media: a range is served whatever its If-Range says, as a server that
+    // does not know the header does.
+    bool ignoreIfRange = false;
     QString statusWord;
     bool malformed = false;
     int httpStatus = 0;

@@ -28,6 +28,7 @@ struct IncomingRequest;
 //   facebook_me       the Facebook stand-in's signed-in profile, as JSON
 //   facebook_profile  email, first_name, last_name, gender: signs another one in
 //   retitle id=N title=T [synopsis=S]: a movie's or trailer's own title (reset restores it)
+//   variables ?path=api/...: the names of the variables the last request to that path carried
 class ControlApi
 {
 public:
@@ -39,6 +40,8 @@ public:
     HttpAnswer answer(const IncomingRequest &request, const QString &command);
     void setPushChannel(PushChannel *push) { m_push = push; }
     void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
+    // Keeps the names (never the values) of a request's variables.
+    void noteVariables(const QString &path, const QStringList &names) { m_lastVariables[path] = names; }
 
 private:
     HttpAnswer listFaults() const;
@@ -47,6 +50,7 @@ private:
     HttpAnswer push(const IncomingRequest &request);
     HttpAnswer facebookMe() const;
     HttpAnswer retitle(const IncomingRequest &request);
+    HttpAnswer lastVariables(const IncomingRequest &request) const;
 
     FaultTable &m_faults;
     SmsOutbox &m_sms;
@@ -55,6 +59,8 @@ private:
     std::function<void()> m_resetState;
     PushChannel *m_push = nullptr;
     Catalogue *m_catalogue = nullptr;
+    // Per API path, the variable names of its last request.
+    QMap<QString, QStringList> m_lastVariables;
     // The sample profile the Facebook stand-in has signed in: the seeded
     // Facebook account's.
     QMap<QString, QString> m_facebookProfile{{QStringLiteral("email"), QStringLiteral("fb@norvi.local")},

@@ -22,7 +22,8 @@ const QHash<QString, Fault::Kind> &kindsByName()
         {u"http-status"_s, Fault::Kind::HttpStatus}, {u"redirect"_s, Fault::Kind::Redirect},
         {u"error-page"_s, Fault::Kind::ErrorPage}, {u"replace"_s, Fault::Kind::Replace},
         {u"shrink"_s, Fault::Kind::Shrink}, {u"stall"_s, Fault::Kind::Stall},
-        {u"wrong-start"_s, Fault::Kind::WrongStart}, {u"drip"_s, Fault::Kind::Drip}};
+        {u"wrong-start"_s, Fault::Kind::WrongStart}, {u"drip"_s, Fault::Kind::Drip},
+        {u"ignore-if-range"_s, Fault::Kind::IgnoreIfRange}};
     return kinds;
 }
 
@@ -70,6 +71,7 @@ QString Fault::problem() const
     case Kind::Hang:
     case Kind::Redirect:
     case Kind::ErrorPage:
+    case Kind::IgnoreIfRange:
         return {};
     }
     return {};

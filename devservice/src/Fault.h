@@ -8,7 +8,7 @@ struct Fault
     enum class Kind {
         Delay, Drop, IgnoreRange, Status, Malformed, Hang, HttpStatus,
         // Media only: how a content server can surprise a resuming download.
-        Redirect, ErrorPage, Replace, Shrink, Stall, WrongStart, Drip
+        Redirect, ErrorPage, Replace, Shrink, Stall, WrongStart, Drip, IgnoreIfRange
     };
 
     QString pathPrefix;

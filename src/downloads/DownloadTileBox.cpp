@@ -121,6 +121,10 @@ void DownloadTileBox::alertOnFailure(DownloadEngine::Failure failure)
         message = QStringLiteral("Couldn't download ") + movie
             + QStringLiteral(": the server had a problem sending it. Tap the movie icon to try again.");
         break;
+    case DownloadEngine::Failure::Stalled:
+        message = QStringLiteral("Couldn't download ") + movie
+            + QStringLiteral(": the server stopped sending it. Tap the movie icon to try again.");
+        break;
     default:
         message = QStringLiteral("Couldn't download ") + movie
             + QStringLiteral(" at this time. Check your Internet connectivity and tap the movie icon to try again.");

@@ -1,159 +1,18 @@
-#include "ServiceSuite.h"
+#include "PlaybackSuite.h"
 #include "EventThreadTicks.h"
 #include "HoldingServer.h"
-#include "ShownApp.h"
-#include "SampleVideo.h"
-#include "StreamedMovies.h"
-#include "core/Elements.h"
-#include "app/Navigation.h"
-#include "core/Overlays.h"
-#include "core/Scaling.h"
-#include "core/TapButton.h"
-#include "downloads/Downloads.h"
-#include "downloads/DownloadsBox.h"
-#include "platform/AppLifecycle.h"
-#include "player/Player.h"
-#include "player/PressPad.h"
-#include "player/VideoPlayer.h"
 
 #include <QQuickWindow>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtTest>
-#include <atomic>
-#include <memory>
 #include <cmath>
 
-using State = VideoPlayer::State;
-
-namespace {
-
-// Holds up the hand-over of frames to the picture for longer than the
-// backend's video renderer waits for it (300 ms): the renderer then fails
-// the frame and with it the whole stream ("Internal data stream error"),
-// as it did now and then on a loaded machine. Each held frame is one
-// fault; frames < 0 holds every frame from now on.
-class FrameHold
-{
-public:
-    explicit FrameHold(MediaStream &stream)
-    {
-        QObject::connect(stream.videoSink(), &QVideoSink::videoFrameChanged, stream.videoSink(),
-                         [left = m_left](const QVideoFrame &frame) {
-            int n = left->load();
-            // The empty frame of a flush is not waited for.
-            while (frame.isValid() && n != 0) {
-                if (n < 0 || left->compare_exchange_weak(n, n - 1)) {
-                    QThread::msleep(700);
-                    return;
-                }
-            }
-        }, Qt::DirectConnection);
-    }
-    void arm(int frames) { m_left->store(frames); }
-
-private:
-    // Shared with the connection, which lives as long as the stream.
-    std::shared_ptr<std::atomic<int>> m_left = std::make_shared<std::atomic<int>>(0);
-};
-
-} // namespace
-
-// The full-screen player in a whole app: real playback (GStreamer through Qt
-// Multimedia, headless) of a short MP4 from the storage directory and of the
-// development service's sample over loopback HTTP.
-class PlaybackTest : public ServiceSuite
+// The full-screen player: playing to the end, bad input, stalls, pausing,
+// seeking, viewings counted, closing and the back key.
+class PlaybackTest : public PlaybackSuite
 {
     Q_OBJECT
 
-    QTemporaryDir m_media;
-    QString m_sample;   // 2 s
-    QString m_longSample;   // 20 s, to seek in
-
-    Player &player() { return root().player(); }
-    VideoPlayer *video() { return player().videoPlayer(); }
-    QQuickItem *bar() { return Elements::find(video()->item(), QStringLiteral("PlayBack")); }
-    QQuickItem *part(const QString &name) { return Elements::find(video()->item(), name); }
-    QString http(const QString &name) const { return m_service->base() + QStringLiteral("media/") + name; }
-
-    void copySample(const QString &name)
-    {
-        QVERIFY(QFile::copy(m_sample, m_app->dataDir() + QLatin1Char('/') + name));
-    }
-    void seedMovie(const QString &productId)
-    {
-        QVERIFY(StreamedMovies::seed(m_app->dataDir() + QStringLiteral("/norviDB.db"), productId,
-                                     QStringLiteral("stream-7.mp4"), http(QStringLiteral("sample.mp4"))));
-    }
-    int views(const QString &productId) { return StreamedMovies::views(root().downloads().database(), productId); }
-    static void tap(QQuickItem *scope, const QString &name)
-    {
-        auto *button = Elements::find<TapButton>(scope, name);
-        QVERIFY2(button, qPrintable(name));
-        emit button->tapped();
-    }
-    static void press(QQuickItem *scope, const QString &name)
-    {
-        auto *pad = Elements::find<PressPad>(scope, name);
-        QVERIFY2(pad, qPrintable(name));
-        emit pad->pressed(QPointF());
-    }
-    // Waits until the stream is buffered (a seek during its preroll may be
-    // dropped by the backend), then pauses at positionMs.
-    void pauseAt(qint64 positionMs)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
-        video()->PauseVideo();
-        // A busy machine can still lose a seek: ask again until it lands.
-        for (int attempt = 0; attempt < 10 && video()->stream().position() != positionMs; ++attempt) {
-            video()->stream().setPosition(positionMs);
-            if (QTest::qWaitFor([&] { return video()->stream().position() == positionMs; }, 2000))
-                break;
-        }
-        QCOMPARE(video()->stream().position(), positionMs);
-    }
-    qint64 lengthMs() { return std::llround(video()->vDuration * 1000); }
-    // Where a point of an element lies in the window, for real input events.
-    static QPoint inWindow(QQuickItem *item, QPointF local) { return item->mapToScene(local).toPoint(); }
-    static QPoint centreOf(QQuickItem *item)
-    {
-        return inWindow(item, QPointF(item->width() / 2, item->height() / 2));
-    }
-    QQuickWindow *window() { return root().window(); }
-    // The long sample, playing and buffered, in a shown phone window.
-    void playLongSample(const QString &name)
-    {
-        QVERIFY(QFile::copy(m_longSample, m_app->dataDir() + QLatin1Char('/') + name));
-        player().PlayVideo(name);
-        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
-    }
-    // Closing lets the player go at the next turn of the event loop.
-    void closeWith(QQuickItem *scope, const QString &control)
-    {
-        tap(scope, control);
-        QVERIFY(!root().isPlayback);
-        QTRY_VERIFY(!video());
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(startService());
-        QVERIFY(m_media.isValid());
-        m_sample = m_media.filePath(QStringLiteral("sample.mp4"));
-        QVERIFY2(makeSampleVideo(m_sample, 2), "ffmpeg could not make the sample video");
-        m_longSample = m_media.filePath(QStringLiteral("long.mp4"));
-        QVERIFY2(makeSampleVideo(m_longSample, 20), "ffmpeg could not make the long sample video");
-        QCOMPARE(m_service->get(QStringLiteral("media/sample.mp4")).httpStatus, 200);
-    }
-    void init()
-    {
-        m_app = std::make_unique<AppHarness>(m_service->base());
-    }
-
     void formatTime_data()
     {
         QTest::addColumn<double>("seconds");
@@ -384,6 +243,45 @@ private slots:
         QCOMPARE(video()->state(), State::Paused);
         press(video()->item(), QStringLiteral("screen"));
         QCOMPARE(video()->state(), State::Playing);
+        closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+
+    // A pause the player did not ask for (a headset key, the system, the
+    // pipeline itself) reaches it only as the stream's report: the player
+    // shows Paused as after a tap, and the stream's own resume shows Playing.
+    // A local file and a stream over HTTP.
+    void pauseFromTheStreamShowsPaused_data()
+    {
+        QTest::addColumn<bool>("overHttp");
+        QTest::newRow("local file") << false;
+        QTest::newRow("over HTTP") << true;
+    }
+    void pauseFromTheStreamShowsPaused()
+    {
+        QFETCH(bool, overHttp);
+        m_app->start();
+        if (overHttp) {
+            player().PlayVideo(http(QStringLiteral("sample.mp4")));
+            QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        } else {
+            playLongSample(QStringLiteral("movie-3.mp4"));
+        }
+        QCOMPARE(video()->state(), State::Playing);
+
+        video()->stream().pause();
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Paused, 15000);
+        QVERIFY(!video()->videoIsPlaying);
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("Buffer")));
+        QCOMPARE(Elements::text(bar(), QStringLiteral("Buffer")), QStringLiteral("VIDEO PAUSED"));
+
+        video()->stream().play();
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Playing, 15000);
+        QVERIFY(video()->videoIsPlaying);
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
         closeWith(bar(), QStringLiteral("closeBtn"));
     }
 
@@ -788,153 +686,6 @@ private slots:
             closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));
         }
     }
-
-    // A fault of the pipeline while a downloaded video plays or is paused
-    // does not end the viewing: no Error panel, the video goes on from where
-    // it was, playing or paused as the user last asked, also when the user
-    // pauses, plays or seeks while it is mended. A file that keeps failing,
-    // or that is gone by then, still ends in the Error panel.
-    void survivesAFaultOfThePipeline_data()
-    {
-        QTest::addColumn<bool>("paused");     // when the fault comes
-        QTest::addColumn<QString>("during");  // what the user does while it is mended
-        QTest::addColumn<int>("faults");      // frames held; -1: every frame
-        QTest::addColumn<bool>("fileGone");
-        QTest::addColumn<State>("expected");
-        QTest::newRow("playing") << false << "" << 1 << false << State::Playing;
-        QTest::newRow("paused, seeking") << true << "" << 1 << false << State::Paused;
-        QTest::newRow("pause while it is mended") << false << "pause" << 1 << false << State::Paused;
-        QTest::newRow("play while it is mended") << true << "play" << 1 << false << State::Playing;
-        QTest::newRow("seek while it is mended") << false << "seek" << 1 << false << State::Playing;
-        QTest::newRow("a fault again on reopening") << false << "" << 2 << false << State::Playing;
-        QTest::newRow("keeps failing") << false << "" << -1 << false << State::Error;
-        QTest::newRow("file gone") << false << "" << 1 << true << State::Error;
-    }
-    void survivesAFaultOfThePipeline()
-    {
-        QFETCH(bool, paused);
-        QFETCH(QString, during);
-        QFETCH(int, faults);
-        QFETCH(bool, fileGone);
-        QFETCH(State, expected);
-        QVERIFY(startShown(*m_app, QSize(432, 768)));
-        const QString name = QStringLiteral("movie-fault.mp4");
-        playLongSample(name);
-        MediaStream &stream = video()->stream();
-        FrameHold hold(stream);
-        QSignalSpy reports(video(), &VideoPlayer::reported);
-        QSignalSpy reopenings(&stream, &MediaStream::reopening);
-        QQuickItem *picture = part(QStringLiteral("screen"));
-        QQuickItem *track = Elements::find(bar(), QStringLiteral("SeekPad"));
-        const int sw = root().scaling().SW;
-        const auto trackAt = [&](double share) { return inWindow(track, QPointF(share * sw, track->height() / 2)); };
-        const auto secondAt = [&](QPoint at) { return std::llround(bar()->mapFromScene(at).x() * video()->vDuration / sw) * 1000; };
-        if (fileGone)
-            QVERIFY(QFile::remove(m_app->dataDir() + QLatin1Char('/') + name));
-
-        // What the user does, at once, while the stream is being reopened.
-        qint64 seekedTo = -1;
-        const QMetaObject::Connection act = connect(&stream, &MediaStream::reopening, this, [&] {
-            if (reopenings.count() > 1)
-                return;
-            if (during == QLatin1String("pause"))
-                QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(picture));
-            else if (during == QLatin1String("play"))
-                QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(Elements::find(bar(), QStringLiteral("PlayBtn"))));
-            else if (during == QLatin1String("seek")) {
-                QTest::mouseClick(window(), Qt::LeftButton, {}, trackAt(0.6));
-                seekedTo = secondAt(trackAt(0.6));
-            }
-        });
-
-        // Not at the very start, so that a reopening that forgot the place
-        // shows.
-        QTRY_VERIFY_WITH_TIMEOUT(stream.position() > 2000, 15000);
-        // Every place the stream reports once it is back.
-        QList<qint64> places;
-        const QMetaObject::Connection record = connect(&stream, &MediaStream::positionChanged, this, [&](qint64 at) {
-            if (!reopenings.isEmpty())
-                places.append(at);
-        });
-        // The connections use this function's variables.
-        const auto unwatch = qScopeGuard([&] {
-            disconnect(act);
-            disconnect(record);
-        });
-        hold.arm(faults);
-        if (paused) {
-            QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(picture));
-            QTRY_COMPARE_WITH_TIMEOUT(stream.playbackState(), QMediaPlayer::PausedState, 15000);
-            // A paused stream shows a frame again after a seek.
-            QTest::mouseClick(window(), Qt::LeftButton, {}, trackAt(0.3));
-            seekedTo = secondAt(trackAt(0.3));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!reopenings.isEmpty(), 15000);
-
-        if (expected == State::Error) {
-            QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Error, 30000);
-            QVERIFY(part(QStringLiteral("ERROR"))->isVisible());
-            QCOMPARE(reopenings.count(), MediaStream::MAX_REOPENS);
-            hold.arm(0);
-            closeWith(bar(), QStringLiteral("closeBtn"));
-            return;
-        }
-        const QMediaPlayer::PlaybackState streamState
-            = expected == State::Playing ? QMediaPlayer::PlayingState : QMediaPlayer::PausedState;
-        QTRY_COMPARE_WITH_TIMEOUT(stream.playbackState(), streamState, 15000);
-        if (seekedTo >= 0)
-            QTRY_VERIFY_WITH_TIMEOUT(stream.position() >= seekedTo && stream.position() < seekedTo + 6000, 15000);
-        if (expected == State::Playing) {
-            // Playing on, past the place of the fault.
-            const qint64 from = stream.position();
-            QTRY_VERIFY_WITH_TIMEOUT(stream.position() > from + 1000, 15000);
-        }
-        QCOMPARE(reopenings.count(), faults);
-        QCOMPARE(video()->state(), expected);
-        QCOMPARE(video()->videoIsPlaying, expected == State::Playing);
-        QCOMPARE(stream.playbackState(), streamState);
-        QVERIFY(!part(QStringLiteral("ERROR"))->isVisible());
-        for (const QList<QVariant> &report : std::as_const(reports))
-            QVERIFY(report.at(0).value<StreamReport>() != StreamReport::NotFound);
-        // The picture still pauses and resumes; a paused video plays on
-        // from where it stands.
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(picture));
-        QCOMPARE(video()->state(), expected == State::Playing ? State::Paused : State::Playing);
-        if (expected == State::Paused) {
-            const qint64 from = stream.position();
-            QTRY_VERIFY_WITH_TIMEOUT(stream.position() > from + 1000, 15000);
-        }
-        // Never back to the start or to before the place it went on from.
-        const qint64 resumedAt = seekedTo >= 0 ? seekedTo : reopenings.first().at(0).toLongLong();
-        QVERIFY(!places.isEmpty());
-        for (qint64 at : std::as_const(places))
-            QVERIFY2(at >= resumedAt - 500, qPrintable(QStringLiteral("%1 < %2").arg(at).arg(resumedAt)));
-        closeWith(bar(), QStringLiteral("closeBtn"));
-    }
-
-    // A streamed purchase played from its download counts one viewing, even
-    // when its pipeline was reopened on the way to the end.
-    void aMendedFaultCountsOneViewing()
-    {
-        seedMovie(QStringLiteral("77"));
-        QVERIFY(startShown(*m_app, QSize(432, 768)));
-        QVERIFY(QFile::copy(m_longSample, m_app->dataDir() + QStringLiteral("/stream-7.mp4")));
-        player().PlayVideo(QStringLiteral("stream-7.mp4"), QStringLiteral("77"));
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
-        QVERIFY(video()->source().isLocalFile());
-        FrameHold hold(video()->stream());
-        QSignalSpy reopenings(&video()->stream(), &MediaStream::reopening);
-        hold.arm(1);
-        QTRY_COMPARE_WITH_TIMEOUT(reopenings.count(), 1, 15000);
-        // On towards the end, and to it.
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
-        video()->stream().setPosition(lengthMs() - 1500);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
-        QVERIFY(!part(QStringLiteral("ERROR"))->isVisible());
-        closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));
-        QCOMPARE(views(QStringLiteral("77")), 1);
-    }
-
     // The back key (Escape on a desktop keyboard) leaves the video the way
     // its close control does, back to the place it was started from; a box
     // opened over the video closes first, and the app is never asked to exit
