@@ -5,7 +5,6 @@
 #include "app/AppRoot.h"
 #include "core/Accessibility.h"
 #include "core/Elements.h"
-#include "core/FocusRing.h"
 #include "core/Overlays.h"
 
 #include <QKeyEvent>
@@ -24,9 +23,7 @@ TileBox::TileBox(QQuickItem *parent)
 void TileBox::componentComplete()
 {
     QQuickItem::componentComplete();
-    Accessibility::setDefaultRole(this, QAccessible::Button);
-    Accessibility::onPressAction(this, this, [this] { DoAction(); });
-    FocusRing::follow(this);
+    Accessibility::makeButton(this, [this] { DoAction(); });
 }
 
 void TileBox::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,7 @@
 #include "Accessibility.h"
 
+#include "FocusRing.h"
+
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QQmlContext>
@@ -61,6 +63,13 @@ void onPressAction(QQuickItem *item, QObject *context, std::function<void()> pre
     // receiver carries the action.
     auto *relay = new PressRelay(std::move(press), context);
     QObject::connect(object, SIGNAL(pressAction()), relay, SLOT(press()));
+}
+
+void makeButton(QQuickItem *item, std::function<void()> press)
+{
+    setDefaultRole(item, QAccessible::Button);
+    onPressAction(item, item, std::move(press));
+    FocusRing::follow(item);
 }
 
 bool isPressKey(const QKeyEvent *event)

@@ -27,6 +27,10 @@ void setDescription(QQuickItem *item, const QString &description);
 
 // Runs press when a screen reader presses the item (its press action).
 void onPressAction(QQuickItem *item, QObject *context, std::function<void()> press);
+// A control that presses: a button to a screen reader (unless its layout
+// gave it another role), pressed by its press action, ringed while focused.
+// Called once its layout is complete.
+void makeButton(QQuickItem *item, std::function<void()> press);
 
 // Space, Return and Enter press the focused control.
 bool isPressKey(const QKeyEvent *event);

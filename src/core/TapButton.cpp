@@ -1,7 +1,6 @@
 #include "TapButton.h"
 
 #include "Accessibility.h"
-#include "FocusRing.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,9 +17,7 @@ TapButton::TapButton(QQuickItem *parent)
 void TapButton::componentComplete()
 {
     QQuickItem::componentComplete();
-    Accessibility::setDefaultRole(this, QAccessible::Button);
-    Accessibility::onPressAction(this, this, [this] { tapIfLive(); });
-    FocusRing::follow(this);
+    Accessibility::makeButton(this, [this] { tapIfLive(); });
 }
 
 void TapButton::tapIfLive()

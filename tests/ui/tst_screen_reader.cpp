@@ -1,4 +1,5 @@
 #include "AccessibleTree.h"
+#include "DownloadRows.h"
 #include "ServiceSuite.h"
 
 #include "account/Account.h"
@@ -32,19 +33,9 @@ class ScreenReaderTest : public ServiceSuite
 
     static Database::Row movieRow(int n, const QString &type, const QString &title, const QString &url)
     {
-        return {{"id", n}, {"movie_product_id", QString::number(n)}, {"title", title},
-                {"artwork", QStringLiteral("zarnel-%1.jpg").arg(n)},
-                {"fileName", QStringLiteral("movie-%1.mp4").arg(n)}, {"downloadUrl", url},
-                {"expires", "2099-12-26 00:00:00"}, {"views", 0}, {"max_views", 5}, {"purchaseType", type},
-                {"purchase_id", "1"}, {"automatic_download", 1}, {"totalBytesLoaded", 0},
-                {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
+        return DownloadRows::movie(n, type, title, url);
     }
-    void writeFile(const QString &name, qint64 size)
-    {
-        QFile file(m_app->dataDir() + QLatin1Char('/') + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(QByteArray(size, 'x')), size);
-    }
+    void writeFile(const QString &name, qint64 size) { DownloadRows::writeFile(m_app->dataDir(), name, size); }
 
     // My Box holds a movie in each state a tile can show: downloading (the
     // service drips it), paused, expired and finished.
