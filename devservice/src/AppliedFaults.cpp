@@ -24,6 +24,12 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
         case Fault::Kind::Malformed:
             applied.malformed = true;
             break;
+        case Fault::Kind::Garble:
+            applied.garbled = true;
+            break;
+        case Fault::Kind::Hold:
+            applied.held = true;
+            break;
         case Fault::Kind::HttpStatus:
             applied.httpStatus = fault.number();
             break;

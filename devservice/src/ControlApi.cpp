@@ -38,10 +38,15 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
     }
     if (command == u"reset"_s) {
         m_faults.clear();
+        m_received.clear();
         m_lastVariables.clear();
         m_resetState();
         return ok();
     }
+    if (command == u"release"_s)
+        return HttpAnswer::text(200, QString::number(m_release ? m_release(request.form.text(u"path"_s)) : 0));
+    if (command == u"requests"_s)
+        return HttpAnswer::text(200, m_received.join(u'\n'));
     if (command == u"faults"_s)
         return listFaults();
     if (command == u"codes"_s)
