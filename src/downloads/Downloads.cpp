@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 Downloads::Downloads(AppRoot &root)
     : QObject(&root)
@@ -65,8 +66,15 @@ Downloads::~Downloads() = default;
 void Downloads::openDatabase()
 {
     const QString path = QDir(m_root.storageDir()).filePath(QStringLiteral("norviDB.db"));
-    if (!m_database || m_database->filePath() != path)
+    if (!m_database || m_database->filePath() != path) {
+        m_keptFiles.reset();
         m_database = std::make_unique<Database>(path);
+        m_keptFiles = std::make_unique<KeptFiles>(m_root.mediaNetwork(), *m_database, m_root.storageDir());
+        connect(m_keptFiles.get(), &KeptFiles::checked, this, [this](bool found) {
+            if (found)
+                rebuildMovieList();
+        });
+    }
     m_database->DatabaseConnection();
     m_database->createDownloadTables(currentUserId());
     m_database->CreateCountryTable();
@@ -266,8 +274,12 @@ void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies, const QString &a
             continue;
         }
         row.insert(QStringLiteral("user_id"), userId);
-        if (m_database->CheckIfMovieExist(productId, userId) == 0 && m_database->insertMovie(row))
+        if (m_database->CheckIfMovieExist(productId, userId) == 0 && m_database->insertMovie(row)) {
             ++added;
+            // A file downloaded before its row was lost is found, not fetched again.
+            m_keptFiles->check(productId, userId, row.value(QStringLiteral("fileName")).toString(),
+                               QUrl(row.value(QStringLiteral("downloadUrl")).toString()));
+        }
     }
     if (added > 0)
         addNewestMovies(added);

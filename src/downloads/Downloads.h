@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DownloadsBox.h"
 #include "StorageRoom.h"
+#include "KeptFiles.h"
 #include "api/Endpoints.h"
 #include "api/XmlNode.h"
 #include "purchase/RequestGuard.h"
@@ -34,6 +35,8 @@ public:
     // over by the app before the box is first built.
     void setWatchPositions(WatchPositions *positions) { m_positions = positions; }
     WatchPositions *watchPositions() const { return m_positions; }
+    // Finds the files of movies listed again after their rows were lost.
+    KeptFiles &keptFiles() { return *m_keptFiles; }
     DownloadsBox &box() { return m_box; }
     // Room for downloads on the storage volume.
     StorageRoom &room() { return m_room; }
@@ -142,6 +145,7 @@ private:
 
     AppRoot &m_root;
     std::unique_ptr<Database> m_database;
+    std::unique_ptr<KeptFiles> m_keptFiles;
     DownloadsBox m_box;
     StorageRoom m_room;
     // Keeps the storage line true while the box is open.
