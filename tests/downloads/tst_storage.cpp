@@ -6,6 +6,7 @@
 #include "downloads/StorageRoom.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QtTest>
 
 using List = DownloadsBox::List;
@@ -127,10 +128,13 @@ private slots:
         if (refused) {
             QTRY_VERIFY(f.shown(Box::AlertBox));
             QCOMPARE(alertText(QStringLiteral("title")), QStringLiteral("Not Enough Space"));
-            const QString free = StorageRoom::sizeText(f.downloads().room().freeBytes());
-            QVERIFY2(alertText(QStringLiteral("message")).startsWith(QStringLiteral("Needs ")), qPrintable(alertText("message")));
-            QVERIFY2(alertText(QStringLiteral("message")).contains(QStringLiteral(", ") + free + QStringLiteral(" free")),
-                     qPrintable(alertText("message")));
+            // Both sizes, the need above what is free (the volume's free
+            // space moves a little as the app keeps its pictures there).
+            static const QRegularExpression sizes(QStringLiteral("^Needs ([0-9.]+) MB, ([0-9.]+) MB free\\. "));
+            const QRegularExpressionMatch said = sizes.match(alertText(QStringLiteral("message")));
+            QVERIFY2(said.hasMatch(), qPrintable(alertText("message")));
+            QVERIFY(said.captured(1).toDouble() > said.captured(2).toDouble());
+            QVERIFY(said.captured(2).toDouble() <= double(leave) / (1024 * 1024) + 0.05);
             ScreenChecks::keptFrame(f.root().window(), QStringLiteral("storage-refused"));
             // Nothing asked of the service, nothing charged, nothing written.
             QVERIFY(f.waitForALaterAnswer(QStringLiteral("home/index.xml?api=1.1")));
