@@ -533,6 +533,11 @@ private slots:
     void pauseWritesWhatIsBuffered()
     {
         const qint64 size = 40000000;
+        // At full speed a loaded machine may hand over the bytes in pieces
+        // each past the flush threshold, so that nothing ever stays buffered
+        // between two looks. At a tenth of a megabyte each 100 ms some bytes
+        // are written and some are buffered for most of the transfer.
+        setMediaFault(QStringLiteral("drip"), QStringLiteral("1000000"), QString());
         Run run = engineFor(size);
         run.engine->StartDownload();
         QVERIFY(QTest::qWaitFor([&] {
@@ -548,6 +553,7 @@ private slots:
         expectStoredMatchesFile();
         QCOMPARE(run.completed->size() + run.failed->size(), 0);
 
+        m_service->clearFaults();
         Run resumed = engineFor(size);
         resumed.engine->ResumeDownload();
         QVERIFY(waitForEnd(resumed));
