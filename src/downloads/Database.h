@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class QSqlQuery;
@@ -49,6 +50,9 @@ public:
     bool deleteTamvorContentTable();
     bool CreateMediaValidatorTable();
     bool CreateWatchPositionsTable();
+    // Every table the app opens with (the three above, countries, media
+    // validators, watch positions), made in one commit.
+    bool createAppTables(const QString &loggedInUserId = {});
 
     // --- mediavalidators -----------------------------------------------------
     // The ETag or Last-Modified of the server's file that a media file holds
@@ -158,6 +162,9 @@ public:
 private:
     bool indexFileNames(const char *table);
     bool addMovieOwners(const QString &loggedInUserId);
+    // Runs work inside a savepoint: all of what it wrote is kept when it
+    // returns true and the savepoint is committed, none of it otherwise.
+    bool allOrNothing(const char *operation, const std::function<bool()> &work);
     // A table of trailer or music-video downloads: its name and key column.
     struct Table
     {

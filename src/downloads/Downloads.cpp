@@ -28,10 +28,7 @@ void Downloads::openDatabase()
     if (!m_database || m_database->filePath() != path)
         m_database = std::make_unique<Database>(path);
     m_database->DatabaseConnection();
-    m_database->createDownloadTables(currentUserId());
-    m_database->CreateCountryTable();
-    m_database->CreateMediaValidatorTable();
-    m_database->CreateWatchPositionsTable();
+    m_database->createAppTables(currentUserId());
 }
 
 void Downloads::CreateTamvorVideoTable()

@@ -54,6 +54,41 @@ private slots:
         QVERIFY(QFile::exists(m_env->file("norviDB.db")));
     }
 
+    // The tables the app opens with are made in one commit: another
+    // connection sees every one of them, and rows written after are kept.
+    void tablesMadeTogetherAreCommitted()
+    {
+        m_db = std::make_unique<Database>(m_env->file(QStringLiteral("norviDB.db")));
+        QVERIFY(m_db->DatabaseConnection());
+        QVERIFY(m_db->createAppTables(QStringLiteral("7")));
+        QVERIFY(m_db->insertMovie(movie("11")));
+        QVERIFY(m_db->setMediaValidator("dune.mp4", "\"900-v3\""));
+        QVERIFY(m_db->setWatchPosition("movie:11", 5000, 90000));
+        QVERIFY(m_db->insertCountry({{"country_id", "160"}, {"calling_code", "234"}, {"short_name", "Nigeria"}}));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(m_env->file(QStringLiteral("norviDB.db")));
+            QVERIFY(other.open());
+            QStringList tables = other.tables();
+            tables.sort();
+            for (const char *table : {"countries", "mediavalidators", "moviedownloads", "tamvordownloads",
+                                      "trailerdownloads", "watchpositions"})
+                QVERIFY2(tables.contains(QLatin1String(table)), qPrintable(tables.join(u' ')));
+            QSqlQuery rows(QStringLiteral("SELECT COUNT(*) FROM moviedownloads"), other);
+            QVERIFY(rows.next());
+            QCOMPARE(rows.value(0).toInt(), 1);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        m_db.reset();
+        Database again(m_env->file(QStringLiteral("norviDB.db")));
+        QVERIFY(again.DatabaseConnection());
+        QVERIFY(again.createAppTables(QStringLiteral("7")));
+        QCOMPARE(again.GetMovieDownloadsNum(QStringLiteral("7")), 1);
+        QCOMPARE(again.mediaValidator("dune.mp4"), QByteArray("\"900-v3\""));
+        QCOMPARE(again.isCountryListSaved(), 1);
+    }
+
     void textStaysTextAndWholeNumbersStayWhole()
     {
         Database &db = open();
