@@ -843,3 +843,19 @@ bool Database::insertCountry(const Row &values)
 {
     return insert(QStringLiteral("countries"), countryColumns, values, "StoreCountryList");
 }
+
+// A list of some two hundred countries, a commit (and a sync) each, would
+// hold the first home back on a first launch; the list goes in as one.
+int Database::insertCountries(const Rows &countries)
+{
+    int inserted = 0;
+    const bool committed = allOrNothing("StoreCountryList", [&] {
+        for (const Row &country : countries) {
+            const QString id = country.value(QStringLiteral("country_id")).toString();
+            if (!id.isEmpty() && countCountry(id) == 0 && insertCountry(country))
+                ++inserted;
+        }
+        return true;
+    });
+    return committed ? inserted : 0;
+}

@@ -155,6 +155,9 @@ public:
     // Rows of one country id (the fill skips countries it already holds).
     int countCountry(const QString &countryId);
     bool insertCountry(const Row &values);
+    // The countries whose id the table does not hold yet, in one commit; how
+    // many went in.
+    int insertCountries(const Rows &countries);
 
     // A whole REAL as an integer, anything else as it is.
     static QVariant readBack(const QVariant &value);

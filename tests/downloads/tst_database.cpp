@@ -349,6 +349,15 @@ private slots:
         QCOMPARE(db.isCountryListSaved(), 0);
         QVERIFY(db.insertCountry({{"country_id", "160"}, {"calling_code", "234"}, {"short_name", "Nigeria"}}));
         QCOMPARE(db.isCountryListSaved(), 1);
+        // A whole list adds only the countries not held yet.
+        const Database::Rows list{{{"country_id", "160"}, {"calling_code", "234"}, {"short_name", "Nigeria"}},
+                                  {{"country_id", "83"}, {"calling_code", "233"}, {"short_name", "Ghana"}},
+                                  {{"country_id", ""}, {"calling_code", "1"}, {"short_name", "Nowhere"}},
+                                  {{"country_id", "110"}, {"calling_code", "254"}, {"short_name", "Kenya"}}};
+        QCOMPARE(db.insertCountries(list), 2);
+        QCOMPARE(db.insertCountries(list), 0);
+        for (const char *id : {"160", "83", "110"})
+            QCOMPARE(db.countCountry(id), 1);
     }
 
     void failuresAreLoggedAndCountZero()
