@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 
 #include "../common/Figures.h"
+#include "../common/MovieElements.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,28 +51,6 @@ constexpr int pictures = 40;
 constexpr int scrollFrames = 60;
 constexpr qreal scrollStep = 37;
 
-// Movie elements as a list answer holds them, without the answer's cap.
-QList<XmlNode> movieElements(QDomDocument &document, int tiles)
-{
-    QDomElement list = document.createElement(QStringLiteral("movies"));
-    document.appendChild(list);
-    QList<XmlNode> movies;
-    for (int i = 1; i <= tiles; ++i) {
-        QDomElement movie = document.createElement(QStringLiteral("Movie"));
-        const std::pair<const char *, QString> fields[] = {
-            {"movie_id", QString::number(i)},
-            {"movie_title", QStringLiteral("Movie %1").arg(i)},
-            {"movie_artwork", QStringLiteral("grid-%1.jpg").arg(i % pictures)}};
-        for (const auto &[name, value] : fields) {
-            QDomElement field = document.createElement(QString::fromLatin1(name));
-            field.appendChild(document.createTextNode(value));
-            movie.appendChild(field);
-        }
-        list.appendChild(movie);
-        movies.append(XmlNode(movie));
-    }
-    return movies;
-}
 
 }
 
@@ -106,7 +85,7 @@ int main(int argc, char **argv)
     std::map<int, QList<XmlNode>> movies;
     std::vector<QDomDocument> documents(std::size(sizes));
     for (size_t i = 0; i < std::size(sizes); ++i)
-        movies[sizes[i]] = movieElements(documents[i], sizes[i]);
+        movies[sizes[i]] = bench::movieElements(documents[i], sizes[i], pictures);
     const QString image = root.addresses.IMAGE;
     Catalogue &catalogue = root.catalogue();
     auto fill = [&](int tiles) {
