@@ -6,7 +6,6 @@
 #include "catalogue/TileBox.h"
 #include "widgets/ScrollUI.h"
 
-#include <QDomDocument>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -83,9 +82,8 @@ int main(int argc, char **argv)
         return 0;
     }
     std::map<int, QList<XmlNode>> movies;
-    std::vector<QDomDocument> documents(std::size(sizes));
     for (size_t i = 0; i < std::size(sizes); ++i)
-        movies[sizes[i]] = bench::movieElements(documents[i], sizes[i], pictures);
+        movies[sizes[i]] = bench::movieElements(sizes[i], pictures);
     const QString image = root.addresses.IMAGE;
     Catalogue &catalogue = root.catalogue();
     auto fill = [&](int tiles) {

@@ -5,32 +5,23 @@
 
 #include "api/ServiceAnswer.h"
 
-#include <QDomDocument>
 #include <QList>
-#include <utility>
 
 namespace bench {
 
 // pictures: how many artwork files ("grid-N.jpg") the tiles take turns on.
-inline QList<XmlNode> movieElements(QDomDocument &document, int tiles, int pictures)
+inline QList<XmlNode> movieElements(int tiles, int pictures)
 {
-    QDomElement list = document.createElement(QStringLiteral("movies"));
-    document.appendChild(list);
+    QString xml = QStringLiteral("<movies>");
+    for (int i = 1; i <= tiles; ++i)
+        xml += QStringLiteral("<Movie><movie_id>%1</movie_id><movie_title>Movie %1</movie_title>"
+                              "<movie_artwork>grid-%2.jpg</movie_artwork></Movie>")
+                   .arg(i)
+                   .arg(i % pictures);
+    xml += QStringLiteral("</movies>");
     QList<XmlNode> movies;
-    for (int i = 1; i <= tiles; ++i) {
-        QDomElement movie = document.createElement(QStringLiteral("Movie"));
-        const std::pair<const char *, QString> fields[] = {
-            {"movie_id", QString::number(i)},
-            {"movie_title", QStringLiteral("Movie %1").arg(i)},
-            {"movie_artwork", QStringLiteral("grid-%1.jpg").arg(i % pictures)}};
-        for (const auto &[name, value] : fields) {
-            QDomElement field = document.createElement(QString::fromLatin1(name));
-            field.appendChild(document.createTextNode(value));
-            movie.appendChild(field);
-        }
-        list.appendChild(movie);
-        movies.append(XmlNode(movie));
-    }
+    for (XmlNode movie = ServiceAnswer::parseText(xml)->firstChild(); !movie.isNull(); movie = movie.nextSibling())
+        movies.append(movie);
     return movies;
 }
 

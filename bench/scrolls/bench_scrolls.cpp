@@ -132,8 +132,7 @@ int gridChild()
     QQuickItem *grid = list ? list->container() : nullptr;
     if (!grid)
         return 1;
-    QDomDocument document;
-    const QList<XmlNode> movies = bench::movieElements(document, gridTiles, pictures);
+    const QList<XmlNode> movies = bench::movieElements(gridTiles, pictures);
     Catalogue &catalogue = root.catalogue();
     const QString image = root.addresses.IMAGE;
     catalogue.fillGrid(grid, movies, {163, 600, 270}, [&catalogue, grid, image](const XmlNode &movie) {
