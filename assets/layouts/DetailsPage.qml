@@ -49,12 +49,14 @@ Info_131 {
 
     TapButton {
         objectName: "trailer"
+        Accessible.name: "Play trailer"
         x: 0; y: 320; width: 116; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "▶ Trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
     }
     TapButton {
         objectName: "share"
+        Accessible.name: "Share"
         x: 124; y: 320; width: 116; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "Share"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
@@ -64,6 +66,7 @@ Info_131 {
     OfferButton { objectName: "buy"; label: "Buy"; x: 517; y: 320 }
     TapButton {
         objectName: "downloadTrailer"
+        Accessible.name: "Download trailer"
         x: 250; y: 320; width: 200; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true }
@@ -72,6 +75,7 @@ Info_131 {
     // place of the offers.
     TapButton {
         objectName: "inMyBox"
+        Accessible.name: "In My Box"
         visible: false
         x: 250; y: 320; width: 200; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
@@ -79,6 +83,7 @@ Info_131 {
     }
     TapButton {
         objectName: "free"
+        Accessible.name: "Download free"
         visible: false
         x: 0; y: 412; width: 240; height: 48
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "Download free"; color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2 }

@@ -15,6 +15,7 @@ TapButton {
     opacity: lit ? 1 : 0.35
     width: 78
     height: 34
+    Accessible.name: caption.text
     Rectangle {
         anchors.fill: parent
         radius: height / 2

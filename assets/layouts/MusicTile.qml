@@ -38,6 +38,7 @@ MusicTileBox {
         objectName: "playMusicVideo"
         enabled: false
         x: 160; y: 146; width: 48; height: 36
+        Accessible.name: "Play " + title.text
         Rectangle { anchors.fill: parent; radius: 18; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "▶"; color: Theme.text; font.pixelSize: 16 }
     }
@@ -45,6 +46,7 @@ MusicTileBox {
         objectName: "DownLoadButton"
         enabled: false
         x: 160; y: 188; width: 48; height: 36
+        Accessible.name: "Download " + title.text
         Rectangle { anchors.fill: parent; radius: 18; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩"; color: Theme.text; font.pixelSize: 16 }
     }

@@ -8,6 +8,7 @@ TapButton {
     width: 104
     height: 84
     opacity: enabled ? 1 : 0.45
+    Accessible.name: price.text ? caption.text + ", " + price.text : caption.text
 
     Rectangle { anchors.fill: parent; radius: 14; color: button.pressed ? Theme.accentPressed : Theme.accent }
     Text {
@@ -19,6 +20,7 @@ TapButton {
     }
     Text {
         textFormat: Text.PlainText
+        id: price
         objectName: "Price"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 44

@@ -7,6 +7,9 @@ TapButton {
     property string title
     width: 80
     height: 56
+    // The list names the page it leads to (accessiblePage) once it knows it.
+    property string accessiblePage
+    Accessible.name: accessiblePage ? accessiblePage : title
 
     Rectangle {
         objectName: "BTN"

@@ -18,10 +18,15 @@ SearchBox {
         font.family: Theme.font
         font.pixelSize: Theme.smallSize
         clip: true
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: "Search"
+        Accessible.searchEdit: true
     }
     TapButton {
         objectName: "searchButton"
         x: parent.width - 60; y: 4; width: 56; height: 48
+        Accessible.name: "Search"
         opacity: enabled ? 1 : 0.4
         Rectangle { anchors.fill: parent; radius: height / 2; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⌕"; color: Theme.text; font.pixelSize: 26 }

@@ -307,7 +307,7 @@ void DownloadTileBox::delete_expired_movie()
 {
     m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
                                  QStringLiteral("Are you sure you want to delete this expired movie?"),
-                                 [this] { completeMovieDelete(); });
+                                 [this] { completeMovieDelete(); }, Overlays::DefaultButton::None);
 }
 
 void DownloadTileBox::completeMovieDelete()

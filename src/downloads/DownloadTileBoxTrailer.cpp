@@ -53,7 +53,7 @@ void DownloadTileBoxTrailer::confirmDeleteTrailer()
     m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
                                  QStringLiteral("Are you sure you want to delete ") + title.toHtmlEscaped()
                                      + QStringLiteral(" trailer?"),
-                                 [this] { onConfirmDeleteTrailer(); });
+                                 [this] { onConfirmDeleteTrailer(); }, Overlays::DefaultButton::None);
 }
 
 void DownloadTileBoxTrailer::onConfirmDeleteTrailer()
