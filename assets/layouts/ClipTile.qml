@@ -22,16 +22,16 @@ Ombrel {
         x: typeBadge.x; y: typeBadge.y; width: typeBadge.width; height: typeBadge.height
         visible: typeBadge.visible
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-        text: "▶"; color: Theme.text; font.pixelSize: 14
+        text: "▶"; color: Theme.text; font.pixelSize: Theme.markSize
     }
     Text {
         textFormat: Text.PlainText
         objectName: "Title"
-        y: 143; width: 210
+        y: 140 + Theme.tileGap / 2; width: 210
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: Theme.smallSize - 2
-        font.bold: true
+        font.pixelSize: Theme.bodySize
+        font.weight: Theme.labelWeight
         // Two lines, as under a movie poster, before the title is cut.
         wrapMode: Text.WordWrap
         maximumLineCount: 2

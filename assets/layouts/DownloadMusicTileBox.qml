@@ -1,19 +1,25 @@
 import QtQuick
 import Norvi
 
-// A music video of the downloads box.
+// A music video of the downloads box: the still with the progress and the
+// badge over it, title and artist under it beside the delete mark.
 Item {
     // Read by the image cache, which dims the artwork while downloading.
     property bool isDownloading: false
     width: 210
-    height: 230
+    height: 250
 
     DownloadArtwork { width: 210; height: 140 }
     TapButton { objectName: "playMusicVideo"; width: 210; height: 140 }
-    DownloadProgress { objectName: "Progress"; x: 30; y: 16 }
+    DownloadProgress { objectName: "Progress"; x: 30; y: Math.max(4, (140 - height) / 2) }
     DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }
-    DownloadBadge { objectName: "Type"; x: 168; y: 6; width: 36; visible: false }
-    DownloadTileText { objectName: "Title"; y: 144; width: 170; bold: true; maximumLineCount: 2 }
-    DownloadTileText { objectName: "music_artist"; y: 196; width: 170 }
-    DownloadTileButton { objectName: "DeleteMusicVideo"; x: 174; y: 144; width: 36; height: 36; label: "✕"; lit: true; activeLook: "" }
+    DownloadBadge { objectName: "Type"; x: 6; y: 6; visible: false }
+    DownloadTileButton { objectName: "DeleteMusicVideo"; x: 210 - width; y: 140 + Theme.tileGap; width: height; label: "✕"; quiet: true; activeLook: "" }
+    Column {
+        y: 140 + Theme.tileGap
+        width: 210 - 60
+        spacing: 2
+        DownloadTileText { objectName: "Title"; width: parent.width; bold: true; maximumLineCount: 2 }
+        DownloadTileText { objectName: "music_artist"; width: parent.width }
+    }
 }

@@ -1,14 +1,16 @@
 import QtQuick
 import Norvi
 
-// A download's progress, drawn over the tile's artwork: the status, and a bar
-// whose fill shows the share written with the percentage beside it. Looks of
-// the bar: "running" and "error"; a failed download turns the whole panel red
-// so that the tile to tap again stands out.
+// A download's progress, drawn over the tile's artwork: the status, a bar
+// whose fill shows the share written with the percentage beside it, and the
+// control that says what a tap does: "pause" while it runs, "resume" once
+// paused, "retry" after a failure (no look: hidden). Looks of the bar:
+// "running" and "error"; a failed download turns the whole panel red so that
+// the tile to tap again stands out.
 Item {
     id: panel
     width: 150
-    height: bar.y + bar.height + 8
+    height: (control.visible ? control.y + control.height : bar.y + bar.height) + 8
     visible: false
     readonly property bool failed: bar.state === "error"
 
@@ -37,8 +39,8 @@ Item {
         text: said.charAt(0) + said.slice(1).toLowerCase()
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: Theme.tileTextSize - 2
-        font.bold: true
+        font.pixelSize: Theme.bodySize
+        font.weight: Theme.labelWeight
     }
     Item {
         id: bar
@@ -72,12 +74,39 @@ Item {
         visible: bar.fraction > 0 && !panel.failed
         anchors.right: parent.right; anchors.rightMargin: 6
         anchors.verticalCenter: bar.verticalCenter
-        width: 46
+        width: implicitWidth
         horizontalAlignment: Text.AlignRight
         text: Math.floor(Math.max(0, Math.min(1, bar.fraction)) * 100 + 0.5) + "%"
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: Theme.tileTextSize - 2
-        font.bold: true
+        font.pixelSize: Theme.smallSize
+        font.weight: Theme.bodyWeight
+    }
+    TapButton {
+        id: control
+        objectName: "downloadControl"
+        visible: state !== ""
+        x: 8; y: bar.y + bar.height + 8; width: parent.width - 16
+        height: controlCaption.implicitHeight + 12
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: control.pressed ? Theme.accentPressed : Theme.accent
+        }
+        Text {
+            textFormat: Text.PlainText
+            id: controlCaption
+            objectName: "controlCaption"
+            anchors.centerIn: parent
+            color: Theme.textOnAccent
+            font.family: Theme.font
+            font.pixelSize: Theme.bodySize
+            font.weight: Theme.labelWeight
+        }
+        states: [
+            State { name: "pause"; PropertyChanges { target: controlCaption; text: "❚❚ Pause" } },
+            State { name: "resume"; PropertyChanges { target: controlCaption; text: "▶ Resume" } },
+            State { name: "retry"; PropertyChanges { target: controlCaption; text: "↻ Retry" } }
+        ]
     }
 }

@@ -12,7 +12,7 @@ Column {
         id: titleText
         objectName: "title"
         width: parent.width
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
         wrapMode: Text.Wrap
     }
     Text {

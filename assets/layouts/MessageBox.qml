@@ -51,7 +51,7 @@ Item {
                 color: Theme.text
                 font.family: Theme.font
                 font.pixelSize: Theme.titleSize
-                font.bold: true
+                font.weight: Theme.titleWeight
             }
             Text {
                 id: message

@@ -4,7 +4,7 @@ import Norvi
 // A movie or trailer tile: the poster fills the top, the title sits under it.
 TileBox {
     width: 155
-    height: 262
+    height: 292
 
     Rectangle { width: 150; height: 225; radius: 6; color: Theme.surface }
     Item { objectName: "Mask"; width: 150; height: 225 }
@@ -27,17 +27,17 @@ TileBox {
         x: typeBadge.x; y: typeBadge.y; width: typeBadge.width; height: typeBadge.height
         visible: typeBadge.visible
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-        text: "▶"; color: Theme.text; font.pixelSize: 14
+        text: "▶"; color: Theme.textOnAccent; font.pixelSize: Theme.markSize
     }
     // Two lines, so that a title reads whole rather than cut after ten letters.
     Text {
         textFormat: Text.PlainText
         objectName: "Title"
-        y: 228; width: 150
+        y: 225 + Theme.tileGap / 2; width: 150
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: Theme.smallSize - 2
-        font.bold: true
+        font.pixelSize: Theme.bodySize
+        font.weight: Theme.labelWeight
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         lineHeight: 0.9

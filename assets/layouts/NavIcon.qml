@@ -47,8 +47,8 @@ TapButton {
         color: button.current ? Theme.text : Theme.textMuted
         font.family: Theme.font
         font.bold: button.current
-        font.pixelSize: Theme.tileTextSize
+        font.pixelSize: Theme.bodySize
         fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Theme.tileTextSize - 4
+        minimumPixelSize: Theme.smallSize
     }
 }

@@ -5,7 +5,7 @@ import Norvi
 TapButton {
     id: button
     property string title
-    width: 80
+    width: Math.max(80, caption.implicitWidth + 2 * Theme.buttonPadding)
     height: 56
 
     Rectangle {
@@ -16,12 +16,13 @@ TapButton {
     }
     Text {
         textFormat: Text.PlainText
+        id: caption
         objectName: "Title"
         anchors.centerIn: parent
         text: button.title
-        color: Theme.text
+        color: Theme.textOnAccent
         font.family: Theme.font
-        font.pixelSize: Theme.smallSize - 2
-        font.bold: true
+        font.pixelSize: Theme.bodySize
+        font.weight: Theme.labelWeight
     }
 }

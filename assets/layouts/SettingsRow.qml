@@ -18,7 +18,7 @@ Item {
         id: txt1
         objectName: "txt1"
         x: 28; y: 20
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight
     }
     Text {
         textFormat: Text.PlainText

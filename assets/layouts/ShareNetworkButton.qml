@@ -31,7 +31,7 @@ TapButton {
             color: "white"
             font.family: Theme.font
             font.pixelSize: Theme.bodySize
-            font.bold: true
+            font.weight: Theme.labelWeight
         }
     }
 }

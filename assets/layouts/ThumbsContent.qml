@@ -13,7 +13,7 @@ Item {
             textFormat: Text.PlainText
             objectName: "Title"
             y: 0; width: search.visible ? 300 : 648
-            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
             elide: Text.ElideRight
         }
         Text {

@@ -12,7 +12,7 @@ Item {
         Text {
             textFormat: Text.PlainText
             objectName: "Title"
-            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
             elide: Text.ElideRight; width: 658
         }
     }

@@ -313,7 +313,9 @@ void AppRoot::showRefusal(const ServiceAnswer &answer)
 
 void AppRoot::showUpgradePrompt(const ServiceAnswer &answer)
 {
-    m_overlays->ShowUpdatePrompt(answer.status(), answer.statusMessage(), [this] { m_navigation->gotoUpdatePage(); });
+    // The service's caption, or a plain title: its status word is not for the user.
+    const QString title = answer.caption().trimmed().isEmpty() ? QStringLiteral("Update Required") : answer.caption();
+    m_overlays->ShowUpdatePrompt(title, answer.statusMessage(), [this] { m_navigation->gotoUpdatePage(); });
 }
 
 bool AppRoot::logOutOnInvalidToken(const ServiceAnswer &answer, bool sentWithToken)

@@ -10,6 +10,7 @@
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "core/Elements.h"
+#include "core/Texts.h"
 #include "core/Logging.h"
 #include "app/Navigation.h"
 #include "core/Overlays.h"
@@ -42,8 +43,10 @@ struct GridRule
     int desktopColumns;
     qreal countedRowHeight;
 };
-const GridRule movieGrid{"MovieTile.qml", 163, 270, 600, 800, "160", "240", 4, 5, 270};
-const GridRule clipGrid{"ClipTile.qml", 218, 185, 500, 700, "210", "140", 3, 4, 170};
+// Rows are as tall as a picture and its title's two lines at a size a phone
+// user can read, with room to the next row.
+const GridRule movieGrid{"MovieTile.qml", 163, 300, 600, 800, "160", "240", 4, 5, 300};
+const GridRule clipGrid{"ClipTile.qml", 218, 215, 500, 700, "210", "140", 3, 4, 200};
 
 constexpr qreal gridX = 5;
 constexpr qreal gridY = 84;
@@ -63,7 +66,7 @@ struct Catalogue::SectionRow
     const char *key;
     const char *listPath;      // the page request, before the page number
     const char *searchList;    // the search request's list; none: the page request is sent
-    const char *label;
+    const char *serviceName;   // the section's caption in the service's answers
     SearchBoxRule searchBox;
     const char *shownName = "this list"; // as the section strip names it
 };
@@ -118,7 +121,7 @@ ListState Catalogue::currentListState() const
 void Catalogue::requestList(const QString &key, const ListState &after)
 {
     const SectionRow &row = sectionRow(key);
-    const QString label = row.label ? QString::fromUtf8(row.label) : key;
+    const QString label = row.serviceName ? QString::fromUtf8(row.shownName) : key;
     FormBody form;
     form.add(QStringLiteral("token"), m_root.token)
         .add(QStringLiteral("section"), key)
@@ -153,6 +156,32 @@ void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken, c
     } else if (!m_root.logOutOnInvalidToken(answer, sentWithToken)) {
         m_root.showRefusal(answer);
     }
+}
+
+// The service captions its lists with the sections' brand names (Zarnel,
+// Kelvat, ...); the user meets them under the names the section strip gives.
+QString Catalogue::shownTitle(const QString &caption)
+{
+    for (const QString &key : {QStringLiteral("movies"), QStringLiteral("trailers"), QStringLiteral("ombrel"),
+                               QStringLiteral("datetime"), QStringLiteral("live")}) {
+        const SectionRow &row = sectionRow(key);
+        if (caption.trimmed().compare(QString::fromUtf8(row.serviceName), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(row.shownName);
+    }
+    if (caption.trimmed().compare(QLatin1String("Tamvor"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Music");
+    return caption;
+}
+
+// The service's count ("5 result(s) found for ...") in the app's one wording;
+// without a number in it, the results in the answer are counted.
+QString Catalogue::searchCaption(const ServiceAnswer &answer)
+{
+    static const QRegularExpression leadingCount(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch match = leadingCount.match(answer.text(QStringLiteral("total")));
+    const qint64 found = match.hasMatch() ? match.captured(1).toLongLong()
+                                          : answer.childrenNamed(QString(), QStringLiteral("movies")).size();
+    return Texts::resultCount(found);
 }
 
 void Catalogue::DisplayHome(const ServiceAnswer &answer)
@@ -239,7 +268,7 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
     if (ScrollUI *list = grid(Screen::Thumbs))
         list->setPosition(QPointF(gridX, gridY));
     Elements::setVisible(m_root.rootItem(), QStringLiteral("ForgotbackButton"), false);
-    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), answer.caption());
+    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), shownTitle(answer.caption()));
 
     wireSearchBox();
     if (SearchBox *box = searchBox()) {
@@ -247,7 +276,7 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
         box->currentPage = m_root.pageSearched;
         box->setX(m_root.isDesktop ? searchBoxDesktopRight - box->width() : 0.4 * m_root.scaling().SW);
     }
-    const QString caption = m_root.searchNow ? answer.text(QStringLiteral("total"))
+    const QString caption = m_root.searchNow ? searchCaption(answer)
                                              : answer.text(QStringLiteral("moviesPaging/paging"));
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Caption"), caption);
     // A search that finds nothing says so in the grid's place, whatever the
@@ -264,7 +293,7 @@ void Catalogue::showNothingFound(bool nothingFound)
 void Catalogue::showOnView(const ServiceAnswer &answer)
 {
     QQuickItem *area = contentArea(m_root, Screen::View);
-    Elements::setText(Elements::find(area, QStringLiteral("TitleBar")), QStringLiteral("Title"), answer.caption());
+    Elements::setText(Elements::find(area, QStringLiteral("TitleBar")), QStringLiteral("Title"), shownTitle(answer.caption()));
     slides.clear();
     for (const XmlNode &banner : answer.childrenNamed(QString(), QStringLiteral("banners"))) {
         BannerSlide slide;

@@ -5,6 +5,7 @@
 #include "TamvorTabs.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
+#include "core/Texts.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
 #include "app/Navigation.h"
@@ -28,8 +29,10 @@ constexpr qreal tabGridTop = 180;
 constexpr qreal searchGridTop = 84;
 constexpr qreal desktopTabWidth = 890;
 constexpr qreal searchBoxDesktopRight = desktopTabWidth - 30;
-constexpr qreal rowStep = 240;
-constexpr qreal buttonRowStep = 230;
+// A tile's still, two lines of title, the artist and the views, readable on
+// a phone, with room to the next row.
+constexpr qreal rowStep = 290;
+constexpr qreal buttonRowStep = 280;
 constexpr qreal desktopPrevCentre = 3 * 215;
 constexpr qreal desktopNextCentre = 4 * 215;
 
@@ -410,7 +413,7 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
     hideTabBar();
 
     const int found = answer.text(QStringLiteral("recordCount")).trimmed().toInt();
-    setCaption(QStringLiteral("Results Found : ") + QString::number(found));
+    setCaption(Texts::resultCount(found));
     m_root.catalogue().showNothingFound(found == 0);
     if (found > 0 && list) {
         // However many results, only the tiles near the list's window are
@@ -531,7 +534,7 @@ ScrollUI *MusicCatalogue::grid() const
 void MusicCatalogue::prepareThumbs(qreal gridTop)
 {
     QQuickItem *area = thumbsArea(m_root);
-    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), QStringLiteral("Tamvor"));
+    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), QStringLiteral("Music"));
     if (ScrollUI *list = grid()) {
         m_root.catalogue().emptyGrid(list->container());
         list->setY(gridTop);

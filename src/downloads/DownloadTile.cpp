@@ -89,6 +89,7 @@ void DownloadTile::decideDownload()
         // without the connectivity alert that a retry could mend.
         m_look.setVisible(QStringLiteral("Progress"), true);
         PauseDownload();
+        showControl(Control::None);
         m_look.setLook(QStringLiteral("bar"), QStringLiteral("error"));
         setStatus(QStringLiteral("DOWNLOAD UNAVAILABLE"));
         return;
@@ -164,6 +165,7 @@ void DownloadTile::PauseDownload()
     DoPauseDownload();
     markDownloading();
     setStatus(QStringLiteral("PAUSED"));
+    showControl(Control::Resume);
 }
 
 void DownloadTile::DoPauseDownload()
@@ -183,6 +185,7 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
 {
     PauseDownload();
     alertOnFailure(failure);
+    showControl(Control::Retry);
     m_look.setLook(QStringLiteral("bar"), QStringLiteral("error"));
     switch (failure) {
     case DownloadEngine::Failure::OutOfSpace:
@@ -205,6 +208,7 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
 void DownloadTile::SaveVideo(qint64 bytes)
 {
     m_look.setVisible(QStringLiteral("Progress"), false);
+    showControl(Control::None);
     markDownloading();
     showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
     markComplete(bytes);
@@ -237,6 +241,7 @@ void DownloadTile::onRequested()
     m_look.setLook(QStringLiteral("bar"), QStringLiteral("running"));
     m_look.set(QStringLiteral("bar"), "fraction", m_engine.fraction());
     setStatus(QStringLiteral("DOWNLOADING"));
+    showControl(Control::Pause);
 }
 
 void DownloadTile::onProgressed(qreal fraction)
@@ -261,6 +266,19 @@ void DownloadTile::setStatus(const QString &text)
 void DownloadTile::showTitle()
 {
     m_look.setText(QStringLiteral("Title"), title);
+}
+
+void DownloadTile::wireMainButton(const QString &name, std::function<void()> action)
+{
+    onTap(QStringLiteral("downloadControl"), action);
+    onTap(name, std::move(action));
+}
+
+void DownloadTile::showControl(Control control)
+{
+    static const QString looks[] = {QString(), QStringLiteral("pause"), QStringLiteral("resume"),
+                                    QStringLiteral("retry")};
+    m_look.setLook(QStringLiteral("downloadControl"), looks[int(control)]);
 }
 
 void DownloadTile::onTap(const QString &name, std::function<void()> handler)

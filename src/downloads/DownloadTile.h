@@ -93,6 +93,11 @@ protected:
     void playLocalFile();
     void markDownloading();
     void showFailure(DownloadEngine::Failure failure);
+    // The main button and the progress panel's control both run action: the
+    // control says what a tap does now (pause, resume, retry).
+    void wireMainButton(const QString &name, std::function<void()> action);
+    enum class Control { None, Pause, Resume, Retry };
+    void showControl(Control control);
 
     AppRoot &m_root;
     Downloads &m_downloads;

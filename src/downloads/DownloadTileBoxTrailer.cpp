@@ -18,7 +18,7 @@ DownloadTileBoxTrailer::DownloadTileBoxTrailer(AppRoot &root, Downloads &downloa
 
 void DownloadTileBoxTrailer::firstDisplay()
 {
-    onTap(QStringLiteral("StartPlayer"), [this] { StartPlayingTrailer(); });
+    wireMainButton(QStringLiteral("StartPlayer"), [this] { StartPlayingTrailer(); });
     onTap(QStringLiteral("DeleteTrailer"), [this] { confirmDeleteTrailer(); });
     showTitle();
     m_look.setVisible(QStringLiteral("Type"), false);
@@ -53,7 +53,7 @@ void DownloadTileBoxTrailer::confirmDeleteTrailer()
     m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
                                  QStringLiteral("Are you sure you want to delete ") + title.toHtmlEscaped()
                                      + QStringLiteral(" trailer?"),
-                                 [this] { onConfirmDeleteTrailer(); });
+                                 [this] { onConfirmDeleteTrailer(); }, Overlays::DefaultButton::None);
 }
 
 void DownloadTileBoxTrailer::onConfirmDeleteTrailer()
