@@ -50,31 +50,36 @@ Info_131 {
         objectName: "trailer"
         x: 0; y: 320; width: 116; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "▶ Trailer"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
+        // The mark over the word, so that both fit the narrow button.
+        Column {
+            anchors.centerIn: parent
+            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: "▶"; color: Theme.text; font.pixelSize: Theme.smallSize }
+            Text { textFormat: Text.PlainText; text: "Trailer"; color: Theme.text; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
+        }
     }
     TapButton {
         objectName: "share"
         x: 124; y: 320; width: 116; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "Share"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "Share"; color: Theme.text; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
     }
-    OfferButton { objectName: "watchNow"; label: "Stream"; x: 250; y: 320; width: 150 }
+    OfferButton { objectName: "watchNow"; label: "Stream"; x: 250; y: 320 }
     OfferButton { objectName: "rent"; label: "Rent"; x: 407; y: 320 }
-    OfferButton { objectName: "buy"; label: "Buy"; x: 517; y: 320 }
+    OfferButton { id: buyOffer; objectName: "buy"; label: "Buy"; x: 517; y: 320 }
     TapButton {
         objectName: "downloadTrailer"
-        x: 250; y: 320; width: 200; height: 84
+        x: 250; y: 320; width: Math.max(200, downloadCaption.implicitWidth + 2 * Theme.buttonPadding); height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.textOnAccent; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
+        Text { id: downloadCaption; textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
     }
     // A movie already in the downloads box: the way to the user's copy, in
     // place of the offers.
     TapButton {
         objectName: "inMyBox"
         visible: false
-        x: 250; y: 320; width: 200; height: 84
+        x: 250; y: 320; width: Math.max(200, boxCaption.implicitWidth + 2 * Theme.buttonPadding); height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "✓ In My Box"; color: Theme.textOnAccent; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
+        Text { id: boxCaption; textFormat: Text.PlainText; anchors.centerIn: parent; text: "✓ In My Box"; color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
     }
     TapButton {
         objectName: "free"
@@ -87,7 +92,7 @@ Info_131 {
     // than they reach (the Buy button's right edge).
     Item {
         objectName: "advertSlide"
-        x: 250; y: 412; width: 517 + 104 - x; height: 102
+        x: 250; y: 412; width: (buyOffer.x >= 0 ? buyOffer.x + buyOffer.width : 517 + 104) - x; height: 102
         visible: false
         clip: true
         AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }

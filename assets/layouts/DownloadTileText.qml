@@ -7,7 +7,7 @@ import Norvi
 Text {
     textFormat: Text.PlainText
     property bool bold: false
-    wrapMode: Text.WordWrap
+    wrapMode: Text.Wrap
     maximumLineCount: 1
     elide: Text.ElideRight
     color: bold ? Theme.text : Theme.textMuted

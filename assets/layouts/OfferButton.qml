@@ -6,7 +6,7 @@ import Norvi
 TapButton {
     id: button
     property alias label: caption.text
-    width: Math.max(140, Math.max(caption.implicitWidth, price.implicitWidth) + 2 * Theme.buttonPadding * 0.6)
+    width: Math.max(104, Math.max(caption.implicitWidth, price.implicitWidth) + 16)
     height: caption.implicitHeight + price.implicitHeight + 24
     opacity: enabled ? 1 : 0.45
 
@@ -16,7 +16,7 @@ TapButton {
         id: caption
         anchors.horizontalCenter: parent.horizontalCenter
         y: 10
-        color: Theme.textOnAccent; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight
+        color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight
     }
     Text {
         textFormat: Text.PlainText
@@ -24,6 +24,8 @@ TapButton {
         objectName: "Price"
         anchors.horizontalCenter: parent.horizontalCenter
         y: caption.y + caption.implicitHeight + 4
-        color: Theme.textOnAccent; font.family: Theme.font; font.pixelSize: Theme.smallSize
+        // Condensed, so that three offers with their prices fit beside the
+        // poster.
+        color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.smallSize
     }
 }

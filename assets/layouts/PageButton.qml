@@ -5,7 +5,9 @@ import Norvi
 TapButton {
     id: button
     property string title
-    width: Math.max(80, caption.implicitWidth + 2 * Theme.buttonPadding)
+    // The lists place it by its left edge in a narrow column: the caption is
+    // condensed to fit with room around it.
+    width: 80
     height: 56
 
     Rectangle {
@@ -19,9 +21,11 @@ TapButton {
         id: caption
         objectName: "Title"
         anchors.centerIn: parent
-        text: button.title
+        // "Next" and "Prev": narrower than the capitals the lists name the
+        // buttons by, so that they fit with room at a readable size.
+        text: button.title.charAt(0) + button.title.slice(1).toLowerCase()
         color: Theme.textOnAccent
-        font.family: Theme.font
+        font.family: Theme.condensedFont
         font.pixelSize: Theme.bodySize
         font.weight: Theme.labelWeight
     }

@@ -32,6 +32,9 @@ QtObject {
     readonly property color streamFill: "#7440c0"
     readonly property color expiredFill: "#9a3b3b"
     readonly property string font: "DejaVu Sans"
+    // The same letters narrower, for labels in narrow places (the section
+    // strip, page buttons, offers, music titles).
+    readonly property string condensedFont: "DejaVu Sans Condensed"
 
     // The type scale, largest first.
     // A brand mark or a screen's big picture word.

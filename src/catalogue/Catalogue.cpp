@@ -43,10 +43,8 @@ struct GridRule
     int desktopColumns;
     qreal countedRowHeight;
 };
-// Rows are as tall as a picture and its title's two lines at a size a phone
-// user can read, with room to the next row.
-const GridRule movieGrid{"MovieTile.qml", 163, 300, 600, 800, "160", "240", 4, 5, 300};
-const GridRule clipGrid{"ClipTile.qml", 218, 215, 500, 700, "210", "140", 3, 4, 200};
+const GridRule movieGrid{"MovieTile.qml", 163, 270, 600, 800, "160", "240", 4, 5, 270};
+const GridRule clipGrid{"ClipTile.qml", 218, 185, 500, 700, "210", "140", 3, 4, 170};
 
 constexpr qreal gridX = 5;
 constexpr qreal gridY = 84;
@@ -175,13 +173,13 @@ QString Catalogue::shownTitle(const QString &caption)
 
 // The service's count ("5 result(s) found for ...") in the app's one wording;
 // without a number in it, the results in the answer are counted.
-QString Catalogue::searchCaption(const ServiceAnswer &answer)
+QString Catalogue::searchCaption(const ServiceAnswer &answer) const
 {
     static const QRegularExpression leadingCount(QStringLiteral("^\\s*(\\d+)"));
     const QRegularExpressionMatch match = leadingCount.match(answer.text(QStringLiteral("total")));
     const qint64 found = match.hasMatch() ? match.captured(1).toLongLong()
                                           : answer.childrenNamed(QString(), QStringLiteral("movies")).size();
-    return Texts::resultCount(found);
+    return Texts::resultCount(found, searchkeyword);
 }
 
 void Catalogue::DisplayHome(const ServiceAnswer &answer)

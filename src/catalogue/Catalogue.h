@@ -148,7 +148,7 @@ private:
     void pageTo(int page);
     static const SectionRow &sectionRow(const QString &key);
     static QString shownTitle(const QString &caption);
-    static QString searchCaption(const ServiceAnswer &answer);
+    QString searchCaption(const ServiceAnswer &answer) const;
     void showOnThumbs(const ServiceAnswer &answer);
     void showOnView(const ServiceAnswer &answer);
     void takeAdverts(const ServiceAnswer &answer);

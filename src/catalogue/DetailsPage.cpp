@@ -25,7 +25,7 @@ namespace {
 constexpr qreal relatedStep = 163;
 // Where the first offer stands, and the room between two.
 constexpr qreal offersLeft = 250;
-constexpr qreal offerGap = 8;
+constexpr qreal offerGap = 7;
 constexpr qreal relatedWrap = 489;
 constexpr qreal relatedRow = 270;
 

@@ -29,10 +29,8 @@ constexpr qreal tabGridTop = 180;
 constexpr qreal searchGridTop = 84;
 constexpr qreal desktopTabWidth = 890;
 constexpr qreal searchBoxDesktopRight = desktopTabWidth - 30;
-// A tile's still, two lines of title, the artist and the views, readable on
-// a phone, with room to the next row.
-constexpr qreal rowStep = 290;
-constexpr qreal buttonRowStep = 280;
+constexpr qreal rowStep = 240;
+constexpr qreal buttonRowStep = 230;
 constexpr qreal desktopPrevCentre = 3 * 215;
 constexpr qreal desktopNextCentre = 4 * 215;
 
@@ -413,7 +411,7 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
     hideTabBar();
 
     const int found = answer.text(QStringLiteral("recordCount")).trimmed().toInt();
-    setCaption(Texts::resultCount(found));
+    setCaption(Texts::resultCount(found, m_root.catalogue().searchkeyword));
     m_root.catalogue().showNothingFound(found == 0);
     if (found > 0 && list) {
         // However many results, only the tiles near the list's window are

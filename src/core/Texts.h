@@ -21,11 +21,13 @@ inline const QString pleaseWait = QStringLiteral("Please wait...");
 inline const QString processing = QStringLiteral("Processing...");
 inline const QString refreshing = QStringLiteral("Refreshing");
 inline const QString retrying = QStringLiteral("Retrying");
+inline const QString updateRequiredTitle = QStringLiteral("Update Required");
 
-// How many items a search found, in one wording for every list.
-inline QString resultCount(qint64 found)
+// How many items a search for keyword found, in one wording for every list.
+inline QString resultCount(qint64 found, const QString &keyword)
 {
-    return found == 1 ? QStringLiteral("1 result found") : QString::number(found) + QStringLiteral(" results found");
+    const QString count = found == 1 ? QStringLiteral("1 result found") : QString::number(found) + QStringLiteral(" results found");
+    return keyword.isEmpty() ? count : count + QStringLiteral(" for \"") + keyword + QLatin1Char('"');
 }
 
 // An amount as the service writes it (a currency sign then digits: "N1600.00")

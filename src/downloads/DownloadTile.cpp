@@ -196,7 +196,8 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
         setStatus(QStringLiteral("CANNOT SAVE THE FILE"));
         break;
     case DownloadEngine::Failure::Server:
-        setStatus(QStringLiteral("DOWNLOAD FAILED — TAP TO RETRY"));
+        // The panel's control says what a tap does: retry.
+        setStatus(QStringLiteral("DOWNLOAD FAILED"));
         break;
     case DownloadEngine::Failure::None:
     case DownloadEngine::Failure::Connection:

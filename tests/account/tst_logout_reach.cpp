@@ -146,7 +146,7 @@ private slots:
         openSettings();
         QVERIFY(Elements::isVisible(settingsPage(), QStringLiteral("changePasswordBtn_259")));
         QVERIFY(!askToLogOut(QStringLiteral("logout-reach-usual-%1").arg(byPurchase)).isNull());
-        QCOMPARE(promptText(QStringLiteral("message")), QStringLiteral("Are you sure you want to logout of this account?"));
+        QCOMPARE(promptText(QStringLiteral("message")), QStringLiteral("Are you sure you want to log out of this account?"));
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!root().isLoggedIn(), 10000);
     }

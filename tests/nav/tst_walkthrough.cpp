@@ -305,7 +305,7 @@ private slots:
         search(QStringLiteral("Kaya"));
         QVERIFY(results.wait(15000));
         const QString caption = thumbsCaption();
-        QVERIFY(caption.startsWith(QLatin1String("Results Found : ")));
+        QVERIFY(caption.contains(QRegularExpression(QStringLiteral("^[0-9]+ results? found for \""))));
         QQuickItem *navigator = onScreen(Screen::Thumbs, QStringLiteral("Navigator"));
         QQuickItem *strip = onScreen(Screen::Thumbs, QStringLiteral("NavButtons"));
         QCOMPARE(strip->property("currentButton").toString(), QStringLiteral("musicBtn"));
@@ -327,7 +327,7 @@ private slots:
         // A new search from the same field still searches the music.
         search(QStringLiteral("DJ"));
         QVERIFY(results.wait(15000));
-        QVERIFY(thumbsCaption().startsWith(QLatin1String("Results Found : ")));
+        QVERIFY(thumbsCaption().contains(QRegularExpression(QStringLiteral("^[0-9]+ results? found for \""))));
     }
 };
 

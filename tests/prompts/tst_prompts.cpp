@@ -160,7 +160,11 @@ private slots:
         QVERIFY(root().overlays().isShown(Box::PromptBox));
         QCOMPARE(promptTitle(), QStringLiteral("Confirm Delete"));
         QVERIFY(dimmedShare(box, grab(QStringLiteral("delete-prompt"))) > 0.95);
+        // A delete has no default key: Return leaves the question open.
         QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(root().overlays().isShown(Box::PromptBox));
+        QCOMPARE(root().downloads().database().CheckIfMovieExist(QStringLiteral("11")), 1);
+        tap(Elements::find(root().element(Box::PromptBox), QStringLiteral("confirm")));
         QVERIFY(!root().overlays().isShown(Box::PromptBox));
         QCOMPARE(root().downloads().database().CheckIfMovieExist(QStringLiteral("11")), 0);
         QVERIFY(root().downloads().isDownloadBoxOpen());

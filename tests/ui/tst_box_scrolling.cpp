@@ -144,7 +144,7 @@ class BoxScrollingTest : public ServiceSuite
     void checkShownTiles(const QImage &frame, const Database::Rows &rows, QSet<int> &seen)
     {
         const QList<DownloadTile *> tiles = movies();
-        const QColor text(0xf4f6f8), track(0x2e3642), owned(0x2f9e5b);
+        const QColor text(0xf4f6f8), track(0x2e3642), owned(0x1f7a45);
         for (int slot = 0; slot < tiles.size(); ++slot) {
             DownloadTile *tile = tiles.at(slot);
             if (!inWindow(tile))
@@ -153,7 +153,7 @@ class BoxScrollingTest : public ServiceSuite
             const Database::Row &row = rows.at(slot);
             const QString title = row.value("title").toString();
             const int n = row.value("id").toInt();
-            QCOMPARE(item->position(), QPointF((slot % 4) * 165, (slot / 4) * 350));
+            QCOMPARE(item->position(), QPointF((slot % 4) * 165, (slot / 4) * 560));
             QCOMPARE(Elements::text(item, QStringLiteral("Title")), title);
             const QRect titleArea = ScreenChecks::onWindow(Elements::find(item, QStringLiteral("Title"))).toRect();
             QVERIFY2(ScreenChecks::shareOf(frame, titleArea, text) > 0.02, qPrintable(title + " has no title drawn"));
@@ -286,7 +286,7 @@ private slots:
 
         QVERIFY(!Elements::isVisible(done, QStringLiteral("Progress")));
         QVERIFY(ScreenChecks::shareOf(frame, ScreenChecks::onWindow(Elements::find(done, QStringLiteral("Complete")))
-                                                 .toRect().adjusted(4, 4, -4, -4), QColor(0x2f9e5b)) > 0.4);
+                                                 .toRect().adjusted(4, 4, -4, -4), QColor(0x1f7a45)) > 0.4);
         QCOMPARE(root().downloads().database().listMovies().value(48 - 10).value("isComplete").toInt(), 1);
 
         QVERIFY(Elements::isVisible(going, QStringLiteral("Progress")));

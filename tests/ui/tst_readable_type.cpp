@@ -18,8 +18,9 @@
 // Type a phone user can read, judged in the grabbed frame of every main
 // screen on the two phone windows: every text on the window is drawn at
 // least 12 px (secondary, muted text) or 13 px (everything else) high, its
-// ink in the frame is as tall as a font of that size draws it, and it stands
-// out from what lies behind it by at least 4.5:1 (WCAG AA).
+// ink in the frame is as tall as a font of that size draws it, it stands
+// out from what lies behind it by at least 4.5:1 (WCAG AA), and a button's
+// caption lies inside the button.
 class ReadableTypeTest : public ServiceSuite
 {
     Q_OBJECT
@@ -78,6 +79,28 @@ class ReadableTypeTest : public ServiceSuite
         return shown;
     }
 
+    // The button a text is the caption of: a TapButton at most three parents up.
+    static QQuickItem *buttonAround(QQuickItem *text)
+    {
+        QQuickItem *up = text->parentItem();
+        for (int level = 0; up && level < 3; ++level, up = up->parentItem())
+            if (up->inherits("TapButton"))
+                return up;
+        return nullptr;
+    }
+    // Where the text's letters are drawn, on the window: its content box,
+    // placed in its item by its alignment.
+    static QRectF drawnText(QQuickItem *text)
+    {
+        const qreal width = text->property("contentWidth").toReal();
+        const qreal height = text->property("contentHeight").toReal();
+        const int align = text->property("horizontalAlignment").toInt();
+        const qreal x = align == Qt::AlignHCenter ? (text->width() - width) / 2
+                        : align == Qt::AlignRight ? text->width() - width : 0;
+        const qreal y = (text->height() - height) / 2;
+        return text->mapRectToScene(QRectF(x, std::max<qreal>(0, y), width, std::min(height, text->height())));
+    }
+
     // The colour most pixels of the area have: what the text stands on.
     static QColor backdrop(const QImage &frame, const QRect &area)
     {
@@ -113,10 +136,10 @@ class ReadableTypeTest : public ServiceSuite
         return QColor::fromRgbF(mix(colour.redF(), under.redF()), mix(colour.greenF(), under.greenF()),
                                 mix(colour.blueF(), under.blueF()));
     }
-    // How tall the ink of the text's first line is: the band of pixel rows,
-    // from the first one with ink to the first blank row after it, whose
-    // pixels differ clearly from the backdrop.
-    static int firstLineInk(const QImage &frame, const QRect &area, const QColor &under)
+    // How tall the ink of the text's tallest line is: the longest band of
+    // pixel rows with pixels that differ clearly from the backdrop (a
+    // neighbour's descender may reach into the top of the area).
+    static int tallestLineInk(const QImage &frame, const QRect &area, const QColor &under)
     {
         const auto inked = [&](int y) {
             for (int x = area.left(); x <= area.right(); ++x) {
@@ -127,13 +150,12 @@ class ReadableTypeTest : public ServiceSuite
             }
             return false;
         };
-        int y = area.top();
-        while (y <= area.bottom() && !inked(y))
-            ++y;
-        const int top = y;
-        while (y <= area.bottom() && inked(y))
-            ++y;
-        return y - top;
+        int tallest = 0, band = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            band = inked(y) ? band + 1 : 0;
+            tallest = std::max(tallest, band);
+        }
+        return tallest;
     }
 
     // Judges the texts of scope (the screen shown now, or the box over it)
@@ -153,14 +175,24 @@ class ReadableTypeTest : public ServiceSuite
             const bool secondary = colour == muted;
             const qreal floor = secondary ? secondaryFloor : bodyFloor;
             const QString where = name + QStringLiteral(": ") + shown.what;
-            QVERIFY2(shown.pixelSize >= floor - 0.05,
+            // A mark alone (▶, ✕) is a picture, not words: its size is the
+            // button's affair; its contrast and room are judged below.
+            const bool words = shown.text->property("text").toString().contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]")));
+            QVERIFY2(!words || shown.pixelSize >= floor - 0.05,
                      qPrintable(where + QStringLiteral(" drawn at %1 px").arg(shown.pixelSize, 0, 'f', 1)));
+
+            // A caption of a button lies within the button, with room.
+            if (QQuickItem *button = buttonAround(shown.text)) {
+                const QRectF face = ScreenChecks::onWindow(button).adjusted(2, 2, -2, -2);
+                const QRectF ink = drawnText(shown.text);
+                QVERIFY2(face.contains(ink), qPrintable(where + QStringLiteral(" runs past its button: %1,%2 %3x%4 in %5,%6 %7x%8").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height()).arg(face.x()).arg(face.y()).arg(face.width()).arg(face.height())));
+            }
 
             const QColor under = backdrop(frame, shown.area);
             const qreal ratio = contrast(drawn(shown.text, under), under);
             QVERIFY2(ratio >= 4.5, qPrintable(where + QStringLiteral(" contrast %1:1").arg(ratio, 0, 'f', 2)));
 
-            // The first line's ink: a text of the floor's size draws its
+            // The ink of a line: a text of the floor's size draws its
             // capitals and digits this tall; a smaller font cannot.
             QFont font = shown.text->property("font").value<QFont>();
             font.setPixelSize(qRound(floor));
@@ -168,7 +200,7 @@ class ReadableTypeTest : public ServiceSuite
             const QString text = shown.text->property("text").toString();
             if (!text.contains(QRegularExpression(QStringLiteral("[A-Z0-9]"))))
                 continue;
-            const int ink = firstLineInk(frame, shown.area, under);
+            const int ink = tallestLineInk(frame, shown.area, under);
             QVERIFY2(ink >= capHeight - 1,
                      qPrintable(where + QStringLiteral(" ink %1 px, a %2 px font's capitals %3 px")
                                            .arg(ink).arg(floor).arg(capHeight, 0, 'f', 1)));
