@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The floors of src/: a file may include headers of its own folder and of the
+# The floors of src/: a file may include headers of its own floor and of the
 # floors below it, never of a floor above.
-#   core/                          what every folder uses; includes nothing of ours above it
-#   api/ widgets/ platform/        the service client, the touch widgets, the platform layers
-#   account/ catalogue/ downloads/ home/ player/ purchase/ social/   the features
-#   app/                           the composition root, which alone includes every feature
+#   app/            the composition root, which alone includes every feature
+#   account/ catalogue/ downloads/ home/ player/ purchase/ social/
+#                   the features, which may use one another
+#   core/ api/ widgets/ platform/
+#                   the ground, the service client, the touch widgets and the
+#                   platform layers: they use one another and no feature
 # Upward includes still waiting to be taken out are listed in floors-allowed.txt;
 # the check fails on any other, and on a listed one that is gone, so the list
 # only ever shrinks.
@@ -14,10 +16,9 @@ allowed=scripts/floors-allowed.txt
 
 floor() {
   case "$1" in
-    core) echo 0 ;;
-    api|widgets|platform) echo 1 ;;
-    app) echo 3 ;;
-    *) echo 2 ;;
+    core|api|widgets|platform) echo 0 ;;
+    app) echo 2 ;;
+    *) echo 1 ;;
   esac
 }
 
@@ -29,7 +30,6 @@ for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
   { grep -o '^#include "[a-z]*/[A-Za-z0-9_]*\.h"' "$file" || true; } | sed 's/^#include "\([a-z]*\)\/\(.*\)"/\1 \2/' |
     while read -r target header; do
       [ "$target" = "$folder" ] && continue
-      # Features may use one another; only a climb to a higher floor is wrong.
       if [ "$(floor "$target")" -gt "$own" ]; then
         echo "$file -> $target/$header"
       fi

@@ -9,6 +9,7 @@ Info_131 {
 
     Rectangle { objectName: "thumbFrame"; width: 200; height: 300; radius: 8; color: Theme.surface }
     Item { objectName: "thumb"; width: 200; height: 300 }
+    WatchedBar { objectName: "watched"; y: 295; width: 200 }
 
     Column {
         x: 220; width: 414; spacing: 6

@@ -10,6 +10,8 @@ Item {
     height: 250
 
     DownloadArtwork { width: 210; height: 140 }
+
+    WatchedBar { objectName: "watched"; y: 135; width: 210 }
     TapButton { objectName: "playMusicVideo"; width: 210; height: 140 }
     DownloadProgress { objectName: "Progress"; x: 30; y: Math.max(4, (140 - height) / 2) }
     DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }

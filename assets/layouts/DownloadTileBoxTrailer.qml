@@ -10,6 +10,8 @@ Item {
     height: 320
 
     DownloadArtwork { width: 160; height: 240 }
+
+    WatchedBar { objectName: "watched"; y: 235; width: 160 }
     TapButton { objectName: "StartPlayer"; width: 160; height: 240 }
     DownloadProgress { objectName: "Progress"; x: 5; y: Math.max(4, (240 - height) / 2) }
     DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }

@@ -21,4 +21,5 @@ Item {
     PlayerBar { objectName: "PlayBack"; y: 382; live: view.live }
     PlayerEnd { objectName: "VideoComplete"; x: 164; y: -1000; visible: false }
     PlayerError { objectName: "ERROR"; x: 144; y: -1000; visible: false }
+    PlayerResume { objectName: "ResumeOffer"; x: 144; y: -1000; visible: false }
 }

@@ -70,5 +70,5 @@ void Account::resetState()
     // The next user finds the forms as a fresh start shows them.
     FormAccess::resetAll(m_login->modal());
     FormAccess::resetAll(m_settings->profileModal());
-    m_root.genderSelection.clear();
+    m_root.overlays().setGenderSelection({});
 }

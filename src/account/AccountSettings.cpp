@@ -168,7 +168,7 @@ void AccountSettings::updateUserProfile()
     FormChecks::Profile profile;
     profile.firstName = FormAccess::value(modal, QStringLiteral("firstName"));
     profile.lastName = FormAccess::value(modal, QStringLiteral("lastName"));
-    profile.gender = m_root.genderSelection;
+    profile.gender = m_root.overlays().genderSelection();
     profile.password = FormAccess::value(modal, QStringLiteral("password"));
     profile.confirmPassword = FormAccess::value(modal, QStringLiteral("confirmpassword"));
     if (const QString problem = FormChecks::profile(profile); !problem.isEmpty()) {

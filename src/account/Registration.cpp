@@ -346,7 +346,7 @@ void Registration::loadBioDataForm()
     // A new form has nobody's gender chosen yet.
     if (auto *gender = Elements::find<GenderSelect>(form(bioDataForm), QStringLiteral("gender")))
         gender->reset();
-    m_root.genderSelection.clear();
+    m_root.overlays().setGenderSelection({});
 }
 
 void Registration::loadFacebookBioDataForm(const QString &firstName, const QString &lastName, const QString &gender)
@@ -361,7 +361,7 @@ void Registration::loadFacebookBioDataForm(const QString &firstName, const QStri
         Elements::setVisible(item, name, false);
     if (auto *select = Elements::find<GenderSelect>(item, QStringLiteral("gender")))
         select->choose(gender);
-    m_root.genderSelection = gender;
+    m_root.overlays().setGenderSelection(gender);
 }
 
 void Registration::processBioData()
@@ -371,7 +371,7 @@ void Registration::processBioData()
     FormChecks::Profile profile;
     profile.firstName = FormAccess::value(item, QStringLiteral("firstName"));
     profile.lastName = FormAccess::value(item, QStringLiteral("lastName"));
-    profile.gender = m_root.genderSelection;
+    profile.gender = m_root.overlays().genderSelection();
     profile.checkPasswords = !m_root.isFacebook;
     if (profile.checkPasswords) {
         profile.password = FormAccess::value(item, QStringLiteral("password"));

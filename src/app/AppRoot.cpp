@@ -1,6 +1,6 @@
 #include "AppRoot.h"
 
-#include "core/Deferred.h"
+#include "core/Scene.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
 #include "Navigation.h"
@@ -35,21 +35,40 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     , m_platform(std::move(platform))
 {
     QDir().mkpath(m_config.dataDir);
+    m_scene = std::make_unique<Scene>(this);
+    connect(m_scene.get(), &Scene::elementBuilt, this, &AppRoot::elementBuilt);
     m_store = std::make_unique<LocalStore>(QDir(m_config.dataDir).filePath(QStringLiteral("norvi.store")));
     m_service = std::make_unique<ServiceClient>(&m_network, this);
-    m_overlays = std::make_unique<Overlays>(*this);
-    m_navigation = std::make_unique<Navigation>(*this);
     m_scaling = std::make_unique<Scaling>(*this);
+    m_overlays = std::make_unique<Overlays>(*m_scene, *m_scaling, *m_service, this);
+    m_navigation = std::make_unique<Navigation>(*this);
     m_home = std::make_unique<HomeFeed>(*this);
     m_catalogue = std::make_unique<Catalogue>(*this);
     m_downloads = std::make_unique<Downloads>(*this);
     m_player = std::make_unique<Player>(*this);
+    m_downloads->setWatchPositions(&m_player->watchPositions());
+    m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*this);
     m_social = std::make_unique<Social>(*this);
+    wireOverlays();
     m_service->setMalformedAnswerHook([this] {
         m_overlays->DoneBusy();
         m_account->onMalformedAnswer();
     });
+}
+
+// The overlay service knows no screen: the navigator follows its waits and
+// prompts, and the downloads box closes as the downloads close it.
+void AppRoot::wireOverlays()
+{
+    Overlays *overlays = m_overlays.get();
+    Navigation *navigation = m_navigation.get();
+    connect(overlays, &Overlays::waitBegins, navigation, &Navigation::onWaitBegins);
+    connect(overlays, &Overlays::waitEnded, navigation, &Navigation::onWaitEnded);
+    connect(overlays, &Overlays::waitGivingUp, navigation, &Navigation::onWaitGivenUp);
+    connect(overlays, &Overlays::promptClosed, navigation, &Navigation::resetBackButtonClick);
+    overlays->setWaitBelongsToScreen([navigation] { return navigation->current() != Screen::Start; });
+    overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
 }
 
 AppRoot::~AppRoot()
@@ -59,51 +78,36 @@ AppRoot::~AppRoot()
     m_engine.reset();
 }
 
+QQuickItem *AppRoot::rootItem() const
+{
+    return m_scene->rootItem();
+}
+
 QQuickItem *AppRoot::element(const QString &name) const
 {
-    if (Deferred *deferred = m_deferred.value(name))
-        return deferred->build();
-    return Elements::find(m_rootItem, name);
+    return m_scene->element(name);
 }
 
 QQuickItem *AppRoot::peek(const QString &name) const
 {
-    if (Deferred *deferred = m_deferred.value(name))
-        return deferred->item();
-    return Elements::find(m_rootItem, name);
+    return m_scene->peek(name);
 }
 
 void AppRoot::whenBuilt(const QStringList &names, QObject *context, std::function<void()> wire)
 {
-    for (const QString &name : names) {
-        if (peek(name)) {
-            wire();
-            return;
-        }
-    }
-    // One run for the group, whichever of its elements comes first (the
-    // wiring may build the others).
-    auto done = std::make_shared<bool>(false);
-    auto once = [done, wire = std::move(wire)] {
-        if (std::exchange(*done, true))
-            return;
-        wire();
-    };
-    for (const QString &name : names)
-        if (Deferred *deferred = m_deferred.value(name))
-            connect(deferred, &Deferred::built, context, once);
+    m_scene->whenBuilt(names, context, std::move(wire));
 }
 
 void AppRoot::start()
 {
-    if (!m_rootItem)
+    if (!rootItem())
         createScene();
     runStartSequence();
 }
 
 void AppRoot::startShown()
 {
-    if (!m_rootItem)
+    if (!rootItem())
         createScene();
     if (!m_window) {
         runStartSequence();
@@ -157,15 +161,10 @@ void AppRoot::createScene()
         qCCritical(lcApp) << "main layout failed to load:" << component.errorString();
         return;
     }
-    m_rootItem = qobject_cast<QQuickItem *>(object);
-    m_rootItem->setParentItem(m_window->contentItem());
-    m_rootItem->setParent(m_window.get());
-    for (QQuickItem *child : m_rootItem->childItems()) {
-        if (auto *deferred = qobject_cast<Deferred *>(child)) {
-            m_deferred.insert(deferred->name(), deferred);
-            connect(deferred, &Deferred::built, this, &AppRoot::elementBuilt);
-        }
-    }
+    auto *rootItem = qobject_cast<QQuickItem *>(object);
+    rootItem->setParentItem(m_window->contentItem());
+    rootItem->setParent(m_window.get());
+    m_scene->setRootItem(rootItem);
     wireStaticControls();
     StartupTrace::mark("scene wired");
 }

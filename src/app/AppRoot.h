@@ -16,7 +16,7 @@
 #include <optional>
 
 class QQmlEngine;
-class Deferred;
+class Scene;
 
 class QQuickWindow;
 class ServiceAnswer;
@@ -73,21 +73,12 @@ public:
     QNetworkAccessManager &mediaNetwork() { return m_mediaNetwork; }
     QQmlEngine &engine() { return *m_engine; }
     QQuickWindow *window() const { return m_window.get(); }
-    // The 768-unit-wide display item that holds every screen and box.
-    QQuickItem *rootItem() const { return m_rootItem; }
-    // The display's screens and boxes, and the elements inside them, by name.
-    // Screens and boxes that the first frame does not show are built on first
-    // use (Deferred in the layout): element() builds such an element when it
-    // is not yet built, so what it gives is usable and wired; peek() only
-    // looks (is the box shown? where is it?) and gives nullptr for an element
-    // not yet built. Anything that fills, shows or wires an element uses
-    // element() or whenBuilt(); anything that only asks about one, peek().
+    // The display's screens and boxes by name (see Scene). A subsystem wires
+    // its controls on a deferred screen or box with whenBuilt.
+    Scene &scene() { return *m_scene; }
+    QQuickItem *rootItem() const;
     QQuickItem *element(const QString &name) const;
     QQuickItem *peek(const QString &name) const;
-    // Runs wire once, as soon as one of the named elements exists: now if one
-    // is built (or is built with the display), else right after the first of
-    // them is built. A subsystem wires its controls on a deferred screen or
-    // box here.
     void whenBuilt(const QStringList &names, QObject *context, std::function<void()> wire);
     QString storageDir() const { return m_config.dataDir; }
 
@@ -172,7 +163,6 @@ public:
     bool showFullscreenAds = false;
     bool isShowing = false;
     bool isPlayback = false;
-    QString genderSelection;
 
 signals:
     // After each run of the start sequence (tests wait for it).
@@ -182,6 +172,7 @@ signals:
 
 private:
     void createScene();
+    void wireOverlays();
     void wireStaticControls();
     void showWindow();
     void showFullScreen();
@@ -195,9 +186,7 @@ private:
     std::unique_ptr<ServiceClient> m_service;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
-    QPointer<QQuickItem> m_rootItem;
-    // The display's deferred screens and boxes, by name.
-    QHash<QString, QPointer<Deferred>> m_deferred;
+    std::unique_ptr<Scene> m_scene;
 
     std::unique_ptr<Overlays> m_overlays;
     std::unique_ptr<Navigation> m_navigation;

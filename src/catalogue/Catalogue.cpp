@@ -462,6 +462,7 @@ DetailsPage *Catalogue::details()
     if (pages.isEmpty())
         return nullptr;
     pages.first()->setRoot(&m_root);
+    pages.first()->setWatchPositions(m_positions);
     return pages.first();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class WatchPositions;
 class AppRoot;
 class DetailsPage;
 class MusicCatalogue;
@@ -108,6 +109,9 @@ public:
     ScrollUI *grid(Screen screen) const;
     SearchBox *searchBox() const;
     DetailsPage *details();
+    // Where the user stopped each title, for the details page's watched bar;
+    // handed over by the app.
+    void setWatchPositions(WatchPositions *positions) { m_positions = positions; }
     // Whether the grid of screen holds any tiles (Resize asks).
     bool hasTiles(Screen screen) const;
 
@@ -169,6 +173,7 @@ private:
     MusicCatalogue *m_music;
     QHash<QString, QQmlComponent *> m_layouts;
     QPointer<SearchBox> m_wiredSearchBox;
+    WatchPositions *m_positions = nullptr;
 };
 
 #include "TileBox.h"

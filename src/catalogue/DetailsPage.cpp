@@ -18,6 +18,7 @@
 #include "purchase/Prices.h"
 #include "widgets/ScrollUI.h"
 
+#include "player/WatchPositions.h"
 #include <QImage>
 #include <algorithm>
 
@@ -121,6 +122,7 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     resetMovieButtons();
     m_filled = true;
     showBoxState();
+    showWatched();
     Elements::setVisible(this, QStringLiteral("Multipart"), false);
     Elements::setText(m_root->element(QStringLiteral("MovieStatus")), QStringLiteral("Title"),
                       answer.text(QStringLiteral("movie/Movie/movie_title")));
@@ -140,8 +142,37 @@ void DetailsPage::showBoxState()
 
 void DetailsPage::refreshBoxState()
 {
-    if (m_filled)
+    if (m_filled) {
         showBoxState();
+        showWatched();
+    }
+}
+
+void DetailsPage::setWatchPositions(WatchPositions *positions)
+{
+    if (m_positions || !positions)
+        return;
+    m_positions = positions;
+    connect(positions, &WatchPositions::changed, this, [this] {
+        if (m_filled)
+            showWatched();
+    });
+}
+
+// The furthest any of the page's titles got: the movie's downloads in the
+// box, else its trailer.
+void DetailsPage::showWatched()
+{
+    double fraction = 0;
+    if (m_positions && m_root) {
+        QStringList keys = m_root->downloads().watchKeysOfMovie(QString::number(id));
+        if (keys.isEmpty() && !trailer_filename.isEmpty())
+            keys.append(WatchPositions::keyFor(trailer_filename));
+        for (const QString &key : std::as_const(keys))
+            fraction = std::max(fraction, m_positions->watchedFraction(key));
+    }
+    if (QQuickItem *bar = Elements::find(this, QStringLiteral("watched")))
+        bar->setProperty("fraction", fraction);
 }
 
 void DetailsPage::fillTexts(const ServiceAnswer &answer)

@@ -8,6 +8,7 @@ class AppRoot;
 class ScrollUI;
 class ServiceAnswer;
 class TapButton;
+class WatchPositions;
 
 // The details page of one movie or trailer: artwork, texts, rating, the
 // offers with their prices, the trailer, sharing and up to eight related
@@ -32,6 +33,9 @@ public:
 
     // First show: binds the controls (once).
     void setRoot(AppRoot *root);
+    // The thin bar under the artwork shows how far the movie (or, without
+    // it in the box, the trailer) was watched; set once.
+    void setWatchPositions(WatchPositions *positions);
     // Fills the page from a product answer whose status was "SUCCESS".
     void fill(const ServiceAnswer &answer);
 
@@ -71,6 +75,8 @@ private:
     void onTrailerDownload();
     void openMyBox();
     void showBoxState();
+    void showWatched();
+    WatchPositions *m_positions = nullptr;
 
     AppRoot *m_root = nullptr;
     QMetaObject::Connection m_trailerDownload;

@@ -1,13 +1,11 @@
 #include "Overlays.h"
 
-#include "app/AppRoot.h"
 #include "Elements.h"
 #include "GenderSelect.h"
-#include "app/Navigation.h"
 #include "Scaling.h"
+#include "Scene.h"
 #include "api/AnswerLimits.h"
 #include "api/ServiceClient.h"
-#include "downloads/Downloads.h"
 
 #include <QQuickItem>
 
@@ -21,9 +19,11 @@ constexpr qreal modalHiddenY = -1200;
 constexpr qreal overlayZ = 50;
 }
 
-Overlays::Overlays(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+Overlays::Overlays(Scene &scene, const Scaling &scaling, ServiceClient &service, QObject *parent)
+    : QObject(parent)
+    , m_scene(scene)
+    , m_scaling(scaling)
+    , m_service(service)
 {
     registerCloseActions();
 }
@@ -40,10 +40,9 @@ void Overlays::registerCloseActions()
         {Box::UpdateProfileModal, [this] { HideUpdateProfileModal(); }},
         {Box::PromptBoxNew, [this] {
              hideBox(Box::PromptBoxNew, promptHiddenY);
-             m_root.navigation().resetBackButtonClick();
+             emit promptClosed();
          }},
         {Box::AdvertFullscreen, [this] { hideBox(Box::AdvertFullscreen, promptHiddenY); }},
-        {Box::DownloadBox, [this] { m_root.downloads().HideDownloadBox(); }},
     };
     for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification})
         m_closeActions.insert(name, [this, name] { HideNotificationBox(name); });
@@ -92,11 +91,11 @@ void Overlays::closeBox(const QString &boxName)
 
 bool Overlays::giveUpWait()
 {
-    ServiceClient &service = m_root.service();
-    if (!isShown(Box::Busy) || m_root.navigation().current() == Screen::Start || !service.onlyReadsInFlight())
+    const bool waitIsTheScreens = !m_waitBelongsToScreen || m_waitBelongsToScreen();
+    if (!isShown(Box::Busy) || !waitIsTheScreens || !m_service.onlyReadsInFlight())
         return false;
-    service.giveUpReads();
-    m_root.navigation().onWaitGivenUp();
+    m_service.giveUpReads();
+    emit waitGivingUp();
     DoneBusy();
     emit waitGivenUp();
     return true;
@@ -108,7 +107,7 @@ void Overlays::wirePlaceholderCloseControls()
 {
     for (const QString &name : {Box::ShareAlert, Box::loginModal, Box::UpdateProfileModal, Box::PromptBoxNew,
                                 Box::AdvertFullscreen}) {
-        m_root.whenBuilt({name}, this, [this, name] {
+        m_scene.whenBuilt({name}, this, [this, name] {
             QQuickItem *item = box(name);
             if (item && item->property("placeholder").toBool())
                 Elements::onTap(item, QStringLiteral("cancel"), this, [this, name] { closeBox(name); });
@@ -118,31 +117,31 @@ void Overlays::wirePlaceholderCloseControls()
 
 QQuickItem *Overlays::box(const QString &name) const
 {
-    return m_root.peek(name);
+    return m_scene.peek(name);
 }
 
 QQuickItem *Overlays::shownBox(const QString &name) const
 {
-    return m_root.element(name);
+    return m_scene.element(name);
 }
 
 // A box's controls are wired when it is built (most are built on first use).
 void Overlays::wire()
 {
-    m_root.whenBuilt({Box::AlertBox}, this, [this] {
+    m_scene.whenBuilt({Box::AlertBox}, this, [this] {
         Elements::onTap(box(Box::AlertBox), QStringLiteral("ok"), this, [this] { HideAlert(); });
     });
-    m_root.whenBuilt({Box::PromptBox}, this, [this] {
+    m_scene.whenBuilt({Box::PromptBox}, this, [this] {
         Elements::onTap(box(Box::PromptBox), QStringLiteral("confirm"), this, [this] { confirmPrompt(); });
         Elements::onTap(box(Box::PromptBox), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
     });
-    m_root.whenBuilt({Box::promptBoxUpdate}, this, [this] {
+    m_scene.whenBuilt({Box::promptBoxUpdate}, this, [this] {
         Elements::onTap(box(Box::promptBoxUpdate), QStringLiteral("confirm"), this, [this] { confirmUpdatePrompt(); });
     });
     // A message box grows with its words; one that grows while shown (its
     // rich text laid out again) stays centred.
     for (const QString &name : {Box::AlertBox, Box::PromptBox, Box::promptBoxUpdate}) {
-        m_root.whenBuilt({name}, this, [this, name] {
+        m_scene.whenBuilt({name}, this, [this, name] {
             QQuickItem *item = box(name);
             connect(item, &QQuickItem::heightChanged, this, [this, item] {
                 if (item->isVisible())
@@ -151,13 +150,13 @@ void Overlays::wire()
         });
     }
     for (const QString &name : {Box::PushNotificationAlert, Box::TamvorNotification, Box::OmbrelNotification}) {
-        m_root.whenBuilt({name}, this, [this, name] {
+        m_scene.whenBuilt({name}, this, [this, name] {
             Elements::onTap(box(name), QStringLiteral("confirm"), this, [this, name] { confirmNotification(name); });
             Elements::onTap(box(name), QStringLiteral("cancel"), this, [this, name] { HideNotificationBox(name); });
         });
     }
-    wireGenderSelects(m_root.rootItem());
-    connect(&m_root, &AppRoot::elementBuilt, this, &Overlays::wireGenderSelects);
+    wireGenderSelects(m_scene.rootItem());
+    connect(&m_scene, &Scene::elementBuilt, this, &Overlays::wireGenderSelects);
     wirePlaceholderCloseControls();
     if (QQuickItem *overlay = box(Box::Overlay))
         overlay->setZ(overlayZ);
@@ -210,7 +209,7 @@ void Overlays::wireGenderSelects(QQuickItem *scope)
 {
     for (GenderSelect *select : Elements::findAll<GenderSelect>(scope)) {
         select->wire();
-        connect(select, &GenderSelect::chosen, this, [this](const QString &gender) { m_root.genderSelection = gender; });
+        connect(select, &GenderSelect::chosen, this, [this](const QString &gender) { m_genderSelection = gender; });
     }
 }
 
@@ -220,7 +219,7 @@ void Overlays::ShowOverlay()
     if (!overlay)
         return;
     overlay->setPosition({0, 0});
-    overlay->setSize(QSizeF(m_root.scaling().SW, m_root.scaling().SH));
+    overlay->setSize(QSizeF(m_scaling.SW, m_scaling.SH));
     placeOverlay(overlay);
     overlay->setVisible(true);
 }
@@ -279,7 +278,7 @@ void Overlays::raise(QQuickItem *item)
 
 void Overlays::place(QQuickItem *item, bool leftEdge)
 {
-    Scaling &s = m_root.scaling();
+    const Scaling &s = m_scaling;
     if (leftEdge) {
         item->setWidth(s.SW);
         item->setPosition({0, (s.SH - item->height()) / 2});
@@ -314,7 +313,7 @@ void Overlays::GetBusy(const QString &text)
     if (!busy)
         return;
     if (!busy->isVisible())
-        m_root.navigation().onWaitBegins();
+        emit waitBegins();
     Elements::setText(busy, QStringLiteral("Status"), text);
     if (QQuickItem *ring = Elements::find(busy, QStringLiteral("ring")))
         ring->setProperty("running", true);
@@ -336,7 +335,7 @@ void Overlays::DoneBusy()
         }
         hide(busy, busyAndAlertHiddenY);
     }
-    m_root.navigation().onWaitEnded();
+    emit waitEnded();
     hideOverlayUnlessABoxIsShown();
 }
 
@@ -372,7 +371,7 @@ void Overlays::ShowPrompt(const QString &title, const QString &message, Action a
 void Overlays::HidePrompt()
 {
     hide(box(Box::PromptBox), promptHiddenY);
-    m_root.navigation().resetBackButtonClick();
+    emit promptClosed();
     hideOverlayUnlessABoxIsShown();
 }
 
@@ -433,7 +432,7 @@ void Overlays::ShowNotificationBox(const QString &boxName, Action action)
 void Overlays::HideNotificationBox(const QString &boxName)
 {
     hide(box(boxName), promptHiddenY);
-    m_root.navigation().resetBackButtonClick();
+    emit promptClosed();
     hideOverlayUnlessABoxIsShown();
 }
 

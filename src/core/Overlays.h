@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <functional>
 
-class AppRoot;
 class QQuickItem;
+class Scaling;
+class Scene;
+class ServiceClient;
 
 // The shared overlay and the boxes above it: busy indicator, alert, the
 // confirmation and update prompts, and the opening and closing of the share
@@ -28,7 +30,7 @@ class Overlays : public QObject
 public:
     using Action = std::function<void()>;
 
-    explicit Overlays(AppRoot &root);
+    Overlays(Scene &scene, const Scaling &scaling, ServiceClient &service, QObject *parent = nullptr);
     // Connects the boxes' buttons; called once, when the scene is built.
     void wire();
 
@@ -77,9 +79,26 @@ public:
     // counts.
     bool isOverlayFree(const QStringList &ignoring = {}) const;
 
+    // Whether the wait shown now is the shown screen's to give up; the
+    // splash's first wait is not (it has nothing to stay on).
+    void setWaitBelongsToScreen(std::function<bool()> rule) { m_waitBelongsToScreen = std::move(rule); }
+
+    // The gender last picked on a form's gender control.
+    QString genderSelection() const { return m_genderSelection; }
+    void setGenderSelection(const QString &gender) { m_genderSelection = gender; }
+
 signals:
+    // The busy indicator came up, and went.
+    void waitBegins();
+    void waitEnded();
+    // A wait is being given up: its reads are dropped, the busy indicator
+    // still shows (whoever changed the screen for it puts it back now).
+    void waitGivingUp();
     // A wait was given up (giveUpWait).
     void waitGivenUp();
+    // A prompt or a notification box went (whatever the back key had armed
+    // before it is disarmed).
+    void promptClosed();
     // The last box over the overlay went (a notification waiting for a free
     // screen may show now).
     void overlayFreed();
@@ -137,7 +156,11 @@ private:
     QStringList boxNames() const;
     void hideOverlayUnlessABoxIsShown();
 
-    AppRoot &m_root;
+    Scene &m_scene;
+    const Scaling &m_scaling;
+    ServiceClient &m_service;
+    std::function<bool()> m_waitBelongsToScreen;
+    QString m_genderSelection;
     Action m_promptAction;
     bool m_promptConfirmsOnEnter = true;
     Action m_updateAction;

@@ -319,6 +319,35 @@ bool Database::CreateMediaValidatorTable()
                                        "validator TEXT)"), "CreateMediaValidatorTable");
 }
 
+bool Database::CreateWatchPositionsTable()
+{
+    return runStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS watchpositions (titleKey TEXT PRIMARY KEY, "
+                                       "positionMs INTEGER, lengthMs INTEGER, updated INTEGER)"),
+                        "CreateWatchPositionsTable");
+}
+
+Database::Row Database::watchPosition(const QString &titleKey)
+{
+    return select(QStringLiteral("SELECT positionMs, lengthMs FROM watchpositions WHERE titleKey=:titleKey"),
+                  "watchPosition", {{QStringLiteral("titleKey"), titleKey}})
+        .value(0);
+}
+
+bool Database::setWatchPosition(const QString &titleKey, qint64 positionMs, qint64 lengthMs)
+{
+    return runStatement(QStringLiteral("INSERT OR REPLACE INTO watchpositions (titleKey, positionMs, lengthMs, updated) "
+                                       "VALUES (:titleKey, :positionMs, :lengthMs, strftime('%s','now'))"),
+                        "setWatchPosition",
+                        {{QStringLiteral("titleKey"), titleKey}, {QStringLiteral("positionMs"), positionMs},
+                         {QStringLiteral("lengthMs"), lengthMs}});
+}
+
+bool Database::deleteWatchPosition(const QString &titleKey)
+{
+    return runStatement(QStringLiteral("DELETE FROM watchpositions WHERE titleKey=:titleKey"), "deleteWatchPosition",
+                        {{QStringLiteral("titleKey"), titleKey}});
+}
+
 QByteArray Database::mediaValidator(const QString &fileName)
 {
     return select(QStringLiteral("SELECT validator FROM mediavalidators WHERE fileName=:fileName"), "mediaValidator",

@@ -48,6 +48,7 @@ public:
     bool CreateTamvorVideoTable();
     bool deleteTamvorContentTable();
     bool CreateMediaValidatorTable();
+    bool CreateWatchPositionsTable();
 
     // --- mediavalidators -----------------------------------------------------
     // The ETag or Last-Modified of the server's file that a media file holds
@@ -57,6 +58,14 @@ public:
     // Rows of the three download lists that name the file; complete ones only
     // when completeOnly.
     int countRowsNamingFile(const QString &fileName, bool completeOnly);
+
+    // --- watchpositions -------------------------------------------------------
+    // Where the user stopped watching a title, by the title's key: the
+    // position and the length in milliseconds (0 when the length is not
+    // known). An empty row when the title has none.
+    Row watchPosition(const QString &titleKey);
+    bool setWatchPosition(const QString &titleKey, qint64 positionMs, qint64 lengthMs);
+    bool deleteWatchPosition(const QString &titleKey);
 
     // --- moviedownloads ------------------------------------------------------
     // Each row belongs to one account (column user_id, the service's user id),

@@ -1,5 +1,7 @@
 #include "DownloadTile.h"
 
+#include "player/WatchPositions.h"
+
 #include "Downloads.h"
 #include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
@@ -61,9 +63,41 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     connect(&m_engine, &DownloadEngine::failed, this, &DownloadTile::StatusIO);
     connect(&m_engine, &DownloadEngine::completed, this, &DownloadTile::SaveVideo);
     wireLifecycle();
+    wireWatchedBar();
 }
 
 DownloadTile::~DownloadTile() = default;
+
+// What the player knows the title by: a stream by its product id (the
+// address it plays), any other by the file it plays.
+QString DownloadTile::watchKey() const
+{
+    return watchKeyOf(purchaseType, fileName, downloadUrl, movie_product_id);
+}
+
+QString DownloadTile::watchKeyOf(const QString &purchaseType, const QString &fileName, const QString &downloadUrl,
+                                 const QString &productId)
+{
+    if (purchaseType == QLatin1String("Stream"))
+        return WatchPositions::keyFor(downloadUrl, productId);
+    return WatchPositions::keyFor(fileName.isEmpty() ? downloadUrl : fileName);
+}
+
+// The title's thin bar follows where the player last left it.
+void DownloadTile::wireWatchedBar()
+{
+    if (WatchPositions *positions = m_downloads.watchPositions())
+        connect(positions, &WatchPositions::changed, this, [this](const QString &key) {
+            if (key == watchKey())
+                showWatched();
+        });
+}
+
+void DownloadTile::showWatched()
+{
+    if (WatchPositions *positions = m_downloads.watchPositions())
+        m_look.set(QStringLiteral("watched"), "fraction", positions->watchedFraction(watchKey()));
+}
 
 void DownloadTile::wireLifecycle()
 {
@@ -314,6 +348,7 @@ void DownloadTile::attach(QQuickItem *item)
         return;
     item->setParent(this);
     PhotoCacher::show(m_root, item, url, artwork, w, h);
+    showWatched();
     m_look.attach(item);
 }
 

@@ -40,6 +40,10 @@ public:
     // Called by the box once the tile is in its list: sets what the tile
     // shows, wires the buttons and decides what the download does.
     virtual void firstDisplay() = 0;
+    // The title's key among the places the player keeps.
+    QString watchKey() const;
+    static QString watchKeyOf(const QString &purchaseType, const QString &fileName, const QString &downloadUrl,
+                              const QString &productId);
 
     void StartDownload();
     void ResumeDownload();
@@ -110,4 +114,6 @@ private:
     void onRequested();
     void onProgressed(qreal fraction);
     void wireLifecycle();
+    void wireWatchedBar();
+    void showWatched();
 };

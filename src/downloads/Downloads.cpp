@@ -31,6 +31,7 @@ void Downloads::openDatabase()
     m_database->createDownloadTables(currentUserId());
     m_database->CreateCountryTable();
     m_database->CreateMediaValidatorTable();
+    m_database->CreateWatchPositionsTable();
 }
 
 void Downloads::CreateTamvorVideoTable()
@@ -132,6 +133,22 @@ QString Downloads::currentUserId() const
 bool Downloads::isMovieInBox(const QString &movieId)
 {
     return m_database && m_database->countMovieRowsById(movieId, currentUserId()) > 0;
+}
+
+QStringList Downloads::watchKeysOfMovie(const QString &movieId)
+{
+    QStringList keys;
+    if (!m_database || movieId.isEmpty())
+        return keys;
+    for (const Database::Row &row : m_database->listMovies(currentUserId())) {
+        if (row.value(QStringLiteral("id")).toString() != movieId)
+            continue;
+        keys.append(DownloadTile::watchKeyOf(row.value(QStringLiteral("purchaseType")).toString(),
+                                             row.value(QStringLiteral("fileName")).toString(),
+                                             row.value(QStringLiteral("downloadUrl")).toString(),
+                                             row.value(QStringLiteral("movie_product_id")).toString()));
+    }
+    return keys;
 }
 
 void Downloads::accountChanged()

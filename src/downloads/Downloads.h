@@ -11,6 +11,7 @@
 
 class AppRoot;
 class ServiceAnswer;
+class WatchPositions;
 
 // Downloads and local storage: the database, the download tiles, the
 // downloads box and the download reports.
@@ -25,6 +26,11 @@ public:
     void openDatabase();
     void CreateTamvorVideoTable();
     Database &database() { return *m_database; }
+    bool hasDatabase() const { return m_database && m_database->isOpen(); }
+    // Where the user stopped each title, for the tiles' watched bars; handed
+    // over by the app before the box is first built.
+    void setWatchPositions(WatchPositions *positions) { m_positions = positions; }
+    WatchPositions *watchPositions() const { return m_positions; }
     DownloadsBox &box() { return m_box; }
 
     // --- the box --------------------------------------------------------------
@@ -48,6 +54,9 @@ public:
     QString currentUserId() const;
     // A movie of the logged-in account (by the movie's id) is in the box.
     bool isMovieInBox(const QString &movieId);
+    // What the player knows the logged-in account's downloads of the movie
+    // by (the keys of its watched places).
+    QStringList watchKeysOfMovie(const QString &movieId);
     // Someone else may be logged in now (a login, a registration, a user
     // adopted from an answer): the movies list is rebuilt for that account.
     // The downloads of the one before pause with their progress kept, and
@@ -111,6 +120,7 @@ private:
     AppRoot &m_root;
     std::unique_ptr<Database> m_database;
     DownloadsBox m_box;
+    WatchPositions *m_positions = nullptr;
     // The account whose movies the box's movies list holds.
     QString m_boxUserId;
 };

@@ -40,6 +40,7 @@ void dropLater(std::unique_ptr<T> &player)
 Player::Player(AppRoot &root)
     : QObject(&root)
     , m_root(root)
+    , m_positions([&root]() -> Database * { return root.downloads().hasDatabase() ? &root.downloads().database() : nullptr; })
 {
     MediaBackend::choose();
 }
@@ -84,7 +85,8 @@ void Player::PlayVideo(const QString &address, const QString &productId)
 {
     enterPlayback();
     ShowStage(false);
-    m_video = std::make_unique<VideoPlayer>(m_root, container(), address, productId, m_root.isShareVisible);
+    m_video = std::make_unique<VideoPlayer>(m_root, container(), address, productId, m_root.isShareVisible,
+                                            m_positions);
     connect(m_video.get(), &VideoPlayer::closed, this, [this] { dropLater(m_video); });
     if (QQuickItem *stage = container())
         m_root.overlays().raise(stage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WatchPositions.h"
 #include "downloads/DownloadsBox.h"
 
 #include <QObject>
@@ -55,6 +56,8 @@ public:
     bool closeOnBackKey();
 
     VideoPlayer *videoPlayer() const { return m_video.get(); }
+    // Where the user stopped each title (the tiles and the details page show it).
+    WatchPositions &watchPositions() { return m_positions; }
     RTMPPlayer *livePlayer() const { return m_live.get(); }
     QQuickItem *container() const;
 
@@ -79,6 +82,7 @@ private:
     DownloadsBox::List m_boxList = DownloadsBox::List::Movies;
 
     AppRoot &m_root;
+    WatchPositions m_positions;
     // The connection that checks a stream's server before its player opens.
     QPointer<QTcpSocket> m_reach;
     std::unique_ptr<VideoPlayer> m_video;

@@ -4,6 +4,7 @@
 #include "PlayerSurface.h"
 #include "PressPad.h"
 #include "StreamReporter.h"
+#include "WatchPositions.h"
 #include "app/AppRoot.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
@@ -31,14 +32,23 @@ QString twoDigits(qint64 value)
 } // namespace
 
 VideoPlayer::VideoPlayer(AppRoot &root, QQuickItem *container, const QString &fileName,
-                         const QString &movieProductId, bool isShareVisible)
+                         const QString &movieProductId, bool isShareVisible, WatchPositions &positions)
     : PlayerBase(root, container, QStringLiteral("qrc:/Norvi/PlayerView.qml"))
     , fileName(fileName)
     , movie_product_id(movieProductId)
     , isShareVisible(isShareVisible)
+    , m_positions(positions)
+    , m_titleKey(WatchPositions::keyFor(fileName, movieProductId))
 {
     m_updates.setInterval(TIMER_UPDATE_DELAY);
     connect(&m_updates, &QTimer::timeout, this, &VideoPlayer::UpdatePlayBack);
+    m_saves.setInterval(WatchPositions::SAVE_INTERVAL_MS);
+    connect(&m_saves, &QTimer::timeout, this, [this] {
+        if (m_resumeAtMs >= 0)
+            landResume();
+        else
+            rememberPosition();
+    });
 }
 
 void VideoPlayer::start()
@@ -69,7 +79,57 @@ QString VideoPlayer::localCopy(const QString &storageDir, const QString &fileNam
     return !name.isEmpty() && QFileInfo(local).isFile() ? local : QString();
 }
 
+// A title the user stopped part-way waits for the choice between going on
+// and starting over; nothing is opened meanwhile.
 void VideoPlayer::Process()
+{
+    if (const auto stopped = m_positions.resumable(m_titleKey)) {
+        offerResume(stopped->positionMs);
+        return;
+    }
+    openStream();
+}
+
+void VideoPlayer::offerResume(qint64 positionMs)
+{
+    m_offerAtMs = positionMs;
+    QQuickItem *offer = part(QStringLiteral("ResumeOffer"));
+    if (auto *resume = Elements::find<TapButton>(offer, QStringLiteral("resumeBtn"))) {
+        resume->setProperty("label", QStringLiteral("Resume from ") + formatTime(positionMs / 1000.0));
+        connect(resume, &TapButton::tapped, this, &VideoPlayer::resumeFromOffer, Qt::UniqueConnection);
+        resume->forceActiveFocus(Qt::OtherFocusReason);
+    }
+    if (auto *over = Elements::find<TapButton>(offer, QStringLiteral("startOverBtn")))
+        connect(over, &TapButton::tapped, this, &VideoPlayer::startOver, Qt::UniqueConnection);
+    Elements::onTap(part(QStringLiteral("PlayBack")), QStringLiteral("closeBtn"), this, [this] { ClosePlayer(); });
+    showBuffer(false);
+    if (offer)
+        offer->setVisible(true);
+    ResizePlayer();
+}
+
+void VideoPlayer::resumeFromOffer()
+{
+    if (m_offerAtMs < 0 || m_closed)
+        return;
+    m_resumeAtMs = m_offerAtMs;
+    m_resumeSeeks = 0;
+    m_offerAtMs = -1;
+    hidePanel(QStringLiteral("ResumeOffer"));
+    openStream();
+}
+
+void VideoPlayer::startOver()
+{
+    if (m_offerAtMs < 0 || m_closed)
+        return;
+    m_offerAtMs = -1;
+    m_positions.forget(m_titleKey);
+    hidePanel(QStringLiteral("ResumeOffer"));
+    openStream();
+}
+
+void VideoPlayer::openStream()
 {
     const QString name = fileName.section(QLatin1Char('/'), -1);
     const QString local = QDir(m_root.storageDir()).filePath(name);
@@ -92,6 +152,7 @@ void VideoPlayer::StartVideo(const QUrl &address)
     m_reports = new StreamReporter(m_stream, this);
     connect(m_reports, &StreamReporter::report, this, &VideoPlayer::NetStatus);
     connect(&m_stream, &MediaStream::durationChanged, this, &VideoPlayer::onMetadata);
+    connect(&m_stream, &MediaStream::positionChanged, this, &VideoPlayer::checkResumeLanded);
     openSound();
 
     m_surface->attach(m_stream, stageVideoAvail);
@@ -107,6 +168,7 @@ void VideoPlayer::StartVideo(const QUrl &address)
     m_stream.play();
 
     bind();
+    m_saves.start();
     m_root.platform().lifecycle->setKeepAwake(true);
 }
 
@@ -160,6 +222,7 @@ void VideoPlayer::PauseVideo()
     showBuffer(true);
     m_stream.pause();
     Elements::setVisible(bar, QStringLiteral("PlayBtn"), true);
+    rememberPosition();
 }
 
 void VideoPlayer::ResumeVideo()
@@ -193,6 +256,8 @@ void VideoPlayer::StopVideo()
 {
     videoIsPlaying = false;
     m_state = State::Finished;
+    m_resumeAtMs = -1;
+    m_positions.forget(m_titleKey);
     showBuffer(false);
     QQuickItem *bar = part(QStringLiteral("PlayBack"));
     Elements::setVisible(bar, QStringLiteral("PauseBtn"), false);
@@ -210,6 +275,7 @@ void VideoPlayer::ReplayVideo()
 
 void VideoPlayer::playFrom(qint64 positionMs)
 {
+    m_resumeAtMs = -1;
     videoIsPlaying = true;
     m_state = State::Paused;   // on its way back to Playing
     hidePanel(QStringLiteral("VideoComplete"));
@@ -221,6 +287,8 @@ void VideoPlayer::playFrom(qint64 positionMs)
 // After the end, a place on the track plays the video again from there.
 void VideoPlayer::seekTo(qint64 positionMs)
 {
+    // The user's own place wins over the one being resumed.
+    m_resumeAtMs = -1;
     if (m_state == State::Finished)
         playFrom(positionMs);
     else if (m_reports)
@@ -278,6 +346,7 @@ void VideoPlayer::NetStatus(StreamReport report)
         bufferTime = BUFFER_TIME;
         if (m_state == State::Playing)
             showBuffer(false);
+        landResume();
         break;
     case StreamReport::Connected: break;
     }
@@ -427,6 +496,8 @@ void VideoPlayer::ResizePlayer()
     placeBar(sw, sh);
     if (QQuickItem *error = part(QStringLiteral("ERROR")); error && error->isVisible())
         placePanel(QStringLiteral("ERROR"));
+    if (QQuickItem *offer = part(QStringLiteral("ResumeOffer")); offer && isOfferingResume())
+        offer->setPosition({(sw - offer->width()) / 2, (sh - offer->height()) / 2});
     if (m_state == State::Finished)
         placePanel(QStringLiteral("VideoComplete"));
 }
@@ -486,12 +557,58 @@ void VideoPlayer::shutDown()
 {
     if (m_closed)
         return;
+    if (m_streamOpened)
+        rememberPosition();
     m_closed = true;
+    m_saves.stop();
     if (m_streamOpened) {
         MarkStreamViews();
         m_updates.stop();
     }
     endStream();
+}
+
+// --- where the user stopped ------------------------------------------------------------
+
+// A resumed stream still on its way to its place is written as being there
+// (its own position would read as the start); nothing is written after a
+// failure, or once the title has ended (it starts over).
+void VideoPlayer::rememberPosition()
+{
+    if (m_closed || !m_streamOpened)
+        return;
+    if (m_state != State::Playing && m_state != State::Paused)
+        return;
+    const qint64 lengthMs = hasLength() ? std::llround(vDuration * 1000) : 0;
+    m_positions.remember(m_titleKey, m_resumeAtMs >= 0 ? m_resumeAtMs : m_stream.position(), lengthMs);
+}
+
+// Close enough: the backend lands on a key frame near the place.
+bool VideoPlayer::checkResumeLanded()
+{
+    constexpr qint64 nearMs = 1500;
+    if (m_resumeAtMs >= 0 && m_resumeSeeks > 0 && std::abs(m_stream.position() - m_resumeAtMs) <= nearMs) {
+        qCDebug(lcPlayer) << "resumed at" << m_stream.position();
+        m_resumeAtMs = -1;
+    }
+    return m_resumeAtMs < 0;
+}
+
+void VideoPlayer::landResume()
+{
+    if (m_resumeAtMs < 0 || !m_reports || checkResumeLanded())
+        return;
+    // A seek asked for during the preroll may be dropped; one more when the
+    // buffer fills again without the stream there. After a few, the place
+    // is given up rather than fought over.
+    constexpr int maxSeeks = 5;
+    if (m_resumeSeeks >= maxSeeks) {
+        m_resumeAtMs = -1;
+        return;
+    }
+    ++m_resumeSeeks;
+    qCDebug(lcPlayer) << "resume seek" << m_resumeSeeks << "from" << m_stream.position() << "to" << m_resumeAtMs;
+    m_reports->seek(m_resumeAtMs);
 }
 
 void VideoPlayer::MarkStreamViews()

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <limits>
 
+class WatchPositions;
+
 // The full-screen player of every video of the app: a downloaded file, a
 // streamed purchase, a trailer, a clip, a music video. One exists from
 // PlayVideo until ClosePlayer; it lives inside the root's "Player" element.
@@ -26,8 +28,10 @@ public:
 
     enum class State { Playing, Paused, Finished, Error };
 
+    // positions: where the user stopped each title; the player offers to go
+    // on from there and keeps it up to date while the title plays.
     VideoPlayer(AppRoot &root, QQuickItem *container, const QString &fileName,
-                const QString &movieProductId, bool isShareVisible);
+                const QString &movieProductId, bool isShareVisible, WatchPositions &positions);
 
     // Player start: sizes, sharing, the surface choice, then Process.
     void start();
@@ -59,6 +63,16 @@ public:
     // let the device sleep. ClosePlayer then restores the stage.
     void shutDown();
     void MarkStreamViews();
+    // The offer before a title stopped part-way plays again: from where it
+    // stopped, or from its start. Shown by Process in place of the stream.
+    bool isOfferingResume() const { return m_offerAtMs >= 0; }
+    // A resumed stream is still being taken to its place.
+    bool isResuming() const { return m_resumeAtMs >= 0; }
+    void resumeFromOffer();
+    void startOver();
+    // The title's place, written now (a pause, a close, the regular save).
+    void rememberPosition();
+
     // Whole seconds as minutes:seconds, each at least two digits; minutes are
     // not split into hours. 0 or less (or not a number) reads "00:00".
     static QString formatTime(double seconds);
@@ -106,6 +120,20 @@ private:
     // Plays on from positionMs, whatever the state (the end panel goes).
     void playFrom(qint64 positionMs);
 
+    void offerResume(qint64 positionMs);
+    void openStream();
+    // Takes a resumed stream to its place once it can seek (again when the
+    // backend dropped the seek), then lets the place be saved.
+    void landResume();
+    // Whether the resumed stream is at its place (or was never on its way).
+    bool checkResumeLanded();
+
+    WatchPositions &m_positions;
+    QString m_titleKey;
+    qint64 m_offerAtMs = -1;     // the offer is up, for this place
+    qint64 m_resumeAtMs = -1;    // a resumed stream on its way there
+    int m_resumeSeeks = 0;
+    QTimer m_saves;
     QTimer m_updates;
     State m_state = State::Playing;
     qint64 m_lastScrubSeek = -1;

@@ -177,7 +177,7 @@ class FlowsTest : public ServiceSuite
         for (const auto &[name, text] : {std::pair{"firstName", "Ada"}, {"lastName", "Lovelace"},
                                          {"password", "secret1"}, {"confirmpassword", "secret1"}})
             FormAccess::box(form, QString::fromLatin1(name))->setText(QString::fromLatin1(text));
-        root().genderSelection = QStringLiteral("F");
+        root().overlays().setGenderSelection(QStringLiteral("F"));
     }
 
 private slots:

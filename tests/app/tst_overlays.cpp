@@ -452,12 +452,12 @@ private slots:
         auto *select = Elements::find<GenderSelect>(box(Box::UpdateProfileModal), QStringLiteral("gender"));
         QVERIFY(select);
         QCOMPARE(select->state(), QStringLiteral("none"));
-        QVERIFY(m_app->root().genderSelection.isEmpty());
+        QVERIFY(m_overlays->genderSelection().isEmpty());
         tap(select, QStringLiteral("m"));
-        QCOMPARE(m_app->root().genderSelection, QStringLiteral("M"));
+        QCOMPARE(m_overlays->genderSelection(), QStringLiteral("M"));
         QCOMPARE(select->state(), QStringLiteral("male"));
         tap(select, QStringLiteral("f"));
-        QCOMPARE(m_app->root().genderSelection, QStringLiteral("F"));
+        QCOMPARE(m_overlays->genderSelection(), QStringLiteral("F"));
         QCOMPARE(select->state(), QStringLiteral("female"));
     }
 };

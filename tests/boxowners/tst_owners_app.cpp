@@ -54,6 +54,11 @@ class OwnersAppTest : public ServiceSuite
     QQuickWindow *window() { return root().window(); }
     Downloads &downloads() { return root().downloads(); }
     QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
+    // The running download's file and the rate the service drips it at: its
+    // first half megabyte is written within two seconds, and the whole file
+    // would take two minutes, far longer than any test here keeps it going.
+    static constexpr qint64 runningSize = 30000000;
+    static constexpr int runningRate = 250000;
     QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
     QString dataFile(const QString &name) const { return m_app->dataDir() + QLatin1Char('/') + name; }
 
@@ -95,7 +100,7 @@ class OwnersAppTest : public ServiceSuite
     {
         Database::Row row = OwnedRows::movie(n, owner.uid, QStringLiteral("Rent"));
         row.insert("title", title);
-        row.insert("downloadUrl", media(3000000));
+        row.insert("downloadUrl", media(runningSize));
         return row;
     }
     // The phone's box as a previous run left it: the first account's finished
@@ -180,7 +185,7 @@ private slots:
     void init()
     {
         m_service->clearFaults();
-        m_service->setFault(QStringLiteral("media/gen-3000000"), QStringLiteral("drip"), QStringLiteral("20000"));
+        m_service->setFault(QStringLiteral("media/gen-%1").arg(runningSize), QStringLiteral("drip"), QString::number(runningRate));
         m_app = std::make_unique<AppHarness>(m_service->base());
     }
     void cleanup()

@@ -343,9 +343,11 @@ private slots:
         };
         QCOMPARE(fetchesOf(artworkOf(0)), 0);
         // Far down at once: the finger moves the list by itself.
-        for (int step = 0; step < 12; ++step)
+        for (int step = 0; step < 12; ++step) {
+            ListScrolling::TestFrames frames(list());
             WindowInput::drag(window(), listWindow().center().toPoint() + QPoint(0, 200),
-                              listWindow().center().toPoint() - QPoint(0, 200), 50);
+                              listWindow().center().toPoint() - QPoint(0, 200), [&] { frames.run(3); });
+        }
         QVERIFY(atRest());
         QVERIFY(!grid()->tileAt(0));
         QTRY_VERIFY(!first);

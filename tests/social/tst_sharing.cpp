@@ -270,7 +270,7 @@ private slots:
         AppRoot &root = app->root();
         root.social().sharing().StartFacebookSignUp();
         QTRY_COMPARE_WITH_TIMEOUT(root.navigation().current(), Screen::Registration, 10000);
-        QCOMPARE(root.genderSelection, QStringLiteral("M"));
+        QCOMPARE(root.overlays().genderSelection(), QStringLiteral("M"));
         QCOMPARE(root.store().text(StoreKey::user_email), QStringLiteral("ada.obi@norvi.local"));
         m_service->control(QStringLiteral("facebook_profile"), {{"email", "fb@norvi.local"}, {"first_name", "Face"},
                                                                 {"last_name", "Book"}, {"gender", "female"}});
@@ -327,7 +327,7 @@ private slots:
                                {QStringLiteral("gender"), gender}});
         QCOMPARE(root.navigation().current(), Screen::Registration);
         QVERIFY(root.isFacebook);
-        QCOMPARE(root.genderSelection, chosen);
+        QCOMPARE(root.overlays().genderSelection(), chosen);
         QCOMPARE(root.store().text(StoreKey::user_email), QStringLiteral("new.fb@norvi.local"));
         QQuickItem *form = Elements::find(root.element(QStringLiteral("Rg")), QStringLiteral("FormField"));
         QVERIFY(form);

@@ -258,9 +258,9 @@ private slots:
         overlays.ShowUpdateProfileModal();
         QQuickItem *gender = Elements::find(root.peek(Box::UpdateProfileModal), QStringLiteral("gender"));
         QVERIFY(gender);
-        root.genderSelection.clear();
+        root.overlays().setGenderSelection({});
         tap(root, gender, QStringLiteral("f"));
-        QCOMPARE(root.genderSelection, QStringLiteral("F"));
+        QCOMPARE(root.overlays().genderSelection(), QStringLiteral("F"));
     }
 
     // The registration and activation screens are wired together, whichever

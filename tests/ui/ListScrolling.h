@@ -22,9 +22,64 @@ inline QRectF shownArea(QQuickWindow *window, ScrollUI *list)
     return ScreenChecks::onWindow(list) & QRectF(QPointF(0, 0), window->size());
 }
 
+// The list's frames run by the test rather than by the display: the very
+// steps of motion the display's frames run, one after another with the
+// events between two frames let through, so that the 45 or so frames a list
+// takes to come to rest cost no 16 ms each. The list's own clock is held
+// meanwhile, so that no frame runs twice and a step lands where the same
+// input always lands. Suites about how a list moves in real time wait for
+// the display's frames instead.
+class TestFrames
+{
+public:
+    explicit TestFrames(ScrollUI *list) : m_scroller(list->obj())
+    {
+        if (m_scroller)
+            m_scroller->setFramesDriven(false);
+    }
+    ~TestFrames()
+    {
+        if (m_scroller)
+            m_scroller->setFramesDriven(true);
+    }
+    TestFrames(const TestFrames &) = delete;
+    TestFrames &operator=(const TestFrames &) = delete;
+
+    void run(int frames)
+    {
+        for (int n = 0; n < frames && m_scroller; ++n)
+            frame();
+    }
+    // Frames until the list rests (a list at rest needs none); whether it
+    // came to rest.
+    bool untilRest(int maxFrames = 3000)
+    {
+        for (int n = 0; n < maxFrames && m_scroller; ++n) {
+            if (m_scroller->isAtRest())
+                return true;
+            frame();
+        }
+        return m_scroller && m_scroller->isAtRest();
+    }
+
+private:
+    void frame()
+    {
+        m_scroller->on_enter_frame();
+        QCoreApplication::processEvents();
+    }
+
+    QPointer<ScrollArea> m_scroller;
+};
+
+// The display's frames in the 200 ms a finger rests before it lifts.
+constexpr int holdFrames = 12;
+
 inline bool atRest(ScrollUI *list)
 {
-    return QTest::qWaitFor([&] { return list->obj() && list->obj()->isAtRest(); }, 10000);
+    if (!list->obj())
+        return false;
+    return TestFrames(list).untilRest();
 }
 
 inline bool atBottom(ScrollUI *list)
@@ -86,24 +141,24 @@ inline int wheelNotches(QQuickWindow *window, ScrollUI *list, qreal tallestRow)
 
 // One step down the list (up with back), the list at rest after it, so that
 // every row lies whole in the window at some step: a drag over 0.3 of the
-// list's window, which leaves room for a loaded machine running few frames
-// while the finger rests and the list coasting on after the drag; or a turn
-// of the wheel (see wheelNotches), whose reach does not hang on the frame
-// rate. Each step costs the frames of the list coming to rest, about the same
-// for a short step as for a long one, so a step no shorter than it need be
-// keeps a slow (sanitizer) build within its time.
+// list's window, the finger resting for a moment before it lifts, which
+// leaves room for the list coasting on after the drag; or a turn of the
+// wheel (see wheelNotches). The test runs the frames (TestFrames), so a step
+// lands where it always lands, however loaded the machine.
 inline bool step(QQuickWindow *window, ScrollUI *list, Scroll how, bool back = false, qreal tallestRow = 0)
 {
     const QRectF area = shownArea(window, list);
     const QPoint centre = area.center().toPoint();
+    TestFrames frames(list);
     if (how == Scroll::Drag) {
         const int reach = int(area.height() * 0.15);
-        WindowInput::drag(window, centre + QPoint(0, back ? -reach : reach), centre + QPoint(0, back ? reach : -reach), 200);
+        WindowInput::drag(window, centre + QPoint(0, back ? -reach : reach), centre + QPoint(0, back ? reach : -reach),
+                          [&] { frames.run(holdFrames); });
     } else {
         const int notches = wheelNotches(window, list, tallestRow);
         WindowInput::turnWheel(window, centre, back ? notches : -notches);
     }
-    return atRest(list);
+    return frames.untilRest();
 }
 
 // Steps until done (at most maxSteps); whether it is done.

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QWheelEvent>
 #include <QtTest>
+#include <functional>
 
 // Real input on a window, as a user's finger or mouse gives it.
 namespace WindowInput {
@@ -20,14 +21,23 @@ inline void tap(QQuickWindow *window, QQuickItem *item)
 // A finger drag straight up or down the window, in steps. With holdMs, the
 // finger rests where it ended before it lifts, so the list stops with it
 // instead of coasting on.
-inline void drag(QQuickWindow *window, QPoint from, QPoint to, int holdMs = 0)
+// whileHeld runs while the finger rests where it ended, before it lifts
+// (a test that runs the list's frames itself runs them there).
+inline void drag(QQuickWindow *window, QPoint from, QPoint to, const std::function<void()> &whileHeld)
 {
     QTest::mousePress(window, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 8; ++step)
         QTest::mouseMove(window, from + (to - from) * step / 8);
-    if (holdMs > 0)
-        QTest::qWait(holdMs);
+    if (whileHeld)
+        whileHeld();
     QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+}
+inline void drag(QQuickWindow *window, QPoint from, QPoint to, int holdMs = 0)
+{
+    drag(window, from, to, [holdMs] {
+        if (holdMs > 0)
+            QTest::qWait(holdMs);
+    });
 }
 
 // Turns the mouse wheel by notches (negative: towards the user, the list

@@ -1,5 +1,6 @@
 #include "ServiceSuite.h"
 #include "ScreenChecks.h"
+#include "ListScrolling.h"
 #include "WindowInput.h"
 
 #include "api/ServiceAnswer.h"
@@ -89,7 +90,7 @@ class BoxScrollingTest : public ServiceSuite
     QRectF listWindow() { return ScreenChecks::onWindow(list()) & QRectF(QPointF(0, 0), window()->size()); }
     bool atRest()
     {
-        return QTest::qWaitFor([&] { return list()->obj() && list()->obj()->isAtRest(); }, 10000);
+        return ListScrolling::atRest(list());
     }
     bool atBottom()
     {
@@ -117,15 +118,16 @@ class BoxScrollingTest : public ServiceSuite
         const QRectF area = listWindow();
         const QPoint centre = area.center().toPoint();
         const int reach = int(area.height() * 0.3);
+        ListScrolling::TestFrames frames(list());
         if (how == Scroll::Drag) {
             const QPoint from = centre + QPoint(0, back ? -reach : reach);
             const QPoint to = centre + QPoint(0, back ? reach : -reach);
-            WindowInput::drag(window(), from, to, 200);
+            WindowInput::drag(window(), from, to, [&] { frames.run(ListScrolling::holdFrames); });
         } else {
             // A notch moves the list 60 units.
             WindowInput::turnWheel(window(), centre, back ? 12 : -12);
         }
-        return atRest();
+        return frames.untilRest();
     }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {

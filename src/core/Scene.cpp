@@ -1,0 +1,62 @@
+#include "Scene.h"
+
+#include "Deferred.h"
+#include "Elements.h"
+
+#include <QQuickItem>
+#include <memory>
+#include <utility>
+
+Scene::Scene(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void Scene::setRootItem(QQuickItem *root)
+{
+    m_rootItem = root;
+    m_deferred.clear();
+    if (!root)
+        return;
+    for (QQuickItem *child : root->childItems()) {
+        if (auto *deferred = qobject_cast<Deferred *>(child)) {
+            m_deferred.insert(deferred->name(), deferred);
+            connect(deferred, &Deferred::built, this, &Scene::elementBuilt);
+        }
+    }
+}
+
+QQuickItem *Scene::element(const QString &name) const
+{
+    if (Deferred *deferred = m_deferred.value(name))
+        return deferred->build();
+    return Elements::find(m_rootItem, name);
+}
+
+QQuickItem *Scene::peek(const QString &name) const
+{
+    if (Deferred *deferred = m_deferred.value(name))
+        return deferred->item();
+    return Elements::find(m_rootItem, name);
+}
+
+void Scene::whenBuilt(const QStringList &names, QObject *context, std::function<void()> wire)
+{
+    for (const QString &name : names) {
+        if (peek(name)) {
+            wire();
+            return;
+        }
+    }
+    // One run for the group, whichever of its elements comes first (the
+    // wiring may build the others).
+    auto done = std::make_shared<bool>(false);
+    auto once = [done, wire = std::move(wire)] {
+        if (std::exchange(*done, true))
+            return;
+        wire();
+    };
+    for (const QString &name : names)
+        if (Deferred *deferred = m_deferred.value(name))
+            connect(deferred, &Deferred::built, context, once);
+}
