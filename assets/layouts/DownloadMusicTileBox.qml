@@ -13,7 +13,7 @@ Item {
 
     WatchedBar { objectName: "watched"; y: 135; width: 210 }
     TapButton { objectName: "playMusicVideo"; width: 210; height: 140 }
-    DownloadProgress { objectName: "Progress"; x: 30; y: Math.max(4, (140 - height) / 2) }
+    DownloadProgress { objectName: "Progress"; x: 27; y: Math.max(4, (140 - height) / 2) }
     DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }
     DownloadBadge { objectName: "Type"; x: 6; y: 6; visible: false }
     DownloadTileButton { objectName: "DeleteMusicVideo"; x: 210 - width; y: 140 + Theme.tileGap; width: height; label: "✕"; quiet: true; activeLook: "" }

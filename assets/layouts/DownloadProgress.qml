@@ -9,7 +9,7 @@ import Norvi
 // the tile to tap again stands out.
 Item {
     id: panel
-    width: 150
+    width: 156
     height: (control.visible ? control.y + control.height : bar.y + bar.height) + 8
     visible: false
     readonly property bool failed: bar.state === "error"
@@ -37,22 +37,25 @@ Item {
         // capitals the download code writes.
         readonly property string said: /%$/.test(status.text) ? "DOWNLOADING" : status.text
         text: said.charAt(0) + said.slice(1).toLowerCase()
-        color: Theme.text
-        font.family: Theme.font
-        font.pixelSize: Theme.bodySize
+        // What the download is doing is secondary to the control under it
+        // that says what a tap does; condensed, so that "Downloading" fits.
+        color: Theme.textMuted
+        font.family: Theme.condensedFont
+        font.pixelSize: Theme.smallSize
         font.weight: Theme.labelWeight
     }
     Item {
         id: bar
         objectName: "bar"
         property real fraction: 0
-        x: 8; y: shown.y + shown.height + 6; width: parent.width - 16 - (percent.visible ? percent.width + 4 : 0); height: 14
-        Rectangle { anchors.fill: parent; radius: 7; color: Theme.line }
+        x: 8; y: shown.y + shown.height + 6; width: parent.width - 16 - (percent.visible ? percent.width + 4 : 0); height: 18
+        Rectangle { anchors.fill: parent; radius: height / 2; color: Theme.line }
         Rectangle {
             id: fill
             objectName: "fill"
             width: parent.width * Math.max(0, Math.min(1, bar.fraction)); height: parent.height
-            radius: 7
+            // Nearly square ends, so that a small share still reads as a fill.
+            radius: 4
             color: Theme.accent
             SequentialAnimation on opacity {
                 id: pulse
@@ -80,7 +83,7 @@ Item {
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.smallSize
-        font.weight: Theme.bodyWeight
+        font.weight: Theme.labelWeight
     }
     TapButton {
         id: control
@@ -99,14 +102,14 @@ Item {
             objectName: "controlCaption"
             anchors.centerIn: parent
             color: Theme.textOnAccent
-            font.family: Theme.font
+            font.family: Theme.condensedFont
             font.pixelSize: Theme.bodySize
             font.weight: Theme.labelWeight
         }
         states: [
-            State { name: "pause"; PropertyChanges { target: controlCaption; text: "❚❚ Pause" } },
-            State { name: "resume"; PropertyChanges { target: controlCaption; text: "▶ Resume" } },
-            State { name: "retry"; PropertyChanges { target: controlCaption; text: "↻ Retry" } }
+            State { name: "pause"; PropertyChanges { target: controlCaption; text: "Pause" } },
+            State { name: "resume"; PropertyChanges { target: controlCaption; text: "Resume" } },
+            State { name: "retry"; PropertyChanges { target: controlCaption; text: "Retry" } }
         ]
     }
 }

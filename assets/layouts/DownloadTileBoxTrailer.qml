@@ -13,7 +13,7 @@ Item {
 
     WatchedBar { objectName: "watched"; y: 235; width: 160 }
     TapButton { objectName: "StartPlayer"; width: 160; height: 240 }
-    DownloadProgress { objectName: "Progress"; x: 5; y: Math.max(4, (240 - height) / 2) }
+    DownloadProgress { objectName: "Progress"; x: 2; y: Math.max(4, (240 - height) / 2) }
     DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }
     DownloadBadge { objectName: "Type"; x: 6; y: 6; visible: false }
     DownloadTileButton { objectName: "DeleteTrailer"; x: 160 - width - 6; y: 6; width: height; label: "✕"; activeLook: "" }

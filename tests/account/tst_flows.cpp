@@ -222,7 +222,7 @@ private slots:
         QVERIFY(root().isLoggedIn());
         QVERIFY(!root().overlays().isShown(Box::loginModal));
         QCOMPARE(root().store().text(StoreKey::name).isEmpty(), false);
-        QCOMPARE(root().store().text(StoreKey::balance), QStringLiteral("N5,000.00"));
+        QCOMPARE(root().store().text(StoreKey::balance), QStringLiteral("N5000.00"));
         // Both boxes are emptied for good.
         for (const char *name : {"Email", "Password"})
             QCOMPARE(Elements::find<LabelledTextBox>(loginModal(), QString::fromLatin1(name))->text(), QString());

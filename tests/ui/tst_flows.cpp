@@ -532,7 +532,7 @@ private slots:
         auto *shown = Elements::find(tile->item(), QStringLiteral("statusShown"));
         QVERIFY(shown);
         QCOMPARE(shown->property("text").toString(), QStringLiteral("Download failed"));
-        QCOMPARE(Elements::text(tile->item(), QStringLiteral("controlCaption")), QStringLiteral("↻ Retry"));
+        QCOMPARE(Elements::text(tile->item(), QStringLiteral("controlCaption")), QStringLiteral("Retry"));
         QVERIFY(!shown->property("truncated").toBool());
         QVERIFY(onWindow(tile->item()).contains(onWindow(Elements::find(tile->item(), QStringLiteral("Progress")))));
         const QImage frame = grab(QStringLiteral("server-refused-") + QTest::currentDataTag());
@@ -637,20 +637,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(trailer->engine().isDownloading && !trailer->engine().isPaused, 20000);
         QQuickItem *control = Elements::find(trailer->item(), QStringLiteral("downloadControl"));
         QVERIFY(control && control->isVisible() && insideWindow(control));
-        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("❚❚ Pause"));
+        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("Pause"));
         const QImage runningFrame = grab(QStringLiteral("download-pause-control"));
         QVERIFY(shareOf(runningFrame, onWindow(control).toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4);
 
         tap(control);
         QTRY_VERIFY_WITH_TIMEOUT(trailer->engine().isPaused, 5000);
         QCOMPARE(Elements::text(trailer->item(), QStringLiteral("statusShown")), QStringLiteral("Paused"));
-        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("▶ Resume"));
+        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("Resume"));
         QVERIFY(insideWindow(control));
         grab(QStringLiteral("download-paused-resume"));
 
         tap(control);
         QTRY_VERIFY_WITH_TIMEOUT(trailer->engine().isDownloading && !trailer->engine().isPaused, 10000);
-        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("❚❚ Pause"));
+        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("Pause"));
         m_service->clearFaults();
     }
 
