@@ -24,6 +24,12 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
         case Fault::Kind::Malformed:
             applied.malformed = true;
             break;
+        case Fault::Kind::Garble:
+            applied.garbled = true;
+            break;
+        case Fault::Kind::Hold:
+            applied.held = true;
+            break;
         case Fault::Kind::HttpStatus:
             applied.httpStatus = fault.number();
             break;
@@ -45,6 +51,9 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
             break;
         case Fault::Kind::Drip:
             applied.bytesPerSecond = fault.value.toLongLong();
+            break;
+        case Fault::Kind::IgnoreIfRange:
+            applied.ignoreIfRange = true;
             break;
         case Fault::Kind::WrongStart:
             applied.wrongStart = fault.value.toLongLong();

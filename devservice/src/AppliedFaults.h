@@ -11,8 +11,15 @@ struct AppliedFaults
     int delayMs = 0;
     qint64 dropAfter = -1;
     bool ignoreRange = false;
+    // Media: a range is served whatever its If-Range says, as a server that
+    // does not know the header does.
+    bool ignoreIfRange = false;
     QString statusWord;
     bool malformed = false;
+    // The request is carried out, and only then its answer broken.
+    bool garbled = false;
+    // Kept unanswered until released (then the other faults apply).
+    bool held = false;
     int httpStatus = 0;
     // Media: a 302 to the same file below "moved/"; a 200 HTML page instead of
     // the file; the file's content in another version of the same size; the

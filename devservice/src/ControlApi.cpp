@@ -38,9 +38,15 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
     }
     if (command == u"reset"_s) {
         m_faults.clear();
+        m_received.clear();
+        m_lastVariables.clear();
         m_resetState();
         return ok();
     }
+    if (command == u"release"_s)
+        return HttpAnswer::text(200, QString::number(m_release ? m_release(request.form.text(u"path"_s)) : 0));
+    if (command == u"requests"_s)
+        return HttpAnswer::text(200, m_received.join(u'\n'));
     if (command == u"faults"_s)
         return listFaults();
     if (command == u"codes"_s)
@@ -55,6 +61,8 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
         return push(request);
     if (command == u"retitle"_s)
         return retitle(request);
+    if (command == u"variables"_s)
+        return lastVariables(request);
     if (command == u"facebook_me"_s)
         return facebookMe();
     if (command == u"facebook_profile"_s) {
@@ -72,6 +80,16 @@ HttpAnswer ControlApi::listFaults() const
         text += u"path=%1,kind=%2,value=%3,times=%4\n"_s.arg(fault.pathPrefix, Fault::nameOf(fault.kind), fault.value)
                     .arg(fault.remaining);
     return HttpAnswer::bytes(200, "text/plain; charset=utf-8", text.toUtf8());
+}
+
+// Names only: the values may be passwords, and a test reads those from the
+// state they change.
+HttpAnswer ControlApi::lastVariables(const IncomingRequest &request) const
+{
+    const auto found = m_lastVariables.find(request.form.text(u"path"_s));
+    if (found == m_lastVariables.end())
+        return HttpAnswer::text(404, u"no request to that path yet"_s);
+    return HttpAnswer::bytes(200, "text/plain; charset=utf-8", found->join(u'\n').toUtf8());
 }
 
 HttpAnswer ControlApi::lastCode(const IncomingRequest &request) const

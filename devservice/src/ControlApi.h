@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Catalogue;
@@ -28,6 +29,11 @@ struct IncomingRequest;
 //   facebook_me       the Facebook stand-in's signed-in profile, as JSON
 //   facebook_profile  email, first_name, last_name, gender: signs another one in
 //   retitle id=N title=T [synopsis=S]: a movie's or trailer's own title (reset restores it)
+//   release path=PREFIX: carries out and answers the requests a hold fault
+//             keeps whose path starts with PREFIX; answers their count
+//   requests  the paths (below B, without their query) of the API requests
+//             received since the start or the last reset, one a line, in order
+//   variables ?path=api/...: the names of the variables the last request to that path carried
 class ControlApi
 {
 public:
@@ -39,6 +45,13 @@ public:
     HttpAnswer answer(const IncomingRequest &request, const QString &command);
     void setPushChannel(PushChannel *push) { m_push = push; }
     void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
+    // What releases held requests (the dispatcher, which holds them).
+    void setRelease(std::function<int(const QString &pathPrefix)> release) { m_release = std::move(release); }
+    // An API request arrived (its path only: queries and bodies may hold
+    // passwords and tokens).
+    void noteRequest(const QString &path) { m_received.append(path); }
+    // Keeps the names (never the values) of a request's variables.
+    void noteVariables(const QString &path, const QStringList &names) { m_lastVariables[path] = names; }
 
 private:
     HttpAnswer listFaults() const;
@@ -47,6 +60,7 @@ private:
     HttpAnswer push(const IncomingRequest &request);
     HttpAnswer facebookMe() const;
     HttpAnswer retitle(const IncomingRequest &request);
+    HttpAnswer lastVariables(const IncomingRequest &request) const;
 
     FaultTable &m_faults;
     SmsOutbox &m_sms;
@@ -55,6 +69,10 @@ private:
     std::function<void()> m_resetState;
     PushChannel *m_push = nullptr;
     Catalogue *m_catalogue = nullptr;
+    QStringList m_received;
+    std::function<int(const QString &)> m_release;
+    // Per API path, the variable names of its last request.
+    QMap<QString, QStringList> m_lastVariables;
     // The sample profile the Facebook stand-in has signed in: the seeded
     // Facebook account's.
     QMap<QString, QString> m_facebookProfile{{QStringLiteral("email"), QStringLiteral("fb@norvi.local")},

@@ -19,10 +19,12 @@ const QHash<QString, Fault::Kind> &kindsByName()
         {u"delay"_s, Fault::Kind::Delay},   {u"drop"_s, Fault::Kind::Drop},
         {u"ignore-range"_s, Fault::Kind::IgnoreRange}, {u"status"_s, Fault::Kind::Status},
         {u"malformed"_s, Fault::Kind::Malformed}, {u"hang"_s, Fault::Kind::Hang},
+        {u"garble"_s, Fault::Kind::Garble}, {u"hold"_s, Fault::Kind::Hold},
         {u"http-status"_s, Fault::Kind::HttpStatus}, {u"redirect"_s, Fault::Kind::Redirect},
         {u"error-page"_s, Fault::Kind::ErrorPage}, {u"replace"_s, Fault::Kind::Replace},
         {u"shrink"_s, Fault::Kind::Shrink}, {u"stall"_s, Fault::Kind::Stall},
-        {u"wrong-start"_s, Fault::Kind::WrongStart}, {u"drip"_s, Fault::Kind::Drip}};
+        {u"wrong-start"_s, Fault::Kind::WrongStart}, {u"drip"_s, Fault::Kind::Drip},
+        {u"ignore-if-range"_s, Fault::Kind::IgnoreIfRange}};
     return kinds;
 }
 
@@ -67,9 +69,12 @@ QString Fault::problem() const
                                                                              : u"drip takes a rate of 1 or more bytes a second"_s;
     case Kind::IgnoreRange:
     case Kind::Malformed:
+    case Kind::Garble:
+    case Kind::Hold:
     case Kind::Hang:
     case Kind::Redirect:
     case Kind::ErrorPage:
+    case Kind::IgnoreIfRange:
         return {};
     }
     return {};

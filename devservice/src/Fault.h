@@ -7,8 +7,13 @@ struct Fault
 {
     enum class Kind {
         Delay, Drop, IgnoreRange, Status, Malformed, Hang, HttpStatus,
+        // The request runs (a purchase is made), then its answer is broken.
+        Garble,
+        // The request waits, unanswered and not yet carried out, until a
+        // release command for its path.
+        Hold,
         // Media only: how a content server can surprise a resuming download.
-        Redirect, ErrorPage, Replace, Shrink, Stall, WrongStart, Drip
+        Redirect, ErrorPage, Replace, Shrink, Stall, WrongStart, Drip, IgnoreIfRange
     };
 
     QString pathPrefix;

@@ -121,7 +121,8 @@ HttpAnswer MediaLibrary::answer(const IncomingRequest &request, const QString &n
     const QByteArray rangeHeader = request.header("range");
     // A range asked "if the file is still this one" is served only when it is.
     const QByteArray ifRange = request.header("if-range").trimmed();
-    const bool sameFile = ifRange.isEmpty() || ifRange == served.etag || ifRange == served.lastModified;
+    const bool sameFile = faults.ignoreIfRange || ifRange.isEmpty() || ifRange == served.etag
+                          || ifRange == served.lastModified;
     if (faults.ignoreRange || rangeHeader.isEmpty() || !sameFile)
         return answer;
 

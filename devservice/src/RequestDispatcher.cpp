@@ -39,12 +39,26 @@ void RequestDispatcher::dispatch(const std::shared_ptr<IncomingRequest> &request
                            request->closeAfterAnswer);
         return;
     }
+    if (request->path.startsWith(apiPrefix)) {
+        m_control.noteRequest(request->path);
+        m_control.noteVariables(request->path, request->form.names());
+    }
     const QString pathWithQuery = request->rawQuery.isEmpty()
                                       ? request->path
                                       : request->path + u'?' + QString::fromUtf8(request->rawQuery);
     const AppliedFaults faults = AppliedFaults::from(m_faults.take(pathWithQuery));
     if (faults.hang) // never answered; the connection stays open until the client gives up
         return;
+    if (faults.held) {
+        m_held.append({request, pathWithQuery, std::make_shared<AppliedFaults>(faults), socket});
+        return;
+    }
+    answerAfterDelay(request, faults, socket);
+}
+
+void RequestDispatcher::answerAfterDelay(const std::shared_ptr<IncomingRequest> &request, const AppliedFaults &faults,
+                                         QTcpSocket *socket)
+{
     if (faults.delayMs > 0) {
         QTimer::singleShot(faults.delayMs, socket, [this, request, faults, socket] {
             respond(*request, faults, socket);
@@ -52,6 +66,23 @@ void RequestDispatcher::dispatch(const std::shared_ptr<IncomingRequest> &request
         return;
     }
     respond(*request, faults, socket);
+}
+
+int RequestDispatcher::release(const QString &pathPrefix)
+{
+    QList<Held> released;
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        if (held->pathWithQuery.startsWith(pathPrefix)) {
+            released.append(*held);
+            held = m_held.erase(held);
+        } else {
+            ++held;
+        }
+    }
+    for (const Held &held : released)
+        if (held.socket) // a client that gave up has closed its connection
+            answerAfterDelay(held.request, *held.faults, held.socket);
+    return int(released.size());
 }
 
 std::optional<HttpAnswer> RequestDispatcher::faultAnswer(const AppliedFaults &faults)
@@ -71,6 +102,8 @@ void RequestDispatcher::respond(const IncomingRequest &request, const AppliedFau
     std::optional<HttpAnswer> answer = faultAnswer(faults);
     if (!answer)
         answer = route(request, faults);
+    if (faults.garbled)
+        answer = HttpAnswer::bytes(200, "text/xml; charset=utf-8", Answer::brokenDocument());
     AnswerSender::send(socket, std::move(*answer), request.closeAfterAnswer,
                        {faults.dropAfter, faults.stall, faults.bytesPerSecond});
 }

@@ -2,6 +2,8 @@
 
 #include "HttpAnswer.h"
 
+#include <QList>
+#include <QPointer>
 #include <QTcpSocket>
 #include <memory>
 #include <optional>
@@ -26,11 +28,25 @@ public:
 
     void setBase(const QString &base) { m_base = base; }
     void dispatch(const std::shared_ptr<IncomingRequest> &request, QTcpSocket *socket);
+    // Carries out and answers the held requests whose path (with its query)
+    // starts with pathPrefix, in the order they came; returns how many.
+    int release(const QString &pathPrefix);
 
 private:
     void respond(const IncomingRequest &request, const AppliedFaults &faults, QTcpSocket *socket) const;
     HttpAnswer route(const IncomingRequest &request, const AppliedFaults &faults) const;
     static std::optional<HttpAnswer> faultAnswer(const AppliedFaults &faults);
+    void answerAfterDelay(const std::shared_ptr<IncomingRequest> &request, const AppliedFaults &faults,
+                          QTcpSocket *socket);
+
+    struct Held
+    {
+        std::shared_ptr<IncomingRequest> request;
+        QString pathWithQuery;
+        std::shared_ptr<AppliedFaults> faults;
+        QPointer<QTcpSocket> socket;
+    };
+    QList<Held> m_held;
 
     FaultTable &m_faults;
     ControlApi &m_control;

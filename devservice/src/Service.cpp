@@ -61,6 +61,7 @@ void Service::buildParts()
     m_push.listenOn(*m_server);
     m_control->setPushChannel(&m_push);
     m_control->setCatalogue(&m_catalogue);
+    m_control->setRelease([this](const QString &pathPrefix) { return m_dispatcher->release(pathPrefix); });
 }
 
 void Service::resetState()

@@ -118,11 +118,24 @@ bool isBrowsing(Endpoint endpoint)
     }
 }
 
+bool makesPurchase(Endpoint endpoint)
+{
+    switch (endpoint) {
+    case Endpoint::ZarnelPurchase:
+    case Endpoint::ZarnelDownload:
+    case Endpoint::ZarnelRenewPurchase:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool failsOnBrokenAnswer(Endpoint endpoint)
 {
     // A broken home answer is a failed load: left unanswered, the splash
-    // would stay up for good.
-    return endpoint == Endpoint::Home || isBrowsing(endpoint);
+    // would stay up for good. A broken answer to a purchase leaves its
+    // outcome unknown, which its flow must tell.
+    return endpoint == Endpoint::Home || isBrowsing(endpoint) || makesPurchase(endpoint);
 }
 
 bool onlyReads(Endpoint endpoint)

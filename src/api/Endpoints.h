@@ -75,6 +75,10 @@ bool isBrowsing(Endpoint endpoint);
 // Whether an answer that is not well-formed XML fails the request (rather
 // than being dropped).
 bool failsOnBrokenAnswer(Endpoint endpoint);
+// Whether the request makes or renews a purchase of the account (a rent,
+// buy or stream, a free download, a renewal), which the account's purchases
+// then list.
+bool makesPurchase(Endpoint endpoint);
 
 // The template of an endpoint, with its values as "{1}", "{2}", ... (for tests).
 QString pattern(Endpoint endpoint);

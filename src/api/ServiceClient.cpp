@@ -11,6 +11,12 @@
 namespace {
 // A reply the user gave up: whatever it brings is dropped.
 const char *const givenUpProperty = "norviGivenUp";
+
+// Failures that come before any byte of the request could reach the service.
+bool neverConnected(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError;
+}
 }
 
 ServiceClient::ServiceClient(QNetworkAccessManager *network, QObject *parent)
@@ -86,13 +92,15 @@ void ServiceClient::send(Endpoint endpoint, const QStringList &pathValues, const
             });
 }
 
-void ServiceClient::fail(Failure cause, const FailureHandler &onFailure)
+void ServiceClient::fail(Failure cause, const FailureHandler &onFailure, bool mayHaveReached)
 {
     if (!onFailure)
         return;
     m_failureCause = cause;
+    m_failureMayHaveReached = mayHaveReached;
     onFailure();
     m_failureCause = Failure::Connection;
+    m_failureMayHaveReached = false;
 }
 
 void ServiceClient::finish(QNetworkReply *reply, Endpoint endpoint, QPointer<QObject> context,
@@ -109,7 +117,7 @@ void ServiceClient::finish(QNetworkReply *reply, Endpoint endpoint, QPointer<QOb
 
     if (transportFailed) {
         qCDebug(lcApi) << "connection failure:" << reply->error() << (BoundedReply::wasCut(reply) ? "(cut)" : "");
-        fail(Failure::Connection, onFailure);
+        fail(Failure::Connection, onFailure, !neverConnected(reply->error()));
         return;
     }
     const std::optional<ServiceAnswer> answer = ServiceAnswer::parse(reply->readAll());

@@ -75,6 +75,11 @@ public:
 
     // The cause of the failure whose handler runs now (Connection outside one).
     Failure failureCause() const { return m_failureCause; }
+    // Whether the request whose failure handler runs now may have reached
+    // the service: only a connection never made (refused, no such host)
+    // surely did not, so what a request that changes something did is not
+    // known after any other failure.
+    bool failureMayHaveReachedService() const { return m_failureMayHaveReached; }
 
 signals:
     // An answer was dropped as not well-formed (or too deep) XML.
@@ -83,7 +88,7 @@ signals:
 private:
     void finish(QNetworkReply *reply, Endpoint endpoint, QPointer<QObject> context, const AnswerHandler &onAnswer,
                 const FailureHandler &onFailure);
-    void fail(Failure cause, const FailureHandler &onFailure);
+    void fail(Failure cause, const FailureHandler &onFailure, bool mayHaveReached = true);
 
     QNetworkAccessManager *m_network;
     // The requests sent and not yet finished, with what they ask for.
@@ -91,4 +96,5 @@ private:
     QString m_api;
     std::function<void()> m_onMalformed;
     Failure m_failureCause = Failure::Connection;
+    bool m_failureMayHaveReached = false;
 };

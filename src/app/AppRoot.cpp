@@ -305,6 +305,19 @@ void AppRoot::onReadFailure(const QString &what)
     m_overlays->ShowAlert(Texts::couldNotLoadTitle(what), Texts::serviceTroubleMessage);
 }
 
+void AppRoot::onPurchaseFailure()
+{
+    if (!m_service->failureMayHaveReachedService()) {
+        onIOError();
+        return;
+    }
+    qCWarning(lcPurchase) << "a purchase's answer could not be read; the account's purchases are read again";
+    m_navigation->onWaitFailed();
+    m_overlays->DoneBusy();
+    m_overlays->ShowAlert(Texts::purchaseUnknownTitle, Texts::purchaseUnknownMessage);
+    m_home->refreshAccountPurchases();
+}
+
 void AppRoot::showRefusal(const ServiceAnswer &answer)
 {
     m_overlays->ShowAlert(answer.caption(), answer.statusMessage());

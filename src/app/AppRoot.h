@@ -104,6 +104,11 @@ public:
     // "this movie"): the offline alert when the connection failed, else
     // "Couldn't load <what>" with a plea to try again.
     void onReadFailure(const QString &what);
+    // The failure handler of a request that makes a purchase: when it may
+    // have reached the service, the user is told plainly that its outcome is
+    // unknown and the account's purchases are read again (quietly), so the
+    // box shows what was granted; only a connection never made is "offline".
+    void onPurchaseFailure();
     // The refusal alert: the answer's caption as title, statusMessage as message.
     void showRefusal(const ServiceAnswer &answer);
     // "UPGRADE REQUIRED": the update prompt, which leads to the update page.

@@ -315,11 +315,19 @@ void Navigation::navigateTo(const QString &key)
         openPazmur();
         return;
     }
+    // Any navigation ends the typing in the search field.
     Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"),
                       QStringLiteral("Search..."));
+    // A section behind the login only opens the login box while nobody is
+    // logged in: a box closed unused leaves the page below, its mark and
+    // where a search goes as they were.
     const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
-    if (!needsLogin || m_root.isLoggedIn())
-        m_root.trackView(QString::fromLatin1(row->view));
+    if (needsLogin && !m_root.isLoggedIn()) {
+        m_root.account().login().continueAfterLogin(key);
+        m_root.overlays().ShowLoginModal();
+        return;
+    }
+    m_root.trackView(QString::fromLatin1(row->view));
 
     // A section list takes the section's state and look only once its first
     // page is shown: a failed request leaves the list on screen as it was.
@@ -331,9 +339,7 @@ void Navigation::navigateTo(const QString &key)
 
     m_root.pageSearched = key;
     m_root.searchNow = false;
-    // A section behind the login is marked once it shows: a login box closed
-    // unused leaves the page below, and its mark, as they were.
-    if (row->look && (!needsLogin || m_root.isLoggedIn()))
+    if (row->look)
         setNavigatorLook(row->look);
     if (row->setsModule) {
         m_root.module = key;
@@ -341,9 +347,6 @@ void Navigation::navigateTo(const QString &key)
     }
     if (key == QLatin1String("music")) {
         m_root.catalogue().getTamvorFromAPI();
-    } else if (!m_root.isLoggedIn()) {
-        m_root.account().login().continueAfterLogin(key);
-        m_root.overlays().ShowLoginModal();
     } else if (key == QLatin1String("mybox")) {
         m_root.downloads().ShowDownloadBox();
     } else {

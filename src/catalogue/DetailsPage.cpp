@@ -98,6 +98,9 @@ void DetailsPage::setRoot(AppRoot *root)
     bind("free", &DetailsPage::DownloadMovie);
     bind("inMyBox", &DetailsPage::openMyBox);
     connect(&root->account(), &Account::accountChanged, this, &DetailsPage::refreshBoxState);
+    // A purchase granted from the page (or found among the account's
+    // purchases after an unknown outcome) shows "In My Box" at once.
+    connect(&root->downloads(), &Downloads::moviesAdded, this, &DetailsPage::refreshBoxState);
     PurchaseCalls *calls = &root->catalogue().purchases();
     if (TapButton *control = button("watchNow"))
         connect(control, &TapButton::tapped, this, [this, calls] { calls->PreStreamMovie(movie_product_id_stream); });

@@ -307,24 +307,92 @@ void Overlays::hide(QQuickItem *item, qreal hiddenY)
     item->setY(hiddenY);
 }
 
+BusyWait::BusyWait(BusyWait &&other) noexcept
+    : m_overlays(std::move(other.m_overlays))
+    , m_id(std::exchange(other.m_id, 0))
+{
+}
+
+BusyWait &BusyWait::operator=(BusyWait &&other) noexcept
+{
+    if (this != &other) {
+        end();
+        m_overlays = std::move(other.m_overlays);
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+void BusyWait::end()
+{
+    if (Overlays *overlays = m_overlays)
+        if (m_id != 0)
+            overlays->endWait(m_id);
+    m_id = 0;
+}
+
 void Overlays::GetBusy(const QString &text)
+{
+    beginWait({sharedWaitId, text, WaitKind::Ordinary});
+}
+
+void Overlays::DoneBusy()
+{
+    endWait(sharedWaitId);
+}
+
+BusyWait Overlays::holdBusy(const QString &text, WaitKind kind)
+{
+    const int id = ++m_lastWaitId;
+    beginWait({id, text, kind});
+    return BusyWait(this, id);
+}
+
+QString Overlays::busyText() const
+{
+    return isShown(Box::Busy) ? Elements::text(box(Box::Busy), QStringLiteral("Status")) : QString();
+}
+
+void Overlays::beginWait(Wait wait)
 {
     QQuickItem *busy = shownBox(Box::Busy);
     if (!busy)
         return;
     if (!busy->isVisible())
         emit waitBegins();
-    Elements::setText(busy, QStringLiteral("Status"), text);
+    m_waits.removeIf([&wait](const Wait &on) { return on.id == wait.id; });
+    m_waits.append(std::move(wait));
     if (QQuickItem *ring = Elements::find(busy, QStringLiteral("ring")))
         ring->setProperty("running", true);
     busy->setVisible(true);
     place(busy, false);
     raise(busy);
     m_overOverlay.insert(Box::Busy);
+    showTopWait();
     ShowOverlay();
 }
 
-void Overlays::DoneBusy()
+void Overlays::endWait(int id)
+{
+    m_waits.removeIf([id](const Wait &on) { return on.id == id; });
+    if (m_waits.isEmpty())
+        hideBusy();
+    else
+        showTopWait();
+}
+
+// The newest charge's wait, or else the newest wait.
+void Overlays::showTopWait()
+{
+    const Wait *top = nullptr;
+    for (const Wait &wait : std::as_const(m_waits))
+        if (!top || wait.kind == WaitKind::Charge || top->kind != WaitKind::Charge)
+            top = &wait;
+    if (top)
+        Elements::setText(box(Box::Busy), QStringLiteral("Status"), top->text);
+}
+
+void Overlays::hideBusy()
 {
     // A busy indicator never built was never shown; the overlay may still
     // have to go.

@@ -2,15 +2,43 @@
 
 #include <QHash>
 #include <QSet>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class Overlays;
 class QQuickItem;
 class Scaling;
 class Scene;
 class ServiceClient;
+
+// One flow's own wait on the busy indicator. The indicator shows while any
+// wait is on; a wait ends only through its handle (end(), or when the handle
+// goes), never through another flow's answer or a box that opens, so the
+// answer of one request cannot take down the wait of another.
+class BusyWait
+{
+public:
+    BusyWait() = default;
+    BusyWait(const BusyWait &) = delete;
+    BusyWait &operator=(const BusyWait &) = delete;
+    BusyWait(BusyWait &&other) noexcept;
+    BusyWait &operator=(BusyWait &&other) noexcept;
+    ~BusyWait() { end(); }
+
+    void end();
+    bool isOn() const { return m_overlays && m_id != 0; }
+
+private:
+    friend class Overlays;
+    BusyWait(Overlays *overlays, int id) : m_overlays(overlays), m_id(id) {}
+
+    QPointer<Overlays> m_overlays;
+    int m_id = 0;
+};
 
 // The shared overlay and the boxes above it: busy indicator, alert, the
 // confirmation and update prompts, and the opening and closing of the share
@@ -38,8 +66,19 @@ public:
     void HideOverlay();
     bool isOverlayShown() const;
 
+    // The shared wait: GetBusy shows it (or changes its text), DoneBusy and
+    // every box that opens end it. Waits held with holdBusy stay.
     void GetBusy(const QString &text);
     void DoneBusy();
+
+    // A request that charges or grants waits above every other wait: its
+    // text is the one shown until it ends.
+    enum class WaitKind { Ordinary, Charge };
+    // A wait of the caller's own, shown over the screens like GetBusy; only
+    // its handle ends it.
+    [[nodiscard]] BusyWait holdBusy(const QString &text, WaitKind kind = WaitKind::Ordinary);
+    // The text the indicator shows now (empty when it is hidden).
+    QString busyText() const;
 
     void ShowAlert(const QString &title, const QString &message);
     void HideAlert();
@@ -136,6 +175,21 @@ public:
     void raise(QQuickItem *item);
 
 private:
+    friend class BusyWait;
+    struct Wait
+    {
+        int id;   // sharedWaitId for the shared one
+        QString text;
+        WaitKind kind;
+    };
+    static constexpr int sharedWaitId = 0;
+    void beginWait(Wait wait);
+    void endWait(int id);
+    // Shows the indicator with the text of the wait on top, or hides it when
+    // no wait is left.
+    void showTopWait();
+    void hideBusy();
+
     // The box to look at (nullptr while a deferred box is not built), and
     // the box to show (built if need be).
     QQuickItem *box(const QString &name) const;
@@ -169,6 +223,9 @@ private:
     // The boxes shown over the overlay, as far as they are still shown.
     QSet<QString> m_overOverlay;
     qreal m_topZ = 100;
+    // The waits on, oldest first.
+    QList<Wait> m_waits;
+    int m_lastWaitId = sharedWaitId;
 };
 
 // Names of the boxes of the root.

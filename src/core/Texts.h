@@ -17,6 +17,12 @@ inline const QString serviceTroubleMessage = QStringLiteral(
 inline const QString homeName = QStringLiteral("Home");
 inline const QString cachedHomeTitle = QStringLiteral("You're offline");
 inline const QString cachedHomeMessage = QStringLiteral("Connect to the internet for more content.");
+// A purchase whose answer was lost or could not be read.
+inline const QString purchaseUnknownTitle = QStringLiteral("Purchase Not Confirmed");
+inline const QString purchaseUnknownMessage = QStringLiteral(
+    "The answer to your purchase did not arrive, so we cannot tell whether it went through. Your purchases are "
+    "being checked with norvi now: if it was granted, it appears in your Download Box. Please look there before "
+    "you try again.");
 inline const QString pleaseWait = QStringLiteral("Please wait...");
 inline const QString processing = QStringLiteral("Processing...");
 inline const QString refreshing = QStringLiteral("Refreshing");

@@ -1,5 +1,6 @@
 #include "DownloadEngine.h"
 
+#include "RetryClock.h"
 #include "core/Logging.h"
 #include "catalogue/PhotoCacher.h"
 
@@ -68,10 +69,22 @@ DownloadEngine::DownloadEngine(QNetworkAccessManager &network, QObject *parent)
     : QObject(parent)
     , m_network(network)
     , m_reconnectWaits(reconnectWaitsForNewEngines())
+    , m_retryClock(std::make_unique<TimerRetryClock>())
 {
     connect(&m_rateCheck, &QTimer::timeout, this, &DownloadEngine::checkTransferRate);
-    m_reconnect.setSingleShot(true);
-    connect(&m_reconnect, &QTimer::timeout, this, &DownloadEngine::reconnect);
+    m_writeTick.setInterval(writeIntervalMs);
+    connect(&m_writeTick, &QTimer::timeout, this, &DownloadEngine::writeWhatArrived);
+}
+
+void DownloadEngine::setRetryClock(std::unique_ptr<RetryClock> clock)
+{
+    m_retryClock->cancel();
+    m_retryClock = std::move(clock);
+}
+
+bool DownloadEngine::isReconnecting() const
+{
+    return m_retryClock->isWaiting();
 }
 
 void DownloadEngine::setReconnectWaitsForNewEngines(const QList<int> &milliseconds)
@@ -81,7 +94,7 @@ void DownloadEngine::setReconnectWaitsForNewEngines(const QList<int> &millisecon
 
 DownloadEngine::~DownloadEngine()
 {
-    m_reconnect.stop();
+    m_retryClock->cancel();
     stopReply();
     closeFile();
 }
@@ -170,7 +183,7 @@ void DownloadEngine::ResumeDownload()
 
 void DownloadEngine::request()
 {
-    m_reconnect.stop();
+    m_retryClock->cancel();
     stopReply();
     m_buffer.truncate(0);
     m_shownPermille = -1;
@@ -212,6 +225,7 @@ void DownloadEngine::request()
     m_buffer.reserve(flushThreshold + readBufferSize);
     m_receivedSinceCheck = 0;
     m_rateCheck.start(m_stallTimeoutMs);
+    m_writeTick.start();
 }
 
 // Opens the file and makes it agree with the stored count: bytes past the
@@ -417,7 +431,12 @@ void DownloadEngine::take(const QByteArray &bytes)
     m_receivedSinceCheck += bytes.size();
     if (!bytes.isEmpty())
         m_reconnects = 0;
-    // Told once per tenth of a per cent, not for every arrival.
+    reportProgress();
+}
+
+// Told once per tenth of a per cent, not for every arrival or write.
+void DownloadEngine::reportProgress()
+{
     const int shown = int(fraction() * 1000);
     if (shown != m_shownPermille) {
         m_shownPermille = shown;
@@ -436,10 +455,23 @@ void DownloadEngine::checkTransferRate()
     if (m_answer == Answer::Accepted && m_receivedSinceCheck < slowestTransfer) {
         qCWarning(lcDownloads) << "the media transfer is stalled:" << m_receivedSinceCheck << "bytes in"
                                << m_stallTimeoutMs << "ms";
-        fail(Failure::Connection);
+        fail(Failure::Stalled);
         return;
     }
     m_receivedSinceCheck = 0;
+}
+
+// A slow link fills the buffer slowly: at 2,000 B/s half a megabyte takes four
+// minutes, all of it lost to a kill. What arrived is written, synced and
+// stored now and then whatever the buffer holds.
+void DownloadEngine::writeWhatArrived()
+{
+    if (!m_reply || m_answer != Answer::Accepted)
+        return;
+    if (m_reply->isOpen())
+        take(m_reply->readAll());
+    if (!writeBuffer() || (totalBytesLoaded != m_durable && !makeDurable()))
+        fail(Failure::Storage);
 }
 
 // Qt fails every request still waiting for a connection to a host when one
@@ -472,7 +504,11 @@ void DownloadEngine::onFinished()
     if (!accepted || m_reply->error() != QNetworkReply::NoError) {
         if (m_reply->error() != QNetworkReply::NoError)
             qCInfo(lcDownloads) << "media download failed:" << m_reply->errorString();
-        fail(m_answer == Answer::Refused ? Failure::Server : Failure::Connection);
+        // Qt's transfer timeout after the answer began: the server went quiet.
+        const QNetworkReply::NetworkError error = m_reply->error();
+        const bool stalled = accepted
+                             && (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError);
+        fail(m_answer == Answer::Refused ? Failure::Server : stalled ? Failure::Stalled : Failure::Connection);
         return;
     }
     if (!writeBuffer() || !makeDurable()) {
@@ -546,7 +582,7 @@ bool DownloadEngine::writeBuffer()
         if (!makeDurable())
             return false;
     }
-    emit progressed(fraction());
+    reportProgress();
     return true;
 }
 
@@ -580,7 +616,7 @@ void DownloadEngine::storeProgress()
 
 void DownloadEngine::DoPauseDownload()
 {
-    m_reconnect.stop();
+    m_retryClock->cancel();
     if (!isDownloading || isComplete || isPaused)
         return;
     if (m_answer == Answer::Accepted && m_reply && m_reply->isOpen())
@@ -598,7 +634,7 @@ void DownloadEngine::fail(Failure why)
 {
     if (m_failure == Failure::None)
         m_failure = why;
-    if (m_failure == Failure::Connection && reconnectLater())
+    if ((m_failure == Failure::Connection || m_failure == Failure::Stalled) && reconnectLater())
         return;
     DoPauseDownload();
     emit failed();
@@ -611,15 +647,17 @@ bool DownloadEngine::reconnectLater()
 {
     if (m_reconnects >= m_reconnectWaits.size())
         return false;
+    const Failure why = m_failure;
     DoPauseDownload();
-    if (!isPaused || m_failure != Failure::Connection)
+    if (!isPaused || m_failure != why)
         return false; // the bytes that arrived could not be kept
     isPaused = false;
     isDownloading = true;
     const int wait = m_reconnectWaits.at(m_reconnects++);
     qCInfo(lcDownloads) << "the media transfer broke off at" << totalBytesLoaded << "bytes; asking again in" << wait
                         << "ms, retry" << m_reconnects << "of" << m_reconnectWaits.size();
-    m_reconnect.start(wait);
+    m_retryClock->wait(wait, [this] { reconnect(); });
+    emit reconnecting(why);
     return true;
 }
 
@@ -643,6 +681,7 @@ void DownloadEngine::complete()
 void DownloadEngine::stopReply()
 {
     m_rateCheck.stop();
+    m_writeTick.stop();
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <memory>
+
+class RetryClock;
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -18,7 +21,8 @@ class QNetworkReply;
 // with its progress kept in the item's database row.
 //
 // Bytes are read as they arrive into a buffer that is written to the file
-// whenever it holds more than flushThreshold bytes. The file is synced to disk
+// whenever it holds more than flushThreshold bytes, and every writeIntervalMs
+// whatever it holds, so that a slow link loses at most that much to a kill. The file is synced to disk
 // and only then the new count stored, in one step, once syncBytes more bytes
 // are written or syncInterval has passed (and at pause, failure and
 // completion): the stored count never exceeds what is safely on disk. A resume
@@ -42,8 +46,10 @@ class QNetworkReply;
 // stalled) is not shown as a failure at once: the engine asks again for the
 // rest, from the stored count, after each of reconnectWaits in turn, and
 // fails only when the last of them has brought nothing. A retry that brings
-// bytes starts the series over. Meanwhile it still counts as downloading; a
-// pause (a tap, a logout, a delete, the app's exit) ends the wait.
+// bytes starts the series over. Meanwhile it still counts as downloading
+// (reconnecting() tells each wait); a pause (a tap, a logout, a delete, the
+// app's exit) ends the wait. The waits run on a RetryClock, a timer unless a
+// test hands the engine its own.
 class DownloadEngine : public QObject
 {
     Q_OBJECT
@@ -51,6 +57,8 @@ public:
     static constexpr qint64 flushThreshold = 500000;
     static constexpr qint64 syncBytes = 16 * 1024 * 1024;
     static constexpr int syncIntervalMs = 1000;
+    // What arrived is written and stored at least this often.
+    static constexpr int writeIntervalMs = 2000;
     // How much Qt may hold unread for us; bounds the memory of a download.
     static constexpr qint64 readBufferSize = 256 * 1024;
     static constexpr int defaultStallTimeoutMs = 30000;
@@ -61,10 +69,11 @@ public:
     static void setReconnectWaitsForNewEngines(const QList<int> &milliseconds);
 
     // Connection: no answer, or one broken off (refused, reset, stalled, no
-    // network). Server: a working server answered with something other than
-    // the file (an HTTP error status, an error page, a file that keeps
-    // changing under a resume).
-    enum class Failure { None, Connection, Server, OutOfSpace, Storage, FileInUse };
+    // network). Stalled: the server answered and then stopped sending, its
+    // connection still open. Server: a working server answered with something
+    // other than the file (an HTTP error status, an error page, a file that
+    // keeps changing under a resume).
+    enum class Failure { None, Connection, Stalled, Server, OutOfSpace, Storage, FileInUse };
 
     // Stores the bytes written and the file size in the item's row.
     using ProgressStore = std::function<void(qint64 bytes, qint64 fileSize)>;
@@ -90,8 +99,11 @@ public:
     void setValidatorStore(ValidatorStore store) { m_validatorStore = std::move(store); }
     void setStallTimeout(int milliseconds) { m_stallTimeoutMs = milliseconds; }
     void setReconnectWaits(const QList<int> &milliseconds) { m_reconnectWaits = milliseconds; }
+    QList<int> reconnectWaits() const { return m_reconnectWaits; }
+    // The clock the waits between retries run on.
+    void setRetryClock(std::unique_ptr<RetryClock> clock);
     // Waiting to ask again for a transfer that broke off.
-    bool isReconnecting() const { return m_reconnect.isActive(); }
+    bool isReconnecting() const;
     // Automatic retries since the last one that brought bytes.
     int reconnects() const { return m_reconnects; }
     QString filePath() const { return m_filePath; }
@@ -123,6 +135,9 @@ signals:
     void requested();
     // The received share changed or the size became known.
     void progressed(qreal fraction);
+    // The transfer broke off (why: Connection or Stalled) and the engine
+    // waits to ask again; it still counts as downloading.
+    void reconnecting(DownloadEngine::Failure why);
     // The download stopped on a failure; it is paused with its bytes kept.
     void failed();
     // The whole file is written; bytes is its length.
@@ -145,7 +160,9 @@ private:
     void onReadyRead();
     void onFinished();
     void checkTransferRate();
+    void writeWhatArrived();
     void take(const QByteArray &bytes);
+    void reportProgress();
     bool writeBuffer();
     bool writeAll(const char *data, qint64 size);
     bool makeDurable();
@@ -177,9 +194,10 @@ private:
     bool m_resentUnanswered = false;
     int m_stallTimeoutMs = defaultStallTimeoutMs;
     QList<int> m_reconnectWaits;
-    QTimer m_reconnect;
+    std::unique_ptr<RetryClock> m_retryClock;
     int m_reconnects = 0;
     QTimer m_rateCheck;
+    QTimer m_writeTick;
     qint64 m_receivedSinceCheck = 0;
     enum class Answer { Unchecked, Accepted, Refused } m_answer = Answer::Unchecked;
     Failure m_failure = Failure::None;

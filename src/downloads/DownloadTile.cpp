@@ -60,6 +60,7 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     }
     connect(&m_engine, &DownloadEngine::requested, this, &DownloadTile::onRequested);
     connect(&m_engine, &DownloadEngine::progressed, this, &DownloadTile::onProgressed);
+    connect(&m_engine, &DownloadEngine::reconnecting, this, &DownloadTile::onReconnecting);
     connect(&m_engine, &DownloadEngine::failed, this, &DownloadTile::StatusIO);
     connect(&m_engine, &DownloadEngine::completed, this, &DownloadTile::SaveVideo);
     wireLifecycle();
@@ -233,6 +234,9 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
         // The panel's control says what a tap does: retry.
         setStatus(QStringLiteral("DOWNLOAD FAILED"));
         break;
+    case DownloadEngine::Failure::Stalled:
+        setStatus(QStringLiteral("THE SERVER STOPPED SENDING THIS DOWNLOAD — TAP TO RETRY"));
+        break;
     case DownloadEngine::Failure::None:
     case DownloadEngine::Failure::Connection:
         setStatus(QStringLiteral("INTERNET CONNECTIVITY LOST"));
@@ -275,15 +279,30 @@ void DownloadTile::onRequested()
     m_look.setVisible(QStringLiteral("Progress"), true);
     m_look.setLook(QStringLiteral("bar"), QStringLiteral("running"));
     m_look.set(QStringLiteral("bar"), "fraction", m_engine.fraction());
-    setStatus(QStringLiteral("DOWNLOADING"));
+    setStatus(m_engine.reconnects() > 0 ? reconnectingText() : QStringLiteral("DOWNLOADING"));
     showControl(Control::Pause);
+}
+
+// A break the engine will mend by itself is no failure: the tile says what
+// happened and that it tries again, and keeps its running look.
+void DownloadTile::onReconnecting(DownloadEngine::Failure why)
+{
+    setStatus(why == DownloadEngine::Failure::Stalled
+                  ? QStringLiteral("THE SERVER STOPPED SENDING THIS DOWNLOAD; IT WILL TRY AGAIN")
+                  : reconnectingText());
+}
+
+QString DownloadTile::reconnectingText()
+{
+    return QStringLiteral("RECONNECTING…");
 }
 
 void DownloadTile::onProgressed(qreal fraction)
 {
     m_look.set(QStringLiteral("bar"), "fraction", fraction);
-    // Without a known size there is no share to show; the status stays.
-    if (m_engine.fileSize > 0)
+    // Without a known size there is no share to show; the status stays, and
+    // so does the reconnecting notice until bytes come again.
+    if (m_engine.fileSize > 0 && m_engine.reconnects() == 0)
         setStatus(QString::number(qint64(std::floor(fraction * 100 + 0.5))) + QLatin1Char('%'));
 }
 

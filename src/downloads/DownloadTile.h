@@ -113,6 +113,8 @@ protected:
 private:
     void onRequested();
     void onProgressed(qreal fraction);
+    void onReconnecting(DownloadEngine::Failure why);
+    static QString reconnectingText();
     void wireLifecycle();
     void wireWatchedBar();
     void showWatched();

@@ -126,6 +126,10 @@ void DownloadTileBox::alertOnFailure(DownloadEngine::Failure failure)
         message = QStringLiteral("Couldn't download ") + movie
             + QStringLiteral(": the server had a problem sending it. Tap the movie icon to try again.");
         break;
+    case DownloadEngine::Failure::Stalled:
+        message = QStringLiteral("Couldn't download ") + movie
+            + QStringLiteral(": the server stopped sending it. Tap the movie icon to try again.");
+        break;
     default:
         message = QStringLiteral("Couldn't download ") + movie
             + QStringLiteral(" at this time. Check your Internet connectivity and tap the movie icon to try again.");
@@ -244,28 +248,21 @@ void DownloadTileBox::setShareParameters()
 
 void DownloadTileBox::renew_subscription()
 {
+    if (m_downloads.renewals().isUnderWay())
+        return;
     if (!m_root.isLoggedIn()) {
         m_root.overlays().ShowLoginModal();
         return;
     }
-    sendRenewalRequest(Endpoint::ZarnelConfirmRenewal, {movie_product_id},
-                       &DownloadTileBox::confirmSubscriptionRenewal);
-}
-
-// Both renewal requests wait under "Please wait..."; a transport failure shows
-// the common offline alert.
-void DownloadTileBox::sendRenewalRequest(Endpoint endpoint, const QStringList &pathValues,
-                                         void (DownloadTileBox::*onAnswer)(const ServiceAnswer &))
-{
-    m_root.overlays().GetBusy(Texts::pleaseWait);
-    m_root.service().send(endpoint, pathValues, m_root.commonVariables(), this,
-                          [this, onAnswer](const ServiceAnswer &answer) { (this->*onAnswer)(answer); },
-                          [this] { m_root.onIOError(); });
+    m_downloads.renewals().send(m_root.service(), m_root.overlays(), Endpoint::ZarnelConfirmRenewal,
+                                {movie_product_id}, m_root.commonVariables(), Texts::pleaseWait,
+                                Overlays::WaitKind::Ordinary, this,
+                                [this](const ServiceAnswer &answer) { confirmSubscriptionRenewal(answer); },
+                                [this] { m_root.onIOError(); });
 }
 
 void DownloadTileBox::confirmSubscriptionRenewal(const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
     if (answer.isSuccess())
         // A charge: only a tap on its confirm renews, never the Enter key.
         m_root.overlays().ShowPrompt(answer.caption(), answer.statusMessage(), [this] { onRenewalConfirmation(); },
@@ -274,15 +271,21 @@ void DownloadTileBox::confirmSubscriptionRenewal(const ServiceAnswer &answer)
         m_root.showRefusal(answer);
 }
 
+// The renewal charges the wallet: its wait shows above any other, and an
+// answer that cannot be read is told as an unknown outcome.
 void DownloadTileBox::onRenewalConfirmation()
 {
-    sendRenewalRequest(Endpoint::ZarnelRenewPurchase, {purchase_id, m_root.store().text(StoreKey::uid)},
-                       &DownloadTileBox::completeRenewalProcess);
+    if (m_downloads.renewals().isUnderWay())
+        return;
+    m_downloads.renewals().send(m_root.service(), m_root.overlays(), Endpoint::ZarnelRenewPurchase,
+                                {purchase_id, m_root.store().text(StoreKey::uid)}, m_root.commonVariables(),
+                                Texts::pleaseWait, Overlays::WaitKind::Charge, this,
+                                [this](const ServiceAnswer &answer) { completeRenewalProcess(answer); },
+                                [this] { m_root.onPurchaseFailure(); });
 }
 
 void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
     if (answer.status() == StatusWord::Error) {
         m_root.showRefusal(answer);
         return;

@@ -51,8 +51,6 @@ protected:
     void markComplete(qint64 bytes) override;
 
 private:
-    void sendRenewalRequest(Endpoint endpoint, const QStringList &pathValues,
-                            void (DownloadTileBox::*onAnswer)(const ServiceAnswer &));
     void confirmSubscriptionRenewal(const ServiceAnswer &answer);
     void onRenewalConfirmation();
     void completeRenewalProcess(const ServiceAnswer &answer);

@@ -70,6 +70,7 @@ void Downloads::RefreshDownloadBox()
 // there keep running.
 void Downloads::addNewestMovies(int count)
 {
+    emit moviesAdded();
     if (m_boxUserId != currentUserId()) {
         // Built for someone else: the rebuild lists the new rows with the rest.
         RefreshDownloadBox();
@@ -344,9 +345,9 @@ void Downloads::MovieDownloaded(const QString &movieProductId, qint64 bytes, con
 {
     if (!m_database || !m_database->MovieDownloaded(movieProductId, bytes, userId))
         return;
-    m_root.overlays().GetBusy(QStringLiteral("Saving Movie"));
     sendCompletionReport(Endpoint::ZarnelDownloadCompleted, movieProductId,
-                         [this, rowKey](const ServiceAnswer &answer) { onMovieDownloaded(answer, rowKey); });
+                         [this, rowKey](const ServiceAnswer &answer) { onMovieDownloaded(answer, rowKey); },
+                         QStringLiteral("Saving Movie"));
 }
 
 void Downloads::TrailerDownloadPaused(const QString &movieId, qint64 bytes, qint64 fileSize)
@@ -373,22 +374,30 @@ void Downloads::MusicVideoDownloaded(const QString &musicId, qint64 bytes)
         sendCompletionReport(Endpoint::TamvorDownloadCompleted, musicId, {});
 }
 
-// onAnswer: what reads the answer, or nothing when it is not read.
+// onAnswer: what reads the answer, or nothing when it is not read. A report
+// with a busyText waits under its own wait, which ends with the report and
+// never ends another flow's (a purchase waiting meanwhile keeps its own).
 void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id,
-                                     std::function<void(const ServiceAnswer &)> onAnswer)
+                                     std::function<void(const ServiceAnswer &)> onAnswer, const QString &busyText)
 {
+    auto wait = std::make_shared<BusyWait>();
+    if (!busyText.isEmpty())
+        *wait = m_root.overlays().holdBusy(busyText);
     m_root.service().send(endpoint, {id, m_root.store().text(StoreKey::uid)}, m_root.commonVariables(), this,
-                          [onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
+                          [wait, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
+                              wait->end();
                               if (onAnswer)
                                   onAnswer(answer);
                           },
-                          [this] { m_root.onIOError(); });
+                          [this, wait] {
+                              wait->end();
+                              m_root.onIOError();
+                          });
 }
 
 // The row that completed, whoever is logged in when the answer comes.
 void Downloads::onMovieDownloaded(const ServiceAnswer &answer, qint64 rowKey)
 {
-    m_root.overlays().DoneBusy();
     if (answer.isSuccess() && m_database)
         m_database->setMovieCompletedExpiry(answer.text(QStringLiteral("movieProduct/MovieProduct/id")),
                                             answer.text(QStringLiteral("expires")), rowKey);

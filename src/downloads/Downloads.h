@@ -4,6 +4,7 @@
 #include "DownloadsBox.h"
 #include "api/Endpoints.h"
 #include "api/XmlNode.h"
+#include "purchase/RequestGuard.h"
 
 #include <QObject>
 #include <functional>
@@ -106,6 +107,15 @@ public:
     // the answer's product).
     void onMovieDownloaded(const ServiceAnswer &answer, qint64 rowKey = 0);
 
+    // One renewal of a purchase at a time, from the renew tap to its answer,
+    // whatever tile (or rebuild of the box) asks.
+    RequestGuard &renewals() { return m_renewals; }
+
+signals:
+    // Movie rows were added (a purchase made here, or the account's
+    // purchases copied from a home answer): "In My Box" may hold now.
+    void moviesAdded();
+
 private:
     static Database::Row movieRow(const XmlNode &movie, const QString &purchaseIdPath, int automaticDownload);
     struct GrantedItem;
@@ -115,7 +125,8 @@ private:
     DownloadsBox::TileFactory movieTiles();
     void addNewestMovies(int count);
     void rebuildMovieList();
-    void sendCompletionReport(Endpoint endpoint, const QString &id, std::function<void(const ServiceAnswer &)> onAnswer);
+    void sendCompletionReport(Endpoint endpoint, const QString &id, std::function<void(const ServiceAnswer &)> onAnswer,
+                              const QString &busyText = {});
 
     AppRoot &m_root;
     std::unique_ptr<Database> m_database;
@@ -123,4 +134,5 @@ private:
     WatchPositions *m_positions = nullptr;
     // The account whose movies the box's movies list holds.
     QString m_boxUserId;
+    RequestGuard m_renewals;
 };

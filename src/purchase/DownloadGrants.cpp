@@ -38,7 +38,6 @@ DownloadGrants::DownloadGrants(AppRoot &root, PurchasePrompt &prompt, QObject *p
     : QObject(parent)
     , m_root(root)
     , m_prompt(prompt)
-    , m_request(root)
 {
 }
 
@@ -70,19 +69,10 @@ void DownloadGrants::onTamvorConfirmation(const QString &fileType)
 }
 
 void DownloadGrants::send(Endpoint endpoint, const QString &id, const FormBody &form, const QString &busyText,
-                          std::function<void(const ServiceAnswer &)> onAnswer)
+                          Overlays::WaitKind kind, std::function<void(const ServiceAnswer &)> onAnswer)
 {
-    m_request.sent();
-    m_root.overlays().GetBusy(busyText);
-    m_root.service().send(endpoint, {id}, form, this,
-                          [this, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
-                              m_request.ended();
-                              onAnswer(answer);
-                          },
-                          [this] {
-                              m_request.ended();
-                              m_root.onIOError();
-                          });
+    m_request.send(m_root.service(), m_root.overlays(), endpoint, {id}, form, busyText, kind, this, std::move(onAnswer),
+                   [this] { m_root.onIOError(); });
 }
 
 // ConfirmTrailerDownload and ConfirmTamvorDownload send this.
@@ -93,12 +83,11 @@ void DownloadGrants::askOffer(const Kind &kind, const QString &id)
         .add(QString::fromLatin1(kind.spaceVariable), freeSpaceText(m_root.storageDir()))
         .add(QStringLiteral("version"), m_root.version)
         .add(QStringLiteral("platform"), m_root.platformName);
-    send(kind.offer, id, form, Texts::pleaseWait, [this, &kind](const ServiceAnswer &answer) { onOffer(kind, answer); });
+    send(kind.offer, id, form, Texts::pleaseWait, Overlays::WaitKind::Ordinary, [this, &kind](const ServiceAnswer &answer) { onOffer(kind, answer); });
 }
 
 void DownloadGrants::onOffer(const Kind &kind, const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
     if (!answer.isSuccess()) {
         m_root.showRefusal(answer);
         return;
@@ -113,7 +102,7 @@ void DownloadGrants::askGrant(const Kind &kind, const QString &id, const QString
         return;
     FormBody form = m_root.commonVariables();
     form.add(QStringLiteral("fileType"), fileType);
-    send(kind.grant, id, form, Texts::processing, [this, &kind](const ServiceAnswer &answer) { onGrant(kind, answer); });
+    send(kind.grant, id, form, Texts::processing, Overlays::WaitKind::Charge, [this, &kind](const ServiceAnswer &answer) { onGrant(kind, answer); });
 }
 
 // CommenceTrailerDownload and CommenceTamvorDownload.

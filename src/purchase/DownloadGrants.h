@@ -3,6 +3,7 @@
 #include "api/Endpoints.h"
 #include "api/FormBody.h"
 #include "RequestGuard.h"
+#include "core/Overlays.h"
 
 #include <QObject>
 #include <functional>
@@ -15,8 +16,8 @@ class ServiceAnswer;
 // The free downloads of a trailer (from the details page) and of a music
 // video (from a music tile or notification): the offer with its free space,
 // the prompt, the grant with the chosen file type, and the grant's entry in
-// the downloads box. While a grant request waits for its answer (its busy
-// indicator is showing) no second request is started.
+// the downloads box. While an offer or grant request waits for its answer
+// (its own guard, whatever the busy indicator shows) no second one starts.
 class DownloadGrants : public QObject
 {
     Q_OBJECT
@@ -43,7 +44,7 @@ private:
     void askGrant(const Kind &kind, const QString &id, const QString &fileType);
     void onGrant(const Kind &kind, const ServiceAnswer &answer);
     void send(Endpoint endpoint, const QString &id, const FormBody &form, const QString &busyText,
-              std::function<void(const ServiceAnswer &)> onAnswer);
+              Overlays::WaitKind kind, std::function<void(const ServiceAnswer &)> onAnswer);
 
     AppRoot &m_root;
     PurchasePrompt &m_prompt;

@@ -47,35 +47,25 @@ MoviePurchase::MoviePurchase(AppRoot &root, PurchasePrompt &prompt, QObject *par
     : QObject(parent)
     , m_root(root)
     , m_prompt(prompt)
-    , m_purchase(root)
-    , m_confirmation(root)
 {
 }
 
 void MoviePurchase::confirm(Kind kind, int productId)
 {
-    if (m_purchase.isUnderWay() || m_confirmation.isUnderWay()) {
+    if (isUnderWay()) {
         qCInfo(lcPurchase) << "a purchase or confirmation is already under way; the tap is ignored";
         return;
     }
-    m_confirmation.sent();
-    m_root.overlays().GetBusy(Texts::pleaseWait);
-    m_root.service().send(Endpoint::ZarnelConfirmPurchase, {QString::number(productId)}, m_root.commonVariables(),
-                          this,
-                          [this, kind](const ServiceAnswer &answer) {
-                              m_confirmation.ended();
-                              onConfirmation(kind, answer);
-                          },
-                          [this] {
-                              m_confirmation.ended();
-                              m_root.onIOError();
-                          });
+    m_confirmation.send(m_root.service(), m_root.overlays(), Endpoint::ZarnelConfirmPurchase,
+                        {QString::number(productId)}, m_root.commonVariables(), Texts::pleaseWait,
+                        Overlays::WaitKind::Ordinary, this,
+                        [this, kind](const ServiceAnswer &answer) { onConfirmation(kind, answer); },
+                        [this] { m_root.onIOError(); });
 }
 
 // RentMovie, BuyMovie and StreamMovie.
 void MoviePurchase::onConfirmation(Kind kind, const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
     if (!answer.isSuccess()) {
         m_root.showRefusal(answer);
         return;
@@ -121,22 +111,13 @@ void MoviePurchase::GetMovie(Kind kind, const QString &fileType)
         .add(QStringLiteral("platform"), m_root.platformName)
         .add(QStringLiteral("fileType"), fileType)
         .add(QStringLiteral("spaceAvailable"), freeSpaceText(m_root.storageDir()));
-    m_purchase.sent();
-    m_root.overlays().GetBusy(QString::fromLatin1(row.busyText));
-    m_root.service().send(row.purchase, path, form, this,
-                          [this](const ServiceAnswer &answer) {
-                              m_purchase.ended();
-                              onGetMovie(answer);
-                          },
-                          [this] {
-                              m_purchase.ended();
-                              m_root.onIOError();
-                          });
+    m_purchase.send(m_root.service(), m_root.overlays(), row.purchase, path, form, QString::fromLatin1(row.busyText),
+                    Overlays::WaitKind::Charge, this, [this](const ServiceAnswer &answer) { onGetMovie(answer); },
+                    [this] { m_root.onPurchaseFailure(); });
 }
 
 void MoviePurchase::onGetMovie(const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
     if (!answer.isSuccess()) {
         m_root.showRefusal(answer);
         return;

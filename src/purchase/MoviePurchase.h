@@ -15,8 +15,12 @@ class XmlNode;
 // the granted purchase's row in the downloads box. The product ids come from
 // the details page and from the product shown (MOVIE_INFO).
 //
-// One tap, one charge: while a purchase request waits for its answer (its busy
-// indicator is showing) no confirmation or purchase is started again.
+// One tap, one charge: from the tap until its answer or failure, a purchase
+// (and the confirmation before it) holds its own guard, whatever else shows
+// or hides the busy indicator meanwhile; no confirmation or purchase starts
+// while one is under way. Its wait shows above every other. A purchase whose
+// answer cannot be read records nothing: the user is told the outcome is
+// unknown and the account's purchases are read again.
 class MoviePurchase : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,8 @@ public:
     void DoDownloadMovie(const QString &fileType) { choose(Kind::FreeDownload, fileType); }
 
     void GetMovie(Kind kind, const QString &fileType);
+    // A confirmation or a purchase is waiting for its answer.
+    bool isUnderWay() const { return m_purchase.isUnderWay() || m_confirmation.isUnderWay(); }
     void onGetMovie(const ServiceAnswer &answer);
 
 private:

@@ -1,22 +1,55 @@
 #pragma once
 
-#include "app/AppRoot.h"
+#include "api/ServiceClient.h"
 #include "core/Overlays.h"
 
-// One request of a flow at a time. A request counts as under way from its
-// send until its answer or failure is handled, and only while its busy
-// indicator still shows: a malformed answer ends a request by removing the
-// indicator alone.
+#include <memory>
+
+// One request of a flow at a time, whatever the screen shows meanwhile. A
+// request is under way from its send until its answer or failure is being
+// handled, or until it ends unanswered (a dropped answer, a context gone):
+// the handlers' hold on it is what keeps it under way, so no path leaves it
+// stuck, and no other flow's answer or box can end it early. The request's
+// own wait on the busy indicator ends with it.
 class RequestGuard
 {
 public:
-    explicit RequestGuard(AppRoot &root) : m_root(root) {}
+    bool isUnderWay() const
+    {
+        const std::shared_ptr<Ticket> ticket = m_ticket.lock();
+        return ticket && !ticket->ended;
+    }
 
-    bool isUnderWay() const { return m_sent && m_root.overlays().isShown(Box::Busy); }
-    void sent() { m_sent = true; }
-    void ended() { m_sent = false; }
+    // Sends the request under this guard with busyText as its own wait; a
+    // charge's (or grant's) wait shows above every other until it ends.
+    void send(ServiceClient &service, Overlays &overlays, Endpoint endpoint, const QStringList &pathValues,
+              const FormBody &form, const QString &busyText, Overlays::WaitKind kind, QObject *context,
+              ServiceClient::AnswerHandler onAnswer, ServiceClient::FailureHandler onFailure)
+    {
+        auto ticket = std::make_shared<Ticket>();
+        ticket->wait = overlays.holdBusy(busyText, kind);
+        m_ticket = ticket;
+        service.send(endpoint, pathValues, form, context,
+                     [ticket, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
+                         ticket->end();
+                         onAnswer(answer);
+                     },
+                     [ticket, onFailure = std::move(onFailure)] {
+                         ticket->end();
+                         onFailure();
+                     });
+    }
 
 private:
-    AppRoot &m_root;
-    bool m_sent = false;
+    struct Ticket
+    {
+        BusyWait wait;
+        bool ended = false;
+        void end()
+        {
+            ended = true;
+            wait.end();
+        }
+    };
+    std::weak_ptr<Ticket> m_ticket;
 };

@@ -16,6 +16,7 @@
 #include "core/LocalStore.h"
 #include "app/Navigation.h"
 #include "core/StoreKeys.h"
+#include "platform/SocialExtension.h"
 #include "platform/SystemBrowser.h"
 #include "downloads/Downloads.h"
 #include "downloads/DownloadTile.h"
@@ -574,6 +575,48 @@ private slots:
         QVERIFY(root().isLoggedIn());
         QCOMPARE(root().navigation().current(), Screen::View);
         QCOMPARE(root().store().text(StoreKey::phone), QStringLiteral("2348039876543"));
+    }
+
+    // A Facebook sign-up's join, sent from the Facebook bio-data form with a
+    // tap, carries the Facebook marker and the profile's e-mail and no
+    // password variables: the account it makes is found by that e-mail.
+    void facebookSignUpJoinsWithTheEmailAndNoPassword()
+    {
+        m_service->control(QStringLiteral("msisdn"), {{"number", "2348035550001"}});
+        startApp();
+        Registration &registration = account().registration();
+        registration.StartSignUp();
+        QVERIFY(waitFor(registration, QStringLiteral("pre_register")));
+        QQuickItem *bioData = registration.form(QStringLiteral("FormField"));
+        QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
+        QVERIFY(m_input->tap(screen(Screen::Registration), QStringLiteral("FacebookSignup")));
+        auto &social = static_cast<TestSocialExtension &>(*root().platform().social);
+        emit social.facebookLoggedIn();
+        QCOMPARE(social.profileRequests, 1);
+        const QString email = QStringLiteral("new.face@norvi.local");
+        emit social.meProfile({{QStringLiteral("email"), email}, {QStringLiteral("first_name"), QStringLiteral("Ngozi")},
+                               {QStringLiteral("last_name"), QStringLiteral("Eze")},
+                               {QStringLiteral("gender"), QStringLiteral("female")}});
+        QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible() && !root().overlays().isShown(Box::Busy), 5000);
+        QVERIFY(!Elements::find(bioData, QStringLiteral("password"))->isVisible());
+        QVERIFY(m_input->tap(bioData, QStringLiteral("registerSubmitBtn")));
+        QVERIFY(waitFor(registration, QStringLiteral("join")));
+        QVERIFY(root().isLoggedIn());
+
+        const DevService::Reply sent = m_service->get(QStringLiteral("_control/variables?path=api/users/join_new.xml"));
+        QCOMPARE(sent.httpStatus, 200);
+        const QStringList names = QString::fromUtf8(sent.body).split(QLatin1Char('\n'));
+        QVERIFY2(names.contains(QStringLiteral("is_facebook")), sent.body.constData());
+        QVERIFY2(names.contains(QStringLiteral("email")), sent.body.constData());
+        for (const QString &name : names)
+            QVERIFY2(!name.contains(QStringLiteral("password")), qPrintable(name));
+        // The e-mail sent is the profile's: the new account logs in with it.
+        const DevService::Reply login = m_service->post(
+            QStringLiteral("api/users/facebook_login.xml"),
+            {{"email", email}, {"version", "1.1.58"}, {"platform", "Android"}, {"imei", "358240051111110"}});
+        const std::optional<ServiceAnswer> answer = ServiceAnswer::parse(login.body);
+        QVERIFY(answer);
+        QCOMPARE(answer->status(), QStringLiteral("SUCCESS"));
     }
 
     void numberSuppliedByTheNetworkSkipsEntryAndVerification()

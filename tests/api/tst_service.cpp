@@ -185,8 +185,9 @@ private slots:
                                              << int(F::BrokenAnswer);
         QTest::newRow("countries, broken answer") << int(Endpoint::Countries) << 200 << broken
                                                   << int(Outcome::Malformed) << 0;
+        // A purchase's broken answer leaves its outcome unknown: its flow is told.
         QTest::newRow("purchase, broken answer") << int(Endpoint::ZarnelPurchase) << 200 << broken
-                                                 << int(Outcome::Malformed) << 0;
+                                                 << int(Outcome::Failure) << int(F::BrokenAnswer);
         QTest::newRow("list, 200 answer over 8 MB")
             << int(Endpoint::SectionPage) << 200 << "<r><status>SUCCESS</status><x>" + QByteArray(9 << 20, 'x') + "</x></r>"
             << int(Outcome::Failure) << int(F::Connection);

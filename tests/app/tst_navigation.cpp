@@ -178,7 +178,8 @@ private slots:
             QCOMPARE(root.navigation().navigatorLook(), look);
             QCOMPARE(root.module, module);
             QCOMPARE(root.page, module.isEmpty() ? 4 : 1);
-            QCOMPARE(root.pageSearched, key == QLatin1String("live") ? QString() : key);
+            // Live TV and a login box only opened leave where a search goes.
+            QCOMPARE(root.pageSearched, key == QLatin1String("live") || opensLogin ? QString() : key);
         }
         QVERIFY(!root.refreshAfterLogin);
         QVERIFY(!root.isShareVisible);

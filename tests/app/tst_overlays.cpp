@@ -71,6 +71,50 @@ private slots:
         QVERIFY(box(Box::AlertBox)->z() > box(Box::Overlay)->z());
     }
 
+    // Waits of their own: each flow ends only the wait it showed; the shared
+    // wait's end and a box that opens leave them; a charge's words stay on
+    // top until it ends; the indicator goes with the last wait.
+    void heldWaitsEndOnlyThroughTheirHandles_data()
+    {
+        QTest::addColumn<QString>("endsMeanwhile"); // what ends while the charge waits
+        QTest::newRow("the shared wait") << "DoneBusy";
+        QTest::newRow("a box that opens") << "ShowAlert";
+        QTest::newRow("another flow's wait") << "report";
+        QTest::newRow("its handle dropped") << "dropped";
+    }
+    void heldWaitsEndOnlyThroughTheirHandles()
+    {
+        QFETCH(QString, endsMeanwhile);
+        const QString busyText = QStringLiteral("Status");
+        BusyWait charge = m_overlays->holdBusy(QStringLiteral("Attempting Payment"), Overlays::WaitKind::Charge);
+        m_overlays->GetBusy(QStringLiteral("Refreshing"));
+        BusyWait report = m_overlays->holdBusy(QStringLiteral("Saving Movie"));
+        QCOMPARE(m_overlays->busyText(), QStringLiteral("Attempting Payment"));
+        if (endsMeanwhile == QLatin1String("DoneBusy"))
+            m_overlays->DoneBusy();
+        else if (endsMeanwhile == QLatin1String("ShowAlert"))
+            m_overlays->ShowAlert(QStringLiteral("Title"), QStringLiteral("Message"));
+        else if (endsMeanwhile == QLatin1String("report"))
+            report.end();
+        else
+            report = BusyWait();
+        QVERIFY(shown(Box::Busy));
+        QVERIFY(charge.isOn());
+        QCOMPARE(Elements::text(box(Box::Busy), busyText), QStringLiteral("Attempting Payment"));
+
+        // The charge ends: the wait still on shows its own words.
+        charge.end();
+        QVERIFY(!charge.isOn());
+        const bool reportOn = endsMeanwhile == QLatin1String("DoneBusy") || endsMeanwhile == QLatin1String("ShowAlert");
+        QCOMPARE(report.isOn(), reportOn);
+        QCOMPARE(shown(Box::Busy), true);
+        QCOMPARE(m_overlays->busyText(), reportOn ? QStringLiteral("Saving Movie") : QStringLiteral("Refreshing"));
+        report.end();
+        m_overlays->DoneBusy();
+        QVERIFY(!shown(Box::Busy));
+        QCOMPARE(m_overlays->isOverlayShown(), endsMeanwhile == QLatin1String("ShowAlert"));
+    }
+
     void connectionFailureAlert()
     {
         m_overlays->GetBusy(QStringLiteral("Please wait..."));

@@ -2,6 +2,9 @@
 #include "ServiceProbe.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
 #include <QImage>
 #include <QtTest>
 
@@ -391,6 +394,7 @@ private slots:
                                                         << u"INSUFFICIENT_DISK_SPACE"_s;
         QTest::newRow("status of our own") << u"status"_s << u"SERVICE_PAUSED"_s << 200 << u"SERVICE_PAUSED"_s;
         QTest::newRow("malformed") << u"malformed"_s << QString() << 200 << QString();
+        QTest::newRow("garble") << u"garble"_s << QString() << 200 << QString();
         QTest::newRow("http 500") << u"http-status"_s << u"500"_s << 500 << QString();
         QTest::newRow("http 404") << u"http-status"_s << u"404"_s << 404 << QString();
         QTest::newRow("delay") << u"delay"_s << u"300"_s << 200 << u"SUCCESS"_s;
@@ -679,6 +683,53 @@ private slots:
         QCOMPARE(ServiceProbe::status(completed), u"SUCCESS"_s);
         QCOMPARE(ServiceProbe::textAt(completed, u"movieProduct/MovieProduct/id"_s), QString::number(product));
         QVERIFY(!ServiceProbe::textAt(completed, u"expires"_s).isEmpty());
+    }
+
+    // A held purchase is neither carried out nor answered until released; a
+    // garbled one is carried out and its answer broken; the service lists
+    // the paths it was asked for.
+    void heldAndGarbledPurchases()
+    {
+        m_service.control(u"reset"_s);
+        const QString token = login(u"test@norvi.local"_s, u"secret123"_s);
+        const Form purchase = common(token) + Form{{u"id"_s, u"1"_s}, {u"type"_s, u"0"_s}, {u"fileType"_s, u"mp4"_s},
+                                                   {u"spaceAvailable"_s, u"100000000"_s}};
+        m_service.setFault(u"api/zarnel/purchase/11/"_s, u"hold"_s);
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_service.base() + u"api/zarnel/purchase/11/1.xml?api=1.1"_s));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        QUrlQuery body;
+        for (const auto &[name, value] : purchase)
+            body.addQueryItem(name, value);
+        std::unique_ptr<QNetworkReply> held(network.post(request, body.query(QUrl::FullyEncoded).toUtf8()));
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(m_service.control(u"requests"_s)).count(u"api/zarnel/purchase/11/"_s),
+                                  1, 15000);
+        QVERIFY(!held->isFinished());
+        QCOMPARE(ServiceProbe::textAt(api(u"home/index.xml?api=1.1"_s, common(token)), u"balance"_s), u"N5000.00"_s);
+        QCOMPARE(m_service.control(u"release"_s, {{u"path"_s, u"api/zarnel/purchase/11/"_s}}), QByteArray("1\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(held->isFinished(), 15000);
+        QCOMPARE(ServiceProbe::status(ServiceProbe::parse(held->readAll())), u"SUCCESS"_s);
+        QCOMPARE(ServiceProbe::textAt(api(u"home/index.xml?api=1.1"_s, common(token)), u"balance"_s), u"N4700.00"_s);
+        m_service.clearFaults();
+
+        m_service.setFault(u"api/zarnel/purchase/21/"_s, u"garble"_s);
+        const ServiceProbe::Result garbled = m_probe->post(u"api/zarnel/purchase/21/1.xml?api=1.1"_s,
+                                                           common(token) + Form{{u"id"_s, u"2"_s}, {u"type"_s, u"0"_s},
+                                                                                {u"fileType"_s, u"mp4"_s},
+                                                                                {u"spaceAvailable"_s, u"100000000"_s}});
+        QCOMPARE(garbled.httpStatus, 200);
+        bool parsed = true;
+        ServiceProbe::parse(garbled.body, &parsed);
+        QVERIFY(!parsed);
+        const QDomDocument home = api(u"home/index.xml?api=1.1"_s, common(token));
+        QCOMPARE(ServiceProbe::textAt(home, u"balance"_s), u"N4400.00"_s);
+        QCOMPARE(ServiceProbe::countAt(home, u"movieProducts"_s, u"movie"_s), 2);
+
+        const QStringList received = QString::fromUtf8(m_service.control(u"requests"_s)).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(received.filter(u"api/zarnel/purchase/"_s),
+                 (QStringList{u"api/zarnel/purchase/11/1.xml"_s, u"api/zarnel/purchase/21/1.xml"_s}));
+        m_service.control(u"reset"_s);
+        QCOMPARE(m_service.control(u"requests"_s), QByteArray("\n"));
     }
 
     void renewal_data()

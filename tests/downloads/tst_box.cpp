@@ -1,4 +1,5 @@
 #include "ServiceSuite.h"
+#include "ManualRetryClock.h"
 #include "MediaPattern.h"
 #include "core/Elements.h"
 #include "core/LocalStore.h"
@@ -79,6 +80,21 @@ class BoxTest : public ServiceSuite
         });
     }
     Downloads &downloads() { return m_app->root().downloads(); }
+    // One fresh item whose download at the build is refused at once (HTTP
+    // 503), so that a test's tap makes the next request, with no fault left;
+    // null when the tile did not come to rest.
+    DownloadTile *refusedAtTheBuild(List list, qint64 size)
+    {
+        seedOneFresh(list, size);
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("503"));
+        m_app->start();
+        DownloadTile *tile = tiles(list).value(0);
+        if (!tile || !QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000))
+            return nullptr;
+        m_app->root().overlays().HideAlert();
+        m_service->clearFaults();
+        return tile;
+    }
 
     // The test user rents movie 1 (product 11) at the service.
     struct Rental
@@ -705,19 +721,22 @@ private slots:
         QTest::addColumn<QString>("alertSays");   // empty: no alert
         const QString server = QStringLiteral("DOWNLOAD FAILED");
         const QString lost = QStringLiteral("INTERNET CONNECTIVITY LOST");
+        const QString quiet = QStringLiteral("THE SERVER STOPPED SENDING THIS DOWNLOAD — TAP TO RETRY");
         const int trailers = int(List::Trailers), music = int(List::Music), movies = int(List::Movies);
         for (const auto &[list, button, name] : {std::tuple{trailers, "StartPlayer", "trailer"},
                                                  std::tuple{music, "playMusicVideo", "music video"}}) {
             QTest::addRow("%s, HTTP 500", name) << list << button << "http-status" << "500" << server << "";
             QTest::addRow("%s, HTTP 404", name) << list << button << "http-status" << "404" << server << "";
             QTest::addRow("%s, error page", name) << list << button << "error-page" << "" << server << "";
-            QTest::addRow("%s, stall", name) << list << button << "stall" << "20000" << lost << "";
+            QTest::addRow("%s, stall", name) << list << button << "stall" << "20000" << quiet << "";
             QTest::addRow("%s, connection drop", name) << list << button << "drop" << "20000" << lost << "";
         }
         QTest::newRow("movie, HTTP 500") << movies << "movieActionButton" << "http-status" << "500" << server
                                          << "the server had a problem";
         QTest::newRow("movie, connection drop") << movies << "movieActionButton" << "drop" << "20000" << lost
                                                 << "Check your Internet connectivity";
+        QTest::newRow("movie, stall") << movies << "movieActionButton" << "stall" << "20000" << quiet
+                                      << "the server stopped sending it";
     }
     void failureTextFollowsTheCause()
     {
@@ -727,17 +746,10 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, status);
         QFETCH(QString, alertSays);
-        const qint64 size = 300000;
-        seedOneFresh(List(list), size);
-        // The build's download is refused at once; the tap's retry meets the
-        // case's fault, with a short stall limit on its engine.
-        m_service->setFault(QStringLiteral("media/"), QStringLiteral("http-status"), QStringLiteral("503"));
-        m_app->start();
-        DownloadTile *tile = tiles(List(list)).value(0);
+        // The tap's retry meets the case's fault, with a short stall limit on
+        // its engine.
+        DownloadTile *tile = refusedAtTheBuild(List(list), 300000);
         QVERIFY(tile);
-        QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
-        m_app->root().overlays().HideAlert();
-        m_service->clearFaults();
         m_service->setFault(QStringLiteral("media/"), kind, value);
         tile->engine().setStallTimeout(1000);
         QSignalSpy failed(&tile->engine(), &DownloadEngine::failed);
@@ -754,6 +766,57 @@ private slots:
             QCOMPARE(Elements::text(alert, QStringLiteral("title")), QStringLiteral("Download Failed."));
             QVERIFY(Elements::text(alert, QStringLiteral("message")).contains(alertSays));
         }
+    }
+
+    // While the engine waits to ask again, the tile says why and that it will
+    // (a server that went quiet, or a connection that broke off); once the
+    // retry is out it says it reconnects until bytes come again. Each kind
+    // of tile.
+    void tileTellsItsRetries_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("waitSays");
+        const QString reconnecting = QStringLiteral("RECONNECTING…");
+        const QString quiet = QStringLiteral("THE SERVER STOPPED SENDING THIS DOWNLOAD; IT WILL TRY AGAIN");
+        const int trailers = int(List::Trailers), music = int(List::Music), movies = int(List::Movies);
+        for (const auto &[list, button, name] : {std::tuple{trailers, "StartPlayer", "trailer"},
+                                                 std::tuple{music, "playMusicVideo", "music video"},
+                                                 std::tuple{movies, "movieActionButton", "movie"}}) {
+            QTest::addRow("%s, connection dropped", name) << list << button << "drop" << reconnecting;
+            QTest::addRow("%s, server stopped sending", name) << list << button << "stall" << quiet;
+        }
+    }
+    void tileTellsItsRetries()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, button);
+        QFETCH(QString, kind);
+        QFETCH(QString, waitSays);
+        // The tap's request meets the fault once, on an engine with a short
+        // stall limit and a clock of ours.
+        const qint64 size = 300000;
+        DownloadTile *tile = refusedAtTheBuild(List(list), size);
+        QVERIFY(tile);
+        m_service->control(QStringLiteral("fault"), {{"path", "media/"}, {"kind", kind}, {"value", "20000"}, {"times", "1"}});
+        DownloadEngine &engine = tile->engine();
+        engine.setStallTimeout(1000);
+        engine.setReconnectWaits({1000});
+        auto ownClock = std::make_unique<ManualRetryClock>();
+        ManualRetryClock &clock = *ownClock;
+        engine.setRetryClock(std::move(ownClock));
+        emit Elements::find<TapButton>(itemOf(tile), button)->tapped();
+        QVERIFY(QTest::qWaitFor([&] { return clock.isWaiting() || engine.isPaused; }, 30000));
+        QVERIFY(clock.isWaiting());
+        QVERIFY(engine.isDownloading);
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), waitSays);
+        QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("running"));
+        clock.elapse();
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("RECONNECTING…"));
+        QVERIFY(QTest::qWaitFor([&] { return engine.isComplete || engine.isPaused; }, 30000));
+        QVERIFY(engine.isComplete);
+        QVERIFY(fileBytes(m_app->dataDir() + QLatin1Char('/') + tile->fileName) == generatedMedia(size));
     }
 
     // A download whose connection breaks off goes on by itself: the tile shows

@@ -110,6 +110,10 @@ private slots:
     void init()
     {
         m_service->clearFaults();
+        // Each case on fresh connections: Qt sends a request again by itself
+        // when a kept-alive connection of an earlier case closes under it,
+        // which would spend a case's "times" fault unseen.
+        m_network.clearConnectionCache();
         m_env = std::make_unique<TestEnv>();
         m_db = std::make_unique<Database>(m_env->file(QStringLiteral("norviDB.db")));
         QVERIFY(m_db->DatabaseConnection());
@@ -217,11 +221,25 @@ private slots:
 
     // The server's file was replaced by another of the same size: the new one
     // arrives whole, never spliced onto the old bytes.
+    // The file was replaced on the server by one of the same size. A server
+    // that honours If-Range sends the new file whole; one that ignores it
+    // sends the rest of the new file as asked (206, right start and total),
+    // which only its ETag tells apart: either way the download ends with the
+    // new file alone, never old bytes followed by new ones.
+    void sameSizeReplacementIsFetchedAnew_data()
+    {
+        QTest::addColumn<bool>("serverIgnoresIfRange");
+        QTest::newRow("200 of the new file") << false;
+        QTest::newRow("206 of the rest of the new file") << true;
+    }
     void sameSizeReplacementIsFetchedAnew()
     {
+        QFETCH(bool, serverIgnoresIfRange);
         const qint64 size = 2000000;
         QVERIFY(downloadPart(size, 700000) > 0);
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("replace"), QStringLiteral("3"));
+        if (serverIgnoresIfRange)
+            m_service->setFault(QStringLiteral("media/"), QStringLiteral("ignore-if-range"));
         resumeToTheEnd(size);
         QVERIFY(fileBytes(path()) == generatedMedia(size, 3));
         QCOMPARE(m_db->mediaValidator(QStringLiteral("movie.mp4")), QByteArray("\"2000000-v3\""));
@@ -260,18 +278,24 @@ private slots:
 
     // A server that never answers, or stops sending, fails the download once
     // nothing arrives for the stall timeout; what arrived is kept.
+    // A server that answered and then went quiet is told apart from one that
+    // never answered.
     void stalledServerFails_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("value");
-        QTest::newRow("no answer") << "hang" << "";
-        QTest::newRow("stops after some bytes") << "stall" << "700000";
-        QTest::newRow("drips") << "drip" << "200";
+        QTest::addColumn<int>("cause");
+        const int connection = int(DownloadEngine::Failure::Connection);
+        const int stalled = int(DownloadEngine::Failure::Stalled);
+        QTest::newRow("no answer") << "hang" << "" << connection;
+        QTest::newRow("stops after some bytes") << "stall" << "700000" << stalled;
+        QTest::newRow("drips") << "drip" << "200" << stalled;
     }
     void stalledServerFails()
     {
         QFETCH(QString, kind);
         QFETCH(QString, value);
+        QFETCH(int, cause);
         const qint64 size = 3000000;
         m_service->setFault(QStringLiteral("media/"), kind, value);
         Run run = engineFor(size);
@@ -279,7 +303,7 @@ private slots:
         run.engine->StartDownload();
         QVERIFY(waitForEnd(run));
         QCOMPARE(run.failed->size(), 1);
-        QCOMPARE(run.engine->failure(), DownloadEngine::Failure::Connection);
+        QCOMPARE(int(run.engine->failure()), cause);
         QVERIFY(run.engine->isPaused);
         expectStoredMatchesFile();
         QVERIFY(fileBytes(path()) == generatedMedia(size).left(stored("totalBytesLoaded")));
@@ -625,10 +649,12 @@ private slots:
         QTest::addColumn<int>("cause");
         const int server = int(DownloadEngine::Failure::Server);
         const int connection = int(DownloadEngine::Failure::Connection);
+        const int stalled = int(DownloadEngine::Failure::Stalled);
         QTest::newRow("error page") << "error-page" << "" << qint64(0) << server;
         QTest::newRow("error page to a resume") << "error-page" << "" << qint64(700000) << server;
         QTest::newRow("connection dropped") << "drop" << "100000" << qint64(0) << connection;
-        QTest::newRow("stalled") << "stall" << "100000" << qint64(0) << connection;
+        QTest::newRow("stalled") << "stall" << "100000" << qint64(0) << stalled;
+        QTest::newRow("stalled in a resume") << "stall" << "100000" << qint64(700000) << stalled;
         QTest::newRow("no answer") << "hang" << "" << qint64(0) << connection;
         QTest::newRow("connection refused") << "" << "" << qint64(0) << connection;
     }
@@ -662,19 +688,20 @@ private slots:
         expectStoredMatchesFile();
     }
 
-    // On a slow link the progress follows the bytes as they arrive, long
-    // before the first write; the stored count still moves only with writes.
+    // On a slow link the progress follows the bytes as they arrive, ahead of
+    // the writes; the stored count moves only with writes.
     void progressFollowsTheBytesReceived()
     {
         const qint64 size = 144143;
         m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("60000"));
         Run run = engineFor(size);
         QList<qreal> shown;
-        qint64 storedWhileShown = -1;
+        int shownAheadOfTheRow = 0;
         connect(run.engine.get(), &DownloadEngine::progressed, this, [&](qreal fraction) {
             if (fraction > 0 && fraction < 1) {
                 shown.append(fraction);
-                storedWhileShown = qMax(storedWhileShown, stored("totalBytesLoaded"));
+                if (stored("totalBytesLoaded") < qint64(fraction * size))
+                    ++shownAheadOfTheRow;
             }
         });
         run.engine->StartDownload();
@@ -683,7 +710,7 @@ private slots:
         QVERIFY2(shown.size() >= 5, qPrintable(QString::number(shown.size())));
         for (qsizetype i = 1; i < shown.size(); ++i)
             QVERIFY(shown[i] > shown[i - 1]);
-        QCOMPARE(storedWhileShown, qint64(0));
+        QVERIFY2(shownAheadOfTheRow >= 5, qPrintable(QString::number(shownAheadOfTheRow)));
         QCOMPARE(run.engine->fraction(), 1.0);
         QVERIFY(fileBytes(path()) == generatedMedia(size));
     }

@@ -90,6 +90,50 @@ private slots:
         QVERIFY(fileBytes(media) == generatedMedia(size));
     }
 
+    // On a slow link (2,000 bytes a second, half a megabyte in four minutes)
+    // what arrived is written and stored every few seconds, so a kill loses
+    // only the last of it; the stored count never runs ahead of the file.
+    void slowLinkIsWrittenBeforeTheBufferFills()
+    {
+        DevService service;
+        QVERIFY(service.isRunning());
+        TestEnv env;
+        const qint64 size = 1000000;
+        const QString url = service.base() + QStringLiteral("media/gen-%1.bin").arg(size);
+        const QString media = env.file(QStringLiteral("movie.mp4"));
+        const QString dbPath = env.file(QStringLiteral("norviDB.db"));
+        QVERIFY(seedMovieRow(dbPath, url));
+        service.setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("2000"));
+
+        QProcess victim;
+        victim.start(QStringLiteral(NORVI_DOWNLOAD_VICTIM), {dbPath, url, media});
+        QVERIFY(victim.waitForStarted());
+        // Two stores of bytes: far sooner than the buffer could fill.
+        int stores = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (stores < 2 && victim.state() == QProcess::Running && !waited.hasExpired(30000)) {
+            victim.waitForReadyRead(1000);
+            while (victim.canReadLine()) {
+                const QByteArray line = victim.readLine().trimmed();
+                if (line.startsWith("stored ") && line.mid(7).toLongLong() > 0)
+                    ++stores;
+            }
+        }
+        QCOMPARE(stores, 2);
+        QCOMPARE(victim.state(), QProcess::Running);
+        victim.kill();   // SIGKILL
+        QVERIFY(victim.waitForFinished());
+
+        Database db(dbPath);
+        QVERIFY(db.DatabaseConnection());
+        const qint64 storedCount = db.listMovies().value(0).value("totalBytesLoaded").toLongLong();
+        QVERIFY(storedCount > 0);
+        QVERIFY(storedCount < DownloadEngine::flushThreshold);
+        QVERIFY(QFileInfo(media).size() >= storedCount);
+        QVERIFY(fileBytes(media).left(storedCount) == generatedMedia(size).left(storedCount));
+    }
+
     void writeFailsAfterBytesArrived()
     {
         DevService service;

@@ -12,6 +12,7 @@
 #include "widgets/ScrollUI.h"
 
 #include <QQuickWindow>
+#include <QUrlQuery>
 #include <QtTest>
 
 // Ways a new user moves around the app: the section strip from a details
@@ -328,6 +329,48 @@ private slots:
         search(QStringLiteral("DJ"));
         QVERIFY(results.wait(15000));
         QVERIFY(thumbsCaption().contains(QRegularExpression(QStringLiteral("^[0-9]+ results? found for \""))));
+    }
+
+    // A section behind the login whose login box is closed unused leaves the
+    // search where it was: Movies, a details page, Settings logged out, the
+    // box closed, Back, then a search goes to the Movies search, as the
+    // service receives it.
+    void aLoginBoxClosedUnusedLeavesTheSearchAsItWas()
+    {
+        AppRoot &app = startApp(false);
+        QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
+        tapSection(QStringLiteral("boxBtn"));
+        QVERIFY(listed.wait(15000));
+        QCOMPARE(app.module, QStringLiteral("movies"));
+        openFirstProduct();
+
+        tapSection(QStringLiteral("settingsBtn"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::loginModal), 15000);
+        tap(Elements::find(app.element(Box::loginModal), QStringLiteral("closeFormBtn")));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::loginModal), 15000);
+        QCOMPARE(app.navigation().current(), Screen::Info);
+
+        // Back shows the Movies list kept from before.
+        // (the button item is a zero-sized anchor; its face is what is drawn)
+        tap(onScreen(Screen::Info, QStringLiteral("BackBtn"))->childItems().first());
+        QTRY_VERIFY_WITH_TIMEOUT(app.navigation().current() != Screen::Info, 15000);
+        QCOMPARE(app.module, QStringLiteral("movies"));
+
+        m_service->control(QStringLiteral("reset"));
+        listed.clear();
+        search(QStringLiteral("abc"));
+        QVERIFY(listed.wait(15000));
+        const QStringList received = QString::fromUtf8(m_service->control(QStringLiteral("requests")))
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(received, QStringList{QStringLiteral("api/zarnel.xml")});
+        QUrl sent;
+        for (const QUrl &url : m_app->finishedRequests())
+            if (url.path().contains(QLatin1String("/api/")))
+                sent = url;
+        QCOMPARE(sent.path().section(QLatin1Char('/'), -1), QStringLiteral("zarnel.xml"));
+        QCOMPARE(QUrlQuery(sent).queryItemValue(QStringLiteral("keyword")), QStringLiteral("abc"));
+        QVERIFY(app.searchNow);
+        QCOMPARE(app.pageSearched, QStringLiteral("movies"));
     }
 };
 

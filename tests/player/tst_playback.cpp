@@ -246,6 +246,45 @@ private slots:
         closeWith(bar(), QStringLiteral("closeBtn"));
     }
 
+    // A pause the player did not ask for (a headset key, the system, the
+    // pipeline itself) reaches it only as the stream's report: the player
+    // shows Paused as after a tap, and the stream's own resume shows Playing.
+    // A local file and a stream over HTTP.
+    void pauseFromTheStreamShowsPaused_data()
+    {
+        QTest::addColumn<bool>("overHttp");
+        QTest::newRow("local file") << false;
+        QTest::newRow("over HTTP") << true;
+    }
+    void pauseFromTheStreamShowsPaused()
+    {
+        QFETCH(bool, overHttp);
+        m_app->start();
+        if (overHttp) {
+            player().PlayVideo(http(QStringLiteral("sample.mp4")));
+            QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        } else {
+            playLongSample(QStringLiteral("movie-3.mp4"));
+        }
+        QCOMPARE(video()->state(), State::Playing);
+
+        video()->stream().pause();
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Paused, 15000);
+        QVERIFY(!video()->videoIsPlaying);
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("Buffer")));
+        QCOMPARE(Elements::text(bar(), QStringLiteral("Buffer")), QStringLiteral("VIDEO PAUSED"));
+
+        video()->stream().play();
+        QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Playing, 15000);
+        QVERIFY(video()->videoIsPlaying);
+        QVERIFY(Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
+        QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
+        closeWith(bar(), QStringLiteral("closeBtn"));
+    }
+
     void scrubbingSeeks()
     {
         m_app->start();

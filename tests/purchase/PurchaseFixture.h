@@ -40,6 +40,13 @@ public:
         return service->isRunning();
     }
 
+    // Each case: the service's seeded state, and an app not yet started.
+    void freshCase()
+    {
+        service->control(QStringLiteral("reset"));
+        app = std::make_unique<AppHarness>(service->base());
+    }
+
     // Logs a sample user in through the service and leaves the token in the
     // store, as an earlier run of the app would.
     Account logIn(const QString &email)

@@ -1,6 +1,7 @@
 #include "PurchaseFixture.h"
 
 #include "home/HomeFeed.h"
+#include "catalogue/DetailsPage.h"
 #include "core/TapButton.h"
 #include "core/Texts.h"
 #include "downloads/DownloadTile.h"
@@ -59,11 +60,7 @@ class PurchaseTest : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(f.startService()); }
-    void init()
-    {
-        f.service->control(QStringLiteral("reset"));
-        f.app = std::make_unique<AppHarness>(f.service->base());
-    }
+    void init() { f.freshCase(); }
     void cleanup() { f.app.reset(); }
 
     void purchaseEndToEnd_data()
@@ -232,38 +229,43 @@ private slots:
     }
 
     // One tap, one charge: nothing that happens while the purchase waits for
-    // its answer sends a second one.
+    // its answer sends a second one. The service holds the answer until the
+    // test lets it go, so the purchase is surely still waiting.
     void oneTapOneCharge()
     {
         const auto account = f.logIn(QStringLiteral("test@norvi.local"));
         QVERIFY(f.startApp());
         QVERIFY(f.openProduct(1, QStringLiteral("movies")));
-        f.service->setFault(QStringLiteral("api/zarnel/purchase/"), QStringLiteral("delay"), QStringLiteral("2000"));
+        f.service->setFault(QStringLiteral("api/zarnel/purchase/"), QStringLiteral("hold"));
         QVERIFY(f.tap(f.details(), QStringLiteral("rent")));
         QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBoxNew), 15000);
         const QPoint offer = Elements::find(f.prompt(), QStringLiteral("BtnMp4"))->mapToScene({300, 60}).toPoint();
         QVERIFY(f.tap(f.prompt(), QStringLiteral("BtnMp4")));
         // The second tap of a double tap lands where the offer was.
         QTest::mouseClick(f.root().window(), Qt::LeftButton, {}, offer);
-        const bool stillWaiting = f.shown(Box::Busy);
-        if (stillWaiting) {
-            QCOMPARE(Elements::text(f.root().element(Box::Busy), QStringLiteral("Status")),
-                     QStringLiteral("Attempting Payment"));
-            f.purchases().PreRentMovie(11);
-            f.purchases().movies().DoRentMovie(QStringLiteral("mp4"));
-            QVERIFY(!f.shown(Box::PromptBoxNew));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
-        f.service->clearFaults();
-        QTest::qWait(500);
+        QVERIFY(f.shown(Box::Busy));
+        QCOMPARE(f.overlays().busyText(), QStringLiteral("Attempting Payment"));
+        f.purchases().PreRentMovie(11);
+        f.purchases().movies().DoRentMovie(QStringLiteral("mp4"));
         QVERIFY(!f.shown(Box::PromptBoxNew));
+
+        f.service->clearFaults();
+        f.service->control(QStringLiteral("release"), {{"path", "api/"}});
+        QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
+        QVERIFY(!f.shown(Box::PromptBoxNew));
+        const QStringList received =
+            QString::fromUtf8(f.service->control(QStringLiteral("requests"))).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(received.filter(QStringLiteral("api/zarnel/purchase/")).size(), 1);
+        QCOMPARE(received.filter(QStringLiteral("api/zarnel/confirm_purchase/")).size(), 1);
         QCOMPARE(f.servicePurchases(account.token), 1);
         QCOMPARE(f.serviceBalance(account.token), QStringLiteral("N4700.00"));
         QCOMPARE(movieRows().size(), 1);
     }
 
-    // An answer lost on its way back: nothing is recorded, and the retry gets
-    // the purchase that the service had already made, without a second charge.
+    // An answer lost on its way back: nothing is recorded from it, the user is
+    // told the outcome is not known, and the account's purchases, read again,
+    // bring the purchase that the service had made; asking again charges
+    // nothing.
     void lostAnswerIsNotChargedTwice()
     {
         const auto account = f.logIn(QStringLiteral("test@norvi.local"));
@@ -271,15 +273,20 @@ private slots:
         QVERIFY(f.openProduct(1, QStringLiteral("movies")));
         f.service->control(QStringLiteral("fault"), {{"path", "api/zarnel/purchase/"}, {"kind", "drop"},
                                                      {"value", "0"}, {"times", "1"}});
+        QSignalSpy purchasesRead(&f.root().home(), &HomeFeed::accountPurchasesRead);
         buyThroughPrompt(QStringLiteral("rent"), QStringLiteral("BtnMp4"));
         waitForAlert();
-        QCOMPARE(alertTitle(), Texts::offlineTitle);
-        QCOMPARE(movieRows().size(), 0);
+        QCOMPARE(alertTitle(), Texts::purchaseUnknownTitle);
         QVERIFY(!f.downloads().isDownloadBoxOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(purchasesRead.count(), 1, 15000);
+        QCOMPARE(movieRows().size(), 1);
+        QCOMPARE(movieRows().value(0).value("automatic_download").toInt(), 0);
         QVERIFY(f.tap(f.root().element(Box::AlertBox), QStringLiteral("ok")));
+        QVERIFY(f.root().catalogue().details()->inMyBox());
 
-        buyThroughPrompt(QStringLiteral("rent"), QStringLiteral("BtnMp4"));
-        QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
+        f.purchases().movies().DoRentMovie(QStringLiteral("mp4"));
+        waitForAlert();
+        QCOMPARE(alertTitle(), QStringLiteral("Movie Download"));
         QCOMPARE(movieRows().size(), 1);
         QCOMPARE(f.servicePurchases(account.token), 1);
         QCOMPARE(f.serviceBalance(account.token), QStringLiteral("N4700.00"));
@@ -308,10 +315,13 @@ private slots:
                                               << "Insufficient Balance";
         QTest::newRow("rent, no space") << "rent" << test << "api/zarnel/purchase/" << "status"
                                         << "INSUFFICIENT_DISK_SPACE" << true << noSpace;
-        QTest::newRow("rent, offline") << "rent" << test << "api/zarnel/purchase/" << "http-status" << "502" << true
-                                       << offline;
+        // The service's answer to a purchase is lost: whether it charged is
+        // not known to the app, which says so.
+        const QString unknown = Texts::purchaseUnknownTitle;
+        QTest::newRow("rent, server error") << "rent" << test << "api/zarnel/purchase/" << "http-status" << "502"
+                                            << true << unknown;
         QTest::newRow("rent, broken answer") << "rent" << test << "api/zarnel/purchase/" << "malformed" << "" << true
-                                             << "";
+                                             << unknown;
         QTest::newRow("trailer offer, no space") << "trailer" << test << "api/kelvat/confirm_download/" << "status"
                                                  << "INSUFFICIENT_DISK_SPACE" << false << noSpace;
         QTest::newRow("trailer offer, offline") << "trailer" << test << "api/kelvat/confirm_download/" << "drop" << "0"

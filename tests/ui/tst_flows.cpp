@@ -455,7 +455,7 @@ private slots:
     }
 
     // A small trailer on a slow link: its bar and percentage move with the
-    // bytes as they arrive (nothing is written yet), and once done its badge
+    // bytes as they arrive, ahead of what is written, and once done its badge
     // says it is saved.
     void slowTrailerShowsItsProgressThenSaved()
     {
@@ -469,9 +469,10 @@ private slots:
         QVERIFY(trailer);
         QVERIFY(trailer->item()->isVisible());
         QQuickItem *bar = Elements::find(trailer->item(), QStringLiteral("bar"));
-        QTRY_VERIFY_WITH_TIMEOUT(bar->property("fraction").toReal() >= 0.2, 20000);
+        const auto written = [&] { return qreal(trailer->engine().totalBytesLoaded) / 144143; };
+        QTRY_VERIFY_WITH_TIMEOUT(bar->property("fraction").toReal() >= 0.2
+                                     && bar->property("fraction").toReal() > written(), 20000);
         QVERIFY(!trailer->engine().isComplete);
-        QCOMPARE(trailer->engine().totalBytesLoaded, qint64(0));
         QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
         // The fill of a running bar pulses (its opacity between 0.55 and 1)
         // over the bar's track, so the frame shows the accent blended in as
