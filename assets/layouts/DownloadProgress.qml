@@ -28,21 +28,25 @@ Item {
         textFormat: Text.PlainText
         id: shown
         objectName: "statusShown"
-        x: 6; y: 6; width: parent.width - 12
+        x: 3; y: 6; width: parent.width - 6
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         maximumLineCount: 3
         elide: Text.ElideRight
         // In sentence case, which is narrower and easier to read than the
         // capitals the download code writes.
-        readonly property string said: /%$/.test(status.text) ? "DOWNLOADING" : status.text
+        // "Connectivity" is wider than a phone's tile at a readable size.
+        readonly property string said: /%$/.test(status.text) ? "DOWNLOADING"
+            : status.text === "INTERNET CONNECTIVITY LOST" ? "CONNECTION LOST" : status.text
         text: said.charAt(0) + said.slice(1).toLowerCase()
-        // What the download is doing is secondary to the control under it
-        // that says what a tap does; condensed, so that "Downloading" fits.
-        color: Theme.textMuted
+        // What a running or paused download is doing is secondary to the
+        // control under it that says what a tap does (condensed, so that
+        // "Downloading" fits); a failure is said at full strength.
+        color: panel.failed ? Theme.text : Theme.textMuted
         font.family: Theme.condensedFont
-        font.pixelSize: Theme.smallSize
-        font.weight: Theme.labelWeight
+        font.pixelSize: panel.failed ? Theme.bodySize : Theme.smallSize
+        font.weight: panel.failed ? Theme.labelWeight : Theme.bodyWeight
+        font.letterSpacing: -0.6
     }
     Item {
         id: bar

@@ -397,7 +397,9 @@ private slots:
             {"running: the bar's filled 40 per cent", running, "bar", leftThird, accent, 0.6, 1},
             {"running: the bar's empty end", running, "bar", rightQuarter, accent, 0, 0.1},
             {"running: the percentage", running, "percent", whole, text, 0.08, 1},
-            {"running: the status", running, "statusShown", whole, text, 0.03, 1},
+            // The status is secondary text; the control under it is the
+            // words to tap.
+            {"running: the status", running, "statusShown", whole, QColor(0x9aa5b1), 0.03, 1},
             {"failed: the red bar", failed, "bar", whole, danger, 0.6, 1},
             {"failed: the red panel", failed, "Progress", whole, danger, 0.08, 1},
             {"failed: the status", failed, "statusShown", whole, text, 0.03, 1},
