@@ -25,7 +25,8 @@
 //   open     showing the box the first time after start-up (its tile items
 //            are made then)
 //   build open  one rebuild while the box is shown
-//   resize   one display-size change with the box open
+//   resize   one turn of the phone (portrait to landscape or back) with the
+//            box open
 //   memory   resident size with the box built and hidden, less that of an
 //            empty box, per row (every row off screen); and with the box
 //            open, the growth from 100 to 1000 rows per added row (both
@@ -126,10 +127,15 @@ int child(const QString &dir)
     settle(300);
     const long rssOpen = residentKiB();
     rebuild(buildsOpen);
-    const QSize displays[] = {QSize(720, 1280), QSize(1080, 1920)};
+    // The phone turned between portrait and landscape: the window's height
+    // in layout units goes from 1365 to 432 and back, so the box lays out
+    // anew and makes or lets go the items of the rows that come near or
+    // leave its window (two sizes of one aspect would lay out nothing).
+    const QSize displays[] = {QSize(1280, 720), QSize(720, 1280)};
     for (int i = 0; i < 10; ++i) {
         clock.start();
         root.scaling().onResize(displays[i % 2]);
+        QCoreApplication::sendPostedEvents();
         resizes.push_back(clock.nsecsElapsed() / 1e6);
     }
     // A home answer that brings one new purchase.

@@ -3,10 +3,15 @@
 // the durable floor: curl followed by one sync of its file. Two sources: nginx
 // serving a file on loopback (a fast content server) and the development
 // service generating the file. Rounds are interleaved, their order turning,
-// and min / median / max are printed. Also: the development service against
-// nginx for the same 256 MiB range, the peak memory a download adds and the
-// database writes per megabyte. The last line is the engine's ratio against
-// the durable floor on nginx (goal: at least 0.95). Noise never fails it.
+// and min / median / max are printed. The engine runs in this process on a
+// network manager already warm; the app runs as a user sees it, a whole
+// norvi process started with the unfinished movie in its database, timed from
+// its start until its row reads complete, beside curl's whole process and one
+// sync. Also: the development service against nginx for the same 256 MiB
+// range, the peak memory a download adds and the database writes per
+// megabyte. The last line is the app's ratio against the durable floor on
+// nginx in time (the app's seconds over curl's and the sync's). Noise never fails it.
+#include "AppProcess.h"
 #include "DevService.h"
 #include "TestEnv.h"
 #include "downloads/Database.h"
@@ -31,6 +36,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -170,6 +176,65 @@ EngineRun runEngine(QNetworkAccessManager &network, const QString &url, TestEnv 
     return run;
 }
 
+// Whether the movie row of the app's database reads complete, asked as
+// another program reads the file, without holding it open in between.
+bool rowComplete(const QString &databaseFile)
+{
+    sqlite3 *db = nullptr;
+    bool complete = false;
+    if (sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT isComplete FROM moviedownloads", -1, &query, nullptr) == SQLITE_OK
+            && sqlite3_step(query) == SQLITE_ROW)
+            complete = sqlite3_column_int(query, 0) == 1;
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return complete;
+}
+
+// The norvi app started as a user starts it, its database holding one movie
+// not yet downloaded (no account's, so the logged-out app shows and fetches
+// it): the seconds from the process's start until the row reads complete.
+double runApp(const QString &url, const QString &serviceBase, TestEnv &env)
+{
+    const QString dir = env.file(QStringLiteral("app"));
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const QString databaseFile = dir + QStringLiteral("/norviDB.db");
+    {
+        Database db(databaseFile);
+        if (!db.DatabaseConnection() || !db.createDownloadTables()
+            || !db.insertMovie({{"id", 1}, {"movie_product_id", "11"}, {"title", "Movie 1"}, {"fileName", "movie-1.mp4"},
+                                {"downloadUrl", url}, {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
+                                {"purchaseType", "Buy"}, {"purchase_id", "101"}, {"automatic_download", 1},
+                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}))
+            return -1;
+    }
+    QProcess app;
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    startAppProcess(app, QStringLiteral(NORVI_APP), serviceBase, dir);
+    double seconds = -1;
+    if (app.waitForStarted(15000)) {
+        for (QDeadlineTimer deadline(300000); !deadline.hasExpired() && app.state() == QProcess::Running;
+             QThread::msleep(2)) {
+            if (rowComplete(databaseFile)) {
+                seconds = clock.nsecsElapsed() / 1e9;
+                break;
+            }
+        }
+    }
+    app.kill();
+    app.waitForFinished(15000);
+    if (QFileInfo(dir + QStringLiteral("/movie-1.mp4")).size() != mediaSize)
+        seconds = -1;
+    QDir(dir).removeRecursively();
+    return seconds;
+}
+
 // curl writing a file that did not exist before; with sync, the time until
 // its bytes are on disk as well. A range (from 0) when asked.
 double runCurl(const QString &url, TestEnv &env, bool sync, bool range = false)
@@ -260,12 +325,12 @@ int main(int argc, char **argv)
     {
         const char *name;
         QString url;
-        Series engine, curl, floor;
+        Series engine, curl, floor, app;
     };
     std::vector<Source> sources;
     if (haveNginx)
-        sources.push_back({"nginx", nginxUrl, {}, {}, {}});
-    sources.push_back({"development service", serviceUrl, {}, {}, {}});
+        sources.push_back({"nginx", nginxUrl, {}, {}, {}, {}});
+    sources.push_back({"development service", serviceUrl, {}, {}, {}, {}});
     Series nginxRange, serviceRange;
     EngineRun worst;
 
@@ -281,9 +346,10 @@ int main(int argc, char **argv)
                 },
                 [&] { source.curl.add(runCurl(source.url, env, false)); },
                 [&] { source.floor.add(runCurl(source.url, env, true)); },
+                [&] { source.app.add(runApp(source.url, service.base(), env)); },
             };
-            for (int i = 0; i < 3; ++i)
-                steps[(i + round) % 3]();
+            for (int i = 0; i < 4; ++i)
+                steps[(i + round) % 4]();
         }
         if (haveNginx) {
             const bool nginxFirst = round % 2 == 0;
@@ -300,8 +366,9 @@ int main(int argc, char **argv)
         source.engine.print("engine");
         source.curl.print("curl");
         source.floor.print("curl + one sync");
-        std::printf("  engine / curl: %.3f; engine / (curl + sync): %.3f\n", ratio(source.engine, source.curl),
-                    ratio(source.engine, source.floor));
+        source.app.print("norvi app, start to done");
+        std::printf("  engine / curl: %.3f; engine / (curl + sync): %.3f; app / (curl + sync): %.3f\n",
+                    ratio(source.engine, source.curl), ratio(source.engine, source.floor), ratio(source.app, source.floor));
     }
     if (haveNginx) {
         std::printf("a 256 MiB range fetched by curl:\n");
@@ -312,7 +379,9 @@ int main(int argc, char **argv)
     std::printf("peak RSS added by a download (worst round): %.1f MB (goal: under 8 MB)\n", worst.peakAddedKb / 1024.0);
     std::printf("database writes per MB: %.3f\n", worst.stores / megabytes);
     const Source &main = sources.front();
-    std::printf("throughput ratio engine/(curl+sync) on %s: %.3f (goal: at least 0.95)\n", main.name,
-                ratio(main.engine, main.floor));
+    std::printf("engine in this process / (curl+sync) on %s: %.3f\n", main.name, ratio(main.engine, main.floor));
+    const double appRatio = ratio(main.app, main.floor);
+    std::printf("time of the norvi app, start to done, / (curl+sync) on %s: %.2f\n", main.name,
+                appRatio > 0 ? 1 / appRatio : 0);
     return 0;
 }

@@ -74,9 +74,19 @@ int tabIndex(const QString &category)
     return -1;
 }
 
-// A cache row of a Tamvor element, in the column order of the cache's rows;
-// each field read in one pass, the first of a name counting.
-QVariantList cacheRow(const QDomElement &video, const char *category)
+// An element's text. The common case, one text node, shares that node's
+// string rather than making a new one (a catalogue reads tens of thousands).
+QString textOf(const QDomElement &element)
+{
+    const QDomNode only = element.firstChild();
+    if (only.isText() && only.nextSibling().isNull())
+        return only.nodeValue();
+    return element.text();
+}
+
+// A cache row of a Tamvor element; each field read in one pass, the first of
+// a name counting.
+Database::TamvorContentRow cacheRow(const QDomElement &video, const QString &category)
 {
     static const QStringList fields{QStringLiteral("music_id"), QStringLiteral("music_title"),
                                     QStringLiteral("music_artiste"), QStringLiteral("music_views"),
@@ -86,12 +96,12 @@ QVariantList cacheRow(const QDomElement &video, const char *category)
     for (QDomElement field = video.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
         const qsizetype i = fields.indexOf(field.tagName());
         if (i >= 0 && !seen[i]) {
-            values[i] = field.text();
+            values[i] = textOf(field);
             seen[i] = true;
         }
     }
     return {values[0].trimmed(), values[1], values[2], values[3].trimmed().toInt(), values[4], values[5].trimmed(),
-            TileBox::videoType, QString::fromLatin1(category)};
+            TileBox::videoType, category};
 }
 
 }
@@ -227,8 +237,11 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer)
 bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDate &today)
 {
     // One pass over the answer; the rows go in list order, hot, new, general.
-    std::array<QList<QVariantList>, 3> lists;
+    std::array<QList<Database::TamvorContentRow>, 3> lists;
     std::array<qsizetype, 3> cut{};
+    std::array<QString, 3> categories;
+    for (size_t t = 0; t < categories.size(); ++t)
+        categories[t] = QString::fromLatin1(tabs()[t].category);
     for (QDomElement element = answer.element().firstChildElement(); !element.isNull();
          element = element.nextSiblingElement()) {
         const int t = tabIndex(element.tagName());
@@ -236,16 +249,17 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDa
         if (video.isNull()) // an element without a video in it is not counted
             continue;
         if (lists[t].size() < maxVideosPerList)
-            lists[t].append(cacheRow(video, tabs()[t].category));
+            lists[t].append(cacheRow(video, categories[t]));
         else
             ++cut[t];
     }
-    QList<QVariantList> rows;
+    QList<Database::TamvorContentRow> rows;
     rows.reserve(lists[0].size() + lists[1].size() + lists[2].size());
     for (size_t t = 0; t < lists.size(); ++t) {
         if (cut[t])
             qCWarning(lcCatalogue) << "music list" << tabs()[t].category << "cut to" << maxVideosPerList << "videos";
-        rows += lists[t];
+        for (Database::TamvorContentRow &row : lists[t])
+            rows.append(std::move(row));
     }
     if (m_root.downloads().database().rebuildTamvorContent(rows) < 0) {
         qCWarning(lcCatalogue) << "the music catalogue could not be stored; the previous one stays";

@@ -6,10 +6,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
+#include <algorithm>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace {
 
@@ -59,6 +63,55 @@ void logFailure(const char *operation, const QSqlError &error)
     qCWarning(lcDatabase).noquote() << operation << "Error message:" << error.driverText()
                                     << "Details:" << error.databaseText();
 }
+
+void logFailure(const char *operation, sqlite3 *handle)
+{
+    qCWarning(lcDatabase).noquote() << operation << "Error message:" << QString::fromUtf8(sqlite3_errstr(sqlite3_errcode(handle)))
+                                    << "Details:" << QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
+// The connection's own SQLite handle (Qt's driver runs on the system's
+// SQLite library, the one this file links), for the one bulk write where
+// Qt's SQL layer costs more per row than SQLite's insert itself.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Binds a row's texts as the UTF-8 the file stores (SQLite's own conversion
+// from UTF-16 costs more), all converted into one buffer kept until the
+// statement has run, so that a rebuild of tens of thousands of texts makes
+// no allocation per text. A null text is NULL.
+class RowTexts
+{
+public:
+    // Room for texts of this many characters in all, from the start.
+    void reserve(qsizetype characters)
+    {
+        const qsizetype needed = characters * 3;
+        if (m_buffer.size() < needed)
+            m_buffer.resize(needed);
+        m_end = m_buffer.data();
+    }
+    void bind(sqlite3_stmt *statement, int index, const QString &text)
+    {
+        if (text.isNull()) {
+            sqlite3_bind_null(statement, index);
+            return;
+        }
+        char *start = m_end;
+        m_end = m_encoder.appendToBuffer(start, text);
+        sqlite3_bind_text(statement, index, start, int(m_end - start), SQLITE_STATIC);
+    }
+
+private:
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_buffer;
+    char *m_end = nullptr;
+};
 
 } // namespace
 
@@ -638,31 +691,89 @@ bool Database::insertTamvorContent(const Row &values)
     return insert(QStringLiteral("tamvorcontent"), tamvorContentColumns, values, "addMusicVideoToTable");
 }
 
-static const QString tamvorContentInsert = QStringLiteral(
-    "INSERT INTO tamvorcontent (music_id, title, artist, views, artwork, videoURL, type, category) "
-    "VALUES (:music_id, :title, :artist, :views, :artwork, :videoURL, :type, :category)");
+// Rows go into the cache this many to a statement, which shares a
+// statement's own cost among them; the last few, and the rows of a statement
+// that failed, go one to a statement.
+static constexpr int tamvorRowsPerInsert = 64;
 
-int Database::rebuildTamvorContent(const QList<QVariantList> &rows)
+static QByteArray tamvorContentInsert(int rowCount)
+{
+    QByteArray sql = "INSERT INTO tamvorcontent (music_id, title, artist, views, artwork, videoURL, type, category) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+    for (int n = 1; n < rowCount; ++n)
+        sql += ", (?, ?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+// Runs insert on rows [first, first + count); whether they went in.
+static bool insertTamvorRows(sqlite3_stmt *insert, const QList<Database::TamvorContentRow> &rows, qsizetype first,
+                             int count, RowTexts &texts)
+{
+    sqlite3_reset(insert);
+    qsizetype characters = 0;
+    for (qsizetype r = first; r < first + count; ++r) {
+        const Database::TamvorContentRow &row = rows[r];
+        characters += row.music_id.size() + row.title.size() + row.artist.size() + row.artwork.size()
+                      + row.videoURL.size() + row.category.size();
+    }
+    texts.reserve(characters);
+    for (int n = 0; n < count; ++n) {
+        const Database::TamvorContentRow &row = rows[first + n];
+        const int at = n * 8;
+        texts.bind(insert, at + 1, row.music_id);
+        texts.bind(insert, at + 2, row.title);
+        texts.bind(insert, at + 3, row.artist);
+        sqlite3_bind_int(insert, at + 4, row.views);
+        texts.bind(insert, at + 5, row.artwork);
+        texts.bind(insert, at + 6, row.videoURL);
+        sqlite3_bind_int(insert, at + 7, row.type);
+        texts.bind(insert, at + 8, row.category);
+    }
+    return sqlite3_step(insert) == SQLITE_DONE;
+}
+
+int Database::rebuildTamvorContent(const QList<TamvorContentRow> &rows)
 {
     const char *operation = "addMusicVideoToTable";
+    sqlite3 *handle = sqliteHandle(m_db);
+    if (!handle) {
+        qCWarning(lcDatabase) << operation << "Error message: the connection has no SQLite handle";
+        return -1;
+    }
     if (!m_db.transaction()) {
         logFailure(operation, m_db.lastError());
         return -1;
     }
-    QSqlQuery insert(m_db);
+    sqlite3_stmt *many = nullptr;
+    sqlite3_stmt *one = nullptr;
+    const auto finish = [&] {
+        sqlite3_finalize(many);
+        sqlite3_finalize(one);
+    };
     if (!deleteTamvorContentTable() || !CreateTamvorVideoTable()
-        || !prepare(insert, tamvorContentInsert, operation)) {
+        || sqlite3_prepare_v2(handle, tamvorContentInsert(tamvorRowsPerInsert).constData(), -1, &many, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(handle, tamvorContentInsert(1).constData(), -1, &one, nullptr) != SQLITE_OK) {
+        logFailure(operation, handle);
+        finish();
         m_db.rollback();
         return -1;
     }
     int stored = 0;
-    for (const QVariantList &row : rows) {
-        for (int i = 0; i < row.size(); ++i)
-            insert.bindValue(i, row[i]);
-        if (run(insert, operation))
-            ++stored;
+    RowTexts texts;
+    for (qsizetype first = 0; first < rows.size(); first += tamvorRowsPerInsert) {
+        const int count = int(std::min<qsizetype>(tamvorRowsPerInsert, rows.size() - first));
+        if (count == tamvorRowsPerInsert && insertTamvorRows(many, rows, first, count, texts)) {
+            stored += count;
+            continue;
+        }
+        for (qsizetype r = first; r < first + count; ++r) {
+            if (insertTamvorRows(one, rows, r, 1, texts))
+                ++stored;
+            else
+                logFailure(operation, handle);
+        }
     }
-    insert.finish();
+    finish();
     if (!m_db.commit()) {
         logFailure(operation, m_db.lastError());
         m_db.rollback();

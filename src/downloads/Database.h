@@ -125,14 +125,23 @@ public:
 
     // --- tamvorcontent -------------------------------------------------------
     bool insertTamvorContent(const Row &values);
+    // One video of the catalogue cache, as its row holds it (a catalogue is
+    // thousands of rows: no names to look up per value). A null text is
+    // stored as NULL.
+    struct TamvorContentRow
+    {
+        QString music_id, title, artist;
+        int views = 0;
+        QString artwork, videoURL;
+        int type = 0;
+        QString category;
+    };
     // Replaces the whole catalogue cache with rows in one transaction, keyed
-    // again from 1. Each row holds the values of music_id, title, artist,
-    // views, artwork, videoURL, type and category, in this order (a catalogue
-    // is thousands of rows: no names to look up per value). A row that fails
-    // is logged and the next follows; when the table cannot be replaced or
-    // the transaction not committed, the previous cache stays whole. The
-    // number of rows stored, or -1 when the previous cache was kept.
-    int rebuildTamvorContent(const QList<QVariantList> &rows);
+    // again from 1. A row that fails is logged and the next follows; when the
+    // table cannot be replaced or the transaction not committed, the previous
+    // cache stays whole. The number of rows stored, or -1 when the previous
+    // cache was kept.
+    int rebuildTamvorContent(const QList<TamvorContentRow> &rows);
     // first: the first page; otherwise forward chooses the rows after lastIndex
     // (lowest id first) or before it (highest id first).
     Rows getTamvorVideo(int musicNumber, bool first, const QString &category, bool forward, qint64 lastIndex);

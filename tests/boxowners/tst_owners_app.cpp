@@ -1,3 +1,4 @@
+#include "AppProcess.h"
 #include "ServiceSuite.h"
 #include "AccountDriver.h"
 #include "BoxSession.h"
@@ -319,14 +320,8 @@ private slots:
         storeLogin(m_first);
         {
             QProcess app;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-            app.setProcessEnvironment(env);
             app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            app.start(QStringLiteral(NORVI_APP),
-                      {"--mode", "local", "--server", m_service->base(), "--web", "http://web.norvi.test/",
-                       "--data-dir", m_app->dataDir()});
+            startAppProcess(app, QStringLiteral(NORVI_APP), m_service->base(), m_app->dataDir());
             QVERIFY(app.waitForStarted(15000));
             QVERIFY(QTest::qWaitFor([&] {
                 Database db(dataFile(QStringLiteral("norviDB.db")));

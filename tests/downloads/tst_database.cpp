@@ -156,6 +156,63 @@ private slots:
         QCOMPARE(db.getTamvorVideo(2, true, "inBox", true, 0).size(), 0);
     }
 
+    // A rebuild stores every row whole and in order, keyed from 1, however
+    // many there are (the rows go in by the statement-full and the rest one
+    // by one): texts of any script, a missing text as NULL, and a second
+    // rebuild replaces the first.
+    void catalogueRebuildKeepsEveryRow_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("a statement's worth and one") << 65;
+        QTest::newRow("two statements' worth and some") << 139;
+    }
+    void catalogueRebuildKeepsEveryRow()
+    {
+        QFETCH(int, count);
+        Database &db = open();
+        const auto rowOf = [](int n) {
+            return Database::TamvorContentRow{QString::number(1000 + n), QStringLiteral("Ça ira %1 — 歌").arg(n),
+                                              n % 7 ? QStringLiteral("Artist %1").arg(n) : QString(), n * 3,
+                                              QStringLiteral("tamvor-%1.jpg").arg(n),
+                                              QStringLiteral("http://127.0.0.1/music/%1.mp4").arg(n), 2,
+                                              n % 2 ? QStringLiteral("hotBox") : QStringLiteral("general")};
+        };
+        QList<Database::TamvorContentRow> stale{rowOf(900), rowOf(901)};
+        QCOMPARE(db.rebuildTamvorContent(stale), 2);
+        QList<Database::TamvorContentRow> rows;
+        for (int n = 0; n < count; ++n)
+            rows.append(rowOf(n));
+        QCOMPARE(db.rebuildTamvorContent(rows), count);
+        // Read back as another connection to the file sees it.
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rebuilt"));
+        raw.setDatabaseName(m_env->file(QStringLiteral("norviDB.db")));
+        QVERIFY(raw.open());
+        const auto closeRaw = qScopeGuard([&raw] {
+            raw = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("rebuilt"));
+        });
+        QSqlQuery query(raw);
+        QVERIFY(query.exec(QStringLiteral("SELECT id, music_id, title, artist, views, artwork, videoURL, type, category "
+                                          "FROM tamvorcontent ORDER BY id")));
+        int n = 0;
+        for (; query.next(); ++n) {
+            const Database::TamvorContentRow want = rowOf(n);
+            QCOMPARE(query.value(0).toLongLong(), n + 1);
+            QCOMPARE(query.value(1).toString(), want.music_id);
+            QCOMPARE(query.value(2).toString(), want.title);
+            QCOMPARE(query.value(3).isNull(), want.artist.isNull());
+            QCOMPARE(query.value(3).toString(), want.artist);
+            QCOMPARE(query.value(4).toInt(), want.views);
+            QCOMPARE(query.value(5).toString(), want.artwork);
+            QCOMPARE(query.value(6).toString(), want.videoURL);
+            QCOMPARE(query.value(7).toInt(), 2);
+            QCOMPARE(query.value(8).toString(), want.category);
+        }
+        query = QSqlQuery();
+        QCOMPARE(n, count);
+    }
+
     // The rows just before the cursor, nearest first: with more rows before
     // it than a page holds, the order decides which rows they are.
     void previousPageIsTheRowsJustBeforeTheCursor()

@@ -11,6 +11,11 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 DevService::DevService(const QStringList &extraArguments)
     : m_arguments(extraArguments)
 {
@@ -28,6 +33,12 @@ bool DevService::start()
                           QStringLiteral("--state-dir"), m_stateDir.path()};
     arguments += m_arguments;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+    // The service ends with the suite that started it, even when the suite is
+    // killed (a timeout, a crash) before it can stop it: a service left
+    // behind would keep its port, its folder and whatever the suite inherited.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     m_process.start(QStringLiteral(NORVI_DEVSERVICE_PATH), arguments);
     if (!m_process.waitForStarted(10000))
         return false;
