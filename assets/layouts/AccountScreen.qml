@@ -16,10 +16,15 @@ Item {
         x: 40; y: 30; width: 200; height: 70
         Text { textFormat: Text.PlainText; text: "norvi"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.displaySize; font.weight: Theme.labelWeight }
     }
-    ActionButton { objectName: "goToLoginBtn"; label: "Log In"; primary: false; x: 508; y: 30; width: 220; height: 70 }
+    ActionButton { objectName: "goToLoginBtn"; label: "Log In"; primary: false; x: parent.width - 260; y: 30; width: 220; height: 70 }
+    // The forms are laid out 688 wide: centred on a wider window, drawn
+    // smaller on a narrower one (the phone's 768 units hold them as drawn).
     FormScroller {
         objectName: "FormScroll"
-        x: 40; y: 140; width: 688; height: Math.max(0, parent.height - y)
+        readonly property real fit: Math.min(1, (parent.width - 80) / 688)
+        transformOrigin: Item.TopLeft
+        scale: fit
+        x: (parent.width - 688 * fit) / 2; y: 140; width: 688; height: Math.max(0, (parent.height - y) / fit)
         contentHeight: form.childrenRect.height + 40
         Item { id: form; objectName: "Form"; width: 688; height: childrenRect.height }
     }

@@ -30,8 +30,14 @@ Item {
         objectName: "statusShown"
         x: 3; y: 6; width: parent.width - 6
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        maximumLineCount: 3
+        // Room for the longest state, a retry's "The server stopped sending
+        // this download; it will try again"; a single word too wide for the
+        // panel ("Reconnecting…") is drawn a little smaller instead of cut.
+        readonly property bool oneWord: said.indexOf(" ") < 0
+        wrapMode: oneWord ? Text.NoWrap : Text.WordWrap
+        fontSizeMode: oneWord ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: 13
+        maximumLineCount: 6
         elide: Text.ElideRight
         // In sentence case, which is narrower and easier to read than the
         // capitals the download code writes.

@@ -26,9 +26,13 @@ Item {
         function onHeightChanged() { modal.keepOnDisplay() }
     }
 
+    // The card spans the phone's width less a margin each side, and no more
+    // than a comfortable form's width on a wide window, centred.
+    readonly property real maxCardWidth: 720
     Rectangle {
         id: card
-        x: 40; width: parent.width - 80; height: parent.height
+        width: Math.min(parent.width - 80, maxCardWidth); height: parent.height
+        x: (parent.width - width) / 2
         radius: Theme.radius; color: Theme.surface; border.color: Theme.line
     }
     FormScroller {

@@ -19,9 +19,11 @@ FormModal {
     }
     Rectangle { width: parent.width; height: 2; color: Theme.line }
     Row {
+        id: otherWays
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 20
-        ActionButton { objectName: "reg"; label: "Create account"; primary: false; width: 290 }
-        ActionButton { objectName: "FacebookLogin"; label: "Facebook"; primary: false; width: 290 }
+        readonly property real buttonWidth: Math.min(290, (parent.width - spacing) / 2)
+        ActionButton { objectName: "reg"; label: "Create account"; primary: false; width: otherWays.buttonWidth }
+        ActionButton { objectName: "FacebookLogin"; label: "Facebook"; primary: false; width: otherWays.buttonWidth }
     }
 }

@@ -3,7 +3,7 @@ import Norvi
 
 // The navigator: the name of the section being shown.
 Item {
-    width: 620
+    width: parent ? Math.min(620, parent.width - x - 20) : 620
     height: 70
     Item {
         objectName: "navTextMobileHover"

@@ -4,22 +4,23 @@ import Norvi
 // The list screen's content: title and caption, the search box, the grid and
 // the music section's tab bar.
 Item {
-    width: 658
-    height: 934
+    id: content
+    width: parent ? parent.width : 658
+    height: parent ? parent.height : 934
     Item {
         objectName: "Header"
-        width: 658; height: 80
+        width: content.width; height: 80
         Text {
             textFormat: Text.PlainText
             objectName: "Title"
-            y: 0; width: search.visible ? 300 : 648
+            y: 0; width: search.visible ? search.x - 8 : content.width - 10
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
             elide: Text.ElideRight
         }
         Text {
             textFormat: Text.PlainText
             objectName: "Caption"
-            y: 44; width: search.visible ? 300 : 648
+            y: 44; width: search.visible ? search.x - 8 : content.width - 10
             color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
             elide: Text.ElideRight
         }
@@ -29,13 +30,13 @@ Item {
     Text {
         objectName: "nothingFound"
         visible: text.length > 0
-        x: 5; y: 124; width: 640
+        x: 5; y: 124; width: content.width - 18
         wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight
         textFormat: Text.PlainText
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize
     }
     // The music tabs' band: it takes the taps that miss a tab button, so
     // they never reach the grid scrolled under it.
-    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: 658; height: 100 }
+    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: content.width; height: 100 }
     TamvorTabs { y: 78 }
 }

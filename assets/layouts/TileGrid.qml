@@ -6,7 +6,7 @@ import Norvi
 // children's extent would be worked out again for every tile placed).
 ScrollUI {
     objectName: "ScrollUI"
-    width: 658
+    width: parent ? parent.width - x : 658
     height: 900
     Item { objectName: "Container" }
 }

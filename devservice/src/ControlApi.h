@@ -47,11 +47,13 @@ public:
     void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
     // What releases held requests (the dispatcher, which holds them).
     void setRelease(std::function<int(const QString &pathPrefix)> release) { m_release = std::move(release); }
-    // An API request arrived (its path only: queries and bodies may hold
-    // passwords and tokens).
-    void noteRequest(const QString &path) { m_received.append(path); }
-    // Keeps the names (never the values) of a request's variables.
-    void noteVariables(const QString &path, const QStringList &names) { m_lastVariables[path] = names; }
+    // An API request arrived: its path and the names of its variables, never
+    // their values (queries and bodies may hold passwords and tokens).
+    void noteRequest(const QString &path, const QStringList &variableNames)
+    {
+        m_received.append(path);
+        m_lastVariables[path] = variableNames;
+    }
 
 private:
     HttpAnswer listFaults() const;

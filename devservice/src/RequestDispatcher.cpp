@@ -39,10 +39,8 @@ void RequestDispatcher::dispatch(const std::shared_ptr<IncomingRequest> &request
                            request->closeAfterAnswer);
         return;
     }
-    if (request->path.startsWith(apiPrefix)) {
-        m_control.noteRequest(request->path);
-        m_control.noteVariables(request->path, request->form.names());
-    }
+    if (request->path.startsWith(apiPrefix))
+        m_control.noteRequest(request->path, request->form.names());
     const QString pathWithQuery = request->rawQuery.isEmpty()
                                       ? request->path
                                       : request->path + u'?' + QString::fromUtf8(request->rawQuery);

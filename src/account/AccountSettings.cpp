@@ -13,7 +13,6 @@
 #include "core/LocalStore.h"
 #include "app/Navigation.h"
 #include "core/Overlays.h"
-#include "core/Scaling.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "catalogue/Catalogue.h"
@@ -23,6 +22,8 @@
 namespace {
 const QString profileTitle = QStringLiteral("Profile Update");
 constexpr qreal listTop = 84;
+// The room a page in the list keeps at its right.
+constexpr qreal pageRightMargin = 10;
 
 // The name the settings page heads the account with. An account made
 // without a profile (by a first purchase) has no name until the profile is
@@ -79,18 +80,16 @@ QQuickItem *AccountSettings::showPageInList(const QString &title, const QString 
     list->setY(listTop);
     catalogue.emptyGrid(list->container());
     QQuickItem *page = catalogue.createItem(layout, list->container());
+    // No wider than the content area leaves it.
+    if (page)
+        page->setWidth(std::min(page->width(), catalogue.gridWidth() - pageRightMargin));
     // The list scrolls as far down as the page reaches: a window shortened
     // by the on-screen keyboard still shows the page's last row or button.
     QQuickItem *content = list->container();
     Elements::fitToChildren(content);
     if (page)
         connect(page, &QQuickItem::heightChanged, content, [content] { Elements::fitToChildren(content); });
-    if (!list->isRendered()) {
-        list->setScrollHeight(m_root.scaling().SH - list->y());
-        list->render();
-    } else {
-        list->scrollToTop();
-    }
+    catalogue.renderGrid(list);
     return page;
 }
 

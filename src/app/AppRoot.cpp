@@ -39,7 +39,7 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     connect(m_scene.get(), &Scene::elementBuilt, this, &AppRoot::elementBuilt);
     m_store = std::make_unique<LocalStore>(QDir(m_config.dataDir).filePath(QStringLiteral("norvi.store")));
     m_service = std::make_unique<ServiceClient>(&m_network, this);
-    m_scaling = std::make_unique<Scaling>(*this);
+    m_scaling = std::make_unique<Scaling>(this);
     m_overlays = std::make_unique<Overlays>(*m_scene, *m_scaling, *m_service, this);
     m_navigation = std::make_unique<Navigation>(*this);
     m_home = std::make_unique<HomeFeed>(*this);
@@ -51,9 +51,43 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_account = std::make_unique<Account>(*this);
     m_social = std::make_unique<Social>(*this);
     wireOverlays();
+    handScalingItsScene();
     m_service->setMalformedAnswerHook([this] {
         m_overlays->DoneBusy();
         m_account->onMalformedAnswer();
+    });
+}
+
+// The scaling places the frame of the screen on show; what lies inside it
+// each feature places on the scaling's word.
+void AppRoot::handScalingItsScene()
+{
+    m_scaling->setScene({
+        [this] { return rootItem(); },
+        [this] { return peek(Navigation::label(m_navigation->current())); },
+        [this] {
+            switch (m_navigation->current()) {
+            case Screen::Start: return Scaling::Place::Start;
+            case Screen::Offline: return Scaling::Place::Offline;
+            default: return Scaling::Place::Section;
+            }
+        },
+        [this] { return isDesktop; },
+        [this] { return isPlayback; },
+    });
+    connect(m_scaling.get(), &Scaling::screenPlaced, this, [this] {
+        if (!isDesktop)
+            DownloadBoxWidth = 660;
+        if (m_navigation->current() != Screen::Start && m_navigation->current() != Screen::Offline)
+            m_catalogue->placeOnScreen();
+        if (m_downloads->isDownloadBoxOpen())
+            m_downloads->box().layout(m_scaling->SW, m_scaling->SH);
+        for (const QString &name : {Box::PromptBoxNew, Box::AdvertFullscreen})
+            if (m_overlays->isShown(name))
+                m_scaling->fitBoxToScreen(element(name));
+        if (m_overlays->isOverlayShown())
+            m_overlays->ShowOverlay();
+        m_overlays->recentreFirstVisible();
     });
 }
 

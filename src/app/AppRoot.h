@@ -179,6 +179,7 @@ private:
     void createScene();
     void wireOverlays();
     void wireStaticControls();
+    void handScalingItsScene();
     void showWindow();
     void showFullScreen();
 

@@ -29,28 +29,35 @@ namespace {
 
 enum class SearchBoxRule { Shown, Hidden, Unchanged };
 
-// The grid of one tile kind.
+// The grid of one tile kind. Its columns are as many as whole tiles fit
+// across the grid: four movies or three clips on the portrait phone.
 struct GridRule
 {
     const char *layout;
     qreal step;
     qreal rowHeight;
-    qreal phoneWrap;
-    qreal desktopWrap;
+    qreal tileWidth;
     const char *pictureWidth;
     const char *pictureHeight;
-    int phoneColumns;
-    int desktopColumns;
     qreal countedRowHeight;
 };
-const GridRule movieGrid{"MovieTile.qml", 163, 270, 600, 800, "160", "240", 4, 5, 270};
-const GridRule clipGrid{"ClipTile.qml", 218, 185, 500, 700, "210", "140", 3, 4, 170};
+const GridRule movieGrid{"MovieTile.qml", 163, 270, 155, "160", "240", 270};
+const GridRule clipGrid{"ClipTile.qml", 218, 185, 210, "210", "140", 170};
 
 constexpr qreal gridX = 5;
 constexpr qreal gridY = 84;
-constexpr qreal searchBoxDesktopRight = 890 - 30;
-// The least room between the grid's last row and the page buttons.
-constexpr qreal pageButtonGap = 20;
+// The search box's right edge stands this far in from the content's.
+constexpr qreal searchBoxRightMargin = 30;
+// NEXT's left edge and PREV's right edge, in from the grid's reach.
+constexpr qreal nextFromRight = 85;
+constexpr qreal prevFromRight = 105;
+
+GridWalk walkAcross(const GridRule &rule, qreal width)
+{
+    const int columns = std::max(1, int(std::floor((width - rule.tileWidth) / rule.step)) + 1);
+    // A wrap half a step past the last column's place.
+    return GridWalk{rule.step, (columns - 0.5) * rule.step, rule.rowHeight};
+}
 
 QQuickItem *contentArea(AppRoot &root, Screen screen)
 {
@@ -272,7 +279,7 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
     if (SearchBox *box = searchBox()) {
         box->setVisible(m_root.showSearchBox);
         box->currentPage = m_root.pageSearched;
-        box->setX(m_root.isDesktop ? searchBoxDesktopRight - box->width() : 0.4 * m_root.scaling().SW);
+        placeSearchBox(box, m_root.scaling().contentBand().width, m_root.isDesktop);
     }
     const QString caption = m_root.searchNow ? searchCaption(answer)
                                              : answer.text(QStringLiteral("moviesPaging/paging"));
@@ -280,6 +287,56 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
     // A search that finds nothing says so in the grid's place, whatever the
     // service's count text reads.
     showNothingFound(m_root.searchNow && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty());
+}
+
+// On the phone the box stands where it was drawn, four tenths across; on a
+// desktop window at the content's right. Never past the content's right edge.
+void Catalogue::placeSearchBox(QQuickItem *box, qreal contentWidth, bool desktop)
+{
+    const qreal right = contentWidth - searchBoxRightMargin - box->width();
+    box->setX(std::max(0.0, desktop ? right : std::min(0.4 * 768, right)));
+}
+
+void Catalogue::placeOnScreen()
+{
+    const Screen current = m_root.navigation().current();
+    Scaling &scaling = m_root.scaling();
+    if (current == Screen::Info && MOVIE_INFO) {
+        if (DetailsPage *page = details())
+            page->layOut();
+        if (QQuickItem *status = m_root.element(QStringLiteral("MovieStatus"))) {
+            status->setWidth(scaling.SW);
+            status->setY(scaling.SH);
+        }
+    }
+    if (current == Screen::Thumbs)
+        if (SearchBox *box = searchBox())
+            placeSearchBox(box, scaling.contentBand().width, m_root.isDesktop);
+    if ((current == Screen::View || current == Screen::Thumbs) && hasTiles(current)) {
+        ScrollUI *list = grid(current);
+        reflowGrid(list->container());
+        list->reDraw(scaling.heightBelow(list));
+    }
+}
+
+// A window that changes its width (a phone turned, a desktop window
+// resized) gets the columns its new width holds.
+void Catalogue::reflowGrid(QQuickItem *tiles)
+{
+    WindowedGrid *grid = WindowedGrid::find(tiles);
+    if (!grid || !grid->slotCount())
+        return;
+    // Only a list's own grid: music search results on the same grid keep
+    // their own walk.
+    const bool clips = m_pageButtons.clips;
+    const GridRule &rule = clips ? clipGrid : movieGrid;
+    if (grid->walk().step != rule.step || grid->walk().rowHeight != rule.rowHeight)
+        return;
+    const GridWalk walk = walkAcross(rule, gridWidth());
+    if (!grid->reflow(walk))
+        return;
+    placePageButtons(tiles);
+    grid->fitContent();
 }
 
 void Catalogue::showNothingFound(bool nothingFound)
@@ -292,6 +349,7 @@ void Catalogue::showOnView(const ServiceAnswer &answer)
 {
     QQuickItem *area = contentArea(m_root, Screen::View);
     Elements::setText(Elements::find(area, QStringLiteral("TitleBar")), QStringLiteral("Title"), shownTitle(answer.caption()));
+    Elements::setText(area, QStringLiteral("Caption"), answer.text(QStringLiteral("moviesPaging/paging")));
     slides.clear();
     for (const XmlNode &banner : answer.childrenNamed(QString(), QStringLiteral("banners"))) {
         BannerSlide slide;
@@ -320,7 +378,7 @@ void Catalogue::takeAdverts(const ServiceAnswer &answer)
 int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool clips)
 {
     const GridRule &rule = clips ? clipGrid : movieGrid;
-    const GridWalk walk{rule.step, m_root.isDesktop ? rule.desktopWrap : rule.phoneWrap, rule.rowHeight};
+    const GridWalk walk = walkAcross(rule, gridWidth());
     const QString image = clips ? m_root.addresses.IMAGE_OMBREL : m_root.addresses.IMAGE;
     // One "movies" element per tile, each holding a Movie or an Ombrel. The
     // tiles are made as they come near the window, long after this returns.
@@ -368,24 +426,22 @@ int Catalogue::fillGrid(QQuickItem *grid, const QList<XmlNode> &items, const Gri
     return windowed ? windowed->fill(items, walk, std::move(makeTile)) : 0;
 }
 
+qreal Catalogue::gridWidth() const
+{
+    return m_root.scaling().contentBand().width - gridX;
+}
+
 void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, int count, bool clips)
 {
+    m_pageButtons = {nullptr, nullptr, count, clips};
     if (answer.text(QStringLiteral("moviesPaging/display")) != QLatin1String("visible") || m_root.searchNow)
         return;
-    const GridRule &rule = clips ? clipGrid : movieGrid;
-    const int columns = m_root.isDesktop ? rule.desktopColumns : rule.phoneColumns;
-    // Counted rows are lower than the clips' real ones: past a few rows of
-    // clips the buttons would stand over the last tiles, so they never go
-    // above the grid's bottom.
-    const qreal countedY = std::ceil(double(count) / columns) * rule.countedRowHeight + (m_root.isDesktop ? 50 : 100);
-    const WindowedGrid *grid = WindowedGrid::find(tiles);
-    const qreal rowY = std::max(countedY, grid ? grid->extent().height() + pageButtonGap : 0);
-
     QQuickItem *next = pageButton(tiles, QStringLiteral("NEXT"), &Catalogue::NextBtnClicked);
     QQuickItem *prev = pageButton(tiles, QStringLiteral("PREV"), &Catalogue::PrevBtnClicked);
     if (!next || !prev)
         return;
-    placePageButtons(next, prev, rowY);
+    m_pageButtons = {next, prev, count, clips};
+    placePageButtons(tiles);
     bool ok = false;
     const int totalPages = answer.text(QStringLiteral("moviesPaging/total_pages")).trimmed().toInt(&ok);
     prev->setVisible(m_root.page != 1);
@@ -393,16 +449,28 @@ void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, i
     next->setVisible(!(ok && m_root.page >= totalPages));
 }
 
-void Catalogue::placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY)
+void Catalogue::placePageButtonPair(QQuickItem *next, QQuickItem *prev, qreal reach)
 {
-    if (m_root.isDesktop) {
-        next->setX(5 * movieGrid.step - next->width() / 2);
-        prev->setX(4 * movieGrid.step - prev->width() / 2);
-    } else {
-        const int SW = m_root.scaling().SW;
-        prev->setX(SW - 220 - prev->width());
-        next->setX(SW - 200);
-    }
+    prev->setX(reach - prevFromRight - prev->width());
+    next->setX(reach - nextFromRight);
+}
+
+// The pair stands at the right of the grid's columns, under the last row.
+void Catalogue::placePageButtons(QQuickItem *tiles)
+{
+    QQuickItem *next = m_pageButtons.next, *prev = m_pageButtons.prev;
+    if (!next || !prev)
+        return;
+    const GridRule &rule = m_pageButtons.clips ? clipGrid : movieGrid;
+    const int columns = walkAcross(rule, gridWidth()).columns();
+    // Counted rows are lower than the clips' real ones: past a few rows of
+    // clips the buttons would stand over the last tiles, so they never go
+    // above the grid's bottom.
+    const qreal countedY = std::ceil(double(m_pageButtons.count) / columns) * rule.countedRowHeight
+                         + (m_root.isDesktop ? 50 : 100);
+    const WindowedGrid *grid = WindowedGrid::find(tiles);
+    const qreal rowY = std::max(countedY, grid ? grid->extent().height() + pageButtonGap : 0);
+    placePageButtonPair(next, prev, std::min(gridWidth(), columns * rule.step + gridX));
     next->setY(rowY);
     prev->setY(rowY);
 }
@@ -421,12 +489,15 @@ QQuickItem *Catalogue::pageButton(QQuickItem *tiles, const QString &title, void 
 
 void Catalogue::renderGrid(ScrollUI *list)
 {
+    // The grid sits inside the screen's content area, so its own y is not
+    // where it stands on the display; and the same grid stands lower under
+    // the music tabs than under a list's title, so its window is worked out
+    // again each time.
     if (list->isRendered()) {
         list->scrollToTop();
+        list->reDraw(m_root.scaling().heightBelow(list));
         return;
     }
-    // The grid sits inside the screen's content area, so its own y is not
-    // where it stands on the display.
     list->setScrollHeight(m_root.scaling().heightBelow(list));
     list->render();
 }

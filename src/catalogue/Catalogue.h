@@ -114,6 +114,20 @@ public:
     void setWatchPositions(WatchPositions *positions) { m_positions = positions; }
     // Whether the grid of screen holds any tiles (Resize asks).
     bool hasTiles(Screen screen) const;
+    // The search box of a list screen: where the phone draws it, and never
+    // past the content's right edge.
+    static void placeSearchBox(QQuickItem *box, qreal contentWidth, bool desktop);
+    // The width a grid's columns may take: the content area's, less the
+    // grid's own indent.
+    qreal gridWidth() const;
+    // NEXT and PREV side by side, in from reach (the right of the grid's
+    // room): on the phone NEXT's left edge at 568 and PREV's right at 548.
+    static void placePageButtonPair(QQuickItem *next, QQuickItem *prev, qreal reach);
+    // The least room between a grid's last row and its page buttons.
+    static constexpr qreal pageButtonGap = 20;
+    // Places what lies inside the screen's frame for the display's size: the
+    // details page, the grid's columns and window, the search box.
+    void placeOnScreen();
 
     // A new item of a layout file of the "Norvi" module under parent.
     QQuickItem *createItem(const QString &layout, QQuickItem *parent);
@@ -159,7 +173,17 @@ private:
     int layOutTiles(const ServiceAnswer &answer, QQuickItem *grid, bool clips);
     TileBox *clipTile(QQuickItem *grid, const XmlNode &clip);
     void addPageButtons(const ServiceAnswer &answer, QQuickItem *grid, int tiles, bool clips);
-    void placePageButtons(QQuickItem *next, QQuickItem *prev, qreal rowY);
+    void placePageButtons(QQuickItem *tiles);
+    void reflowGrid(QQuickItem *tiles);
+    // The page buttons of the grid on show, with what places them again.
+    struct PageButtons
+    {
+        QPointer<QQuickItem> next;
+        QPointer<QQuickItem> prev;
+        int count = 0;
+        bool clips = false;
+    };
+    PageButtons m_pageButtons;
     QQuickItem *pageButton(QQuickItem *grid, const QString &title, void (Catalogue::*handler)());
     void shareProduct(const ServiceAnswer &answer, bool sells);
     void showProduct(const ServiceAnswer &answer);

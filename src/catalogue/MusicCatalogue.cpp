@@ -27,20 +27,22 @@ const QString playListType = QStringLiteral("PlayList");
 constexpr qreal tabBarTop = 78;
 constexpr qreal tabGridTop = 180;
 constexpr qreal searchGridTop = 84;
-constexpr qreal desktopTabWidth = 890;
-constexpr qreal searchBoxDesktopRight = desktopTabWidth - 30;
 constexpr qreal rowStep = 240;
 constexpr qreal buttonRowStep = 230;
-constexpr qreal desktopPrevCentre = 3 * 215;
-constexpr qreal desktopNextCentre = 4 * 215;
+// The tiles' width, for the columns a desktop window holds.
+constexpr qreal musicTileWidth = 210;
+constexpr qreal desktopStep = 217;
 
-// Where the tiles of one layout stand (rows 240 apart): the desktop's four
-// columns at 5, 222, 439, 656, its first row 3 further right; one column on
-// a narrow phone; three at 5, 220, 435 on any other phone (340 included).
-GridWalk musicGrid(bool desktop, int SW)
+// Where the tiles of one layout stand (rows 240 apart): on the desktop as
+// many columns as the grid's width holds, at 5, 222, 439, ..., its first
+// row 3 further right; one column on a narrow phone; three at 5, 220, 435 on
+// any other phone (340 included).
+GridWalk musicGrid(bool desktop, int SW, qreal gridWidth)
 {
-    if (desktop)
-        return {217, 3 * 217, rowStep, 5, 3};
+    if (desktop) {
+        const int columns = std::max(1, int(std::floor((gridWidth - 5 - 3 - musicTileWidth) / desktopStep)) + 1);
+        return {desktopStep, (columns - 1) * desktopStep, rowStep, 5, 3};
+    }
     if (SW < 340)
         return {0, 0, rowStep, 65};
     if (SW > 340 && SW < 500)
@@ -302,7 +304,7 @@ void MusicCatalogue::LoadTamvorPage()
         box->setVisible(true);
         box->currentPage = m_root.pageSearched;
         // Where the list screens keep it: right of the title.
-        box->setX(m_root.isDesktop ? searchBoxDesktopRight - box->width() : 0.4 * m_root.scaling().SW);
+        Catalogue::placeSearchBox(box, m_root.scaling().contentBand().width, m_root.isDesktop);
     }
     showTabBar();
 
@@ -433,7 +435,7 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
         QQuickItem *content = list->container();
         const QList<XmlNode> videos = answer.childrenNamed(QStringLiteral("videos"), QStringLiteral("Tamvor"));
         m_root.catalogue().fillGrid(content, videos.mid(0, maxSearchResults),
-                                    musicGrid(m_root.isDesktop, m_root.scaling().SW),
+                                    musicGrid(m_root.isDesktop, m_root.scaling().SW, m_root.catalogue().gridWidth()),
                                     [this, content](const XmlNode &video) -> TileBox * {
                                         return musicTile(content, entryOf(video));
                                     });
@@ -476,7 +478,7 @@ MusicPage *MusicCatalogue::buildPage(QQuickItem *content, const QString &type, c
 
 void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &entries)
 {
-    const GridWalk grid = musicGrid(m_root.isDesktop, m_root.scaling().SW);
+    const GridWalk grid = musicGrid(m_root.isDesktop, m_root.scaling().SW, m_root.catalogue().gridWidth());
     for (int i = 0; i < int(entries.size()); ++i) {
         MusicTileBox *tile = musicTile(parent, entries[i]);
         if (!tile)
@@ -506,9 +508,11 @@ MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &en
 
 void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, int total)
 {
-    const int columns = musicGrid(m_root.isDesktop, m_root.scaling().SW).columns();
-    const qreal top = m_root.isDesktop ? ceilDiv(tiles, 4) * buttonRowStep + 50
-                                       : ceilDiv(tiles, columns) * buttonRowStep + 100;
+    const int columns = musicGrid(m_root.isDesktop, m_root.scaling().SW, m_root.catalogue().gridWidth()).columns();
+    // Counted rows stand a little closer than the tiles' own: the buttons
+    // never go above the page's last tile.
+    const qreal counted = ceilDiv(tiles, columns) * buttonRowStep + (m_root.isDesktop ? 50 : 100);
+    const qreal top = std::max(counted, page->childrenRect().bottom() + Catalogue::pageButtonGap);
     Catalogue &catalogue = m_root.catalogue();
     QQuickItem *next = catalogue.createItem(Catalogue::pageButtonLayout, page);
     QQuickItem *prev = catalogue.createItem(Catalogue::pageButtonLayout, page);
@@ -522,16 +526,9 @@ void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, 
     connect(qobject_cast<TapButton *>(next), &TapButton::tapped, this, &MusicCatalogue::TamvorNextBtnClicked);
     connect(qobject_cast<TapButton *>(prev), &TapButton::tapped, this, &MusicCatalogue::TamvorPrevBtnClicked);
 
+    // PREV stands where it stands on every page, the last one too.
     const bool last = pageNumber >= total;
-    if (m_root.isDesktop || last) {
-        // On the last page PREV stands where the desktop has it, kept inside
-        // the grid on a narrow display.
-        const qreal room = grid() ? grid()->width() : m_root.scaling().SW;
-        prev->setX(std::min(desktopPrevCentre - prev->width() / 2, room - prev->width()));
-    } else {
-        prev->setX(m_root.scaling().SW - 220 - prev->width());
-    }
-    next->setX(m_root.isDesktop ? desktopNextCentre - next->width() / 2 : m_root.scaling().SW - 200);
+    Catalogue::placePageButtonPair(next, prev, catalogue.gridWidth());
     prev->setVisible(pageNumber > 1);
     next->setVisible(!last);
 }
@@ -577,8 +574,13 @@ void MusicCatalogue::showTabBar()
         tabs->setRoot(&m_root);
         tabs->setVisible(true);
         tabs->setY(tabBarTop);
-        if (m_root.isDesktop)
-            tabs->setX((desktopTabWidth - tabs->width()) / 2);
+        if (m_root.isDesktop) {
+            // Centred on the content; drawn smaller where it is narrower.
+            const qreal room = m_root.scaling().contentBand().width;
+            tabs->setTransformOrigin(QQuickItem::TopLeft);
+            tabs->setScale(std::min(1.0, room / tabs->width()));
+            tabs->setX(std::max(0.0, (room - tabs->width()) / 2));
+        }
         tabs->ShowHotBoxTab();
     }
     Elements::setVisible(area, QStringLiteral("overLayButton"), true);

@@ -69,6 +69,19 @@ int WindowedGrid::fill(const QList<XmlNode> &items, const GridWalk &walk, TileMa
     return m_broken ? liveTiles() : slotCount();
 }
 
+bool WindowedGrid::reflow(const GridWalk &walk)
+{
+    if (walk.columns() == m_columns)
+        return false;
+    m_walk = walk;
+    m_columns = walk.columns();
+    for (const auto &[slot, tile] : m_live)
+        if (tile)
+            tile->setPosition(slotPosition(slot));
+    updateTiles();
+    return true;
+}
+
 void WindowedGrid::clear()
 {
     m_items.clear();

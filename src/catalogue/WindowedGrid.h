@@ -59,6 +59,11 @@ public:
     // and the tiles near its window made. Returns the number of slots, or
     // of the tiles made before one could not be.
     int fill(const QList<XmlNode> &items, const GridWalk &walk, TileMaker makeTile);
+    // Walks the slots again with walk's columns (the grid's width changed);
+    // the tiles made move to their new places. False when the columns are
+    // the same and nothing moved.
+    bool reflow(const GridWalk &walk);
+    const GridWalk &walk() const { return m_walk; }
     // Forgets every slot; the items made stay for the caller to drop.
     void clear();
 

@@ -1,13 +1,6 @@
 #include "Scaling.h"
 
-#include "app/AppRoot.h"
 #include "Elements.h"
-#include "app/Navigation.h"
-#include "Overlays.h"
-#include "catalogue/Catalogue.h"
-#include "catalogue/DetailsPage.h"
-#include "downloads/Downloads.h"
-#include "widgets/ScrollUI.h"
 
 #include <QQuickItem>
 #include <algorithm>
@@ -15,11 +8,17 @@
 namespace {
 // The room the start screen keeps below its lowest line.
 constexpr qreal startBottomMargin = 16;
+// The portrait phone's content area, right of the section strip.
+constexpr qreal phoneContentX = 110;
+constexpr qreal phoneContentWidth = 658;
+// On a wide desktop window the content stands right of the strip and its
+// side panel, with a margin at the window's right edge.
+constexpr qreal desktopContentLeft = 160;
+constexpr qreal contentRightMargin = 20;
 }
 
-Scaling::Scaling(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+Scaling::Scaling(QObject *parent)
+    : QObject(parent)
 {
 }
 
@@ -43,43 +42,47 @@ void Scaling::onResize(const QSize &size)
 
 void Scaling::Resize()
 {
-    if (m_root.isDesktop) {
-        m_scale = 1;
-    } else {
-        m_root.DownloadBoxWidth = 660;
-        m_scale = m_display.width() / 768.0;
-    }
+    const bool desktop = isDesktop();
+    m_scale = desktop ? 1 : m_display.width() / 768.0;
     // In whole numbers: 768 x 900 / 400 is exactly 1728, where the scaled
     // division gives 1727.99...
     const qint64 width = m_display.width(), height = m_display.height();
-    SW = m_root.isDesktop ? int(width) : 768;
-    SH = m_root.isDesktop ? int(height) : int(768 * height / width);
+    SW = desktop ? int(width) : 768;
+    SH = desktop ? int(height) : int(768 * height / width);
 
-    if (QQuickItem *root = m_root.rootItem()) {
+    if (QQuickItem *root = rootItem()) {
         root->setTransformOrigin(QQuickItem::TopLeft);
         root->setScale(m_scale);
         root->setSize(QSizeF(SW, SH));
     }
 
-    switch (m_root.navigation().current()) {
-    case Screen::Start: placeStart(); break;
-    case Screen::Offline: placeOffline(); break;
-    default: placeScreen(); break;
+    QQuickItem *screen = m_scene.currentScreen ? m_scene.currentScreen() : nullptr;
+    switch (m_scene.place ? m_scene.place() : Place::Section) {
+    case Place::Start: placeStart(screen); break;
+    case Place::Offline: placeOffline(screen); break;
+    case Place::Section: placeScreen(screen); break;
     }
-    if (m_root.downloads().isDownloadBoxOpen())
-        m_root.downloads().box().layout(SW, SH);
+    emit screenPlaced();
+}
 
-    for (const QString &name : {Box::PromptBoxNew, Box::AdvertFullscreen})
-        if (m_root.overlays().isShown(name))
-            fitBoxToScreen(m_root.element(name));
-    if (m_root.overlays().isOverlayShown())
-        m_root.overlays().ShowOverlay();
-    m_root.overlays().recentreFirstVisible();
+Scaling::Band Scaling::contentBand() const
+{
+    const bool landscape = SW > SH;
+    if (!landscape) {
+        // On the phone SW is 768 and this is its drawn band; a narrower
+        // desktop window in portrait gives the content what is left.
+        return {phoneContentX, std::clamp(SW - phoneContentX, 1.0, maxContentWidth)};
+    }
+    if (!isDesktop())
+        return {SW - phoneContentWidth, phoneContentWidth};
+    const qreal room = std::max(1.0, SW - desktopContentLeft - contentRightMargin);
+    const qreal width = std::min(room, maxContentWidth);
+    return {desktopContentLeft + (room - width) / 2, width};
 }
 
 qreal Scaling::heightBelow(const QQuickItem *item) const
 {
-    QQuickItem *display = m_root.rootItem();
+    QQuickItem *display = rootItem();
     if (!item || !display)
         return SH;
     return SH - item->mapToItem(display, QPointF(0, 0)).y();
@@ -94,11 +97,10 @@ void Scaling::fitBoxToScreen(QQuickItem *box) const
     box->setScale(fit);
 }
 
-void Scaling::placeStart()
+void Scaling::placeStart(QQuickItem *start)
 {
     if (!isResized)
         return;
-    QQuickItem *start = m_root.peek(Navigation::label(Screen::Start));
     QQuickItem *splash = Elements::find(start, QStringLiteral("Splash"));
     if (!splash)
         return;
@@ -116,22 +118,22 @@ void Scaling::placeStart()
         Elements::centreOn(logo, SW / 2.0, centreY + 170);
 }
 
-void Scaling::placeOffline()
+void Scaling::placeOffline(QQuickItem *offline)
 {
-    QQuickItem *offline = m_root.peek(Navigation::label(Screen::Offline));
     Elements::centreOn(Elements::find(offline, QStringLiteral("OfflineContent")), SW / 2.0, SH / 2.0);
 }
 
-void Scaling::placeScreen()
+void Scaling::placeScreen(QQuickItem *screen)
 {
-    QQuickItem *screen = m_root.peek(Navigation::label(m_root.navigation().current()));
     if (!screen)
         return;
     const bool landscape = SW > SH;
-    const qreal contentX = !landscape ? 110 : (m_root.isDesktop ? 320 : SW - 658);
+    const Band band = contentBand();
     for (const char *name : {"BG", "BGShadow", "Container"}) {
-        if (QQuickItem *item = Elements::find(screen, QString::fromLatin1(name)))
-            item->setX(contentX);
+        if (QQuickItem *item = Elements::find(screen, QString::fromLatin1(name))) {
+            item->setX(band.x);
+            item->setWidth(band.width);
+        }
     }
     for (const char *name : {"BG", "BGShadow"}) {
         if (QQuickItem *item = Elements::find(screen, QString::fromLatin1(name)))
@@ -141,33 +143,12 @@ void Scaling::placeScreen()
         navigator->setX(landscape ? 60 : 20);
     if (QQuickItem *buttons = Elements::find(screen, QStringLiteral("NavButtons")))
         buttons->setX(landscape ? 40 : 0);
-    const bool sidePanel = landscape && !m_root.isPlayback;
+    const bool sidePanel = landscape && !(m_scene.isPlayback && m_scene.isPlayback());
     Elements::setVisible(screen, QStringLiteral("navText"), sidePanel);
     if (QQuickItem *pane = Elements::find(screen, QStringLiteral("NavPane"))) {
         pane->setVisible(sidePanel);
         pane->setHeight(SH);
     }
-    placeCatalogue();
     if (QQuickItem *back = Elements::find(screen, QStringLiteral("BackBtn")))
         back->setX(SW);
-}
-
-// The details page and its status bar, or the grid's window down to the
-// display's bottom.
-void Scaling::placeCatalogue()
-{
-    const Screen current = m_root.navigation().current();
-    Catalogue &catalogue = m_root.catalogue();
-    if (current == Screen::Info && catalogue.MOVIE_INFO) {
-        if (DetailsPage *page = catalogue.details())
-            page->layOut();
-        if (QQuickItem *status = m_root.element(QStringLiteral("MovieStatus"))) {
-            status->setWidth(SW);
-            status->setY(SH);
-        }
-    }
-    if ((current == Screen::View || current == Screen::Thumbs) && catalogue.hasTiles(current)) {
-        ScrollUI *grid = catalogue.grid(current);
-        grid->reDraw(heightBelow(grid));
-    }
 }

@@ -449,6 +449,14 @@ void DownloadsBox::layout(int sw, int sh)
     if (!box)
         return;
     const qreal listWidth = m_root.DownloadBoxWidth;
+    // A window narrower than the list and its margins (a narrow desktop
+    // window) draws the whole box smaller, laid out in its own units; the
+    // phone's 768 units hold it at its drawn size.
+    const qreal fit = std::min(1.0, sw / (listWidth + 2 * sideMargin));
+    box->setTransformOrigin(QQuickItem::TopLeft);
+    box->setScale(fit);
+    sw = int(sw / fit);
+    sh = int(sh / fit);
     box->setPosition({0, 0});
     box->setSize(QSizeF(sw, sh));
     if (QQuickItem *bg = Elements::find(box, QStringLiteral("BG")))

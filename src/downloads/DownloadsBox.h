@@ -60,6 +60,8 @@ public:
     bool isOpen() const;
     // The box's part of the screen layout.
     void layout(int sw, int sh);
+    // The room kept each side of the list.
+    static constexpr qreal sideMargin = 10;
 
     void showList(List list);
     void selectTab(List list);

@@ -151,6 +151,7 @@ void ScrollArea::on_mouse_down(const QPointF &stagePoint)
         return;
     m_mouseDownPoint = stagePoint;
     m_lastMouseDownPoint = stagePoint;
+    m_pointerTravel = 0;
     m_mouseDown = true;
     m_mouseDownY = m_myScrollElement->y();
     if (m_framesDriven && m_started && m_allowScroll)
@@ -159,11 +160,22 @@ void ScrollArea::on_mouse_down(const QPointF &stagePoint)
 
 void ScrollArea::on_mouse_move(const QPointF &stagePoint)
 {
-    if (!m_mouseDown || !m_allowScroll || !m_myScrollElement)
+    if (!m_mouseDown)
+        return;
+    notePointerTravel(stagePoint);
+    if (!m_allowScroll || !m_myScrollElement)
         return;
     m_myScrollElement->setY(m_mouseDownY + stagePoint.y() - m_mouseDownPoint.y());
     m_velocity += (stagePoint.y() - m_lastMouseDownPoint.y()) * SPEED_SPRINGNESS;
     m_lastMouseDownPoint = stagePoint;
+}
+
+void ScrollArea::cancelPress()
+{
+    if (!m_mouseDown)
+        return;
+    m_mouseDown = false;
+    wake();
 }
 
 bool ScrollArea::on_mouse_up(const QPointF &stagePoint)
@@ -171,7 +183,8 @@ bool ScrollArea::on_mouse_up(const QPointF &stagePoint)
     if (!m_mouseDown)
         return false;
     m_mouseDown = false;
-    const bool tap = m_myScrollElement && std::abs(m_myScrollElement->y() - m_mouseDownY) <= TAP_THRESHOLD;
+    notePointerTravel(stagePoint);
+    const bool tap = m_myScrollElement && !movedPastTap();
     if (tap)
         deliverTap(stagePoint);
     wake();
@@ -180,7 +193,22 @@ bool ScrollArea::on_mouse_up(const QPointF &stagePoint)
 
 bool ScrollArea::isDragging() const
 {
-    return m_mouseDown && m_myScrollElement && std::abs(m_myScrollElement->y() - m_mouseDownY) > TAP_THRESHOLD;
+    return m_mouseDown && m_myScrollElement && movedPastTap();
+}
+
+// The finger's farthest travel from the press, either way and along either
+// axis. A list that cannot move (one lying whole inside a scrolling page, or
+// one held at its end) shows no displacement of its own, yet a finger that
+// moved that far was dragging, not tapping.
+void ScrollArea::notePointerTravel(const QPointF &stagePoint)
+{
+    const QPointF moved = stagePoint - m_mouseDownPoint;
+    m_pointerTravel = std::max({m_pointerTravel, std::abs(moved.x()), std::abs(moved.y())});
+}
+
+bool ScrollArea::movedPastTap() const
+{
+    return m_pointerTravel > TAP_THRESHOLD || std::abs(m_myScrollElement->y() - m_mouseDownY) > TAP_THRESHOLD;
 }
 
 void ScrollArea::on_wheel(qreal steps)

@@ -11,7 +11,8 @@ class QQuickItem;
 // moving after release with a speed that decays every frame, and springs
 // back when it is pulled past either end. It also decides what a tap is: a
 // release while the content stands within 10 units of where it stood at the
-// press calls DoAction() on the parent of the element under the finger.
+// press, with the finger never farther than that from where it pressed,
+// calls DoAction() on the parent of the element under the finger.
 //
 // Pointer positions are in the coordinates of the stage (the top-level
 // display item). The list container that owns the scroller feeds it the
@@ -57,6 +58,8 @@ public:
     void on_enter_frame();
     void on_mouse_down(const QPointF &stagePoint);
     void on_mouse_move(const QPointF &stagePoint);
+    // Ends a press whose release never came here, with no tap.
+    void cancelPress();
     // Returns true when the release counted as a tap.
     bool on_mouse_up(const QPointF &stagePoint);
     // A turn of the mouse wheel: a push in the direction of the turn that
@@ -80,6 +83,8 @@ private:
     void wake();
     void onClockFrame();
     void deliverTap(const QPointF &stagePoint);
+    void notePointerTravel(const QPointF &stagePoint);
+    bool movedPastTap() const;
 
     QPointer<QQuickItem> m_myScrollElement;
     QPointer<QQuickItem> m_stage;
@@ -91,6 +96,7 @@ private:
     qreal m_mouseDownY = 0;
     QPointF m_mouseDownPoint;
     QPointF m_lastMouseDownPoint;
+    qreal m_pointerTravel = 0;
     bool m_framesDriven = true;
     FrameClock *m_clock = nullptr;
 };

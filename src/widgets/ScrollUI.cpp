@@ -130,13 +130,58 @@ void ScrollUI::pointer(QEvent::Type type, const QPointF &scenePoint)
     if (!m_obj)
         return;
     const QPointF point = toStage(scenePoint);
-    if (type == QEvent::MouseButtonPress)
+    if (type == QEvent::MouseButtonPress) {
+        // A press whose release went elsewhere (a page scrolling around the
+        // list took the finger) is over by the time a new one comes.
+        m_obj->cancelPress();
         m_obj->on_mouse_down(point);
-    else if (type == QEvent::MouseMove)
-        m_obj->on_mouse_move(point);
-    else if (type == QEvent::MouseButtonRelease)
+        watchForRelease(true);
+    } else if (type == QEvent::MouseButtonRelease) {
+        watchForRelease(false);
         m_obj->on_mouse_up(point);
+    } else if (type == QEvent::MouseMove) {
+        m_obj->on_mouse_move(point);
+    }
 }
+
+// The release is listened for at the window, as the press began here: a
+// page that scrolls around the list may take the finger from it, and the
+// list must still learn where the finger lifted (far from where it pressed:
+// no tap).
+void ScrollUI::watchForRelease(bool watch)
+{
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = watch ? window() : nullptr;
+    if (m_watchedWindow)
+        m_watchedWindow->installEventFilter(this);
+}
+
+bool ScrollUI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_watchedWindow || !m_obj)
+        return false;
+    QPointF at;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        at = static_cast<QMouseEvent *>(event)->scenePosition();
+        break;
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        const auto *touch = static_cast<QTouchEvent *>(event);
+        if (touch->points().isEmpty())
+            return false;
+        at = touch->points().first().scenePosition();
+        break;
+    }
+    default:
+        return false;
+    }
+    watchForRelease(false);
+    m_obj->on_mouse_up(toStage(at));
+    return false;
+}
+
 
 void ScrollUI::mousePressEvent(QMouseEvent *event)
 {

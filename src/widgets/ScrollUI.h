@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWindow>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -56,8 +57,11 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void touchEvent(QTouchEvent *event) override;
     bool childMouseEventFilter(QQuickItem *item, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchForRelease(bool watch);
+    QPointer<QWindow> m_watchedWindow;
     static QEvent::Type mouseTypeOf(QEvent::Type touchType);
     QPointF toStage(const QPointF &scenePoint) const;
     void pointer(QEvent::Type type, const QPointF &scenePoint);

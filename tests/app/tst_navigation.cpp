@@ -49,7 +49,13 @@ private slots:
         QTest::addColumn<bool>("sidePanel");
         QTest::newRow("720-wide phone") << "Android" << QSize(720, 1280) << false << 0.9375 << 768 << 1365 << 110.0 << 20.0 << false;
         QTest::newRow("1536-wide tablet") << "Android" << QSize(1536, 2048) << false << 2.0 << 768 << 1024 << 110.0 << 20.0 << false;
-        QTest::newRow("desktop landscape") << "Desktop" << QSize(1280, 800) << false << 1.0 << 1280 << 800 << 320.0 << 60.0 << true;
+        // The desktop's content stands right of the section strip and its
+        // panel, up to 20 from the window's right edge; past 1200 units wide
+        // it is centred in that room.
+        QTest::newRow("desktop landscape") << "Desktop" << QSize(1280, 800) << false << 1.0 << 1280 << 800 << 160.0 << 60.0 << true;
+        QTest::newRow("short desktop window") << "Desktop" << QSize(1000, 700) << false << 1.0 << 1000 << 700 << 160.0 << 60.0 << true;
+        QTest::newRow("wide desktop window") << "Desktop" << QSize(2560, 1440) << false << 1.0 << 2560 << 1440 << 160.0 + (2380 - 1200) / 2.0 << 60.0 << true;
+        QTest::newRow("narrow desktop window") << "Desktop" << QSize(600, 900) << false << 1.0 << 600 << 900 << 110.0 << 20.0 << false;
         QTest::newRow("phone landscape") << "Android" << QSize(1280, 720) << false << 1280 / 768.0 << 768 << 432 << 110.0 << 60.0 << true;
         QTest::newRow("phone playing in landscape") << "Android" << QSize(1280, 720) << true << 1280 / 768.0 << 768 << 432 << 110.0 << 60.0 << false;
         // 768 x height / width in whole numbers, where the scaled division
@@ -80,6 +86,11 @@ private slots:
         QCOMPARE(root.scaling().SH, sh);
         QCOMPARE(root.rootItem()->scale(), scale);
         QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("Container"))->x(), contentX);
+        // The content ends inside the layout: 658 wide on the phone.
+        const QQuickItem *content = onScreen(root, Screen::Thumbs, QStringLiteral("Container"));
+        QVERIFY(content->x() + content->width() <= sw);
+        if (platform != QLatin1String("Desktop"))
+            QCOMPARE(content->width(), 658.0);
         QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("BG"))->height(), qreal(sh));
         QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("Navigator"))->x(), navigatorX);
         QCOMPARE(onScreen(root, Screen::Thumbs, QStringLiteral("NavPane"))->isVisible(), sidePanel);

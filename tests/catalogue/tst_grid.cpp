@@ -27,10 +27,16 @@ class GridTest : public QObject
 
     std::unique_ptr<AppHarness> m_app;
 
-    AppRoot &startApp(const QString &platform = QStringLiteral("Android"))
+    // The app on a display of the given size (the harness's own when none
+    // is given): a grid's columns follow the width it has.
+    AppRoot &startApp(const QString &platform = QStringLiteral("Android"), QSize display = {})
     {
         m_app = AppHarness::startedWithoutService(platform);
         m_app->root().overlays().HideAlert();
+        if (display.isValid()) {
+            m_app->root().scaling().setDisplaySize(display);
+            m_app->root().scaling().Resize();
+        }
         return m_app->root();
     }
     // A list of two tiles on show, with the search box above it.
@@ -90,29 +96,38 @@ private slots:
     void gridPositions_data()
     {
         QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("display");
         QTest::addColumn<bool>("clips");
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<qreal>>("xs");
         QTest::addColumn<QList<qreal>>("ys");
         QTest::addColumn<qreal>("buttonY");
-        QTest::newRow("eight movies on a phone") << "Android" << false << 8
+        QTest::newRow("eight movies on a phone") << "Android" << QSize(432, 768) << false << 8
             << QList<qreal>{0, 163, 326, 489, 0, 163, 326, 489} << QList<qreal>{0, 0, 0, 0, 270, 270, 270, 270} << 640.0;
-        QTest::newRow("seven clips on a phone") << "Android" << true << 7
+        QTest::newRow("seven clips on a phone") << "Android" << QSize(360, 640) << true << 7
             << QList<qreal>{0, 218, 436, 0, 218, 436, 0} << QList<qreal>{0, 0, 0, 185, 185, 185, 370} << 610.0;
-        QTest::newRow("six movies on the desktop") << "Desktop" << false << 6
+        QTest::newRow("eight movies on a phone held sideways") << "Android" << QSize(768, 432) << false << 8
+            << QList<qreal>{0, 163, 326, 489, 0, 163, 326, 489} << QList<qreal>{0, 0, 0, 0, 270, 270, 270, 270} << 640.0;
+        // On the desktop the columns follow the window: five movies across a
+        // window 1000 wide, four clips across one 1200 wide, two movies
+        // across a narrow one.
+        QTest::newRow("six movies on a 1000-wide desktop") << "Desktop" << QSize(1000, 700) << false << 6
             << QList<qreal>{0, 163, 326, 489, 652, 0} << QList<qreal>{0, 0, 0, 0, 0, 270} << 590.0;
-        QTest::newRow("five clips on the desktop") << "Desktop" << true << 5
+        QTest::newRow("five clips on a 1200-wide desktop") << "Desktop" << QSize(1200, 800) << true << 5
             << QList<qreal>{0, 218, 436, 654, 0} << QList<qreal>{0, 0, 0, 0, 185} << 390.0;
+        QTest::newRow("three movies on a 480-wide desktop") << "Desktop" << QSize(480, 900) << false << 3
+            << QList<qreal>{0, 163, 0} << QList<qreal>{0, 0, 270} << 590.0;
     }
     void gridPositions()
     {
         QFETCH(QString, platform);
+        QFETCH(QSize, display);
         QFETCH(bool, clips);
         QFETCH(int, count);
         QFETCH(QList<qreal>, xs);
         QFETCH(QList<qreal>, ys);
         QFETCH(qreal, buttonY);
-        AppRoot &root = startApp(platform);
+        AppRoot &root = startApp(platform, display);
         root.page = 2;
         root.catalogue().DisplayContent(answer(list(count, clips, paging("visible", "3"))));
         QCOMPARE(root.navigation().current(), Screen::Thumbs);
@@ -175,28 +190,31 @@ private slots:
     void pageButtonPlaces_data()
     {
         QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("display");
         QTest::addColumn<qreal>("prevRight");
         QTest::addColumn<qreal>("nextLeft");
-        QTest::newRow("phone") << "Android" << 768.0 - 220 << 768.0 - 200;
-        QTest::newRow("desktop") << "Desktop" << 652.0 << 815.0;   // centres
+        QTest::newRow("phone") << "Android" << QSize(432, 768) << 768.0 - 220 << 768.0 - 200;
+        QTest::newRow("phone held sideways") << "Android" << QSize(768, 432) << 768.0 - 220 << 768.0 - 200;
+        // Five columns (815 units) across a window 1000 wide: NEXT ends
+        // inside the last column's reach, not centred past it.
+        QTest::newRow("desktop") << "Desktop" << QSize(1000, 700) << 815.0 - 105 << 815.0 - 85;
     }
     void pageButtonPlaces()
     {
         QFETCH(QString, platform);
+        QFETCH(QSize, display);
         QFETCH(qreal, prevRight);
         QFETCH(qreal, nextLeft);
-        AppRoot &root = startApp(platform);
+        AppRoot &root = startApp(platform, display);
         root.page = 2;
         root.catalogue().DisplayContent(answer(list(4, false, paging("visible", "3"))));
         QQuickItem *prev = button(Screen::Thumbs, "PREV");
         QQuickItem *next = button(Screen::Thumbs, "NEXT");
-        if (root.isDesktop) {
-            QCOMPARE(prev->x() + prev->width() / 2, prevRight);
-            QCOMPARE(next->x() + next->width() / 2, nextLeft);
-        } else {
-            QCOMPARE(prev->x() + prev->width(), prevRight);
-            QCOMPARE(next->x(), nextLeft);
-        }
+        QCOMPARE(prev->x() + prev->width(), prevRight);
+        QCOMPARE(next->x(), nextLeft);
+        // Both lie inside the window.
+        QVERIFY(next->mapRectToScene(QRectF(0, 0, next->width(), next->height())).right()
+                <= root.scaling().displaySize().width());
     }
 
     void pageButtonVisibility_data()
@@ -331,7 +349,7 @@ private slots:
     {
         QFETCH(QString, platform);
         QFETCH(bool, shown);
-        AppRoot &root = startApp(platform);
+        AppRoot &root = startApp(platform, QSize(1000, 700));
         root.showSearchBox = shown;
         root.pageSearched = QStringLiteral("trailers");
         root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
@@ -340,10 +358,13 @@ private slots:
         QCOMPARE(box->currentPage, QStringLiteral("trailers"));
         QCOMPARE(box->text(), SearchBox::hint);
         QVERIFY(!Elements::find(box, QStringLiteral("searchButton"))->isEnabled());
+        // The desktop's box ends 30 in from the content's right edge, inside
+        // the window.
         if (root.isDesktop)
-            QCOMPARE(box->x() + box->width(), 860.0);
+            QCOMPARE(box->x() + box->width(), root.scaling().contentBand().width - 30);
         else
             QCOMPARE(box->x(), 0.4 * root.scaling().SW);
+        QVERIFY(box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).right() <= 1000);
         // Navigating resets the box; Enter searches the box's section.
         box->setText(QStringLiteral("rise"));
         root.navigation().DoNavigateTo(QStringLiteral("mybox"));

@@ -758,6 +758,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return failed.size() > 0; }, 30000));
         QVERIFY(tile->engine().isPaused);
         QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), status);
+        QVERIFY(!Elements::find(itemOf(tile), QStringLiteral("statusShown"))->property("truncated").toBool());
         QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
         Overlays &overlays = m_app->root().overlays();
         QCOMPARE(overlays.isShown(Box::AlertBox), !alertSays.isEmpty());
@@ -811,6 +812,7 @@ private slots:
         QVERIFY(clock.isWaiting());
         QVERIFY(engine.isDownloading);
         QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), waitSays);
+        QVERIFY(!Elements::find(itemOf(tile), QStringLiteral("statusShown"))->property("truncated").toBool());
         QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("running"));
         clock.elapse();
         QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("RECONNECTING…"));

@@ -585,6 +585,11 @@ private slots:
         QFETCH(qreal, secondRowY);
         QFETCH(qreal, buttonsY);
         AppRoot &root = startApp(platform);
+        // A desktop window 1100 wide holds four columns of music tiles.
+        if (root.isDesktop) {
+            root.scaling().setDisplaySize(QSize(1100, 800));
+            root.scaling().Resize();
+        }
         QVERIFY(music().addMusicVideoToTable(parsed(catalogueAnswer(30, 12, 4)), QDate(2026, 3, 5)));
         music().LoadTamvorPage();
         const QList<MusicTileBox *> tiles = music().page(0)->findChildren<MusicTileBox *>();
@@ -596,8 +601,12 @@ private slots:
         QCOMPARE(next->y(), buttonsY);
         QVERIFY(next->isVisible() && !prev->isVisible());
         if (root.isDesktop) {
-            QCOMPARE(next->x() + next->width() / 2, 860.0);
-            QCOMPARE(prev->x() + prev->width() / 2, 645.0);
+            // At the right of the grid's room, as on the phone, inside the
+            // window.
+            const qreal reach = root.catalogue().gridWidth();
+            QCOMPARE(next->x(), reach - 85);
+            QCOMPARE(prev->x() + prev->width(), reach - 105);
+            QVERIFY(next->mapRectToScene(QRectF(0, 0, next->width(), next->height())).right() <= 1100);
         } else {
             QCOMPARE(next->x(), root.scaling().SW - 200.0);
             QCOMPARE(prev->x() + prev->width(), root.scaling().SW - 220.0);

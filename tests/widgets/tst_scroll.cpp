@@ -151,6 +151,35 @@ private slots:
         QCOMPARE(s.tile->taps, tap ? 1 : 0);
     }
 
+    // A finger that travelled past the threshold was dragging, whatever the
+    // list did: held still inside a scrolling page, pressed at an end it
+    // cannot pass, moved sideways, or brought back to where it pressed.
+    void aMovedFingerNeverTaps_data()
+    {
+        QTest::addColumn<bool>("listScrolls");
+        QTest::addColumn<QList<QPointF>>("path");   // the moves, then the release
+        QTest::addColumn<bool>("tap");
+        QTest::newRow("held list, 200 up") << false << QList<QPointF>{{100, 0}, {100, -100}} << false;
+        QTest::newRow("held list, 11 down") << false << QList<QPointF>{{100, 111}, {100, 111}} << false;
+        QTest::newRow("held list, 10 down") << false << QList<QPointF>{{100, 110}, {100, 110}} << true;
+        QTest::newRow("sideways 40") << true << QList<QPointF>{{140, 100}, {140, 100}} << false;
+        QTest::newRow("away and back") << true << QList<QPointF>{{100, 300}, {100, 100}, {100, 100}} << false;
+    }
+    void aMovedFingerNeverTaps()
+    {
+        QFETCH(bool, listScrolls);
+        QFETCH(QList<QPointF>, path);
+        QFETCH(bool, tap);
+        Stage s(2000);
+        s.area->setAllowScroll(listScrolls);
+        s.area->on_mouse_down(QPointF(100, 100));
+        for (qsizetype i = 0; i + 1 < path.size(); ++i)
+            s.area->on_mouse_move(path[i]);
+        QCOMPARE(s.area->isDragging(), !tap);
+        QCOMPARE(s.area->on_mouse_up(path.last()), tap);
+        QCOMPARE(s.tile->taps, tap ? 1 : 0);
+    }
+
     void tapGoesToTheParentOfTheElementUnderTheFinger()
     {
         Stage s(2000);
