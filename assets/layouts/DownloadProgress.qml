@@ -41,16 +41,19 @@ Item {
         elide: Text.ElideRight
         // In sentence case, which is narrower and easier to read than the
         // capitals the download code writes.
-        // "Connectivity" is wider than a phone's tile at a readable size.
+        // "Connectivity" is wider than a phone's tile at a readable size,
+        // and "tap to retry" is what the Retry control under it says.
         readonly property string said: /%$/.test(status.text) ? "DOWNLOADING"
-            : status.text === "INTERNET CONNECTIVITY LOST" ? "CONNECTION LOST" : status.text
+            : status.text === "INTERNET CONNECTIVITY LOST" ? "CONNECTION LOST"
+            : status.text.replace(/ — TAP TO RETRY$/, "")
         text: said.charAt(0) + said.slice(1).toLowerCase()
         // What a running or paused download is doing is secondary to the
         // control under it that says what a tap does (condensed, so that
-        // "Downloading" fits); a failure is said at full strength.
+        // "Downloading" fits); a failure is said in white and bold, on up to
+        // four lines.
         color: panel.failed ? Theme.text : Theme.textMuted
         font.family: Theme.condensedFont
-        font.pixelSize: panel.failed ? Theme.bodySize : Theme.smallSize
+        font.pixelSize: Theme.smallSize
         font.weight: panel.failed ? Theme.labelWeight : Theme.bodyWeight
         font.letterSpacing: -0.6
     }

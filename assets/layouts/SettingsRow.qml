@@ -24,7 +24,8 @@ Item {
         textFormat: Text.PlainText
         id: txt2
         objectName: "txt2"
-        x: 28; y: 60
+        x: 28; y: 60; width: row.width - 28 - 60
+        elide: Text.ElideRight
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
     }
     Text {
