@@ -6,7 +6,6 @@
 #include "catalogue/TileBox.h"
 #include "widgets/ScrollUI.h"
 
-#include <QDomDocument>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -51,25 +50,18 @@ constexpr int scrollFrames = 60;
 constexpr qreal scrollStep = 37;
 
 // Movie elements as a list answer holds them, without the answer's cap.
-QList<XmlNode> movieElements(QDomDocument &document, int tiles)
+QList<XmlNode> movieElements(int tiles)
 {
-    QDomElement list = document.createElement(QStringLiteral("movies"));
-    document.appendChild(list);
+    QString xml = QStringLiteral("<movies>");
+    for (int i = 1; i <= tiles; ++i)
+        xml += QStringLiteral("<Movie><movie_id>%1</movie_id><movie_title>Movie %1</movie_title>"
+                              "<movie_artwork>grid-%2.jpg</movie_artwork></Movie>")
+                   .arg(i)
+                   .arg(i % pictures);
+    xml += QStringLiteral("</movies>");
     QList<XmlNode> movies;
-    for (int i = 1; i <= tiles; ++i) {
-        QDomElement movie = document.createElement(QStringLiteral("Movie"));
-        const std::pair<const char *, QString> fields[] = {
-            {"movie_id", QString::number(i)},
-            {"movie_title", QStringLiteral("Movie %1").arg(i)},
-            {"movie_artwork", QStringLiteral("grid-%1.jpg").arg(i % pictures)}};
-        for (const auto &[name, value] : fields) {
-            QDomElement field = document.createElement(QString::fromLatin1(name));
-            field.appendChild(document.createTextNode(value));
-            movie.appendChild(field);
-        }
-        list.appendChild(movie);
-        movies.append(XmlNode(movie));
-    }
+    for (XmlNode movie = ServiceAnswer::parseText(xml)->firstChild(); !movie.isNull(); movie = movie.nextSibling())
+        movies.append(movie);
     return movies;
 }
 
@@ -104,9 +96,8 @@ int main(int argc, char **argv)
         return 0;
     }
     std::map<int, QList<XmlNode>> movies;
-    std::vector<QDomDocument> documents(std::size(sizes));
     for (size_t i = 0; i < std::size(sizes); ++i)
-        movies[sizes[i]] = movieElements(documents[i], sizes[i]);
+        movies[sizes[i]] = movieElements(sizes[i]);
     const QString image = root.addresses.IMAGE;
     Catalogue &catalogue = root.catalogue();
     auto fill = [&](int tiles) {

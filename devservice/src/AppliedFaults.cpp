@@ -38,6 +38,7 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
             break;
         case Fault::Kind::ErrorPage:
             applied.errorPage = true;
+            applied.errorPageValue = fault.value;
             break;
         case Fault::Kind::Replace:
             applied.contentVersion = fault.number();
@@ -51,6 +52,9 @@ AppliedFaults AppliedFaults::from(const QList<Fault> &faults)
             break;
         case Fault::Kind::Drip:
             applied.bytesPerSecond = fault.value.toLongLong();
+            break;
+        case Fault::Kind::ContentType:
+            applied.contentType = fault.value.toUtf8();
             break;
         case Fault::Kind::IgnoreIfRange:
             applied.ignoreIfRange = true;

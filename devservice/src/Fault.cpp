@@ -24,7 +24,7 @@ const QHash<QString, Fault::Kind> &kindsByName()
         {u"error-page"_s, Fault::Kind::ErrorPage}, {u"replace"_s, Fault::Kind::Replace},
         {u"shrink"_s, Fault::Kind::Shrink}, {u"stall"_s, Fault::Kind::Stall},
         {u"wrong-start"_s, Fault::Kind::WrongStart}, {u"drip"_s, Fault::Kind::Drip},
-        {u"ignore-if-range"_s, Fault::Kind::IgnoreIfRange}};
+        {u"content-type"_s, Fault::Kind::ContentType}, {u"ignore-if-range"_s, Fault::Kind::IgnoreIfRange}};
     return kinds;
 }
 
@@ -67,13 +67,19 @@ QString Fault::problem() const
     case Kind::Drip:
         return isCount(value, Q_INT64_C(1) << 40) && value.toLongLong() > 0 ? QString()
                                                                              : u"drip takes a rate of 1 or more bytes a second"_s;
+    case Kind::ContentType:
+        return value.contains(u'/') ? QString() : u"content-type takes a content type"_s;
+    case Kind::ErrorPage:
+        for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
+            if (word != u"206"_s && word != u"html"_s && word != u"text"_s && !word.contains(u'/'))
+                return u"error-page takes a content type, and 206, html or text"_s;
+        return {};
     case Kind::IgnoreRange:
     case Kind::Malformed:
     case Kind::Garble:
     case Kind::Hold:
     case Kind::Hang:
     case Kind::Redirect:
-    case Kind::ErrorPage:
     case Kind::IgnoreIfRange:
         return {};
     }

@@ -13,7 +13,7 @@ struct Fault
         // release command for its path.
         Hold,
         // Media only: how a content server can surprise a resuming download.
-        Redirect, ErrorPage, Replace, Shrink, Stall, WrongStart, Drip, IgnoreIfRange
+        Redirect, ErrorPage, Replace, Shrink, Stall, WrongStart, Drip, ContentType, IgnoreIfRange
     };
 
     QString pathPrefix;

@@ -79,9 +79,36 @@ HttpAnswer MediaLibrary::redirect(const QString &name)
     return answer;
 }
 
-HttpAnswer MediaLibrary::errorPage()
+// A server's error page in place of the file. value: words in any order, a
+// content type (text/html unless named), "html" or "text" for the page's
+// kind (html for an HTML or XHTML type, else text), and "206" for a page sent
+// as the range that was asked for (else a 200, whatever the range).
+HttpAnswer MediaLibrary::errorPage(const QString &value, const QByteArray &rangeHeader)
 {
-    return HttpAnswer::bytes(200, "text/html; charset=utf-8", "<html>Try later</html>\n");
+    QByteArray type = "text/html; charset=utf-8";
+    bool partial = false;
+    QString kind;
+    for (const QString &word : value.split(u' ', Qt::SkipEmptyParts)) {
+        if (word == u"206"_s)
+            partial = true;
+        else if (word == u"html"_s || word == u"text"_s)
+            kind = word;
+        else
+            type = word.toUtf8();
+    }
+    if (kind.isEmpty())
+        kind = type.contains("html") ? u"html"_s : u"text"_s;
+    const QByteArray page = kind == u"html"_s
+                                ? QByteArray("<!DOCTYPE html>\n<html><body>Try later</body></html>\n")
+                                : QByteArray("503 Service Unavailable: try later.\n");
+    HttpAnswer answer = HttpAnswer::bytes(200, type, page);
+    const ByteRange range = ByteRange::parse(rangeHeader, Q_INT64_C(1) << 40);
+    if (partial && range.outcome == ByteRange::Outcome::Partial) {
+        answer.status = 206;
+        answer.addHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-'
+                                              + QByteArray::number(range.first + page.size() - 1) + "/*");
+    }
+    return answer;
 }
 
 QByteArray MediaLibrary::contentType(const QString &name)
@@ -106,7 +133,7 @@ HttpAnswer MediaLibrary::answer(const IncomingRequest &request, const QString &n
     if (faults.redirect && !request.path.startsWith(u"moved/"_s))
         return redirect(name);
     if (faults.errorPage)
-        return errorPage();
+        return errorPage(faults.errorPageValue, request.header("range"));
     const Served served = open(name, faults);
     if (!served.body)
         return HttpAnswer::text(404, u"no such media file"_s);
@@ -114,7 +141,7 @@ HttpAnswer MediaLibrary::answer(const IncomingRequest &request, const QString &n
     HttpAnswer answer;
     answer.body = served.body;
     answer.headersOnly = request.method == QHttpServerRequest::Method::Head;
-    answer.addHeader("Content-Type", contentType(name));
+    answer.addHeader("Content-Type", faults.contentType.isEmpty() ? contentType(name) : faults.contentType);
     answer.addHeader("Accept-Ranges", faults.ignoreRange ? "none" : "bytes");
     answer.addHeader("ETag", served.etag);
     answer.addHeader("Last-Modified", served.lastModified);

@@ -29,7 +29,7 @@ private:
     static qint64 generatedSize(const QString &name);
     static QByteArray contentType(const QString &name);
     static HttpAnswer redirect(const QString &name);
-    static HttpAnswer errorPage();
+    static HttpAnswer errorPage(const QString &value, const QByteArray &rangeHeader);
 
     QString m_folder;
 };

@@ -416,6 +416,9 @@ void Registration::onJoin(const ServiceAnswer &answer)
         alert(answer.statusMessage());
         return;
     }
+    // The SMS code has done its work; it leaves the store with the account
+    // record's write.
+    m_root.store().remove(StoreKey::verification_code);
     m_root.storeUserRecord(answer);
     m_root.home().DoRefreshHomeView();
     alert(answer.statusMessage());

@@ -19,6 +19,14 @@ inline constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
 // answers nest fewer than ten levels).
 inline constexpr int maxElementDepth = 256;
 
+// Attributes (the service sends none) and tag names of an answer; past
+// either the answer is refused before it is read. An XML reader compares
+// each attribute of an element with every other one, so the count on one
+// element is what keeps reading linear.
+inline constexpr int maxAttributesPerElement = 256;
+inline constexpr int maxAttributesPerAnswer = 20000;
+inline constexpr qsizetype maxTagNames = 4096;
+
 // Characters of one text read from an answer; longer texts are cut.
 inline constexpr qsizetype maxTextChars = 10000;
 

@@ -2,7 +2,6 @@
 
 #include "XmlNode.h"
 
-#include <QDomDocument>
 #include <optional>
 
 // The status words the app tells apart.
@@ -20,8 +19,8 @@ inline const QString Error = QStringLiteral("ERROR");
 class ServiceAnswer : public XmlNode
 {
 public:
-    // Nothing when the body is not well-formed XML, or is longer or nested
-    // deeper than AnswerLimits allows.
+    // Nothing when the body is not well-formed XML, or breaks a bound of
+    // AnswerLimits (length, nesting, attributes, tag names; see XmlTree).
     static std::optional<ServiceAnswer> parse(const QByteArray &body);
     // The same for a document already decoded to text (documentText()): its
     // encoding declaration is not applied again.
@@ -32,13 +31,10 @@ public:
     QString statusMessage() const { return text(QStringLiteral("statusMessage")); }
     bool isSuccess() const { return status() == StatusWord::Success; }
 
-    // The whole document as text, as it is kept for offline starts; read it
-    // back with parseText. It keeps the answer's encoding declaration, which
-    // no longer describes it.
-    QString documentText() const { return m_document.toString(-1); }
+    // The whole document as text (its elements and texts, no declaration),
+    // as it is kept for offline starts; read it back with parseText.
+    QString documentText() const { return toXml(); }
 
 private:
-    explicit ServiceAnswer(const QDomDocument &document)
-        : XmlNode(document.documentElement()), m_document(document) {}
-    QDomDocument m_document;
+    explicit ServiceAnswer(std::shared_ptr<const XmlTree> tree) : XmlNode(std::move(tree), 0) {}
 };

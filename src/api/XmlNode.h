@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QDomElement>
 #include <QList>
 #include <QString>
+#include <memory>
+
+class XmlTree;
 
 // A read-only view of one element of a service answer. Paths name child
 // elements separated by "/": node.text("user/User/token") is the text of the
@@ -16,10 +18,11 @@ class XmlNode
 {
 public:
     XmlNode() = default;
-    explicit XmlNode(const QDomElement &element) : m_element(element) {}
+    XmlNode(std::shared_ptr<const XmlTree> tree, qint32 index);
 
-    bool isNull() const { return m_element.isNull(); }
-    QString name() const { return m_element.tagName(); }
+    bool isNull() const { return m_index < 0; }
+    QString name() const;
+    // The text of the element and everything below it.
     QString text() const;
 
     XmlNode node(const QString &path) const;
@@ -29,11 +32,18 @@ public:
     QList<XmlNode> children(const QString &path = {}) const;
     // The child elements named name of the element at path.
     QList<XmlNode> childrenNamed(const QString &path, const QString &name) const;
+    // One element at a time, without the list bound, for a reader that
+    // bounds what it keeps itself: the first child (named name, when given)
+    // and the next sibling (likewise); null past the last.
+    XmlNode firstChild(const QString &name = {}) const;
+    XmlNode nextSibling(const QString &name = {}) const;
 
     // The element and everything below it, as XML text.
     QString toXml() const;
-    QDomElement element() const { return m_element; }
 
 private:
-    QDomElement m_element;
+    XmlNode at(qint32 index) const { return index < 0 ? XmlNode() : XmlNode(m_tree, index); }
+
+    std::shared_ptr<const XmlTree> m_tree;
+    qint32 m_index = -1;
 };

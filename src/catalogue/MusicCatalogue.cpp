@@ -76,29 +76,19 @@ int tabIndex(const QString &category)
     return -1;
 }
 
-// An element's text. The common case, one text node, shares that node's
-// string rather than making a new one (a catalogue reads tens of thousands).
-QString textOf(const QDomElement &element)
-{
-    const QDomNode only = element.firstChild();
-    if (only.isText() && only.nextSibling().isNull())
-        return only.nodeValue();
-    return element.text();
-}
-
 // A cache row of a Tamvor element; each field read in one pass, the first of
 // a name counting.
-Database::TamvorContentRow cacheRow(const QDomElement &video, const QString &category)
+Database::TamvorContentRow cacheRow(const XmlNode &video, const QString &category)
 {
     static const QStringList fields{QStringLiteral("music_id"), QStringLiteral("music_title"),
                                     QStringLiteral("music_artiste"), QStringLiteral("music_views"),
                                     QStringLiteral("music_filename"), QStringLiteral("video_url")};
     std::array<QString, 6> values;
     std::array<bool, 6> seen{};
-    for (QDomElement field = video.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
-        const qsizetype i = fields.indexOf(field.tagName());
+    for (XmlNode field = video.firstChild(); !field.isNull(); field = field.nextSibling()) {
+        const qsizetype i = fields.indexOf(field.name());
         if (i >= 0 && !seen[i]) {
-            values[i] = textOf(field);
+            values[i] = field.text();
             seen[i] = true;
         }
     }
@@ -244,10 +234,9 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDa
     std::array<QString, 3> categories;
     for (size_t t = 0; t < categories.size(); ++t)
         categories[t] = QString::fromLatin1(tabs()[t].category);
-    for (QDomElement element = answer.element().firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement()) {
-        const int t = tabIndex(element.tagName());
-        const QDomElement video = t < 0 ? QDomElement() : element.firstChildElement(QStringLiteral("Tamvor"));
+    for (XmlNode element = answer.firstChild(); !element.isNull(); element = element.nextSibling()) {
+        const int t = tabIndex(element.name());
+        const XmlNode video = t < 0 ? XmlNode() : element.firstChild(QStringLiteral("Tamvor"));
         if (video.isNull()) // an element without a video in it is not counted
             continue;
         if (lists[t].size() < maxVideosPerList)

@@ -137,7 +137,28 @@ bool Database::DatabaseConnection()
     if (!QFileInfo::exists(m_filePath))
         return false; // nothing to set aside: the folder itself is missing
     moveAside();
-    return openFile();
+    m_wasReset = openFile();
+    return m_wasReset;
+}
+
+// SQLite gives its journals the database file's permissions, so the file is
+// made (empty: a new database) or tightened to its owner before it is opened.
+static void keepToOwner(const QString &filePath)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(filePath)) {
+        QFile file(filePath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.setPermissions(ownerOnly);
+        return;
+    }
+    if (QFileInfo(filePath).isDir())
+        return;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString path = filePath + QLatin1String(suffix);
+        if (QFileInfo::exists(path))
+            QFile::setPermissions(path, ownerOnly);
+    }
 }
 
 bool Database::openFile()
@@ -145,6 +166,7 @@ bool Database::openFile()
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(m_filePath);
+    keepToOwner(m_filePath);
     if (QFileInfo(m_filePath).isDir() || !m_db.open()) {
         logFailure("DatabaseConnection", m_db.lastError());
         return false;

@@ -33,8 +33,11 @@ public:
     // Opens the file; one that is not a usable database of this app (garbage,
     // cut short, a folder, tables without their columns) is moved aside to
     // "norviDB.db.unusable-<time>", kept and logged, and a fresh one is made.
+    // The file and its journals are readable by their owner only.
     bool DatabaseConnection();
     bool isOpen() const { return m_db.isOpen(); }
+    // The last DatabaseConnection found the file unusable and made a new one.
+    bool wasReset() const { return m_wasReset; }
     QString filePath() const { return m_filePath; }
 
     // loggedInUserId: the account that a table from before rows knew their
@@ -186,5 +189,6 @@ private:
 
     QString m_filePath;
     QString m_connection;
+    bool m_wasReset = false;
     QSqlDatabase m_db;
 };

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -36,6 +37,28 @@ qint64 rangeTotal(const QByteArray &contentRange)
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The first bytes of a body that tell a server's page from a media file.
+constexpr qint64 firstBytesJudged = 64;
+
+// A server's page in place of the media file: an HTML or XHTML type; markup
+// where the file's first bytes should be, whatever the type; or, under a text
+// type, a beginning of printable text. A text type alone says nothing: a
+// server without a type table sends video as text/plain, and no media file
+// begins with text.
+bool isErrorPage(const QByteArray &type, const QByteArray &firstBytes)
+{
+    if (type.startsWith("text/html") || type.startsWith("application/xhtml+xml"))
+        return true;
+    QByteArray start = firstBytes.startsWith("\xEF\xBB\xBF") ? firstBytes.mid(3) : firstBytes;
+    start = start.trimmed().toLower();
+    if (start.startsWith("<?xml") && start.contains("?>"))
+        start = start.mid(start.indexOf("?>") + 2).trimmed();
+    if (start.startsWith("<!doctype") || start.startsWith("<html"))
+        return true;
+    const auto isText = [](char c) { return uchar(c) >= 0x20 ? c != 0x7f : c == '\t' || c == '\n' || c == '\r'; };
+    return type.startsWith("text/") && !firstBytes.isEmpty() && std::all_of(firstBytes.cbegin(), firstBytes.cend(), isText);
 }
 
 // The files that an engine is downloading into now, with that engine: two
@@ -264,6 +287,9 @@ bool DownloadEngine::answerAccepted()
     // Qt follows a redirect itself; the answer to judge is the one it leads to.
     if (!status.isValid() || isRedirect(status.toInt()))
         return false;
+    // A page is told from the file by its first bytes: judged once they are here.
+    if (m_reply->isRunning() && m_reply->bytesAvailable() < firstBytesJudged)
+        return false;
     switch (judgeAnswer()) {
     case Verdict::Accept:
         m_answer = Answer::Accepted;
@@ -289,8 +315,8 @@ DownloadEngine::Verdict DownloadEngine::judgeAnswer()
 {
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray type = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray().trimmed().toLower();
-    if ((status == 200 || status == 206) && type.startsWith("text/")) {
-        qCWarning(lcDownloads) << "media answer refused: a text page (" << type << ") is not a media file";
+    if ((status == 200 || status == 206) && isErrorPage(type, m_reply->peek(firstBytesJudged))) {
+        qCWarning(lcDownloads) << "media answer refused: a server's page (" << type << ") is not a media file";
         return Verdict::Refuse;
     }
     if (status == 206 || (status == 416 && m_requestedFrom > 0))

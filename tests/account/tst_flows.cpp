@@ -575,6 +575,9 @@ private slots:
         QVERIFY(root().isLoggedIn());
         QCOMPARE(root().navigation().current(), Screen::View);
         QCOMPARE(root().store().text(StoreKey::phone), QStringLiteral("2348039876543"));
+        // The SMS code leaves the store, on disk too, once the account is made.
+        QVERIFY(!root().store().contains(StoreKey::verification_code));
+        QVERIFY(!LocalStore(root().store().filePath()).contains(StoreKey::verification_code));
     }
 
     // A Facebook sign-up's join, sent from the Facebook bio-data form with a
@@ -690,6 +693,7 @@ private slots:
         QTest::keyClick(root().window(), Qt::Key_Return);
         QVERIFY(waitFor(registration, QStringLiteral("join")));
         QVERIFY(root().isLoggedIn());
+        QVERIFY(!LocalStore(root().store().filePath()).contains(StoreKey::verification_code));
     }
 
     void offlineNumberSubmissionKeepsTheForm()

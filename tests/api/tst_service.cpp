@@ -1,5 +1,6 @@
 #include "RecordingServer.h"
 
+#include "api/AnswerLimits.h"
 #include "api/Endpoints.h"
 #include "api/FormBody.h"
 #include "api/ServiceClient.h"
@@ -7,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 // What one request ended in.
@@ -208,6 +210,61 @@ private slots:
         QCOMPARE(int(outcome.kind), expected);
         if (outcome.kind == Outcome::Failure)
             QCOMPARE(int(outcome.cause), cause);
+    }
+
+    // An answer without a length (chunked) is cut off once the bytes received
+    // pass the cap, and the request fails as one whose connection broke; one
+    // just under the cap is an answer.
+    void chunkedAnswerIsCutAtTheCap_data()
+    {
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("just under the cap") << AnswerLimits::maxAnswerBytes - 1024 << int(Outcome::Answer);
+        QTest::newRow("just past the cap") << AnswerLimits::maxAnswerBytes + 1024 << int(Outcome::Failure);
+        QTest::newRow("three times the cap") << 3 * AnswerLimits::maxAnswerBytes << int(Outcome::Failure);
+    }
+    void chunkedAnswerIsCutAtTheCap()
+    {
+        QFETCH(qint64, bodyBytes);
+        QFETCH(int, expected);
+        const QByteArray head = "<r><status>SUCCESS</status><x>";
+        const QByteArray tail = "</x></r>";
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, head, tail, bodyBytes] {
+                if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n");
+                auto chunk = [socket](const QByteArray &bytes) {
+                    socket->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+                };
+                chunk(head);
+                const QByteArray filler(64 * 1024, 'x');
+                for (qint64 sent = head.size() + tail.size(); sent < bodyBytes; sent += filler.size())
+                    chunk(filler.left(qMin<qint64>(filler.size(), bodyBytes - sent)));
+                chunk(tail);
+                socket->write("0\r\n\r\n");
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+        ServiceClient client(&m_network);
+        client.setApiBase(QStringLiteral("http://127.0.0.1:%1/api/").arg(server.serverPort()));
+        Outcome outcome;
+        client.send(Endpoint::Home, {}, {}, &client,
+                    [&](const ServiceAnswer &answer) { outcome = {Outcome::Answer, answer.status()}; },
+                    [&] {
+                        outcome.kind = Outcome::Failure;
+                        outcome.cause = client.failureCause();
+                    });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.kind != Outcome::Pending, 30000);
+        QCOMPARE(int(outcome.kind), expected);
+        if (expected == Outcome::Answer)
+            QCOMPARE(outcome.status, QStringLiteral("SUCCESS"));
+        else
+            QCOMPARE(outcome.cause, ServiceClient::Failure::Connection);
     }
 
     void redirects_data()

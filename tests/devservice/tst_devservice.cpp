@@ -496,6 +496,10 @@ private slots:
                                                << QByteArray("bytes 200-4999/5000") << qint64(200) << qint64(4800);
         QTest::newRow("error page") << "error-page" << "" << QByteArray("bytes=100-") << 200 << QByteArray()
                                     << qint64(-1) << qint64(-1);
+        QTest::newRow("plain-text error page") << "error-page" << "text/plain" << QByteArray("bytes=100-") << 200
+                                               << QByteArray() << qint64(-1) << qint64(-1);
+        QTest::newRow("error page as a 206") << "error-page" << "206 text/plain" << QByteArray("bytes=100-") << 206
+                                             << QByteArray("bytes 100-135/*") << qint64(-1) << qint64(-1);
     }
     void mediaFaults()
     {
@@ -517,8 +521,11 @@ private slots:
             QCOMPARE(result.body.size(), length);
             QVERIFY(matchesPattern(result.body, first));
         }
-        if (kind == u"error-page"_s)
-            QVERIFY(result.headers.value("content-type").startsWith("text/html"));
+        if (kind == u"error-page"_s) {
+            const bool plain = value.contains(u"text/plain"_s);
+            QVERIFY(result.headers.value("content-type").startsWith(plain ? "text/plain" : "text/html"));
+            QCOMPARE(result.body.startsWith("<!DOCTYPE html>"), !plain);
+        }
     }
 
     void stallFault()

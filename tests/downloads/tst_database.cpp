@@ -52,6 +52,40 @@ private slots:
         Database &again = open();
         QCOMPARE(again.GetMovieDownloadsNum(), 1);
         QVERIFY(QFile::exists(m_env->file("norviDB.db")));
+        QVERIFY(!again.wasReset());
+    }
+
+    // Nobody but the owner reads the downloads, the accounts they belong to
+    // and the journals that hold their latest writes: a new file, and one
+    // that an earlier version left readable to all.
+    void fileAndJournalsAreTheOwnersOnly_data()
+    {
+        QTest::addColumn<bool>("earlierFileOpenToAll");
+        QTest::newRow("new file") << false;
+        QTest::newRow("earlier file readable to all") << true;
+    }
+    void fileAndJournalsAreTheOwnersOnly()
+    {
+        QFETCH(bool, earlierFileOpenToAll);
+        const QString path = m_env->file(QStringLiteral("norviDB.db"));
+        const QFileDevice::Permissions openToAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (earlierFileOpenToAll) {
+            open().insertMovie(movie("1"));
+            m_db.reset();
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QFile::setPermissions(path + QLatin1String(suffix), openToAll);
+            QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOther);
+        }
+        QVERIFY(open().insertMovie(movie("2")));
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            const QFileInfo file(path + QLatin1String(suffix));
+            QVERIFY2(file.exists(), suffix);
+            QVERIFY2(!(file.permissions() & others), suffix);
+            QVERIFY2(file.permissions() & QFileDevice::WriteOwner, suffix);
+        }
     }
 
     void textStaysTextAndWholeNumbersStayWhole()
@@ -303,6 +337,7 @@ private slots:
         Database &db = open();
         QVERIFY(db.insertMovie(movie("1")));
         QCOMPARE(db.GetMovieDownloadsNum(), 1);
+        QVERIFY(db.wasReset());
         const QStringList aside = QDir(m_env->dataDir()).entryList({QStringLiteral("norviDB.db.unusable-*")},
                                                                    QDir::AllEntries | QDir::NoDotAndDotDot);
         QVERIFY2(!aside.isEmpty(), qPrintable(QDir(m_env->dataDir()).entryList().join(u' ')));

@@ -187,25 +187,40 @@ private slots:
         expectStoredMatchesFile();
     }
 
-    // A 200 page in place of the file fails the download and keeps its bytes.
+    // A server's page in place of the file (a 200, or a 206 claiming the
+    // range) fails the download and writes nothing of it, whatever type it
+    // comes under; the file's own bytes are kept.
     void errorPageNeverReplacesTheFile_data()
     {
+        QTest::addColumn<QString>("page");
         QTest::addColumn<qint64>("writtenBefore");
-        QTest::newRow("fresh") << qint64(0);
-        QTest::newRow("resumed") << qint64(2000000);
+        const qint64 fresh = 0, resumed = 2000000;
+        QTest::newRow("HTML page") << "" << fresh;
+        QTest::newRow("HTML page to a resume") << "" << resumed;
+        QTest::newRow("HTML page as a 206") << "206" << resumed;
+        QTest::newRow("HTML page as text/plain") << "text/plain html" << fresh;
+        QTest::newRow("HTML page as a video type") << "video/mp4 html" << fresh;
+        QTest::newRow("HTML page as application/octet-stream") << "application/octet-stream html" << fresh;
+        QTest::newRow("XHTML type") << "application/xhtml+xml text" << fresh;
+        QTest::newRow("plain-text page") << "text/plain" << fresh;
+        QTest::newRow("plain-text page to a resume") << "text/plain;charset=utf-8" << resumed;
+        QTest::newRow("plain-text page as a 206") << "206 text/plain" << resumed;
+        QTest::newRow("CSV page") << "text/csv" << fresh;
     }
     void errorPageNeverReplacesTheFile()
     {
+        QFETCH(QString, page);
         QFETCH(qint64, writtenBefore);
         const qint64 size = 3000000;
         if (writtenBefore > 0)
             QVERIFY((writtenBefore = downloadPart(size, writtenBefore)) > 0);
-        m_service->setFault(QStringLiteral("media/"), QStringLiteral("error-page"));
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("error-page"), page);
         Run run = engineFor(size);
         writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
         QVERIFY(waitForEnd(run));
         QCOMPARE(run.completed->size(), 0);
         QCOMPARE(run.failed->size(), 1);
+        QCOMPARE(int(run.engine->failure()), int(DownloadEngine::Failure::Server));
         QVERIFY(!run.engine->isComplete);
         QCOMPARE(stored("totalBytesLoaded"), writtenBefore);
         QVERIFY(fileBytes(path()) == generatedMedia(size).left(writtenBefore));
@@ -213,6 +228,34 @@ private slots:
         m_service->clearFaults();
         resumeToTheEnd(size);
         QVERIFY(fileBytes(path()) == generatedMedia(size));
+    }
+
+    // A server without a type table sends the file under a text type (a
+    // plain nginx: text/plain) or a general one: the file's bytes tell it is
+    // no page, and it downloads whole.
+    void mediaUnderAnyTypeDownloads_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<qint64>("writtenBefore");
+        QTest::newRow("text/plain") << "text/plain" << qint64(0);
+        QTest::newRow("text/plain, resumed") << "text/plain" << qint64(700000);
+        QTest::newRow("application/octet-stream") << "application/octet-stream" << qint64(0);
+    }
+    void mediaUnderAnyTypeDownloads()
+    {
+        QFETCH(QString, type);
+        QFETCH(qint64, writtenBefore);
+        const qint64 size = 2000000;
+        if (writtenBefore > 0)
+            QVERIFY((writtenBefore = downloadPart(size, writtenBefore)) > 0);
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("content-type"), type);
+        Run run = engineFor(size);
+        writtenBefore > 0 ? run.engine->ResumeDownload() : run.engine->StartDownload();
+        QVERIFY(waitForEnd(run));
+        QCOMPARE(run.failed->size(), 0);
+        QCOMPARE(run.completed->size(), 1);
+        QVERIFY(fileBytes(path()) == generatedMedia(size));
+        expectStoredMatchesFile();
     }
 
     // The server's file was replaced by another of the same size: the new one

@@ -118,6 +118,14 @@ private slots:
         QTest::newRow("20,000 banners") << banners(20000) << true << false << 0 << Outcome::Shown << true;
         QTest::newRow("5.6 MB rich refusal") << refusal(repeated("&lt;b&gt;bold&lt;/b&gt; ", 250000)) << true << false << 0
                                              << Outcome::Refused << false;
+        QByteArray flood;
+        for (int i = 0; i < 100000; ++i)
+            flood += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("100,000 attributes on one element")
+            << home("<caption>Attributes</caption><x" + flood + "/>") << true << false << 0 << Outcome::Offline << false;
+        QTest::newRow("6 MB of comments and instructions")
+            << home("<caption>Comments</caption>" + repeated("<!-- c --><?p x?>", 350000)) << true << false << 0
+            << Outcome::Shown << true;
         QTest::newRow("stall") << QByteArray() << true << true << 0 << Outcome::Offline << false;
         QTest::newRow("drip") << QByteArray("<response><status>SUCCESS</status>") << false << false << 300
                               << Outcome::Offline << false;
