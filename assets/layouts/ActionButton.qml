@@ -8,6 +8,7 @@ TapButton {
     property bool primary: true
     width: 240
     height: 84
+    Accessible.name: caption.text
 
     Rectangle {
         anchors.fill: parent

@@ -6,6 +6,9 @@ Item {
     width: 300
     height: 240
     visible: false
+    // Says what it waits for.
+    Accessible.role: Accessible.Indicator
+    Accessible.name: status.text
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Item {
@@ -30,6 +33,7 @@ Item {
     }
     Text {
         textFormat: Text.PlainText
+        id: status
         objectName: "Status"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 160

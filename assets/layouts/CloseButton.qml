@@ -6,6 +6,7 @@ TapButton {
     id: close
     width: 72
     height: 72
+    Accessible.name: "Close"
     Rectangle {
         anchors.fill: parent
         radius: width / 2

@@ -7,6 +7,9 @@ TapButton {
     id: box
     width: 600
     height: 88
+    // A picker: its name is the chosen country (or what to choose).
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: caption.text
     Rectangle {
         anchors.fill: parent
         radius: 14
@@ -16,6 +19,7 @@ TapButton {
     }
     Text {
         textFormat: Text.PlainText
+        id: caption
         objectName: "caption"
         x: 28; width: parent.width - 100
         anchors.verticalCenter: parent.verticalCenter

@@ -12,6 +12,7 @@ Item {
     TapButton {
         objectName: "caption"
         anchors.fill: parent
+        Accessible.name: row.label + ", +" + row.callcode
         Rectangle { anchors.fill: parent; color: parent.pressed ? Theme.surfaceRaised : "transparent" }
         Text {
             textFormat: Text.PlainText

@@ -49,6 +49,7 @@ Info_131 {
 
     TapButton {
         objectName: "trailer"
+        Accessible.name: "Play trailer"
         x: 0; y: 320; width: 116; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
         // The mark over the word, so that both fit the narrow button.
@@ -60,6 +61,7 @@ Info_131 {
     }
     TapButton {
         objectName: "share"
+        Accessible.name: "Share"
         x: 124; y: 320; width: 116; height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "Share"; color: Theme.text; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
@@ -69,6 +71,7 @@ Info_131 {
     OfferButton { id: buyOffer; objectName: "buy"; label: "Buy"; x: 517; y: 320 }
     TapButton {
         objectName: "downloadTrailer"
+        Accessible.name: "Download trailer"
         x: 250; y: 320; width: Math.max(200, downloadCaption.implicitWidth + 2 * Theme.buttonPadding); height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { id: downloadCaption; textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
@@ -77,6 +80,7 @@ Info_131 {
     // place of the offers.
     TapButton {
         objectName: "inMyBox"
+        Accessible.name: "In My Box"
         visible: false
         x: 250; y: 320; width: Math.max(200, boxCaption.implicitWidth + 2 * Theme.buttonPadding); height: 84
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
@@ -84,6 +88,7 @@ Info_131 {
     }
     TapButton {
         objectName: "free"
+        Accessible.name: "Download free"
         visible: false
         x: 0; y: 412; width: 240; height: 48
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "Download free"; color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.bodySize }

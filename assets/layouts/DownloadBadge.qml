@@ -15,6 +15,11 @@ Item {
     property string lookTwoLabel: "RENTED"
     // A rental or stream whose right to watch has ended, whatever its look.
     property bool expired: false
+    // What the badge says, as a screen reader reads it: "Expired", "Rented".
+    readonly property string spoken: {
+        const said = badge.expired ? "EXPIRED" : badge.label;
+        return visible ? said.charAt(0) + said.slice(1).toLowerCase() : "";
+    }
 
     Rectangle { anchors.fill: parent; radius: height / 2; color: badge.expired ? Theme.expiredFill : badge.tint }
     Text {

@@ -13,6 +13,8 @@ Item {
     height: (control.visible ? control.y + control.height : bar.y + bar.height) + 8
     visible: false
     readonly property bool failed: bar.state === "error"
+    // What the panel says, as a screen reader reads it: "Downloading 34%".
+    readonly property string spoken: visible ? shown.text + (percent.visible ? " " + percent.text : "") : ""
 
     Rectangle {
         anchors.fill: parent

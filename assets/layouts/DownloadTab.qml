@@ -6,6 +6,12 @@ TapButton {
     property alias label: caption.text
     width: 220
     height: 72
+    // The shown tab is the disabled one.
+    Accessible.role: Accessible.PageTab
+    Accessible.name: caption.text
+    Accessible.checkable: true
+    Accessible.checked: !enabled
+    Accessible.selected: !enabled
     Text {
         textFormat: Text.PlainText
         id: caption

@@ -12,10 +12,10 @@ Item {
     DownloadArtwork { width: 160; height: 240 }
 
     WatchedBar { objectName: "watched"; y: 235; width: 160 }
-    TapButton { objectName: "StartPlayer"; width: 160; height: 240 }
-    DownloadProgress { objectName: "Progress"; x: 2; y: Math.max(4, (240 - height) / 2) }
-    DownloadBadge { objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }
+    TapButton { objectName: "StartPlayer"; Accessible.name: [title.text, progress.spoken, complete.spoken].filter(function (part) { return part.length > 0 }).join(", "); width: 160; height: 240 }
+    DownloadProgress { id: progress; objectName: "Progress"; x: 2; y: Math.max(4, (240 - height) / 2) }
+    DownloadBadge { id: complete; objectName: "Complete"; x: 6; y: 6; lookTwoLabel: "SAVED" }
     DownloadBadge { objectName: "Type"; x: 6; y: 6; visible: false }
-    DownloadTileButton { objectName: "DeleteTrailer"; x: 160 - width - 6; y: 6; width: height; label: "✕"; activeLook: "" }
-    DownloadTileText { objectName: "Title"; y: 240 + Theme.tileGap; width: 160; bold: true; maximumLineCount: 2 }
+    DownloadTileButton { objectName: "DeleteTrailer"; x: 160 - width - 6; y: 6; width: height; label: "✕"; Accessible.name: "Delete " + title.text; activeLook: "" }
+    DownloadTileText { id: title; objectName: "Title"; y: 240 + Theme.tileGap; width: 160; bold: true; maximumLineCount: 2 }
 }

@@ -10,6 +10,7 @@ TapButton {
     property alias label: caption.text
     // The look in which the button acts; empty: it always acts.
     property string activeLook: "look 1"
+    Accessible.name: caption.text
     readonly property bool lit: activeLook === "" || state === activeLook
     // A quiet button (delete) is outlined; the others are filled.
     property bool quiet: false

@@ -7,6 +7,8 @@ Item {
     width: 768
     height: 1024
     visible: false
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "My Box"
 
     Rectangle { objectName: "BG"; width: parent.width; height: parent.height; color: Theme.background }
     Rectangle { objectName: "topBar"; x: 10; y: 10; width: 748; height: 90; radius: Theme.radius; color: Theme.surface }
@@ -22,7 +24,7 @@ Item {
         font.weight: Theme.titleWeight
     }
     ActionButton { objectName: "Clear"; x: 24; y: 22; width: 180; height: 64; label: "Refresh"; primary: false }
-    ActionButton { objectName: "Hide"; x: 678; y: 22; width: 80; height: 64; label: "✕"; primary: false }
+    ActionButton { objectName: "Hide"; x: 678; y: 22; width: 80; height: 64; label: "✕"; Accessible.name: "Close"; primary: false }
     Rectangle { objectName: "ButtonUnderLay"; width: 660; height: 72; y: 116; radius: 30; color: Theme.surface }
     Item {
         objectName: "DownloadTabs"

@@ -11,6 +11,8 @@ Column {
         textFormat: Text.PlainText
         id: titleText
         objectName: "title"
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         width: parent.width
         color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
         wrapMode: Text.Wrap

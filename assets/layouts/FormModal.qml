@@ -12,6 +12,9 @@ Item {
     width: 768
     height: parent ? Math.min(formHeight, parent.height) : formHeight
     visible: false
+    // Named by the form's heading (the first child of the form).
+    Accessible.role: Accessible.Dialog
+    Accessible.name: form.children.length > 0 && form.children[0].title !== undefined ? form.children[0].title : ""
 
     // The overlays centre the modal on the display when they show it. When
     // the display's height changes under it (the on-screen keyboard opens or

@@ -12,5 +12,7 @@ HomeBanner {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }
-    TapButton { objectName: "tap"; anchors.fill: parent }
+    // Named by the list with the banner's title (accessibleName).
+    property string accessibleName: "Banner"
+    TapButton { objectName: "tap"; anchors.fill: parent; Accessible.name: parent.accessibleName }
 }

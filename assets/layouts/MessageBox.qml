@@ -23,6 +23,9 @@ Item {
     width: parent && parent.width > 0 ? Math.min(620, parent.width * displayShare) : 620
     height: Math.min(Math.max(300, textTop + texts.height + buttonBand), room)
     visible: false
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.text
+    Accessible.description: message.plainText
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Flickable {
@@ -56,6 +59,10 @@ Item {
             Text {
                 id: message
                 objectName: "message"
+                // The words of the message without their markup, for a screen reader.
+                readonly property string plainText: text.replace(/<[^>]*>/g, " ").replace(/&nbsp;/g, " ").replace(/&amp;/g, "&").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/\s+/g, " ").trim()
+                Accessible.role: Accessible.StaticText
+                Accessible.name: plainText
                 y: title.height + 24
                 width: parent.width
                 textFormat: Text.RichText

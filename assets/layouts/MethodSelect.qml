@@ -23,6 +23,10 @@ Item {
             delegate: TapButton {
                 objectName: modelData.name
                 width: 220; height: 84
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData.label
+                Accessible.checkable: true
+                Accessible.checked: select.state === modelData.look
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2

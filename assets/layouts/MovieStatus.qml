@@ -17,5 +17,5 @@ Item {
         font.pixelSize: Theme.bodySize
         elide: Text.ElideRight
     }
-    ActionButton { objectName: "CloseBtn"; label: "✕"; primary: false; width: 80; height: 64; x: parent.width - 100; y: 8 }
+    ActionButton { objectName: "CloseBtn"; label: "✕"; Accessible.name: "Close"; primary: false; width: 80; height: 64; x: parent.width - 100; y: 8 }
 }

@@ -38,6 +38,7 @@ MusicTileBox {
     TapButton {
         objectName: "playMusicVideo"
         enabled: false
+        Accessible.name: "Play " + title.text
         x: 206 - 48 - 4; y: 3; width: 48; height: 46
         Rectangle { anchors.fill: parent; radius: height / 2; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "▶"; color: Theme.textOnAccent; font.pixelSize: Theme.smallSize }
@@ -45,6 +46,7 @@ MusicTileBox {
     TapButton {
         objectName: "DownLoadButton"
         enabled: false
+        Accessible.name: "Download " + title.text
         x: 206 - 48 - 4; y: 52; width: 48; height: 46
         Rectangle { anchors.fill: parent; radius: height / 2; color: parent.pressed ? Theme.surfaceRaised : Theme.surface; border.color: Theme.line }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩"; color: Theme.text; font.pixelSize: Theme.smallSize }

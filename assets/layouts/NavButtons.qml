@@ -22,5 +22,5 @@ Column {
     NavIcon { objectName: "datetimeBtn"; height: strip.buttonHeight; current: strip.currentButton === objectName; glyph: "◷"; label: "Date & Time" }
     NavIcon { objectName: "myBtn"; height: strip.buttonHeight; current: strip.currentButton === objectName; glyph: "⇩"; label: "My Box" }
     NavIcon { objectName: "settingsBtn"; height: strip.buttonHeight; current: strip.currentButton === objectName; glyph: "⚙"; label: "Settings" }
-    NavIcon { objectName: "exitBtn"; height: strip.buttonHeight; current: false; glyph: "✕"; label: "Exit" }
+    NavIcon { objectName: "exitBtn"; height: strip.buttonHeight; current: false; markable: false; glyph: "✕"; label: "Exit" }
 }

@@ -9,10 +9,16 @@ TapButton {
     property string glyph
     property string label
     property bool current: false
+    // Whether the button stands for a section that can be the current one.
+    property bool markable: true
     readonly property bool labelled: height >= 64
     // Glyphs alone fit in the landscape side panel.
     width: labelled ? 110 : 60
     height: 96
+    Accessible.name: label
+    Accessible.checkable: markable
+    Accessible.checked: current
+    Accessible.selected: current
     Rectangle {
         anchors.fill: parent; anchors.margins: 4
         radius: 14

@@ -41,5 +41,6 @@ Item {
         objectName: "CloseBtn"
         visible: false
         width: 60; height: 60
+        Accessible.name: "Close"
     }
 }

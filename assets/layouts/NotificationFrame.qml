@@ -21,10 +21,13 @@ Item {
     width: 640
     height: (advertShown ? adverts.y + adverts.height : contentBottom) + 150
     visible: false
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.text
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
         textFormat: Text.PlainText
+        id: title
         objectName: "title"
         text: box.caption
         x: 40; y: 32; width: box.width - 80

@@ -9,6 +9,7 @@ TapButton {
     width: Math.max(104, Math.max(caption.implicitWidth, price.implicitWidth) + 16)
     height: caption.implicitHeight + price.implicitHeight + 24
     opacity: enabled ? 1 : 0.45
+    Accessible.name: price.text ? caption.text + ", " + price.text : caption.text
 
     Rectangle { anchors.fill: parent; radius: 14; color: button.pressed ? Theme.accentPressed : Theme.accent }
     Text {

@@ -9,6 +9,9 @@ TapButton {
     // condensed to fit with room around it.
     width: 80
     height: 56
+    // The list names the page it leads to (accessiblePage) once it knows it.
+    property string accessiblePage
+    Accessible.name: accessiblePage ? accessiblePage : title
 
     Rectangle {
         objectName: "BTN"

@@ -13,6 +13,8 @@ Item {
     width: 620
     height: 400
     visible: false
+    Accessible.role: Accessible.Dialog
+    Accessible.name: box.caption
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
         textFormat: Text.PlainText

@@ -29,6 +29,7 @@ Item {
     // finger and drags it from there; the marker itself lies above it.
     PressPad {
         objectName: "SeekPad"
+        Accessible.ignored: true
         visible: !bar.live
         y: -49; width: 768; height: 48
     }
@@ -36,6 +37,9 @@ Item {
     PressPad {
         id: scrubber
         objectName: "Scrubber"
+        // The position, as the timers show it.
+        Accessible.role: Accessible.Slider
+        Accessible.name: "Position " + playTime.text + " of " + duration.text
         visible: !bar.live
         x: -28; y: -49; width: 56; height: 48
         Rectangle {
@@ -49,6 +53,8 @@ Item {
     Text {
         textFormat: Text.PlainText
         objectName: "Buffer"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         visible: !bar.live
         x: 254; y: -100; width: 260; height: 44
         text: "BUFFERING VIDEO"
@@ -59,6 +65,8 @@ Item {
 
     PressPad {
         objectName: "PauseBtn"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Pause"
         visible: !bar.live
         x: 340; y: 1; width: 88; height: 49
         Rectangle { x: 30; y: 9; width: 10; height: 30; color: Theme.text }
@@ -66,6 +74,8 @@ Item {
     }
     PressPad {
         objectName: "PlayBtn"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Play"
         visible: false
         x: 340; y: 1; width: 88; height: 49
         Text {
@@ -78,6 +88,7 @@ Item {
 
     TapButton {
         objectName: "shareBtn"
+        Accessible.name: "Share"
         visible: !bar.live
         x: 176; y: 1; width: 120; height: 49
         Text {
@@ -94,13 +105,14 @@ Item {
         x: 468; y: 8; width: 200; height: 34
         layoutDirection: Qt.RightToLeft
         spacing: 4
-        Text { textFormat: Text.PlainText; objectName: "Duration"; text: "--:--"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.bodySize }
+        Text { textFormat: Text.PlainText; id: duration; objectName: "Duration"; text: "--:--"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.bodySize }
         Text { textFormat: Text.PlainText; text: "/"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.bodySize }
-        Text { textFormat: Text.PlainText; objectName: "PlayTime"; text: "00:00"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
+        Text { textFormat: Text.PlainText; id: playTime; objectName: "PlayTime"; text: "00:00"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
     }
 
     TapButton {
         objectName: "closeBtn"
+        Accessible.name: "Close"
         x: 680; y: 1; width: 88; height: 49
         Text {
             textFormat: Text.PlainText

@@ -9,6 +9,8 @@ Rectangle {
     color: Theme.surface
     border.width: 2
     border.color: Theme.accent
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: "This video can't be played."
 
     Text {
         textFormat: Text.PlainText

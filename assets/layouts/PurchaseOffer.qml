@@ -12,6 +12,8 @@ TapButton {
     width: 600
     height: 150
     opacity: enabled ? 1 : 0.4
+    Accessible.name: [caption.text, size.text, price.text].filter(function (part) { return part.length > 0 }).join(", ")
+    Accessible.description: telco.text
 
     Rectangle {
         objectName: "inner_mc"
@@ -23,6 +25,7 @@ TapButton {
     }
     Text {
         textFormat: Text.PlainText
+        id: caption
         objectName: "downloadCaption"
         x: 28; y: 20
         width: 330
@@ -32,6 +35,7 @@ TapButton {
     }
     Text {
         textFormat: Text.PlainText
+        id: size
         objectName: "file_size"
         x: 28; y: 64
         color: offer.textColor
@@ -40,6 +44,7 @@ TapButton {
     }
     Text {
         textFormat: Text.PlainText
+        id: telco
         objectName: "telco_info"
         x: 28; y: 104
         width: 330
@@ -61,6 +66,7 @@ TapButton {
     }
     Text {
         textFormat: Text.PlainText
+        id: price
         objectName: "prize"
         anchors.right: parent.right; anchors.rightMargin: 28
         anchors.bottom: parent.bottom; anchors.bottomMargin: 20

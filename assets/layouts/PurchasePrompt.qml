@@ -9,6 +9,9 @@ Item {
     width: 660
     height: Math.max(560, offers.y + offers.height + 140)
     visible: false
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.text
+    Accessible.description: message.text.replace(/<[^>]*>/g, " ").replace(/\s+/g, " ").trim()
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
 

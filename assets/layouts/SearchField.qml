@@ -18,10 +18,15 @@ SearchBox {
         font.family: Theme.font
         font.pixelSize: Theme.smallSize
         clip: true
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: "Search"
+        Accessible.searchEdit: true
     }
     TapButton {
         objectName: "searchButton"
         x: parent.width - 60; y: 4; width: 56; height: 48
+        Accessible.name: "Search"
         id: searchButton
         // Until there is a word to search for, it reads as resting, not
         // as a faded button.

@@ -41,6 +41,7 @@ Item {
         x: 768; y: 12
         TapButton {
             x: -156; width: 140; height: 64
+            Accessible.name: "Back"
             Rectangle { anchors.fill: parent; radius: 32; color: parent.pressed ? Theme.line : Theme.surfaceRaised }
             Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "‹ Back"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize }
         }

@@ -19,6 +19,10 @@ GenderSelect {
             delegate: TapButton {
                 objectName: modelData.name
                 width: 170; height: 84
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData.label
+                Accessible.checkable: true
+                Accessible.checked: select.state === modelData.look
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2

@@ -11,6 +11,8 @@ Item {
     TapButton {
         objectName: "btn"
         anchors.fill: parent
+        Accessible.name: txt1.text
+        Accessible.description: txt2.text
         Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.line : Theme.surfaceRaised }
     }
     Text {

@@ -7,10 +7,13 @@ Item {
     width: 620
     height: 420
     visible: false
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.text
 
     Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
     Text {
         textFormat: Text.PlainText
+        id: title
         objectName: "title"
         x: 40; y: 40
         width: box.width - 160

@@ -8,6 +8,7 @@ TapButton {
     property color tint
     width: 250
     height: 150
+    Accessible.name: label
 
     Rectangle {
         anchors.fill: parent

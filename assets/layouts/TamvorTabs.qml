@@ -12,6 +12,12 @@ TamvorTabBar {
     component TabButton: TapButton {
         property string label
         width: 200; height: 52
+        // The shown tab is the disabled one.
+        Accessible.role: Accessible.PageTab
+        Accessible.name: label
+        Accessible.checkable: true
+        Accessible.checked: !enabled
+        Accessible.selected: !enabled
         Rectangle {
             anchors.fill: parent; radius: 10
             color: !parent.enabled ? Theme.surfaceRaised : parent.pressed ? Theme.accentPressed : Theme.surface

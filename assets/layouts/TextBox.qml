@@ -41,5 +41,9 @@ LabelledTextBox {
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
         passwordCharacter: "\u2022"
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: box.label
+        Accessible.editable: !readOnly
     }
 }

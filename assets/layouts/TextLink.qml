@@ -7,6 +7,7 @@ TapButton {
     property alias label: caption.text
     width: caption.implicitWidth + 24
     height: 64
+    Accessible.name: caption.text
     Text {
         textFormat: Text.PlainText
         id: caption

@@ -37,6 +37,6 @@ Item {
     }
     // The music tabs' band: it takes the taps that miss a tab button, so
     // they never reach the grid scrolled under it.
-    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: content.width; height: 100 }
+    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: content.width; height: 100; activeFocusOnTab: false; Accessible.ignored: true }
     TamvorTabs { y: 78 }
 }

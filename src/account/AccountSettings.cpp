@@ -152,10 +152,9 @@ QString AccountSettings::logoutQuestion(const LocalStore &store)
 void AccountSettings::askLogout()
 {
     const LocalStore &store = m_root.store();
-    // Return never confirms a logout that loses the account.
+    // No key confirms a logout.
     m_root.overlays().ShowPrompt(QStringLiteral("Confirm Logout"), logoutQuestion(store),
-                                 [this] { m_root.account().Logout(); },
-                                 hasNoLoginName(store) ? Overlays::DefaultButton::None : Overlays::DefaultButton::Confirm);
+                                 [this] { m_root.account().Logout(); }, Overlays::DefaultButton::None);
 }
 
 // --- the update-profile modal ---------------------------------------------------------

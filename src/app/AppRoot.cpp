@@ -235,6 +235,7 @@ void AppRoot::runStartSequence()
 
     // 6: the local store.
     m_store->reload();
+    const bool storeReset = m_store->takeReset();
     StartupTrace::mark("store read");
 
     // 7-8: identity, counts and mode.
@@ -302,8 +303,31 @@ void AppRoot::runStartSequence()
     if (m_window)
         m_scaling->setDisplaySize(m_window->size());
     m_scaling->Resize();
+    tellOfResetData(storeReset, m_downloads->database().takeReset());
     StartupTrace::mark("start sequence done");
     emit startSequenceFinished();
+}
+
+// A file that could not be read was set aside and a new one made; without a
+// word the user would find himself logged out or his box empty.
+void AppRoot::tellOfResetData(bool storeReset, bool databaseReset)
+{
+    if (!storeReset && !databaseReset)
+        return;
+    QStringList message;
+    if (storeReset)
+        message << QStringLiteral("Your sign-in and settings on this phone could not be read and were reset, "
+                                  "so you are logged out.");
+    if (databaseReset)
+        message << QStringLiteral("The list of your downloads on this phone could not be read and was started "
+                                  "again.");
+    message << QStringLiteral("Your downloaded files are kept. The movies you bought or rented come back to My "
+                              "Box when you are logged in, and those already downloaded play without "
+                              "downloading again.");
+    if (databaseReset)
+        message << QStringLiteral("Trailers and music videos are no longer listed: download them again to "
+                                  "watch them.");
+    m_overlays->ShowAlert(QStringLiteral("Saved data reset"), message.join(u' '));
 }
 
 FormBody AppRoot::commonVariables() const

@@ -176,6 +176,8 @@ signals:
     void elementBuilt(QQuickItem *item);
 
 private:
+    // Tells the user, once, what a start found unreadable and reset.
+    void tellOfResetData(bool storeReset, bool databaseReset);
     void createScene();
     void wireOverlays();
     void wireStaticControls();

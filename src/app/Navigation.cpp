@@ -2,6 +2,8 @@
 
 #include "AppRoot.h"
 #include "core/Elements.h"
+#include "core/FocusRing.h"
+#include "core/KeyboardFocus.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
 #include "account/Account.h"
@@ -535,14 +537,76 @@ void Navigation::backFromScreen()
     }
 }
 
+void Navigation::followKeyboardUse(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left || key == Qt::Key_Right
+            || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Space || key == Qt::Key_Return
+            || key == Qt::Key_Enter)
+            KeyboardUse::instance().setActive(true);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        KeyboardUse::instance().setActive(false);
+        break;
+    default:
+        break;
+    }
+}
+
+// Where Tab walks: the dialog the focus is in (a box, the player's resume
+// offer), else the box on top (the focus never leaves a shown box for the
+// screen under it), or the whole display when none is up.
+QQuickItem *Navigation::focusScope(QQuickItem *focused) const
+{
+    if (QQuickItem *dialog = KeyboardFocus::dialogAround(focused); dialog && dialog->isVisible())
+        return dialog;
+    const QString top = m_root.overlays().topmostBox();
+    return top.isEmpty() ? m_root.rootItem() : m_root.peek(top);
+}
+
+// The keyboard's own keys: Tab and Shift+Tab walk the focus route, the
+// arrows move within a group of controls (a focused field keeps its arrows).
+bool Navigation::moveFocus(QKeyEvent *event)
+{
+    QQuickWindow *window = m_root.window();
+    QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        KeyboardFocus::step(focusScope(focused), focused,
+                            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return focused && !KeyboardFocus::isTextField(focused)
+               && KeyboardFocus::arrow(focused, Qt::Key(event->key()));
+    default:
+        return false;
+    }
+}
+
 bool Navigation::eventFilter(QObject *watched, QEvent *event)
 {
+    followKeyboardUse(event);
+    if (event->type() == QEvent::KeyPress && moveFocus(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Enter presses the default button of the box on top; with none, the
-        // key goes on to the focused field (a form's own Enter).
+        // key goes on to the focused field (a form's own Enter). A focused
+        // button takes Enter itself.
+        QQuickItem *focused = m_root.window() ? m_root.window()->activeFocusItem() : nullptr;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->type() == QEvent::KeyPress
-            && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && m_root.overlays().pressDefaultButton()) {
+            && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && !KeyboardFocus::isButton(focused)
+            && m_root.overlays().pressDefaultButton()) {
             event->accept();
             return true;
         }

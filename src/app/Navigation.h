@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppRoot;
+class QKeyEvent;
 class QQuickItem;
 
 // The screens of the app; one is shown at a time.
@@ -77,6 +78,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QQuickItem *focusScope(QQuickItem *focused) const;
+    bool moveFocus(QKeyEvent *event);
+    void followKeyboardUse(const QEvent *event);
 
 private:
     void navigateTo(const QString &key);

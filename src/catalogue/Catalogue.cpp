@@ -444,6 +444,8 @@ void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, i
     placePageButtons(tiles);
     bool ok = false;
     const int totalPages = answer.text(QStringLiteral("moviesPaging/total_pages")).trimmed().toInt(&ok);
+    namePageButton(next, true, m_root.page + 1, ok ? totalPages : 0);
+    namePageButton(prev, false, m_root.page - 1, ok ? totalPages : 0);
     prev->setVisible(m_root.page != 1);
     // A total that is not a number never hides NEXT.
     next->setVisible(!(ok && m_root.page >= totalPages));
@@ -473,6 +475,13 @@ void Catalogue::placePageButtons(QQuickItem *tiles)
     placePageButtonPair(next, prev, std::min(gridWidth(), columns * rule.step + gridX));
     next->setY(rowY);
     prev->setY(rowY);
+}
+
+void Catalogue::namePageButton(QQuickItem *button, bool next, int target, int total)
+{
+    const QString what = next ? QStringLiteral("Next page") : QStringLiteral("Previous page");
+    const bool known = total > 0 && target >= 1 && target <= total;
+    button->setProperty("accessiblePage", known ? what + QStringLiteral(", page %1 of %2").arg(target).arg(total) : what);
 }
 
 QQuickItem *Catalogue::pageButton(QQuickItem *tiles, const QString &title, void (Catalogue::*handler)())

@@ -55,6 +55,9 @@ public:
     static inline const QString clipTileLayout = QStringLiteral("ClipTile.qml");
     static inline const QString musicTileLayout = QStringLiteral("MusicTile.qml");
     static inline const QString pageButtonLayout = QStringLiteral("PageButton.qml");
+    // What a screen reader hears of a page button: "Next page, page 2 of 5"
+    // (the page it leads to; without a known total, "Next page").
+    static void namePageButton(QQuickItem *button, bool next, int target, int total);
 
     explicit Catalogue(AppRoot &root);
     ~Catalogue() override;

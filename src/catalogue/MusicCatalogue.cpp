@@ -518,6 +518,8 @@ void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, 
     // PREV stands where it stands on every page, the last one too.
     const bool last = pageNumber >= total;
     Catalogue::placePageButtonPair(next, prev, catalogue.gridWidth());
+    Catalogue::namePageButton(next, true, pageNumber + 1, total);
+    Catalogue::namePageButton(prev, false, pageNumber - 1, total);
     prev->setVisible(pageNumber > 1);
     next->setVisible(!last);
 }

@@ -4,6 +4,7 @@
 #include "PurchaseCalls.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
+#include "core/Accessibility.h"
 #include "core/Elements.h"
 #include "core/TapButton.h"
 
@@ -18,6 +19,7 @@ void MusicTileBox::fillTexts()
     TileBox::fillTexts();
     Elements::setText(this, QStringLiteral("music_artist"), artist);
     Elements::setText(this, QStringLiteral("music_views"), QString::number(views) + QStringLiteral(" views"));
+    Accessibility::setName(this, artist.isEmpty() ? title : title + QStringLiteral(", ") + artist);
 }
 
 // Music tiles carry no badge; their first show makes both buttons tappable.

@@ -3,8 +3,11 @@
 #include "Catalogue.h"
 #include "PhotoCacher.h"
 #include "app/AppRoot.h"
+#include "core/Accessibility.h"
 #include "core/Elements.h"
 #include "core/Overlays.h"
+
+#include <QKeyEvent>
 
 namespace {
 const QString videoPlayerTitle = QStringLiteral("Norvi Video Player");
@@ -14,6 +17,23 @@ const QString notOptimized = QStringLiteral("Sorry this video is not yet optimiz
 TileBox::TileBox(QQuickItem *parent)
     : QQuickItem(parent)
 {
+    setActiveFocusOnTab(true);
+}
+
+void TileBox::componentComplete()
+{
+    QQuickItem::componentComplete();
+    Accessibility::makeButton(this, [this] { DoAction(); });
+}
+
+void TileBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!Accessibility::isPressKey(event) || event->isAutoRepeat()) {
+        QQuickItem::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    DoAction();
 }
 
 void TileBox::build()
@@ -29,6 +49,7 @@ void TileBox::build()
 void TileBox::fillTexts()
 {
     Elements::setText(this, QStringLiteral("Title"), title);
+    Accessibility::setName(this, title);
 }
 
 void TileBox::setKindBadge()

@@ -10,6 +10,8 @@ class AppRoot;
 // A movie or trailer tile: its picture, its title and a kind badge. A tap
 // opens the item's details; a tile of type 2 (a video that plays directly)
 // plays it instead. The creator sets the fields, then calls build() once.
+// A screen reader hears it as a button named by its title; it is a stop of
+// the keyboard's focus route.
 class TileBox : public QQuickItem
 {
     Q_OBJECT
@@ -34,11 +36,14 @@ public:
     void build();
     PhotoCacher *thumb() const { return m_thumb; }
 
-    // The tap, delivered by the list's scroller.
+    // The tap, delivered by the list's scroller, by a screen reader's press
+    // and by Space or Enter on the focused tile.
     Q_INVOKABLE virtual void DoAction();
     virtual void setShareParameters() {}
 
 protected:
+    void componentComplete() override;
+    void keyPressEvent(QKeyEvent *event) override;
     // The picture height asked for; movie tiles always ask 240.
     virtual QString pictureHeight() const { return QStringLiteral("240"); }
     virtual void fillTexts();

@@ -2,6 +2,7 @@
 
 #include "Logging.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,12 +35,15 @@ void LocalStore::reload()
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcStore) << "store file cannot be read, starting empty:" << file.errorString();
+        setAside();
         return;
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject()) {
         qCWarning(lcStore) << "store file is corrupt, starting empty:" << error.errorString();
+        file.close();
+        setAside();
         return;
     }
     const QJsonObject object = document.object();
@@ -54,6 +58,17 @@ void LocalStore::reload()
         else
             m_values.insert(it.key(), {Type::Text, value});
     }
+}
+
+// The unreadable file is kept for a look at what broke it; the next flush
+// writes a new one.
+void LocalStore::setAside()
+{
+    const QString aside = m_filePath + QStringLiteral(".unusable-")
+                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (QFile::rename(m_filePath, aside))
+        qCWarning(lcStore).noquote() << "the unreadable store is kept as" << aside;
+    m_wasReset = true;
 }
 
 bool LocalStore::flush()

@@ -3,11 +3,14 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 // The persistent key/value store of one installation. Values keep their type
 // (text, boolean or XML fragment). Writes stay in memory until flush(), which
 // replaces the file atomically: a crash leaves the old file or the new one,
-// never half of either. A missing or unreadable file reads as an empty store.
+// never half of either. A missing file reads as an empty store; one that
+// cannot be read as a store is set aside as "<name>.unusable-<time>" (kept,
+// logged) and the store starts empty.
 class LocalStore
 {
 public:
@@ -17,6 +20,8 @@ public:
 
     // Reads the file again, dropping unflushed writes.
     void reload();
+    // Whether a file was set aside since the last call: true once per reset.
+    bool takeReset() { return std::exchange(m_wasReset, false); }
     bool flush();
 
     bool contains(const QString &key) const { return m_values.contains(key); }
@@ -40,6 +45,9 @@ private:
         Type type = Type::Text;
         QString value;
     };
+    void setAside();
+
     QString m_filePath;
     QHash<QString, Entry> m_values;
+    bool m_wasReset = false;
 };

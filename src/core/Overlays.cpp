@@ -2,12 +2,15 @@
 
 #include "Elements.h"
 #include "GenderSelect.h"
+#include "FocusRing.h"
+#include "KeyboardFocus.h"
 #include "Scaling.h"
 #include "Scene.h"
 #include "api/AnswerLimits.h"
 #include "api/ServiceClient.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 // Where hidden boxes wait, off screen.
@@ -297,6 +300,7 @@ void Overlays::showBox(QQuickItem *item, bool leftEdge)
     raise(item);
     m_overOverlay.insert(item->objectName());
     ShowOverlay();
+    takeFocus(item);
 }
 
 void Overlays::hide(QQuickItem *item, qreal hiddenY)
@@ -305,6 +309,62 @@ void Overlays::hide(QQuickItem *item, qreal hiddenY)
         return;
     item->setVisible(false);
     item->setY(hiddenY);
+    giveFocusBack(item);
+}
+
+QQuickItem *Overlays::focusOnShow(QQuickItem *box) const
+{
+    const QString name = box->objectName();
+    // A form opened from the keyboard starts on its first field (opened by
+    // a tap, the field stays unfocused, its label showing and no on-screen
+    // keyboard popping up).
+    if (name == Box::loginModal || name == Box::UpdateProfileModal) {
+        QQuickItem *first = KeyboardFocus::first(box);
+        return first && KeyboardUse::instance().active() ? first : box;
+    }
+    // A box whose default is harmless starts on it. No key confirms a
+    // charge, a deletion or a logout: such a prompt, the purchase sheet and
+    // the boxes without a default take the focus themselves, so that Enter
+    // or Space presses nothing until Tab has chosen a button.
+    const char *defaultButton = nullptr;
+    if (name == Box::AlertBox)
+        defaultButton = "ok";
+    else if ((name == Box::PromptBox && m_promptConfirmsOnEnter) || name == Box::promptBoxUpdate
+             || name == Box::PushNotificationAlert || name == Box::TamvorNotification
+             || name == Box::OmbrelNotification)
+        defaultButton = "confirm";
+    QQuickItem *button = defaultButton ? Elements::find(box, QString::fromLatin1(defaultButton)) : nullptr;
+    return button ? button : box;
+}
+
+void Overlays::takeFocus(QQuickItem *box)
+{
+    QQuickWindow *window = box->window();
+    if (!window)
+        return;
+    QQuickItem *had = window->activeFocusItem();
+    if (had && had != window->contentItem() && !box->isAncestorOf(had))
+        m_focusBefore.insert(box->objectName(), had);
+    KeyboardFocus::give(focusOnShow(box));
+}
+
+void Overlays::giveFocusBack(QQuickItem *box)
+{
+    const QPointer<QQuickItem> had = m_focusBefore.take(box->objectName());
+    QQuickWindow *window = box->window();
+    if (!window)
+        return;
+    // Focus that another box or control has taken meanwhile stays there.
+    if (QQuickItem *focused = window->activeFocusItem();
+        focused && focused->activeFocusOnTab() && focused->isVisible() && !box->isAncestorOf(focused))
+        return;
+    if (had && had->isVisible() && had->isEnabled()) {
+        KeyboardFocus::give(had);
+        return;
+    }
+    if (const QString top = topmostBox(); !top.isEmpty())
+        if (QQuickItem *item = this->box(top))
+            KeyboardFocus::give(focusOnShow(item));
 }
 
 BusyWait::BusyWait(BusyWait &&other) noexcept

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class Overlays;
-class QQuickItem;
 class Scaling;
 class Scene;
 class ServiceClient;
@@ -52,6 +52,12 @@ private:
 // Each box has a close action: its close control and the back key (Escape on
 // the desktop) run it, so a box never traps the user. Boxes built elsewhere
 // register theirs with setCloseAction.
+//
+// A box that shows takes the keyboard focus (the login box its first field,
+// the alert its OK, a prompt its confirm only where Enter may confirm; a
+// prompt that charges, deletes or logs out and the purchase sheet take it
+// themselves, so that no key presses a button until Tab has chosen one) and
+// gives it back to the control that had it when it closes.
 class Overlays : public QObject
 {
     Q_OBJECT
@@ -206,6 +212,10 @@ private:
     // raised over the screens (the downloads box) is dimmed under a box too.
     void placeOverlay(QQuickItem *overlay);
     void wirePlaceholderCloseControls();
+    // The control of a box that takes the focus when the box shows.
+    QQuickItem *focusOnShow(QQuickItem *box) const;
+    void takeFocus(QQuickItem *box);
+    void giveFocusBack(QQuickItem *box);
     // Every box that can be shown over the screens, by name.
     QStringList boxNames() const;
     void hideOverlayUnlessABoxIsShown();
@@ -226,6 +236,8 @@ private:
     // The waits on, oldest first.
     QList<Wait> m_waits;
     int m_lastWaitId = sharedWaitId;
+    // Per shown box, the control that had the focus before it showed.
+    QHash<QString, QPointer<QQuickItem>> m_focusBefore;
 };
 
 // Names of the boxes of the root.

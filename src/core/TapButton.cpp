@@ -1,5 +1,8 @@
 #include "TapButton.h"
 
+#include "Accessibility.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
 
@@ -8,6 +11,51 @@ TapButton::TapButton(QQuickItem *parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
+    setActiveFocusOnTab(true);
+}
+
+void TapButton::componentComplete()
+{
+    QQuickItem::componentComplete();
+    Accessibility::makeButton(this, [this] { tapIfLive(); });
+}
+
+void TapButton::tapIfLive()
+{
+    if (isEnabled() && isVisible())
+        emit tapped();
+}
+
+// The key presses the button as a finger would: down on press, the tap on
+// release, so that a held key taps once.
+void TapButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!Accessibility::isPressKey(event)) {
+        QQuickItem::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        setPressed(true);
+    event->accept();
+}
+
+void TapButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!Accessibility::isPressKey(event)) {
+        QQuickItem::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || !m_pressed)
+        return;
+    setPressed(false);
+    tapIfLive();
+}
+
+void TapButton::focusOutEvent(QFocusEvent *event)
+{
+    setPressed(false);
+    QQuickItem::focusOutEvent(event);
 }
 
 void TapButton::mousePressEvent(QMouseEvent *event)
@@ -21,8 +69,8 @@ void TapButton::mouseReleaseEvent(QMouseEvent *event)
     const bool inside = contains(event->position());
     setPressed(false);
     event->accept();
-    if (inside && isEnabled() && isVisible())
-        emit tapped();
+    if (inside)
+        tapIfLive();
 }
 
 void TapButton::mouseUngrabEvent()

@@ -137,8 +137,8 @@ bool Database::DatabaseConnection()
     if (!QFileInfo::exists(m_filePath))
         return false; // nothing to set aside: the folder itself is missing
     moveAside();
-    m_wasReset = openFile();
-    return m_wasReset;
+    m_wasReset = true;
+    return openFile();
 }
 
 // SQLite gives its journals the database file's permissions, so the file is
@@ -549,6 +549,16 @@ bool Database::markMovieDownloadWanted(qint64 rowKey)
 {
     return runStatement(QStringLiteral("UPDATE moviedownloads SET automatic_download=1 WHERE SN=:SN"),
                         "markMovieDownloadWanted", {{QStringLiteral("SN"), rowKey}});
+}
+
+bool Database::markMovieKeptComplete(const QString &movieProductId, const QString &userId, qint64 bytes)
+{
+    return runStatement(QStringLiteral("UPDATE moviedownloads SET automatic_download=1, totalBytesLoaded=:bytes, "
+                                       "fileSize=:bytes, isOldDownload=0, isComplete=1 "
+                                       "WHERE movie_product_id=:movie_product_id AND user_id=:user_id"),
+                        "markMovieKeptComplete",
+                        {{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("bytes"), bytes},
+                         {QStringLiteral("user_id"), userId}});
 }
 
 bool Database::setMovieCompletedExpiry(const QString &movieProductId, const QString &expires, qint64 rowKey)

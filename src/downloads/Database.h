@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <optional>
+#include <utility>
 
 class QSqlQuery;
 
@@ -36,8 +37,9 @@ public:
     // The file and its journals are readable by their owner only.
     bool DatabaseConnection();
     bool isOpen() const { return m_db.isOpen(); }
-    // The last DatabaseConnection found the file unusable and made a new one.
-    bool wasReset() const { return m_wasReset; }
+    // A DatabaseConnection found the file unusable and made a new one since
+    // the last call: true once per reset.
+    bool takeReset() { return std::exchange(m_wasReset, false); }
     QString filePath() const { return m_filePath; }
 
     // loggedInUserId: the account that a table from before rows knew their
@@ -100,6 +102,9 @@ public:
     // now asked for on this phone: from here on it downloads and resumes as
     // a purchase made here does. By key (SN).
     bool markMovieDownloadWanted(qint64 rowKey);
+    // A listed row of the account userId whose file was found whole on disk
+    // (bytes long): complete, and from here on as a purchase made here.
+    bool markMovieKeptComplete(const QString &movieProductId, const QString &userId, qint64 bytes);
     // rowKey: the SN of the row whose completion was reported, 0 for every
     // row of the product. By key, not by owner: the home feed may have
     // claimed the row while the report was on its way.

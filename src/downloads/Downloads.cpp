@@ -12,6 +12,7 @@
 #include "core/StoreKeys.h"
 
 #include <QDir>
+#include <QUrl>
 
 Downloads::Downloads(AppRoot &root)
     : QObject(&root)
@@ -25,8 +26,15 @@ Downloads::~Downloads() = default;
 void Downloads::openDatabase()
 {
     const QString path = QDir(m_root.storageDir()).filePath(QStringLiteral("norviDB.db"));
-    if (!m_database || m_database->filePath() != path)
+    if (!m_database || m_database->filePath() != path) {
+        m_keptFiles.reset();
         m_database = std::make_unique<Database>(path);
+        m_keptFiles = std::make_unique<KeptFiles>(m_root.mediaNetwork(), *m_database, m_root.storageDir());
+        connect(m_keptFiles.get(), &KeptFiles::checked, this, [this](bool found) {
+            if (found)
+                rebuildMovieList();
+        });
+    }
     m_database->DatabaseConnection();
     m_database->createDownloadTables(currentUserId());
     m_database->CreateCountryTable();
@@ -224,8 +232,12 @@ void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies, const QString &a
             continue;
         }
         row.insert(QStringLiteral("user_id"), userId);
-        if (m_database->CheckIfMovieExist(productId, userId) == 0 && m_database->insertMovie(row))
+        if (m_database->CheckIfMovieExist(productId, userId) == 0 && m_database->insertMovie(row)) {
             ++added;
+            // A file downloaded before its row was lost is found, not fetched again.
+            m_keptFiles->check(productId, userId, row.value(QStringLiteral("fileName")).toString(),
+                               QUrl(row.value(QStringLiteral("downloadUrl")).toString()));
+        }
     }
     if (added > 0)
         addNewestMovies(added);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DownloadsBox.h"
+#include "KeptFiles.h"
 #include "api/Endpoints.h"
 #include "api/XmlNode.h"
 #include "purchase/RequestGuard.h"
@@ -32,6 +33,8 @@ public:
     // over by the app before the box is first built.
     void setWatchPositions(WatchPositions *positions) { m_positions = positions; }
     WatchPositions *watchPositions() const { return m_positions; }
+    // Finds the files of movies listed again after their rows were lost.
+    KeptFiles &keptFiles() { return *m_keptFiles; }
     DownloadsBox &box() { return m_box; }
 
     // --- the box --------------------------------------------------------------
@@ -130,6 +133,7 @@ private:
 
     AppRoot &m_root;
     std::unique_ptr<Database> m_database;
+    std::unique_ptr<KeptFiles> m_keptFiles;
     DownloadsBox m_box;
     WatchPositions *m_positions = nullptr;
     // The account whose movies the box's movies list holds.

@@ -4,11 +4,13 @@
 
 #include "DownloadTile.h"
 #include "app/AppRoot.h"
+#include "core/KeyboardFocus.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
 #include "core/TapButton.h"
 
+#include <QQuickWindow>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <cmath>
@@ -403,11 +405,37 @@ void DownloadsBox::show(int movieRows)
     QQuickItem *box = item();
     if (!box)
         return;
+    const bool opening = !box->isVisible();
     box->setVisible(true);
     box->setPosition({0, 0});
     m_root.overlays().raise(box);
     m_noMovies = movieRows == 0;
     showBlankIfEmpty();
+    if (opening)
+        takeFocus(box);
+}
+
+// The box opens on its list's first tile (or its first control when the
+// list is empty).
+void DownloadsBox::takeFocus(QQuickItem *box)
+{
+    QQuickWindow *window = box->window();
+    if (!window)
+        return;
+    m_focusBefore = window->activeFocusItem();
+    QQuickItem *firstTile = KeyboardFocus::first(container(m_shown));
+    KeyboardFocus::give(firstTile ? firstTile : KeyboardFocus::first(box));
+}
+
+void DownloadsBox::giveFocusBack(QQuickItem *box)
+{
+    QQuickWindow *window = box->window();
+    QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
+    if (focused && focused->activeFocusOnTab() && focused->isVisible() && !box->isAncestorOf(focused))
+        return;
+    if (m_focusBefore && m_focusBefore->isVisible())
+        KeyboardFocus::give(m_focusBefore);
+    m_focusBefore = nullptr;
 }
 
 // The empty-box text speaks of movies: it stands over the movies list only,
@@ -422,8 +450,10 @@ void DownloadsBox::showBlankIfEmpty()
 
 void DownloadsBox::hide()
 {
-    if (QQuickItem *box = item())
+    if (QQuickItem *box = item(); box && box->isVisible()) {
         box->setVisible(false);
+        giveFocusBack(box);
+    }
 }
 
 void DownloadsBox::onHide()

@@ -102,11 +102,16 @@ private:
     void makeItem(List list, int slot);
     void releaseItems();
     QQmlComponent *layoutOf(const QString &file);
+    void takeFocus(QQuickItem *box);
+    void giveFocusBack(QQuickItem *box);
 
     AppRoot &m_root;
     bool m_wired = false;
     List m_tab = List::Movies;
     List m_shown = List::Movies;
+    // The control that had the keyboard focus before the box opened; it
+    // gets it back when the box closes.
+    QPointer<QQuickItem> m_focusBefore;
     // The movie row count the box was last shown with (used until the movies list is built).
     bool m_noMovies = false;
     QPointer<ScrollUI> m_scroll;

@@ -6,6 +6,7 @@
 #include "StreamReporter.h"
 #include "WatchPositions.h"
 #include "app/AppRoot.h"
+#include "core/Accessibility.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
@@ -15,6 +16,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QQuickWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -184,10 +188,15 @@ void VideoPlayer::bind()
 
     if (auto *screen = Elements::find<PressPad>(m_item, QStringLiteral("screen")))
         connect(screen, &PressPad::pressed, this, &VideoPlayer::PlayPause);
-    if (auto *pause = Elements::find<PressPad>(bar, QStringLiteral("PauseBtn")))
+    if (auto *pause = Elements::find<PressPad>(bar, QStringLiteral("PauseBtn"))) {
         connect(pause, &PressPad::pressed, this, &VideoPlayer::PauseVideo);
-    if (auto *play = Elements::find<PressPad>(bar, QStringLiteral("PlayBtn")))
+        Accessibility::onPressAction(pause, this, [this] { PauseVideo(); });
+    }
+    if (auto *play = Elements::find<PressPad>(bar, QStringLiteral("PlayBtn"))) {
         connect(play, &PressPad::pressed, this, &VideoPlayer::ResumeVideo);
+        Accessibility::onPressAction(play, this, [this] { ResumeVideo(); });
+    }
+    bindKeys();
     const auto scrubHere = [this, bar](QPointF at) { scrubTo(bar->mapFromScene(at).x()); };
     if (auto *scrubber = Elements::find<PressPad>(bar, QStringLiteral("Scrubber"))) {
         connect(scrubber, &PressPad::pressed, this, &VideoPlayer::Scrub);
@@ -206,6 +215,62 @@ void VideoPlayer::bind()
         connect(track, &PressPad::moved, this, scrubHere);
         connect(track, &PressPad::released, this, &VideoPlayer::FeedBack);
     }
+}
+
+// The player takes the keyboard when it opens; keys its focused control
+// does not use come up to it.
+void VideoPlayer::bindKeys()
+{
+    if (!m_item)
+        return;
+    m_item->installEventFilter(this);
+    // A control of the player that has it already (the resume offer) keeps it.
+    QQuickWindow *window = m_item->window();
+    QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
+    if (!focused || !m_item->isAncestorOf(focused))
+        m_item->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+bool VideoPlayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_item || event->type() != QEvent::KeyPress)
+        return PlayerBase::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Space:
+        if (!key->isAutoRepeat()) {
+            if (videoIsPlaying)
+                PauseVideo();
+            else
+                ResumeVideo();
+        }
+        break;
+    case Qt::Key_Left:
+        seekBy(-KEY_SEEK_MS);
+        break;
+    case Qt::Key_Right:
+        seekBy(KEY_SEEK_MS);
+        break;
+    default:
+        return PlayerBase::eventFilter(watched, event);
+    }
+    key->accept();
+    return true;
+}
+
+void VideoPlayer::seekBy(qint64 deltaMs)
+{
+    if (!hasLength() || m_state == State::Error || isScrubbing)
+        return;
+    const qint64 from = std::llround(streamTime() * 1000);
+    const qint64 target = std::clamp<qint64>(from + deltaMs, 0, std::llround(vDuration * 1000));
+    if (target >= lastFrameMs()) {
+        dragScrubberTo(m_root.scaling().SW);
+        endAtTheMarker();
+        return;
+    }
+    dragScrubberTo(target / 1000.0 * m_root.scaling().SW / vDuration);
+    seekTo(target);
 }
 
 // --- states ------------------------------------------------------------------------

@@ -83,6 +83,12 @@ public:
     void scrubTo(qreal x);
     qreal scrubberX() const;
 
+    // The keyboard's step along the video (Left and Right).
+    static constexpr qint64 KEY_SEEK_MS = 10000;
+    // Moves the position by deltaMs, held inside the video; past its last
+    // frame the video ends as it does when it plays to the end.
+    void seekBy(qint64 deltaMs);
+
     QUrl source() const { return m_stream.source(); }
     State state() const { return m_state; }
     // The stream's time in seconds; the whole length once it has ended.
@@ -103,8 +109,14 @@ signals:
     // A report handled by NetStatus (for the debug log and tests).
     void reported(StreamReport report);
 
+protected:
+    // Space plays and pauses, Left and Right seek, on the player and on its
+    // controls (a focused button keeps its own Space).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void bind();
+    void bindKeys();
     void onMetadata(qint64 durationMs);
     void showBuffer(bool visible);
     void hidePanel(const QString &name);

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +28,38 @@ void ScrollUI::componentComplete()
 {
     QQuickItem::componentComplete();
     m_initY = y();
+}
+
+void ScrollUI::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window)
+        connect(value.window, &QQuickWindow::activeFocusItemChanged, this, &ScrollUI::keepFocusInSight,
+                Qt::UniqueConnection);
+}
+
+// The focused control comes into sight with a margin to spare, the list
+// held inside its ends.
+void ScrollUI::keepFocusInSight()
+{
+    QQuickItem *content = container();
+    QQuickItem *focused = window() ? window()->activeFocusItem() : nullptr;
+    if (!content || !focused || !isVisible() || !content->isAncestorOf(focused))
+        return;
+    constexpr qreal margin = 12;
+    const qreal shown = hasScrollHeight() ? std::min(m_scrollHeight, height()) : height();
+    const QRectF place = focused->mapRectToItem(this, QRectF(0, 0, focused->width(), focused->height()));
+    qreal shift = 0;
+    if (place.top() < margin)
+        shift = margin - place.top();
+    else if (place.bottom() > shown - margin)
+        shift = std::max(margin - place.top(), shown - margin - place.bottom());
+    if (shift == 0)
+        return;
+    const qreal lowest = std::min<qreal>(0, shown - content->height());
+    if (m_obj)
+        m_obj->halt();
+    content->setY(std::clamp(content->y() + shift, lowest, qreal(0)));
 }
 
 void ScrollUI::setScrollHeight(qreal height)

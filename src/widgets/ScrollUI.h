@@ -10,7 +10,8 @@
 // A scrollable list: its child item named "Container" holds the list's items
 // and is moved by a kinetic scroller (ScrollArea) once the owner has rendered
 // it. Presses, drags, releases and the mouse wheel over the list reach the
-// scroller; buttons inside the list keep their own taps.
+// scroller; buttons inside the list keep their own taps. A control inside
+// that takes the keyboard focus is scrolled into sight.
 class ScrollUI : public QQuickItem
 {
     Q_OBJECT
@@ -58,8 +59,10 @@ protected:
     void touchEvent(QTouchEvent *event) override;
     bool childMouseEventFilter(QQuickItem *item, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    void keepFocusInSight();
     void watchForRelease(bool watch);
     QPointer<QWindow> m_watchedWindow;
     static QEvent::Type mouseTypeOf(QEvent::Type touchType);

@@ -52,7 +52,7 @@ private slots:
         Database &again = open();
         QCOMPARE(again.GetMovieDownloadsNum(), 1);
         QVERIFY(QFile::exists(m_env->file("norviDB.db")));
-        QVERIFY(!again.wasReset());
+        QVERIFY(!again.takeReset());
     }
 
     // Nobody but the owner reads the downloads, the accounts they belong to
@@ -337,7 +337,8 @@ private slots:
         Database &db = open();
         QVERIFY(db.insertMovie(movie("1")));
         QCOMPARE(db.GetMovieDownloadsNum(), 1);
-        QVERIFY(db.wasReset());
+        QVERIFY(db.takeReset());
+        QVERIFY(!db.takeReset());
         const QStringList aside = QDir(m_env->dataDir()).entryList({QStringLiteral("norviDB.db.unusable-*")},
                                                                    QDir::AllEntries | QDir::NoDotAndDotDot);
         QVERIFY2(!aside.isEmpty(), qPrintable(QDir(m_env->dataDir()).entryList().join(u' ')));

@@ -76,18 +76,24 @@ class PromptsTest : public ServiceSuite
     }
 
 private slots:
-    // "Confirm Logout" from the settings page: Return logs out, Escape
-    // cancels and keeps the login; the page under the prompt is dimmed.
+    // "Confirm Logout" from the settings page: no key logs out by default
+    // (Return and Space leave the question up and the login kept), Escape
+    // cancels and keeps the login, only its Yes logs out; the page under the
+    // prompt is dimmed.
     void logoutPromptAnswersTheKeys_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("loggedOut");
-        QTest::newRow("Return logs out") << int(Qt::Key_Return) << true;
-        QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << false;
+        QTest::newRow("Return leaves the question up") << int(Qt::Key_Return) << false << false;
+        QTest::newRow("Space leaves the question up") << int(Qt::Key_Space) << false << false;
+        QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << true << false;
+        QTest::newRow("Yes logs out") << 0 << true << true;
     }
     void logoutPromptAnswersTheKeys()
     {
         QFETCH(int, key);
+        QFETCH(bool, closes);
         QFETCH(bool, loggedOut);
         startLoggedIn();
         tap(onScreen(root().navigation().current(), QStringLiteral("settingsBtn")));
@@ -100,17 +106,21 @@ private slots:
         QVERIFY(dimmedShare(page, grab(QStringLiteral("logout-prompt"))) > 0.95);
 
         QSignalSpy restarted(&root(), &AppRoot::startSequenceFinished);
-        QTest::keyClick(window(), Qt::Key(key));
-        QVERIFY(!root().overlays().isShown(Box::PromptBox));
+        if (key)
+            QTest::keyClick(window(), Qt::Key(key));
+        else
+            tap(Elements::find(root().element(Box::PromptBox), QStringLiteral("confirm")));
+        QCOMPARE(root().overlays().isShown(Box::PromptBox), !closes);
         QCOMPARE(restarted.count(), loggedOut ? 1 : 0);
         QCOMPARE(root().isLoggedIn(), !loggedOut);
-        if (!loggedOut)
+        if (closes && !loggedOut)
             QVERIFY(root().overlays().topmostBox().isEmpty());
     }
 
     // Over My Box: the renewal prompt charges the wallet, so Return leaves
-    // it open and sends nothing; only its button renews. The delete prompt
-    // is a plain yes/no: Return deletes. Both dim the box under them.
+    // it open and sends nothing; only its button renews. Nor does Return
+    // delete: the delete prompt stays up until its Yes. Both dim the box
+    // under them.
     void promptsOverMyBox()
     {
         m_app = std::make_unique<AppHarness>(m_service->base());

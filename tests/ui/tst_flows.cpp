@@ -1,3 +1,4 @@
+#include "DownloadRows.h"
 #include "ServiceSuite.h"
 #include "ScreenChecks.h"
 #include "WindowInput.h"
@@ -86,19 +87,9 @@ class FlowsTest : public ServiceSuite
     QString media(qint64 size) const { return m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size); }
     static Database::Row downloadRow(int n, const QString &type, const QString &title, const QString &url)
     {
-        return {{"id", n}, {"movie_product_id", QString::number(n)}, {"title", title},
-                {"artwork", QStringLiteral("zarnel-%1.jpg").arg(n)},
-                {"fileName", QStringLiteral("movie-%1.mp4").arg(n)}, {"downloadUrl", url},
-                {"expires", "2099-12-26 00:00:00"}, {"views", 0}, {"max_views", 5}, {"purchaseType", type},
-                {"purchase_id", "1"}, {"automatic_download", 1}, {"totalBytesLoaded", 0},
-                {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
+        return DownloadRows::movie(n, type, title, url);
     }
-    void writeFile(const QString &name, qint64 size)
-    {
-        QFile file(m_app->dataDir() + QLatin1Char('/') + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(QByteArray(size, 'x')), size);
-    }
+    void writeFile(const QString &name, qint64 size) { DownloadRows::writeFile(m_app->dataDir(), name, size); }
     // A logged-in app whose download tables a previous run filled, as fill
     // writes them.
     void prepareDownloads(const std::function<void(Database &)> &fill,

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "downloads/Database.h"
+
+#include <QFile>
+#include <QtTest>
+
+// The downloads table's rows and files as a previous run left them, for the
+// suites that open My Box on a window.
+namespace DownloadRows {
+
+// Movie n, not yet downloaded, from url; its file is movie-n.mp4.
+inline Database::Row movie(int n, const QString &type, const QString &title, const QString &url)
+{
+    return {{"id", n}, {"movie_product_id", QString::number(n)}, {"title", title},
+            {"artwork", QStringLiteral("zarnel-%1.jpg").arg(n)},
+            {"fileName", QStringLiteral("movie-%1.mp4").arg(n)}, {"downloadUrl", url},
+            {"expires", "2099-12-26 00:00:00"}, {"views", 0}, {"max_views", 5}, {"purchaseType", type},
+            {"purchase_id", "1"}, {"automatic_download", 1}, {"totalBytesLoaded", 0},
+            {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
+}
+
+// A file of size bytes in the storage directory dir.
+inline void writeFile(const QString &dir, const QString &name, qint64 size)
+{
+    QFile file(dir + QLatin1Char('/') + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(QByteArray(size, 'x')), size);
+}
+
+}
