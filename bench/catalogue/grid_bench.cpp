@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 
 #include "../common/Figures.h"
+#include "../common/MovieElements.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,21 +50,6 @@ constexpr int pictures = 40;
 constexpr int scrollFrames = 60;
 constexpr qreal scrollStep = 37;
 
-// Movie elements as a list answer holds them, without the answer's cap.
-QList<XmlNode> movieElements(int tiles)
-{
-    QString xml = QStringLiteral("<movies>");
-    for (int i = 1; i <= tiles; ++i)
-        xml += QStringLiteral("<Movie><movie_id>%1</movie_id><movie_title>Movie %1</movie_title>"
-                              "<movie_artwork>grid-%2.jpg</movie_artwork></Movie>")
-                   .arg(i)
-                   .arg(i % pictures);
-    xml += QStringLiteral("</movies>");
-    QList<XmlNode> movies;
-    for (XmlNode movie = ServiceAnswer::parseText(xml)->firstChild(); !movie.isNull(); movie = movie.nextSibling())
-        movies.append(movie);
-    return movies;
-}
 
 }
 
@@ -97,7 +83,7 @@ int main(int argc, char **argv)
     }
     std::map<int, QList<XmlNode>> movies;
     for (size_t i = 0; i < std::size(sizes); ++i)
-        movies[sizes[i]] = movieElements(sizes[i]);
+        movies[sizes[i]] = bench::movieElements(sizes[i], pictures);
     const QString image = root.addresses.IMAGE;
     Catalogue &catalogue = root.catalogue();
     auto fill = [&](int tiles) {

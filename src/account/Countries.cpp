@@ -72,17 +72,12 @@ void Countries::getCountryList()
 void Countries::StoreCountryList(const ServiceAnswer &answer)
 {
     m_root.overlays().GetBusy(Texts::pleaseWait);
-    Database &database = m_root.downloads().database();
-    int inserted = 0;
-    for (const XmlNode &country : countryRecords(answer)) {
-        const QString id = country.text(QStringLiteral("country_id"));
-        if (id.isEmpty() || database.countCountry(id) > 0)
-            continue;
-        if (database.insertCountry({{QStringLiteral("country_id"), id},
-                                    {QStringLiteral("calling_code"), country.text(QStringLiteral("calling_code"))},
-                                    {QStringLiteral("short_name"), country.text(QStringLiteral("short_name"))}}))
-            ++inserted;
-    }
+    Database::Rows countries;
+    for (const XmlNode &country : countryRecords(answer))
+        countries.append({{QStringLiteral("country_id"), country.text(QStringLiteral("country_id"))},
+                          {QStringLiteral("calling_code"), country.text(QStringLiteral("calling_code"))},
+                          {QStringLiteral("short_name"), country.text(QStringLiteral("short_name"))}});
+    const int inserted = m_root.downloads().database().insertCountries(countries);
     m_root.overlays().DoneBusy();
     emit countryListStored(inserted);
 }

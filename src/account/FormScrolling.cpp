@@ -2,7 +2,9 @@
 
 #include "widgets/ScrollUI.h"
 
+#include <QPointer>
 #include <QQuickItem>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -57,20 +59,69 @@ void revealInList(ScrollUI *list, QQuickItem *item)
     if (offset != current)
         content->setY(-offset);
 }
+
+// The nearest scrolling ancestor of item: a list, or a Flickable.
+QQuickItem *scrollerOf(QQuickItem *item)
+{
+    for (QQuickItem *holder = item ? item->parentItem() : nullptr; holder; holder = holder->parentItem())
+        if (qobject_cast<ScrollUI *>(holder) || holder->inherits("QQuickFlickable"))
+            return holder;
+    return nullptr;
+}
+
+// Takes the wheel turns that reach a form's Flickable (the boxes and buttons
+// in it let them go on to it) and moves the form by whole notches.
+class WheelSteps : public QObject
+{
+public:
+    explicit WheelSteps(QQuickItem *flickable)
+        : QObject(flickable)
+        , m_flickable(flickable)
+    {
+        flickable->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel || !m_flickable)
+            return false;
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const qreal maxOffset = m_flickable->property("contentHeight").toReal() - m_flickable->height();
+        const qreal steps = wheel->angleDelta().y() / 120.0;
+        if (maxOffset <= 0 || steps == 0) {
+            wheel->ignore();
+            return true;
+        }
+        const qreal current = m_flickable->property("contentY").toReal();
+        const qreal offset = std::clamp(current - steps * FormScrolling::wheelNotch, 0.0, maxOffset);
+        QMetaObject::invokeMethod(m_flickable, "cancelFlick");
+        if (offset != current)
+            m_flickable->setProperty("contentY", offset);
+        wheel->accept();
+        return true;
+    }
+
+private:
+    QPointer<QQuickItem> m_flickable;
+};
+}
+
+void FormScrolling::followWheel(QQuickItem *item)
+{
+    QQuickItem *scroller = scrollerOf(item);
+    static const char *const taken = "wheelSteps";
+    if (!scroller || qobject_cast<ScrollUI *>(scroller) || scroller->property(taken).toBool())
+        return;
+    scroller->setProperty(taken, true);
+    new WheelSteps(scroller);
 }
 
 void FormScrolling::reveal(QQuickItem *item)
 {
-    if (!item)
-        return;
-    for (QQuickItem *holder = item->parentItem(); holder; holder = holder->parentItem()) {
-        if (auto *list = qobject_cast<ScrollUI *>(holder)) {
-            revealInList(list, item);
-            return;
-        }
-        if (holder->inherits("QQuickFlickable")) {
-            revealInFlickable(holder, item);
-            return;
-        }
-    }
+    QQuickItem *scroller = scrollerOf(item);
+    if (auto *list = qobject_cast<ScrollUI *>(scroller))
+        revealInList(list, item);
+    else if (scroller)
+        revealInFlickable(scroller, item);
 }

@@ -13,4 +13,15 @@ namespace FormScrolling {
 // button) where the window is tall enough; the top of item comes first.
 void reveal(QQuickItem *item);
 
+// Lets the mouse wheel scroll the form that holds item, as it scrolls every
+// list: a notch moves it wheelNotch units, within its ends. A Flickable's own
+// wheel handling turns a notch into a flick from the time between turns,
+// which leaves a form where it was or barely moves it. A form that fits lets
+// the turn go on to what lies under it. Set up once per scroller; a list
+// (ScrollUI) holding the form has a wheel of its own.
+void followWheel(QQuickItem *item);
+
+// How far a notch of the wheel moves a form.
+constexpr double wheelNotch = 60;
+
 }

@@ -275,6 +275,9 @@ void LabelledTextBox::keyPressEvent(QKeyEvent *event)
 void LabelledTextBox::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
+    // In a window, the box's form has its scroller around it.
+    if (change == ItemSceneChange && value.window)
+        FormScrolling::followWheel(this);
     if (change == ItemVisibleHasChanged && !value.boolValue && hasInputFocus())
         m_caption->setFocus(false);
 }

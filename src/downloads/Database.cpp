@@ -320,22 +320,51 @@ bool Database::addMovieOwners(const QString &loggedInUserId)
     if (m_db.record(QStringLiteral("moviedownloads")).contains(ownerColumn))
         return true;
     const char *operation = "addMovieOwners";
-    if (!m_db.transaction()) {
-        logFailure(operation, m_db.lastError());
-        return false;
-    }
-    const bool added = runStatement(QStringLiteral("ALTER TABLE moviedownloads ADD COLUMN user_id TEXT"), operation)
-                       && (loggedInUserId.isEmpty()
-                           || runStatement(QStringLiteral("UPDATE moviedownloads SET user_id=:user_id"), operation,
-                                           {{ownerColumn, loggedInUserId}}));
-    if (added && m_db.commit()) {
+    const bool added = allOrNothing(operation, [&] {
+        return runStatement(QStringLiteral("ALTER TABLE moviedownloads ADD COLUMN user_id TEXT"), operation)
+               && (loggedInUserId.isEmpty()
+                   || runStatement(QStringLiteral("UPDATE moviedownloads SET user_id=:user_id"), operation,
+                                   {{ownerColumn, loggedInUserId}}));
+    });
+    if (added)
         qCInfo(lcDatabase) << "movie rows now carry their account"
                            << (loggedInUserId.isEmpty() ? "(none logged in: left unclaimed)" : "");
-        return true;
-    }
-    logFailure(operation, m_db.lastError());
-    m_db.rollback();
+    return added;
+}
+
+// A savepoint rather than BEGIN, so that this nests inside another one (the
+// tables created together at start-up): the outermost release commits.
+bool Database::allOrNothing(const char *operation, const std::function<bool()> &work)
+{
+    if (!runStatement(QStringLiteral("SAVEPOINT allOrNothing"), operation))
+        return false;
+    const bool done = work();
+    if (!done)
+        runStatement(QStringLiteral("ROLLBACK TO allOrNothing"), operation);
+    if (runStatement(QStringLiteral("RELEASE allOrNothing"), operation))
+        return done;
+    // The commit failed (a full disk, a lock): leave no transaction open
+    // behind the statements that follow.
+    if (!m_db.rollback())
+        logFailure(operation, m_db.lastError());
     return false;
+}
+
+// Each statement outside a transaction is a commit of its own, with a sync of
+// the file; on a first launch the dozen statements that make the tables cost
+// a dozen syncs before the home can be shown. Made together, they cost one.
+// A table that cannot be made does not keep the others from being made.
+bool Database::createAppTables(const QString &loggedInUserId)
+{
+    bool all = true;
+    const bool committed = allOrNothing("createAppTables", [&] {
+        all = createDownloadTables(loggedInUserId);
+        all = CreateCountryTable() && all;
+        all = CreateMediaValidatorTable() && all;
+        all = CreateWatchPositionsTable() && all;
+        return true;
+    });
+    return committed && all;
 }
 
 bool Database::CreateTrailersTable()
@@ -845,4 +874,20 @@ int Database::countCountry(const QString &countryId)
 bool Database::insertCountry(const Row &values)
 {
     return insert(QStringLiteral("countries"), countryColumns, values, "StoreCountryList");
+}
+
+// A list of some two hundred countries, a commit (and a sync) each, would
+// hold the first home back on a first launch; the list goes in as one.
+int Database::insertCountries(const Rows &countries)
+{
+    int inserted = 0;
+    const bool committed = allOrNothing("StoreCountryList", [&] {
+        for (const Row &country : countries) {
+            const QString id = country.value(QStringLiteral("country_id")).toString();
+            if (!id.isEmpty() && countCountry(id) == 0 && insertCountry(country))
+                ++inserted;
+        }
+        return true;
+    });
+    return committed ? inserted : 0;
 }

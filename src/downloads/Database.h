@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -54,6 +55,9 @@ public:
     bool deleteTamvorContentTable();
     bool CreateMediaValidatorTable();
     bool CreateWatchPositionsTable();
+    // Every table the app opens with (the three above, countries, media
+    // validators, watch positions), made in one commit.
+    bool createAppTables(const QString &loggedInUserId = {});
 
     // --- mediavalidators -----------------------------------------------------
     // The ETag or Last-Modified of the server's file that a media file holds
@@ -159,6 +163,9 @@ public:
     // Rows of one country id (the fill skips countries it already holds).
     int countCountry(const QString &countryId);
     bool insertCountry(const Row &values);
+    // The countries whose id the table does not hold yet, in one commit; how
+    // many went in.
+    int insertCountries(const Rows &countries);
 
     // A whole REAL as an integer, anything else as it is.
     static QVariant readBack(const QVariant &value);
@@ -166,6 +173,9 @@ public:
 private:
     bool indexFileNames(const char *table);
     bool addMovieOwners(const QString &loggedInUserId);
+    // Runs work inside a savepoint: all of what it wrote is kept when it
+    // returns true and the savepoint is committed, none of it otherwise.
+    bool allOrNothing(const char *operation, const std::function<bool()> &work);
     // A table of trailer or music-video downloads: its name and key column.
     struct Table
     {

@@ -36,10 +36,7 @@ void Downloads::openDatabase()
         });
     }
     m_database->DatabaseConnection();
-    m_database->createDownloadTables(currentUserId());
-    m_database->CreateCountryTable();
-    m_database->CreateMediaValidatorTable();
-    m_database->CreateWatchPositionsTable();
+    m_database->createAppTables(currentUserId());
 }
 
 void Downloads::CreateTamvorVideoTable()

@@ -39,12 +39,18 @@ private slots:
     void anEarlierDatabaseKeepsEveryRowAndColumn_data()
     {
         QTest::addColumn<QString>("loggedIn");
-        QTest::newRow("someone logged in") << QStringLiteral("7");
-        QTest::newRow("nobody logged in") << QString();
+        // withEveryTable: made as the app opens its file, every table in one
+        // commit, the account column's own step nested inside it.
+        QTest::addColumn<bool>("withEveryTable");
+        QTest::newRow("someone logged in") << QStringLiteral("7") << false;
+        QTest::newRow("nobody logged in") << QString() << false;
+        QTest::newRow("someone logged in, every table") << QStringLiteral("7") << true;
+        QTest::newRow("nobody logged in, every table") << QString() << true;
     }
     void anEarlierDatabaseKeepsEveryRowAndColumn()
     {
         QFETCH(QString, loggedIn);
+        QFETCH(bool, withEveryTable);
         QList<Database::Row> written{movie(1, {}), movie(2, {}, "Rent"), movie(3, {}, "Stream")};
         written[0].insert("purchase_id", "00077");
         written[1].insert("totalBytesLoaded", 123456);
@@ -59,7 +65,7 @@ private slots:
         {
             Database db(path());
             QVERIFY(db.DatabaseConnection());
-            QVERIFY(db.createDownloadTables(loggedIn));
+            QVERIFY(withEveryTable ? db.createAppTables(loggedIn) : db.createDownloadTables(loggedIn));
             const Database::Rows rows = db.listMovies();
             QCOMPARE(rows.size(), 3);
             for (int i = 0; i < rows.size(); ++i) {

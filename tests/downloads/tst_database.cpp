@@ -88,6 +88,41 @@ private slots:
         }
     }
 
+    // The tables the app opens with are made in one commit: another
+    // connection sees every one of them, and rows written after are kept.
+    void tablesMadeTogetherAreCommitted()
+    {
+        m_db = std::make_unique<Database>(m_env->file(QStringLiteral("norviDB.db")));
+        QVERIFY(m_db->DatabaseConnection());
+        QVERIFY(m_db->createAppTables(QStringLiteral("7")));
+        QVERIFY(m_db->insertMovie(movie("11")));
+        QVERIFY(m_db->setMediaValidator("dune.mp4", "\"900-v3\""));
+        QVERIFY(m_db->setWatchPosition("movie:11", 5000, 90000));
+        QVERIFY(m_db->insertCountry({{"country_id", "160"}, {"calling_code", "234"}, {"short_name", "Nigeria"}}));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(m_env->file(QStringLiteral("norviDB.db")));
+            QVERIFY(other.open());
+            QStringList tables = other.tables();
+            tables.sort();
+            for (const char *table : {"countries", "mediavalidators", "moviedownloads", "tamvordownloads",
+                                      "trailerdownloads", "watchpositions"})
+                QVERIFY2(tables.contains(QLatin1String(table)), qPrintable(tables.join(u' ')));
+            QSqlQuery rows(QStringLiteral("SELECT COUNT(*) FROM moviedownloads"), other);
+            QVERIFY(rows.next());
+            QCOMPARE(rows.value(0).toInt(), 1);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        m_db.reset();
+        Database again(m_env->file(QStringLiteral("norviDB.db")));
+        QVERIFY(again.DatabaseConnection());
+        QVERIFY(again.createAppTables(QStringLiteral("7")));
+        QCOMPARE(again.GetMovieDownloadsNum(QStringLiteral("7")), 1);
+        QCOMPARE(again.mediaValidator("dune.mp4"), QByteArray("\"900-v3\""));
+        QCOMPARE(again.isCountryListSaved(), 1);
+    }
+
     void textStaysTextAndWholeNumbersStayWhole()
     {
         Database &db = open();
@@ -350,6 +385,15 @@ private slots:
         QCOMPARE(db.isCountryListSaved(), 0);
         QVERIFY(db.insertCountry({{"country_id", "160"}, {"calling_code", "234"}, {"short_name", "Nigeria"}}));
         QCOMPARE(db.isCountryListSaved(), 1);
+        // A whole list adds only the countries not held yet.
+        const Database::Rows list{{{"country_id", "160"}, {"calling_code", "234"}, {"short_name", "Nigeria"}},
+                                  {{"country_id", "83"}, {"calling_code", "233"}, {"short_name", "Ghana"}},
+                                  {{"country_id", ""}, {"calling_code", "1"}, {"short_name", "Nowhere"}},
+                                  {{"country_id", "110"}, {"calling_code", "254"}, {"short_name", "Kenya"}}};
+        QCOMPARE(db.insertCountries(list), 2);
+        QCOMPARE(db.insertCountries(list), 0);
+        for (const char *id : {"160", "83", "110"})
+            QCOMPARE(db.countCountry(id), 1);
     }
 
     void failuresAreLoggedAndCountZero()
