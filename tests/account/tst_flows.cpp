@@ -22,6 +22,11 @@
 #include "downloads/DownloadTile.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <map>
 
 // Every account flow against the development service over loopback, driven
 // through the window with real taps and key events.
@@ -30,6 +35,18 @@ class FlowsTest : public ServiceSuite
     Q_OBJECT
 
     std::unique_ptr<AccountDriver> m_input;
+
+    // Every registration and password answer since the app started. Taps and
+    // key events run the event loop, so a quick answer can come inside the
+    // action that asked for it, before any wait begins: a spy made after the
+    // action would miss it. Each wait takes the next answer of its step that
+    // no earlier wait took.
+    struct StepAnswers
+    {
+        std::unique_ptr<QSignalSpy> spy;
+        QHash<QString, int> taken;
+    };
+    std::map<const QObject *, StepAnswers> m_stepAnswers;
 
     bool ScreenCheckInWindow(QQuickItem *item)
     {
@@ -52,6 +69,13 @@ class FlowsTest : public ServiceSuite
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window));
         m_input = std::make_unique<AccountDriver>(*m_app);
+        recordStepAnswers(account().registration());
+        recordStepAnswers(account().passwords());
+    }
+    template <typename Controller>
+    void recordStepAnswers(Controller &controller)
+    {
+        m_stepAnswers[&controller].spy = std::make_unique<QSignalSpy>(&controller, &Controller::requestFinished);
     }
     void keepFrame(const QString &name)
     {
@@ -127,17 +151,22 @@ class FlowsTest : public ServiceSuite
         const DevService::Reply reply = m_service->get(QStringLiteral("_control/codes?phone=") + internationalNumber);
         return reply.httpStatus == 200 ? QString::fromUtf8(reply.body).trimmed() : QString();
     }
-    // Waits for one registration or password request to be handled.
-    template <typename Controller>
-    bool waitFor(Controller &controller, const QString &step)
+    // Waits for one registration or password request to be handled: the
+    // next answer of that step, though it came before the wait began.
+    bool waitFor(const QObject &controller, const QString &step)
     {
-        QSignalSpy spy(&controller, &Controller::requestFinished);
-        return QTest::qWaitFor([&] {
-            for (const QList<QVariant> &call : spy)
-                if (call.at(0).toString() == step)
-                    return true;
+        const auto answers = m_stepAnswers.find(&controller);
+        if (answers == m_stepAnswers.end())
             return false;
-        }, 15000);
+        StepAnswers &record = answers->second;
+        const auto arrived = [&] {
+            return std::count_if(record.spy->cbegin(), record.spy->cend(),
+                                 [&](const QList<QVariant> &call) { return call.at(0).toString() == step; });
+        };
+        if (!QTest::qWaitFor([&] { return arrived() > record.taken.value(step); }, 15000))
+            return false;
+        ++record.taken[step];
+        return true;
     }
     void expectAlert(const QString &title, const QString &message = {})
     {
@@ -190,6 +219,7 @@ private slots:
     void cleanup()
     {
         m_input.reset();
+        m_stepAnswers.clear();
         ServiceSuite::cleanup();
     }
 

@@ -4,6 +4,8 @@
 #include "account/Account.h"
 #include "account/AccountSettings.h"
 #include "core/StoreKeys.h"
+#include "downloads/DownloadTile.h"
+#include "downloads/DownloadsBox.h"
 
 // A visitor's first purchase makes an account that has no e-mail address and
 // no mobile number: nothing can log in to it again once this phone logs out.
@@ -38,6 +40,12 @@ class LogoutReachTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(root().isLoggedIn() && f.shown(Box::UpdateProfileModal), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
         f.downloads().HideDownloadBox();
+        // The rented movie downloads meanwhile; its end puts up its own wait
+        // ("Saving Movie") over whatever the test taps then. The steps below
+        // begin once it is over (openSettings waits for the wait to end).
+        const QList<DownloadTile *> movies = f.downloads().box().tiles(DownloadsBox::List::Movies);
+        QCOMPARE(movies.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(movies.first()->engine().isComplete, 60000);
     }
     void openSettings()
     {

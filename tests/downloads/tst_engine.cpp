@@ -413,16 +413,26 @@ private slots:
         run.engine->setStallTimeout(1000);
         run.engine->setReconnectWaits(shortReconnectWaits());
         QSignalSpy requested(run.engine.get(), &DownloadEngine::requested);
+        QSignalSpy breaks(run.engine.get(), &DownloadEngine::reconnecting);
         run.engine->StartDownload();
         QVERIFY(waitForEnd(run));
         QCOMPARE(run.completed->size(), completes ? 1 : 0);
         QCOMPARE(run.failed->size(), completes ? 0 : 1);
         QCOMPARE(int(run.engine->failure()), cause);
         QVERIFY(!run.engine->isReconnecting());
-        const bool beforeTheBody = kind == QLatin1String("drop") && value == QLatin1String("0") && !times.isEmpty();
-        if (beforeTheBody)
+        // Qt's HTTP layer sends a request again by itself when its connection
+        // closes before it has read any of the answer. Under load that can
+        // happen however many bytes the service had sent before the close,
+        // so a counted drop may be used up where the engine never sees it.
+        const bool countedDrops = kind == QLatin1String("drop") && !times.isEmpty();
+        const bool beforeTheBody = countedDrops && value == QLatin1String("0");
+        if (beforeTheBody) {
             QVERIFY2(requested.size() >= 1 && requested.size() <= 1 + retries, qPrintable(QString::number(requested.size())));
-        else if (retries >= 0)
+        } else if (countedDrops) {
+            // Each break the engine saw is asked again once, and no more.
+            QVERIFY2(breaks.size() <= retries, qPrintable(QString::number(breaks.size())));
+            QCOMPARE(requested.size(), 1 + int(breaks.size()));
+        } else if (retries >= 0)
             QCOMPARE(requested.size(), 1 + retries);
         else
             QVERIFY(requested.size() > 2);
@@ -523,6 +533,11 @@ private slots:
     void pauseWritesWhatIsBuffered()
     {
         const qint64 size = 40000000;
+        // At full speed a loaded machine may hand over the bytes in pieces
+        // each past the flush threshold, so that nothing ever stays buffered
+        // between two looks. At a tenth of a megabyte each 100 ms some bytes
+        // are written and some are buffered for most of the transfer.
+        setMediaFault(QStringLiteral("drip"), QStringLiteral("1000000"), QString());
         Run run = engineFor(size);
         run.engine->StartDownload();
         QVERIFY(QTest::qWaitFor([&] {
@@ -538,6 +553,7 @@ private slots:
         expectStoredMatchesFile();
         QCOMPARE(run.completed->size() + run.failed->size(), 0);
 
+        m_service->clearFaults();
         Run resumed = engineFor(size);
         resumed.engine->ResumeDownload();
         QVERIFY(waitForEnd(resumed));
