@@ -15,7 +15,7 @@ Item {
         objectName: "norviLogo"
         x: 40; y: 30; width: 200; height: 70
         Accessible.name: "norvi home"
-        Text { textFormat: Text.PlainText; text: "norvi"; color: Theme.text; font.family: Theme.font; font.pixelSize: 48; font.bold: true }
+        Text { textFormat: Text.PlainText; text: "norvi"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.displaySize; font.weight: Theme.labelWeight }
     }
     ActionButton { objectName: "goToLoginBtn"; label: "Log In"; primary: false; x: parent.width - 260; y: 30; width: 220; height: 70 }
     // The forms are laid out 688 wide: centred on a wider window, drawn

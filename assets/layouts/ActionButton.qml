@@ -22,9 +22,9 @@ TapButton {
         textFormat: Text.PlainText
         id: caption
         anchors.centerIn: parent
-        color: Theme.text
+        color: button.primary ? Theme.textOnAccent : Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
-        font.bold: true
+        font.weight: Theme.labelWeight
     }
 }

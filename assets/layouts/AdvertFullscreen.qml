@@ -18,7 +18,7 @@ Item {
         color: Theme.textMuted
         font.family: Theme.font
         font.pixelSize: Theme.smallSize
-        font.bold: true
+        font.weight: Theme.labelWeight
     }
     Item {
         objectName: "advertSlide"

@@ -21,7 +21,7 @@ Rectangle {
             textFormat: Text.PlainText
             text: "NORVI"
             color: Theme.accent
-            font.family: Theme.font; font.pixelSize: 64; font.bold: true; font.letterSpacing: 12
+            font.family: Theme.font; font.pixelSize: Theme.displaySize; font.weight: Theme.labelWeight; font.letterSpacing: 12
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

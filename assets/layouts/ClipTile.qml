@@ -1,20 +1,21 @@
 import QtQuick
 import Norvi
 
-// A clip tile: a wide still with a play mark, the title under it.
+// A clip tile: a wide still with a play mark, the title under it (the still
+// leaves the row room for two readable lines of it).
 Ombrel {
     width: 210
-    height: 184
+    height: 172
 
-    Rectangle { width: 210; height: 140; radius: 6; color: Theme.surface }
-    Item { objectName: "Mask"; width: 210; height: 140 }
-    TileRing { objectName: "ring"; x: 81; y: 46 }
+    Rectangle { width: 206; height: 104; radius: 6; color: Theme.surface }
+    Item { objectName: "Mask"; width: 206; height: 104 }
+    TileRing { objectName: "ring"; x: 79; y: 28 }
     // The play mark is the tile's own child beside the badge: a tap on
     // either reaches the tile.
     Rectangle {
         id: typeBadge
         objectName: "Type"
-        x: 8; y: 104; width: 28; height: 28; radius: 14
+        x: 8; y: 62; width: 36; height: 36; radius: 18
         color: Theme.scrim
     }
     Text {
@@ -22,18 +23,18 @@ Ombrel {
         x: typeBadge.x; y: typeBadge.y; width: typeBadge.width; height: typeBadge.height
         visible: typeBadge.visible
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-        text: "▶"; color: Theme.text; font.pixelSize: 14
+        text: "▶"; color: Theme.text; font.pixelSize: Theme.markSize
     }
     Text {
         textFormat: Text.PlainText
         objectName: "Title"
-        y: 143; width: 210
+        y: 104 + Theme.tileGap / 2; width: 206
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: Theme.smallSize - 2
-        font.bold: true
+        font.pixelSize: Theme.bodySize
+        font.weight: Theme.labelWeight
         // Two lines, as under a movie poster, before the title is cut.
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         maximumLineCount: 2
         lineHeight: 0.9
         elide: Text.ElideRight

@@ -18,6 +18,6 @@ TapButton {
         text: "\u2715"
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: 30
+        font.pixelSize: Theme.markSize
     }
 }

@@ -12,7 +12,7 @@ Item {
         textFormat: Text.PlainText
         x: 40; y: 40
         text: "Choose your country"
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
     }
     CloseButton { objectName: "closePicker"; x: parent.width - 112; y: 24 }
     Rectangle { x: 40; y: 120; width: 688; height: parent.height - 144; radius: Theme.radius; color: Theme.surface }

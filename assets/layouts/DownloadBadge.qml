@@ -5,11 +5,11 @@ import Norvi
 // trailer or music video, saved), 3 streamed.
 Item {
     id: badge
-    width: 100
-    height: 32
+    width: Math.max(60, caption.implicitWidth + Theme.buttonPadding)
+    height: caption.implicitHeight + 8
     visible: false
     property string label: "OWNED"
-    property color tint: "#2f9e5b"
+    property color tint: Theme.ownedFill
     // What look 2 says. Trailers and music videos are free and kept for good,
     // so theirs says the file is saved on the device.
     property string lookTwoLabel: "RENTED"
@@ -21,19 +21,20 @@ Item {
         return visible ? said.charAt(0) + said.slice(1).toLowerCase() : "";
     }
 
-    Rectangle { anchors.fill: parent; radius: height / 2; color: badge.expired ? "#9a3b3b" : badge.tint }
+    Rectangle { anchors.fill: parent; radius: height / 2; color: badge.expired ? Theme.expiredFill : badge.tint }
     Text {
         textFormat: Text.PlainText
+        id: caption
         anchors.centerIn: parent
         text: badge.expired ? "EXPIRED" : badge.label
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: Theme.tileTextSize - 4
-        font.bold: true
+        font.pixelSize: Theme.smallSize
+        font.weight: Theme.labelWeight
     }
     states: [
-        State { name: "look 1"; PropertyChanges { target: badge; label: "OWNED"; tint: "#2f9e5b" } },
-        State { name: "look 2"; PropertyChanges { target: badge; label: badge.lookTwoLabel; tint: "#2d6fd1" } },
-        State { name: "look 3"; PropertyChanges { target: badge; label: "STREAM"; tint: "#8a4bd6" } }
+        State { name: "look 1"; PropertyChanges { target: badge; label: "OWNED"; tint: Theme.ownedFill } },
+        State { name: "look 2"; PropertyChanges { target: badge; label: badge.lookTwoLabel; tint: Theme.rentedFill } },
+        State { name: "look 3"; PropertyChanges { target: badge; label: "STREAM"; tint: Theme.streamFill } }
     ]
 }

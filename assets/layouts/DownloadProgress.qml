@@ -1,14 +1,16 @@
 import QtQuick
 import Norvi
 
-// A download's progress, drawn over the tile's artwork: the status, and a bar
-// whose fill shows the share written with the percentage beside it. Looks of
-// the bar: "running" and "error"; a failed download turns the whole panel red
-// so that the tile to tap again stands out.
+// A download's progress, drawn over the tile's artwork: the status, a bar
+// whose fill shows the share written with the percentage beside it, and the
+// control that says what a tap does: "pause" while it runs, "resume" once
+// paused, "retry" after a failure (no look: hidden). Looks of the bar:
+// "running" and "error"; a failed download turns the whole panel red so that
+// the tile to tap again stands out.
 Item {
     id: panel
-    width: 150
-    height: bar.y + bar.height + 8
+    width: 156
+    height: (control.visible ? control.y + control.height : bar.y + bar.height) + 8
     visible: false
     readonly property bool failed: bar.state === "error"
     // What the panel says, as a screen reader reads it: "Downloading 34%".
@@ -28,7 +30,7 @@ Item {
         textFormat: Text.PlainText
         id: shown
         objectName: "statusShown"
-        x: 6; y: 6; width: parent.width - 12
+        x: 3; y: 6; width: parent.width - 6
         horizontalAlignment: Text.AlignHCenter
         // Room for the longest state, a retry's "The server stopped sending
         // this download; it will try again"; a single word too wide for the
@@ -42,24 +44,34 @@ Item {
         // In sentence case, which is narrower and easier to read than the
         // capitals the download code writes; a text already in sentence case
         // (with its sizes, "Needs 1.2 GB, 0.8 GB free") stays as it is.
-        readonly property string said: /%$/.test(status.text) ? "DOWNLOADING" : status.text
+        // "Connectivity" is wider than a phone's tile at a readable size,
+        // and "tap to retry" is what the Retry control under it says.
+        readonly property string said: /%$/.test(status.text) ? "DOWNLOADING"
+            : status.text === "INTERNET CONNECTIVITY LOST" ? "CONNECTION LOST"
+            : status.text.replace(/ — TAP TO RETRY$/, "")
         text: said !== said.toUpperCase() ? said : said.charAt(0) + said.slice(1).toLowerCase()
-        color: Theme.text
-        font.family: Theme.font
-        font.pixelSize: Theme.tileTextSize - 2
-        font.bold: true
+        // What a running or paused download is doing is secondary to the
+        // control under it that says what a tap does (condensed, so that
+        // "Downloading" fits); a failure is said in white and bold, on up to
+        // four lines.
+        color: panel.failed ? Theme.text : Theme.textMuted
+        font.family: Theme.condensedFont
+        font.pixelSize: Theme.smallSize
+        font.weight: panel.failed ? Theme.labelWeight : Theme.bodyWeight
+        font.letterSpacing: -0.6
     }
     Item {
         id: bar
         objectName: "bar"
         property real fraction: 0
-        x: 8; y: shown.y + shown.height + 6; width: parent.width - 16 - (percent.visible ? percent.width + 4 : 0); height: 14
-        Rectangle { anchors.fill: parent; radius: 7; color: Theme.line }
+        x: 8; y: shown.y + shown.height + 6; width: parent.width - 16 - (percent.visible ? percent.width + 4 : 0); height: 18
+        Rectangle { anchors.fill: parent; radius: height / 2; color: Theme.line }
         Rectangle {
             id: fill
             objectName: "fill"
             width: parent.width * Math.max(0, Math.min(1, bar.fraction)); height: parent.height
-            radius: 7
+            // Nearly square ends, so that a small share still reads as a fill.
+            radius: 4
             color: Theme.accent
             SequentialAnimation on opacity {
                 id: pulse
@@ -81,12 +93,39 @@ Item {
         visible: bar.fraction > 0 && !panel.failed
         anchors.right: parent.right; anchors.rightMargin: 6
         anchors.verticalCenter: bar.verticalCenter
-        width: 46
+        width: implicitWidth
         horizontalAlignment: Text.AlignRight
         text: Math.floor(Math.max(0, Math.min(1, bar.fraction)) * 100 + 0.5) + "%"
         color: Theme.text
         font.family: Theme.font
-        font.pixelSize: Theme.tileTextSize - 2
-        font.bold: true
+        font.pixelSize: Theme.smallSize
+        font.weight: Theme.labelWeight
+    }
+    TapButton {
+        id: control
+        objectName: "downloadControl"
+        visible: state !== ""
+        x: 8; y: bar.y + bar.height + 8; width: parent.width - 16
+        height: controlCaption.implicitHeight + 12
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: control.pressed ? Theme.accentPressed : Theme.accent
+        }
+        Text {
+            textFormat: Text.PlainText
+            id: controlCaption
+            objectName: "controlCaption"
+            anchors.centerIn: parent
+            color: Theme.textOnAccent
+            font.family: Theme.condensedFont
+            font.pixelSize: Theme.bodySize
+            font.weight: Theme.labelWeight
+        }
+        states: [
+            State { name: "pause"; PropertyChanges { target: controlCaption; text: "Pause" } },
+            State { name: "resume"; PropertyChanges { target: controlCaption; text: "Resume" } },
+            State { name: "retry"; PropertyChanges { target: controlCaption; text: "Retry" } }
+        ]
     }
 }

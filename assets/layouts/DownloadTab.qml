@@ -16,9 +16,10 @@ TapButton {
         textFormat: Text.PlainText
         id: caption
         anchors.centerIn: parent
-        color: Theme.text
+        // The selected tab lies on the accent.
+        color: parent.enabled === false ? Theme.textOnAccent : Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
-        font.bold: parent.enabled === false
+        font.weight: parent.enabled === false ? Theme.labelWeight : Theme.bodyWeight
     }
 }

@@ -21,9 +21,9 @@ Item {
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.titleSize
-        font.bold: true
+        font.weight: Theme.titleWeight
     }
-    ActionButton { objectName: "Clear"; x: 24; y: 22; width: 140; height: 64; label: "Refresh"; primary: false }
+    ActionButton { objectName: "Clear"; x: 24; y: 22; width: 180; height: 64; label: "Refresh"; primary: false }
     ActionButton { objectName: "Hide"; x: 678; y: 22; width: 80; height: 64; label: "✕"; Accessible.name: "Close"; primary: false }
     Rectangle { objectName: "ButtonUnderLay"; width: 660; height: 72; y: 116; radius: 30; color: Theme.surface }
     Item {

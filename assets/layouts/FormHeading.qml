@@ -14,7 +14,7 @@ Column {
         Accessible.role: Accessible.Heading
         Accessible.name: text
         width: parent.width
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
         wrapMode: Text.Wrap
     }
     Text {

@@ -54,7 +54,7 @@ Item {
                 color: Theme.text
                 font.family: Theme.font
                 font.pixelSize: Theme.titleSize
-                font.bold: true
+                font.weight: Theme.titleWeight
             }
             Text {
                 id: message

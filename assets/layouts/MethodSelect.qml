@@ -37,7 +37,7 @@ Item {
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: modelData.label
-                    color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize
+                    color: select.state === modelData.look ? Theme.textOnAccent : Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize
                 }
             }
         }

@@ -35,26 +35,36 @@ TapButton {
     Text {
         textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
-        y: button.labelled ? caption.y - height - 2 : (button.height - height) / 2
+        y: button.labelled ? Math.max(0, caption.y - height) : (button.height - height) / 2
         text: button.glyph
         color: button.current ? Theme.accent : Theme.text
         font.family: Theme.font
-        font.pixelSize: button.labelled ? Math.min(36, button.height * 0.36) : button.height * 0.62
+        // Over a label of two lines ("Date & Time") there is no room: the
+        // label shows alone.
+        visible: !button.labelled || caption.lineCount < 2
+        font.pixelSize: button.labelled ? Math.min(Theme.markSize, button.height * 0.36) : button.height * 0.62
     }
     Text {
         textFormat: Text.PlainText
         id: caption
         visible: button.labelled
         anchors.horizontalCenter: parent.horizontalCenter
-        y: button.height * 0.9 - height
+        // At the foot of a label of one line; a label of two is centred.
+        y: lineCount > 1 ? (button.height - height) / 2 : button.height - height - 6
         width: parent.width - 8
         horizontalAlignment: Text.AlignHCenter
         text: button.label
-        color: button.current ? Theme.text : Theme.textMuted
-        font.family: Theme.font
-        font.bold: button.current
-        font.pixelSize: Theme.tileTextSize
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Theme.tileTextSize - 4
+        // Secondary text; the mark, the surface and the glyph say which
+        // section is shown, the weight too.
+        color: Theme.textMuted
+        // Condensed and on two lines at most, so that the longest label
+        // ("Date & Time") fits at the secondary size.
+        font.family: Theme.condensedFont
+        font.weight: button.current ? Theme.labelWeight : Theme.bodyWeight
+        font.pixelSize: Theme.smallSize
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        lineHeight: 0.85
+        elide: Text.ElideRight
     }
 }

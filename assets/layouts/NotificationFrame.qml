@@ -35,7 +35,7 @@ Item {
         color: Theme.accent
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
-        font.bold: true
+        font.weight: Theme.labelWeight
         font.letterSpacing: 3
     }
     Rectangle { visible: box.hasThumb; x: thumb.x; y: thumb.y; width: thumb.width; height: thumb.height; radius: 8; color: Theme.surfaceRaised }

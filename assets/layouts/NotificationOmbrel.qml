@@ -17,6 +17,6 @@ NotificationFrame {
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
-        font.bold: true
+        font.weight: Theme.labelWeight
     }
 }

@@ -16,7 +16,7 @@ NotificationFrame {
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
-        font.bold: true
+        font.weight: Theme.labelWeight
     }
     Text {
         objectName: "musicArtist"

@@ -1,12 +1,13 @@
 import QtQuick
 import Norvi
 
-// A purchase control: what it does above, the offer's price under it.
+// A purchase control: what it does above, the offer's price under it, with
+// room around both (the button grows with a long price).
 TapButton {
     id: button
     property alias label: caption.text
-    width: 104
-    height: 84
+    width: Math.max(104, Math.max(caption.implicitWidth, price.implicitWidth) + 16)
+    height: caption.implicitHeight + price.implicitHeight + 24
     opacity: enabled ? 1 : 0.45
     Accessible.name: price.text ? caption.text + ", " + price.text : caption.text
 
@@ -16,14 +17,16 @@ TapButton {
         id: caption
         anchors.horizontalCenter: parent.horizontalCenter
         y: 10
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true
+        color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight
     }
     Text {
         textFormat: Text.PlainText
         id: price
         objectName: "Price"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 44
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.smallSize
+        y: caption.y + caption.implicitHeight + 4
+        // Condensed, so that three offers with their prices fit beside the
+        // poster.
+        color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.smallSize
     }
 }

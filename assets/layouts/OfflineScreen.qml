@@ -16,7 +16,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "⚠"
             color: Theme.accent
-            font.pixelSize: 96
+            font.pixelSize: Theme.heroSize
         }
         Text {
             textFormat: Text.PlainText
@@ -25,7 +25,7 @@ Item {
             color: Theme.text
             font.family: Theme.font
             font.pixelSize: Theme.titleSize
-            font.bold: true
+            font.weight: Theme.titleWeight
         }
         Text {
             textFormat: Text.PlainText

@@ -60,7 +60,7 @@ Item {
         text: "BUFFERING VIDEO"
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         color: Theme.text; style: Text.Outline; styleColor: "black"
-        font.family: Theme.font; font.pixelSize: Theme.smallSize; font.bold: true
+        font.family: Theme.font; font.pixelSize: Theme.smallSize; font.weight: Theme.labelWeight
     }
 
     PressPad {
@@ -82,7 +82,7 @@ Item {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "\u25B6"; color: Theme.text
-            font.family: Theme.font; font.pixelSize: 34
+            font.family: Theme.font; font.pixelSize: Theme.titleSize
         }
     }
 
@@ -95,7 +95,7 @@ Item {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "Share"; color: parent.pressed ? Theme.accent : Theme.text
-            font.family: Theme.font; font.pixelSize: Theme.smallSize; font.bold: true
+            font.family: Theme.font; font.pixelSize: Theme.smallSize; font.weight: Theme.labelWeight
         }
     }
 
@@ -105,9 +105,9 @@ Item {
         x: 468; y: 8; width: 200; height: 34
         layoutDirection: Qt.RightToLeft
         spacing: 4
-        Text { id: duration; textFormat: Text.PlainText; objectName: "Duration"; text: "--:--"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: 24 }
-        Text { textFormat: Text.PlainText; text: "/"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: 24 }
-        Text { id: playTime; textFormat: Text.PlainText; objectName: "PlayTime"; text: "00:00"; color: Theme.text; font.family: Theme.font; font.pixelSize: 24; font.bold: true }
+        Text { textFormat: Text.PlainText; id: duration; objectName: "Duration"; text: "--:--"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.bodySize }
+        Text { textFormat: Text.PlainText; text: "/"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.bodySize }
+        Text { textFormat: Text.PlainText; id: playTime; objectName: "PlayTime"; text: "00:00"; color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
     }
 
     TapButton {
@@ -118,7 +118,7 @@ Item {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "\u2715"; color: parent.pressed ? Theme.accent : Theme.text
-            font.family: Theme.font; font.pixelSize: 34
+            font.family: Theme.font; font.pixelSize: Theme.titleSize
         }
     }
 }

@@ -17,7 +17,7 @@ Rectangle {
         x: 20; y: 18; width: 440
         horizontalAlignment: Text.AlignHCenter
         text: "This video can't be played."
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight
     }
     Text {
         textFormat: Text.PlainText

@@ -21,7 +21,7 @@ Rectangle {
         x: 20; y: 18; width: 520
         horizontalAlignment: Text.AlignHCenter
         text: "Continue watching?"
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight
     }
     ActionButton {
         id: resume

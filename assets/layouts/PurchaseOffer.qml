@@ -31,7 +31,7 @@ TapButton {
         width: 330
         elide: Text.ElideRight
         color: offer.textColor
-        font.family: Theme.font; font.pixelSize: 30; font.bold: true
+        font.family: Theme.font; font.pixelSize: Theme.markSize; font.weight: Theme.labelWeight
     }
     Text {
         textFormat: Text.PlainText
@@ -50,7 +50,7 @@ TapButton {
         width: 330
         elide: Text.ElideRight
         color: offer.textColor
-        font.family: Theme.font; font.pixelSize: Theme.smallSize - 2
+        font.family: Theme.font; font.pixelSize: Theme.bodySize
     }
     Item {
         objectName: "operator_logo"
@@ -72,6 +72,6 @@ TapButton {
         anchors.bottom: parent.bottom; anchors.bottomMargin: 20
         horizontalAlignment: Text.AlignRight
         color: offer.textColor
-        font.family: Theme.font; font.pixelSize: 36; font.bold: true
+        font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.labelWeight
     }
 }

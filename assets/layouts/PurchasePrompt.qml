@@ -42,7 +42,7 @@ Item {
         maximumLineCount: 2
         elide: Text.ElideRight
         color: Theme.text
-        font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+        font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
     }
     Text {
         id: message
@@ -76,7 +76,7 @@ Item {
             objectName: "adsLabel"
             text: "Advert"
             color: Theme.textMuted
-            font.family: Theme.font; font.pixelSize: Theme.smallSize - 4
+            font.family: Theme.font; font.pixelSize: Theme.smallSize
         }
     }
     ActionButton {

@@ -27,8 +27,16 @@ SearchBox {
         objectName: "searchButton"
         x: parent.width - 60; y: 4; width: 56; height: 48
         Accessible.name: "Search"
-        opacity: enabled ? 1 : 0.4
-        Rectangle { anchors.fill: parent; radius: height / 2; color: parent.pressed ? Theme.accentPressed : Theme.accent }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "⌕"; color: Theme.text; font.pixelSize: 26 }
+        id: searchButton
+        // Until there is a word to search for, it reads as resting, not
+        // as a faded button.
+        Rectangle {
+            anchors.fill: parent; radius: height / 2
+            color: !searchButton.enabled ? Theme.surfaceRaised : searchButton.pressed ? Theme.accentPressed : Theme.accent
+        }
+        Text {
+            textFormat: Text.PlainText; anchors.centerIn: parent; text: "⌕"
+            color: searchButton.enabled ? Theme.textOnAccent : Theme.textMuted; font.pixelSize: Theme.markSize
+        }
     }
 }

@@ -33,7 +33,7 @@ GenderSelect {
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: modelData.label
-                    color: Theme.text
+                    color: select.state === modelData.look ? Theme.textOnAccent : Theme.text
                     font.family: Theme.font
                     font.pixelSize: Theme.bodySize
                 }

@@ -13,7 +13,7 @@ Column {
             objectName: "aName"
             x: 32; y: 28; width: parent.width - 64
             elide: Text.ElideRight
-            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
         }
         Text {
             textFormat: Text.PlainText
@@ -26,7 +26,7 @@ Column {
         Text {
             objectName: "wBalance"
             x: 32; y: 172; textFormat: Text.PlainText
-            color: Theme.accent; font.family: Theme.font; font.pixelSize: 40; font.bold: true
+            color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.labelWeight
         }
     }
     SettingsRow { objectName: "completeProfileBtn"; title: "Complete your profile"; detail: "Add your name, gender and a password"; visible: false }

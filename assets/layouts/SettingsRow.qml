@@ -20,13 +20,14 @@ Item {
         id: txt1
         objectName: "txt1"
         x: 28; y: 20
-        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.bold: true
+        color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight
     }
     Text {
         textFormat: Text.PlainText
         id: txt2
         objectName: "txt2"
-        x: 28; y: 60
+        x: 28; y: 60; width: row.width - 28 - 60
+        elide: Text.ElideRight
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
     }
     Text {

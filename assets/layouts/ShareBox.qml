@@ -22,7 +22,7 @@ Item {
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.titleSize
-        font.bold: true
+        font.weight: Theme.titleWeight
     }
     CloseButton { objectName: "close"; x: box.width - width - 28; y: 28 }
     Text {

@@ -32,7 +32,7 @@ TapButton {
             color: "white"
             font.family: Theme.font
             font.pixelSize: Theme.bodySize
-            font.bold: true
+            font.weight: Theme.labelWeight
         }
     }
 }

@@ -17,8 +17,8 @@ Item {
             text: "norvi"
             color: Theme.text
             font.family: Theme.font
-            font.pixelSize: 110
-            font.bold: true
+            font.pixelSize: Theme.heroSize
+            font.weight: Theme.labelWeight
             font.letterSpacing: -4
         }
         Rectangle { width: 120; height: 10; radius: 5; color: Theme.accent; anchors.horizontalCenter: parent.horizontalCenter; y: 150 }

@@ -27,7 +27,7 @@ TamvorTabBar {
             anchors.centerIn: parent
             text: parent.label; textFormat: Text.PlainText
             color: parent.enabled ? Theme.textMuted : Theme.text
-            font.family: Theme.font; font.pixelSize: Theme.smallSize - 2; font.bold: true
+            font.family: Theme.font; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight
         }
     }
 
@@ -49,7 +49,7 @@ TamvorTabBar {
         objectName: "tabCaption"
         x: 5; y: 66; width: 640
         textFormat: Text.PlainText
-        color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize - 4
+        color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
         elide: Text.ElideRight
     }
 }

@@ -26,7 +26,7 @@ LabelledTextBox {
         color: Theme.text
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
-        font.bold: true
+        font.weight: Theme.labelWeight
     }
     TextInput {
         id: caption

@@ -14,7 +14,7 @@ Item {
             textFormat: Text.PlainText
             objectName: "Title"
             y: 0; width: search.visible ? search.x - 8 : content.width - 10
-            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
             elide: Text.ElideRight
         }
         Text {

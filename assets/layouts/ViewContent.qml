@@ -20,7 +20,7 @@ Item {
         Text {
             textFormat: Text.PlainText
             objectName: "Title"
-            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.bold: true
+            color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
             elide: Text.ElideRight; width: content.width - 10
         }
     }

@@ -96,7 +96,7 @@ QQuickItem *AccountSettings::showPageInList(const QString &title, const QString 
 void AccountSettings::ShowSettings()
 {
     const bool iOS = m_root.platformName == QLatin1String("iOS");
-    m_page = showPageInList(QStringLiteral("Account Settings"), QStringLiteral("Setup your account preferences."),
+    m_page = showPageInList(QStringLiteral("Account Settings"), QStringLiteral("Set up your account preferences."),
                             QStringLiteral("SettingsPage.qml"));
     if (!m_page)
         return;
@@ -104,7 +104,7 @@ void AccountSettings::ShowSettings()
     const LocalStore &store = m_root.store();
     Elements::setText(m_page, QStringLiteral("version"), QStringLiteral("Version: ") + m_root.version);
     Elements::setText(m_page, QStringLiteral("aName"), shownAccountName(store));
-    Elements::setText(m_page, QStringLiteral("wBalance"), store.text(StoreKey::balance));
+    Elements::setText(m_page, QStringLiteral("wBalance"), Texts::groupedAmount(store.text(StoreKey::balance)));
     Elements::setText(m_page, QStringLiteral("Store"), store.text(StoreKey::store));
     // An account whose profile form was closed unfilled can still reach it.
     Elements::setVisible(m_page, QStringLiteral("completeProfileBtn"), store.boolean(StoreKey::force_update));
@@ -140,7 +140,7 @@ bool AccountSettings::hasNoLoginName(const LocalStore &store)
 
 QString AccountSettings::logoutQuestion(const LocalStore &store)
 {
-    const QString question = QStringLiteral("Are you sure you want to logout of this account?");
+    const QString question = QStringLiteral("Are you sure you want to log out of this account?");
     if (!hasNoLoginName(store))
         return question;
     return QStringLiteral("This account has no e-mail address or mobile number to log in with. Once you log out, "

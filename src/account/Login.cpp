@@ -136,7 +136,8 @@ void Login::acceptLoginAnswer(const ServiceAnswer &answer)
     } else if (answer.status() == StatusWord::UpgradeRequired) {
         m_root.showUpgradePrompt(answer);
     } else {
-        m_root.overlays().ShowAlert(answer.status(), answer.statusMessage());
+        // The form's own title, never the service's status word.
+        m_root.overlays().ShowAlert(loginTitle, answer.statusMessage());
     }
 }
 

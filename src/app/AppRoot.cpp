@@ -383,7 +383,10 @@ void AppRoot::showRefusal(const ServiceAnswer &answer)
 
 void AppRoot::showUpgradePrompt(const ServiceAnswer &answer)
 {
-    m_overlays->ShowUpdatePrompt(answer.status(), answer.statusMessage(), [this] { m_navigation->gotoUpdatePage(); });
+    // A plain title: the status word is not for the user, and the answer's
+    // caption names the list or form asked for, not the update.
+    m_overlays->ShowUpdatePrompt(Texts::updateRequiredTitle, answer.statusMessage(),
+                                 [this] { m_navigation->gotoUpdatePage(); });
 }
 
 bool AppRoot::logOutOnInvalidToken(const ServiceAnswer &answer, bool sentWithToken)

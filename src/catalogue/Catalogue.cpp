@@ -10,6 +10,7 @@
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
 #include "core/Elements.h"
+#include "core/Texts.h"
 #include "core/Logging.h"
 #include "app/Navigation.h"
 #include "core/Overlays.h"
@@ -70,7 +71,7 @@ struct Catalogue::SectionRow
     const char *key;
     const char *listPath;      // the page request, before the page number
     const char *searchList;    // the search request's list; none: the page request is sent
-    const char *label;
+    const char *serviceName;   // the section's caption in the service's answers
     SearchBoxRule searchBox;
     const char *shownName = "this list"; // as the section strip names it
 };
@@ -125,7 +126,7 @@ ListState Catalogue::currentListState() const
 void Catalogue::requestList(const QString &key, const ListState &after)
 {
     const SectionRow &row = sectionRow(key);
-    const QString label = row.label ? QString::fromUtf8(row.label) : key;
+    const QString label = row.serviceName ? QString::fromUtf8(row.shownName) : key;
     FormBody form;
     form.add(QStringLiteral("token"), m_root.token)
         .add(QStringLiteral("section"), key)
@@ -160,6 +161,32 @@ void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken, c
     } else if (!m_root.logOutOnInvalidToken(answer, sentWithToken)) {
         m_root.showRefusal(answer);
     }
+}
+
+// The service captions its lists with the sections' brand names (Zarnel,
+// Kelvat, ...); the user meets them under the names the section strip gives.
+QString Catalogue::shownTitle(const QString &caption)
+{
+    for (const QString &key : {QStringLiteral("movies"), QStringLiteral("trailers"), QStringLiteral("ombrel"),
+                               QStringLiteral("datetime"), QStringLiteral("live")}) {
+        const SectionRow &row = sectionRow(key);
+        if (caption.trimmed().compare(QString::fromUtf8(row.serviceName), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(row.shownName);
+    }
+    if (caption.trimmed().compare(QLatin1String("Tamvor"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Music");
+    return caption;
+}
+
+// The service's count ("5 result(s) found for ...") in the app's one wording;
+// without a number in it, the results in the answer are counted.
+QString Catalogue::searchCaption(const ServiceAnswer &answer) const
+{
+    static const QRegularExpression leadingCount(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch match = leadingCount.match(answer.text(QStringLiteral("total")));
+    const qint64 found = match.hasMatch() ? match.captured(1).toLongLong()
+                                          : answer.childrenNamed(QString(), QStringLiteral("movies")).size();
+    return Texts::resultCount(found, searchkeyword);
 }
 
 void Catalogue::DisplayHome(const ServiceAnswer &answer)
@@ -246,7 +273,7 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
     if (ScrollUI *list = grid(Screen::Thumbs))
         list->setPosition(QPointF(gridX, gridY));
     Elements::setVisible(m_root.rootItem(), QStringLiteral("ForgotbackButton"), false);
-    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), answer.caption());
+    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), shownTitle(answer.caption()));
 
     wireSearchBox();
     if (SearchBox *box = searchBox()) {
@@ -254,7 +281,7 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
         box->currentPage = m_root.pageSearched;
         placeSearchBox(box, m_root.scaling().contentBand().width, m_root.isDesktop);
     }
-    const QString caption = m_root.searchNow ? answer.text(QStringLiteral("total"))
+    const QString caption = m_root.searchNow ? searchCaption(answer)
                                              : answer.text(QStringLiteral("moviesPaging/paging"));
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Caption"), caption);
     // A search that finds nothing says so in the grid's place, whatever the
@@ -321,7 +348,7 @@ void Catalogue::showNothingFound(bool nothingFound)
 void Catalogue::showOnView(const ServiceAnswer &answer)
 {
     QQuickItem *area = contentArea(m_root, Screen::View);
-    Elements::setText(Elements::find(area, QStringLiteral("TitleBar")), QStringLiteral("Title"), answer.caption());
+    Elements::setText(Elements::find(area, QStringLiteral("TitleBar")), QStringLiteral("Title"), shownTitle(answer.caption()));
     Elements::setText(area, QStringLiteral("Caption"), answer.text(QStringLiteral("moviesPaging/paging")));
     slides.clear();
     for (const XmlNode &banner : answer.childrenNamed(QString(), QStringLiteral("banners"))) {

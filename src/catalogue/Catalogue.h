@@ -168,6 +168,8 @@ private:
     ListState currentListState() const;
     void pageTo(int page);
     static const SectionRow &sectionRow(const QString &key);
+    static QString shownTitle(const QString &caption);
+    QString searchCaption(const ServiceAnswer &answer) const;
     void showOnThumbs(const ServiceAnswer &answer);
     void showOnView(const ServiceAnswer &answer);
     void takeAdverts(const ServiceAnswer &answer);

@@ -24,6 +24,9 @@
 
 namespace {
 constexpr qreal relatedStep = 163;
+// Where the first offer stands, and the room between two.
+constexpr qreal offersLeft = 250;
+constexpr qreal offerGap = 7;
 constexpr qreal relatedWrap = 489;
 constexpr qreal relatedRow = 270;
 
@@ -115,10 +118,11 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     fillTexts(answer);
     m_sells = sellsProduct(m_root->module, answer);
     m_trailerOnly = isTrailerOnly(answer);
-    resetMovieButtons();
     fillOffer(answer, "BuyProduct", "buy", movie_product_id_buy);
     fillOffer(answer, "RentProduct", "rent", movie_product_id_rent);
     fillOffer(answer, "StreamProduct", "watchNow", movie_product_id_stream);
+    // After the prices: each offer is as wide as its price.
+    resetMovieButtons();
     m_filled = true;
     showBoxState();
     showWatched();
@@ -203,10 +207,14 @@ void DetailsPage::fillOffer(const ServiceAnswer &answer, const char *product, co
 void DetailsPage::resetMovieButtons()
 {
     const bool purchases = m_sells;
-    const std::pair<const char *, qreal> places[] = {{"watchNow", 250}, {"rent", 407}, {"buy", 517}};
-    for (const auto &[name, x] : places) {
-        if (QQuickItem *control = Elements::find(this, QString::fromLatin1(name)))
+    // Side by side from the first one's place, each as wide as its price
+    // needs with room around it.
+    qreal x = offersLeft;
+    for (const char *name : {"watchNow", "rent", "buy"}) {
+        if (QQuickItem *control = Elements::find(this, QString::fromLatin1(name))) {
             control->setX(purchases ? x : -1000);
+            x += control->width() + offerGap;
+        }
     }
     TapButton *download = button("downloadTrailer");
     if (!download)

@@ -5,6 +5,7 @@
 #include "TamvorTabs.h"
 #include "api/ServiceClient.h"
 #include "app/AppRoot.h"
+#include "core/Texts.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
 #include "app/Navigation.h"
@@ -415,7 +416,7 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
     hideTabBar();
 
     const int found = answer.text(QStringLiteral("recordCount")).trimmed().toInt();
-    setCaption(QStringLiteral("Results Found : ") + QString::number(found));
+    setCaption(Texts::resultCount(found, m_root.catalogue().searchkeyword));
     m_root.catalogue().showNothingFound(found == 0);
     if (found > 0 && list) {
         // However many results, only the tiles near the list's window are
@@ -533,7 +534,7 @@ ScrollUI *MusicCatalogue::grid() const
 void MusicCatalogue::prepareThumbs(qreal gridTop)
 {
     QQuickItem *area = thumbsArea(m_root);
-    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), QStringLiteral("Tamvor"));
+    Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), QStringLiteral("Music"));
     if (ScrollUI *list = grid()) {
         m_root.catalogue().emptyGrid(list->container());
         list->setY(gridTop);

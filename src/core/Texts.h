@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 // Texts the user sees that more than one place shows.
@@ -26,4 +27,27 @@ inline const QString pleaseWait = QStringLiteral("Please wait...");
 inline const QString processing = QStringLiteral("Processing...");
 inline const QString refreshing = QStringLiteral("Refreshing");
 inline const QString retrying = QStringLiteral("Retrying");
+inline const QString updateRequiredTitle = QStringLiteral("Update Required");
+
+// How many items a search for keyword found, in one wording for every list.
+inline QString resultCount(qint64 found, const QString &keyword)
+{
+    const QString count = found == 1 ? QStringLiteral("1 result found") : QString::number(found) + QStringLiteral(" results found");
+    return keyword.isEmpty() ? count : count + QStringLiteral(" for \"") + keyword + QLatin1Char('"');
+}
+
+// An amount as the service writes it (a currency sign then digits: "N1600.00")
+// with its thousands grouped ("N1,600.00"); any other text is kept as it is.
+inline QString groupedAmount(const QString &amount)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\D*?)(\\d{4,})((?:\\.\\d+)?)$"));
+    const QString text = amount.trimmed();
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return text;
+    QString whole = match.captured(2);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, QLatin1Char(','));
+    return match.captured(1) + whole + match.captured(3);
+}
 }

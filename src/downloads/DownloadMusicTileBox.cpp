@@ -2,6 +2,7 @@
 
 #include "Downloads.h"
 #include "app/AppRoot.h"
+#include "core/Overlays.h"
 
 DownloadMusicTileBox::DownloadMusicTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row)
     : DownloadTile(root, downloads, row, QStringLiteral("DownloadMusicTileBox.qml"))
@@ -17,8 +18,8 @@ DownloadMusicTileBox::DownloadMusicTileBox(AppRoot &root, Downloads &downloads, 
 
 void DownloadMusicTileBox::firstDisplay()
 {
-    onTap(QStringLiteral("playMusicVideo"), [this] { StartPlayingMusic(); });
-    onTap(QStringLiteral("DeleteMusicVideo"), [this] { DeleteMusic(); });
+    wireMainButton(QStringLiteral("playMusicVideo"), [this] { StartPlayingMusic(); });
+    onTap(QStringLiteral("DeleteMusicVideo"), [this] { confirmDeleteMusic(); });
     showTitle();
     m_look.setText(QStringLiteral("music_artist"), artist);
     m_look.setVisible(QStringLiteral("Type"), false);
@@ -38,6 +39,16 @@ void DownloadMusicTileBox::setShareParameters()
     setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" music video on Tamvor"), QString(),
                      m_root.config().publicWebBase() + QStringLiteral("tamvor/watch/") + id,
                      m_root.addresses.IMAGE_MUSIC + artwork});
+}
+
+// A delete cannot be undone (the file goes with the row), so it asks first,
+// as a trailer's does, and only a tap on its confirm deletes.
+void DownloadMusicTileBox::confirmDeleteMusic()
+{
+    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
+                                 QStringLiteral("Are you sure you want to delete ") + title.toHtmlEscaped()
+                                     + QStringLiteral(" music video?"),
+                                 [this] { DeleteMusic(); }, Overlays::DefaultButton::None);
 }
 
 void DownloadMusicTileBox::DeleteMusic()

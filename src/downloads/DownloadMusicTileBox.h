@@ -13,6 +13,7 @@ public:
     void firstDisplay() override;
     void StartPlayingMusic();
     void setShareParameters();
+    void confirmDeleteMusic();
     void DeleteMusic();
 
     QString artist;

@@ -126,6 +126,7 @@ void DownloadTile::decideDownload()
         // without the connectivity alert that a retry could mend.
         m_look.setVisible(QStringLiteral("Progress"), true);
         PauseDownload();
+        showControl(Control::None);
         m_look.setLook(QStringLiteral("bar"), QStringLiteral("error"));
         setStatus(QStringLiteral("DOWNLOAD UNAVAILABLE"));
         return;
@@ -225,6 +226,7 @@ void DownloadTile::PauseDownload()
     DoPauseDownload();
     markDownloading();
     setStatus(QStringLiteral("PAUSED"));
+    showControl(Control::Resume);
 }
 
 void DownloadTile::DoPauseDownload()
@@ -244,6 +246,7 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
 {
     PauseDownload();
     alertOnFailure(failure);
+    showControl(Control::Retry);
     m_look.setLook(QStringLiteral("bar"), QStringLiteral("error"));
     switch (failure) {
     case DownloadEngine::Failure::OutOfSpace:
@@ -257,7 +260,8 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
         setStatus(QStringLiteral("CANNOT SAVE THE FILE"));
         break;
     case DownloadEngine::Failure::Server:
-        setStatus(QStringLiteral("DOWNLOAD FAILED — TAP TO RETRY"));
+        // The panel's control says what a tap does: retry.
+        setStatus(QStringLiteral("DOWNLOAD FAILED"));
         break;
     case DownloadEngine::Failure::Stalled:
         setStatus(QStringLiteral("THE SERVER STOPPED SENDING THIS DOWNLOAD — TAP TO RETRY"));
@@ -272,6 +276,7 @@ void DownloadTile::showFailure(DownloadEngine::Failure failure)
 void DownloadTile::SaveVideo(qint64 bytes)
 {
     m_look.setVisible(QStringLiteral("Progress"), false);
+    showControl(Control::None);
     markDownloading();
     showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
     markComplete(bytes);
@@ -304,6 +309,7 @@ void DownloadTile::onRequested()
     m_look.setLook(QStringLiteral("bar"), QStringLiteral("running"));
     m_look.set(QStringLiteral("bar"), "fraction", m_engine.fraction());
     setStatus(m_engine.reconnects() > 0 ? reconnectingText() : QStringLiteral("DOWNLOADING"));
+    showControl(Control::Pause);
 }
 
 // A break the engine will mend by itself is no failure: the tile says what
@@ -343,6 +349,19 @@ void DownloadTile::setStatus(const QString &text)
 void DownloadTile::showTitle()
 {
     m_look.setText(QStringLiteral("Title"), title);
+}
+
+void DownloadTile::wireMainButton(const QString &name, std::function<void()> action)
+{
+    onTap(QStringLiteral("downloadControl"), action);
+    onTap(name, std::move(action));
+}
+
+void DownloadTile::showControl(Control control)
+{
+    static const QString looks[] = {QString(), QStringLiteral("pause"), QStringLiteral("resume"),
+                                    QStringLiteral("retry")};
+    m_look.setLook(QStringLiteral("downloadControl"), looks[int(control)]);
 }
 
 void DownloadTile::onTap(const QString &name, std::function<void()> handler)

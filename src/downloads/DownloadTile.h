@@ -102,6 +102,11 @@ protected:
     // and why they do not fit ("Needs 1.2 GB, 0.8 GB free"), if they do not.
     qint64 bytesStillToCome() const;
     std::optional<QString> spaceShortage() const;
+    // The main button and the progress panel's control both run action: the
+    // control says what a tap does now (pause, resume, retry).
+    void wireMainButton(const QString &name, std::function<void()> action);
+    enum class Control { None, Pause, Resume, Retry };
+    void showControl(Control control);
 
     AppRoot &m_root;
     Downloads &m_downloads;

@@ -51,7 +51,12 @@ QDateTime DownloadTileBox::parseDatetime(const QString &text)
 void DownloadTileBox::firstDisplay()
 {
     showTitle();
-    onTap(QStringLiteral("movieActionButton"), [this] { StartPlayingMovie(); });
+    wireMainButton(QStringLiteral("movieActionButton"), [this] { StartPlayingMovie(); });
+    // Any movie may be deleted from the device; Renew shows only once there
+    // is something to renew.
+    m_look.setLook(QStringLiteral("DeleteMovieBtn"), QStringLiteral("look 1"));
+    onTap(QStringLiteral("DeleteMovieBtn"), [this] { confirmMovieDelete(); });
+    m_look.setLook(QStringLiteral("renewButton"), QStringLiteral("look 1"));
     const bool bought = purchaseType == QLatin1String("Buy");
     m_look.setVisible(QStringLiteral("Expiry"), !bought);
     m_look.setVisible(QStringLiteral("Views"), !bought);
@@ -179,17 +184,15 @@ void DownloadTileBox::checkExpiredMovie()
     }
 }
 
+// Renew acts (and shows) only on an ended right to watch; Delete acts on
+// every movie and is wired once, at first display.
 void DownloadTileBox::setExpiryButtons(bool expired)
 {
     movie_has_expired = expired;
-    disconnectTap(QStringLiteral("DeleteMovieBtn"));
     disconnectTap(QStringLiteral("renewButton"));
-    m_look.setLook(QStringLiteral("DeleteMovieBtn"), expired ? QStringLiteral("look 1") : QStringLiteral("look 3"));
     m_look.setLook(QStringLiteral("renewButton"), expired ? QStringLiteral("look 3") : QStringLiteral("look 1"));
-    if (!expired)
-        return;
-    onTap(QStringLiteral("DeleteMovieBtn"), [this] { delete_expired_movie(); });
-    onTap(QStringLiteral("renewButton"), [this] { renew_subscription(); });
+    if (expired)
+        onTap(QStringLiteral("renewButton"), [this] { renew_subscription(); });
 }
 
 void DownloadTileBox::showExpiredAlert()
@@ -304,11 +307,16 @@ void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
                                 QStringLiteral("Congratulations! Your movie subscription has been renewed"));
 }
 
-void DownloadTileBox::delete_expired_movie()
+// A delete cannot be undone here (a rental's remaining time goes with the
+// file), so only a tap on the prompt's confirm deletes, never the Enter key.
+void DownloadTileBox::confirmMovieDelete()
 {
-    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
-                                 QStringLiteral("Are you sure you want to delete this expired movie?"),
-                                 [this] { completeMovieDelete(); }, Overlays::DefaultButton::None);
+    const QString message = movie_has_expired
+        ? QStringLiteral("Are you sure you want to delete this expired movie?")
+        : QStringLiteral("Are you sure you want to delete ") + title.toHtmlEscaped()
+              + QStringLiteral(" from this device?");
+    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"), message, [this] { completeMovieDelete(); },
+                                 Overlays::DefaultButton::None);
 }
 
 void DownloadTileBox::completeMovieDelete()

@@ -27,7 +27,8 @@ public:
     void SetViews(const QString &count);
     void setShareParameters();
     void renew_subscription();
-    void delete_expired_movie();
+    // Delete, on any movie: asks first.
+    void confirmMovieDelete();
 
     QString expires;
     QString views;

@@ -18,7 +18,7 @@ DownloadTileBoxTrailer::DownloadTileBoxTrailer(AppRoot &root, Downloads &downloa
 
 void DownloadTileBoxTrailer::firstDisplay()
 {
-    onTap(QStringLiteral("StartPlayer"), [this] { StartPlayingTrailer(); });
+    wireMainButton(QStringLiteral("StartPlayer"), [this] { StartPlayingTrailer(); });
     onTap(QStringLiteral("DeleteTrailer"), [this] { confirmDeleteTrailer(); });
     showTitle();
     m_look.setVisible(QStringLiteral("Type"), false);

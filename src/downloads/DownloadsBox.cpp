@@ -25,14 +25,17 @@ struct Grid
     qreal rowPitch;
 };
 
+// A row is as tall as its tiles' texts at a size a phone user can read (a
+// movie's title, expiry, views and buttons under its artwork), with room to
+// the next row.
 Grid gridOf(DownloadsBox::List list, bool desktop)
 {
     switch (list) {
-    case DownloadsBox::List::Movies: return {165, 350};
-    case DownloadsBox::List::Trailers: return {165, 310};
-    case DownloadsBox::List::Music: return {desktop ? 220.0 : 225.0, 240};
+    case DownloadsBox::List::Movies: return {165, 560};
+    case DownloadsBox::List::Trailers: return {165, 330};
+    case DownloadsBox::List::Music: return {desktop ? 220.0 : 225.0, 260};
     }
-    return {165, 350};
+    return {165, 560};
 }
 
 const char *tabButton(DownloadsBox::List list)

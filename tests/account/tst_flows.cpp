@@ -262,7 +262,7 @@ private slots:
         root().navigation().DoNavigateTo(QStringLiteral("settings"));
         QQuickItem *page = account().settings().page();
         QVERIFY(page);
-        QCOMPARE(Elements::text(page, QStringLiteral("wBalance")), QStringLiteral("N5000.00"));
+        QCOMPARE(Elements::text(page, QStringLiteral("wBalance")), QStringLiteral("N5,000.00"));
         QCOMPARE(Elements::text(page, QStringLiteral("Store")), QStringLiteral("Norvi Nigeria"));
         QCOMPARE(Elements::text(page, QStringLiteral("version")), QStringLiteral("Version: 1.1.58"));
         QVERIFY(m_input->tap(page, QStringLiteral("Settings_257")));
@@ -447,13 +447,14 @@ private slots:
         keepFrame(QStringLiteral("login-after-session-end"));
     }
 
-    void refusedLoginShowsTheStatusWordAndKeepsTheModal()
+    // The form's own title, never the service's status word (INVALID_LOGIN).
+    void refusedLoginShowsAPlainTitleAndKeepsTheModal()
     {
         startApp();
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("wrongpass"));
         QVERIFY(!root().isLoggedIn());
         QVERIFY(root().overlays().isShown(Box::loginModal));
-        QCOMPARE(m_input->alertTitle(), QStringLiteral("INVALID_LOGIN"));
+        QCOMPARE(m_input->alertTitle(), QStringLiteral("Log In"));
         QVERIFY(!m_input->alertMessage().contains(QStringLiteral("wrongpass")));
         QVERIFY(Elements::isVisible(loginModal(), QStringLiteral("joinBtn")));
     }
@@ -466,7 +467,7 @@ private slots:
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
         QQuickItem *prompt = root().element(Box::promptBoxUpdate);
         QVERIFY(root().overlays().isShown(Box::promptBoxUpdate));
-        QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("UPGRADE REQUIRED"));
+        QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Update Required"));
         QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
         QCOMPARE(m_app->browser().opened.size(), 1);
         QVERIFY(!root().isLoggedIn());

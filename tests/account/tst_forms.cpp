@@ -378,7 +378,7 @@ private slots:
         }
         QVERIFY(scope && scope->isVisible());
         if (form == QLatin1String("settings"))
-            QCOMPARE(Elements::text(scope, QStringLiteral("wBalance")), QStringLiteral("N5000.00"));
+            QCOMPARE(Elements::text(scope, QStringLiteral("wBalance")), QStringLiteral("N5,000.00"));
         const QImage frame = grab(form);
         verifyOnScreen(frame, Elements::find(scope, button));
         for (LabelledTextBox *textBox : Elements::findAll<LabelledTextBox>(scope)) {

@@ -154,7 +154,7 @@ private slots:
         openSettings();
         QVERIFY(Elements::isVisible(settingsPage(), QStringLiteral("changePasswordBtn_259")));
         QVERIFY(!askToLogOut(QStringLiteral("logout-reach-usual-%1").arg(byPurchase)).isNull());
-        QCOMPARE(promptText(QStringLiteral("message")), QStringLiteral("Are you sure you want to logout of this account?"));
+        QCOMPARE(promptText(QStringLiteral("message")), QStringLiteral("Are you sure you want to log out of this account?"));
         // No key logs out by default here either; its Yes does.
         QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(f.shown(Box::PromptBox));

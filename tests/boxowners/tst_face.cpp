@@ -235,7 +235,8 @@ private slots:
         QVERIFY(DownloadTileBox::parseDatetime(renewed) > QDateTime::currentDateTime());
         QCOMPARE(Elements::text(rental->item(), QStringLiteral("Expiry")), QStringLiteral("Expires: ") + renewed);
         QVERIFY(!saysExpired(rental));
-        QCOMPARE(buttonLooks(rental), QStringLiteral("look 1/look 3"));
+        // Renew rests again; Delete acts on every movie.
+        QCOMPARE(buttonLooks(rental), QStringLiteral("look 1/look 1"));
         keptFrame(window(), QStringLiteral("face-renewed-alert"));
         root().overlays().HideAlert();
         QVERIFY(!badgeDrawnExpired(rental, QStringLiteral("face-after-renewal")));

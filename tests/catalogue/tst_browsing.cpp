@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(tilesOf(Screen::Thumbs).size(), 12);
         QCOMPARE(tilesOf(Screen::Thumbs).first()->artwork, QStringLiteral("zarnel-1.jpg"));
         QQuickItem *thumbs = root.element(QStringLiteral("Thumbs"));
-        QCOMPARE(Elements::text(Elements::find(thumbs, QStringLiteral("Header")), QStringLiteral("Title")), QStringLiteral("Zarnel"));
+        QCOMPARE(Elements::text(Elements::find(thumbs, QStringLiteral("Header")), QStringLiteral("Title")), QStringLiteral("Movies"));
         QCOMPARE(Elements::text(Elements::find(thumbs, QStringLiteral("Header")), QStringLiteral("Caption")), QStringLiteral("Page 1 of 5"));
         QQuickItem *grid = root.catalogue().grid(Screen::Thumbs)->container();
         QVERIFY(!Elements::isVisible(grid, QStringLiteral("PREV")));

@@ -256,7 +256,7 @@ private slots:
             QCOMPARE(nextButton->isVisible(), next);
         }
         const QString caption = Elements::text(root.element(QStringLiteral("Thumbs")), QStringLiteral("Caption"));
-        QCOMPARE(caption, searching ? QStringLiteral("3 result(s) found") : QStringLiteral("Page x of ") + totalPages);
+        QCOMPARE(caption, searching ? QStringLiteral("3 results found") : QStringLiteral("Page x of ") + totalPages);
     }
 
     void pageButtonsPageTheSection()
@@ -268,12 +268,12 @@ private slots:
         // The page changes once the answer is shown (the browsing tests see
         // it); the service here cannot be reached.
         emit qobject_cast<TapButton *>(button(Screen::Thumbs, "NEXT"))->tapped();
-        QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading Zarnel"));
+        QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading Movies"));
         QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
         QCOMPARE(root.page, 2);
         root.overlays().HideAlert();
         emit qobject_cast<TapButton *>(button(Screen::Thumbs, "PREV"))->tapped();
-        QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading Zarnel"));
+        QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading Movies"));
         QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
         QCOMPARE(root.page, 2);
     }
@@ -333,7 +333,7 @@ private slots:
             QVERIFY(slides[1].isAdvert);
             QCOMPARE(slides[1].advert_banner_url, QStringLiteral("http://127.0.0.1:1/ad.jpg"));
             QCOMPARE(Elements::text(Elements::find(root.element(QStringLiteral("View")), QStringLiteral("TitleBar")),
-                                    QStringLiteral("Title")), QStringLiteral("Zarnel"));
+                                    QStringLiteral("Title")), QStringLiteral("Movies"));
         }
     }
 
@@ -373,7 +373,7 @@ private slots:
         box->submit();
         QCOMPARE(root.catalogue().returnedPage, QStringLiteral("trailers"));
         QCOMPARE(root.catalogue().searchkeyword, QString());
-        QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Searching Kelvat"));
+        QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Searching Trailers"));
     }
 
     // Typing makes the button tappable; a navigation that puts the hint back
@@ -425,11 +425,11 @@ private slots:
         QTest::addColumn<bool>("searching");
         QTest::addColumn<QString>("busy");
         QTest::addColumn<bool>("searchBox");
-        QTest::newRow("movies") << "movies" << false << "Loading Zarnel" << true;
-        QTest::newRow("trailers search") << "trailers" << true << "Searching Kelvat" << true;
-        QTest::newRow("ombrel search sends the page") << "ombrel" << true << "Searching Ombrel" << false;
+        QTest::newRow("movies") << "movies" << false << "Loading Movies" << true;
+        QTest::newRow("trailers search") << "trailers" << true << "Searching Trailers" << true;
+        QTest::newRow("ombrel search sends the page") << "ombrel" << true << "Searching Clips" << false;
         QTest::newRow("datetime") << "datetime" << false << "Loading Date & Time" << false;
-        QTest::newRow("mybox") << "mybox" << false << "Loading Downloads" << false;
+        QTest::newRow("mybox") << "mybox" << false << "Loading My Box" << false;
         QTest::newRow("other key") << "something" << false << "Loading something" << true;
     }
     void busyTextBySection()
@@ -503,8 +503,12 @@ private slots:
         QCOMPARE(page->id, 5);
         QCOMPARE(page->trailer_filename, QStringLiteral("kelvat-5.mp4"));
         QCOMPARE(Elements::find(page, QStringLiteral("watchNow"))->x(), watchNowX);
-        QCOMPARE(Elements::find(page, QStringLiteral("rent"))->x(), watchNowX < 0 ? -1000.0 : 407.0);
-        QCOMPARE(Elements::find(page, QStringLiteral("buy"))->x(), watchNowX < 0 ? -1000.0 : 517.0);
+        QQuickItem *watchNow = Elements::find(page, QStringLiteral("watchNow"));
+        QCOMPARE(Elements::find(page, QStringLiteral("rent"))->x(),
+                 watchNowX < 0 ? -1000.0 : watchNow->x() + watchNow->width() + 7);
+        // Each offer as wide as its price needs, the next one beside it.
+        QQuickItem *rent = Elements::find(page, QStringLiteral("rent"));
+        QCOMPARE(Elements::find(page, QStringLiteral("buy"))->x(), watchNowX < 0 ? -1000.0 : rent->x() + rent->width() + 7);
         for (const char *name : {"watchNow", "rent", "buy"})
             QCOMPARE(Elements::find(page, QString::fromLatin1(name))->isVisible(), purchasesVisible);
         QCOMPARE(Elements::find(page, QStringLiteral("downloadTrailer"))->isVisible(), downloadTrailer);

@@ -214,11 +214,11 @@ private slots:
         // tall the movies list is, or the lower rows could not be reached.
         QQuickItem *content = Elements::find(Elements::find(downloads().box().item(), QStringLiteral("ScrollUI")),
                                              QStringLiteral("Container"));
-        QCOMPARE(content->height(), 3 * 350.0);
+        QCOMPARE(content->height(), 3 * 560.0);
         // Four to a row of 660.
         QCOMPARE(itemOf(movies.at(3))->position(), QPointF(495, 0));
-        QCOMPARE(itemOf(movies.at(4))->position(), QPointF(0, 350));
-        QCOMPARE(itemOf(movies.at(8))->position(), QPointF(0, 700));
+        QCOMPARE(itemOf(movies.at(4))->position(), QPointF(0, 560));
+        QCOMPARE(itemOf(movies.at(8))->position(), QPointF(0, 1120));
         QQuickItem *tabs = Elements::find(downloads().box().item(), QStringLiteral("DownloadTabs"));
         auto *trailersButton = Elements::find<TapButton>(tabs, QStringLiteral("my_trailers"));
         QVERIFY(trailersButton);
@@ -231,9 +231,9 @@ private slots:
         // Only the list shown has items.
         QVERIFY(downloads().box().container(List::Movies)->childItems().isEmpty());
         QCOMPARE(itemOf(tiles(List::Trailers).at(3))->position(), QPointF(495, 0));
-        QCOMPARE(itemOf(tiles(List::Trailers).at(4))->position(), QPointF(0, 310));
+        QCOMPARE(itemOf(tiles(List::Trailers).at(4))->position(), QPointF(0, 330));
         QCOMPARE(itemOf(tiles(List::Music).at(2))->position(), QPointF(450, 0));
-        QCOMPARE(itemOf(tiles(List::Music).at(3))->position(), QPointF(0, 240));
+        QCOMPARE(itemOf(tiles(List::Music).at(3))->position(), QPointF(0, 260));
 
         emit Elements::find<TapButton>(downloads().box().item(), QStringLiteral("Hide"))->tapped();
         QVERIFY(!downloads().isDownloadBoxOpen());
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(tiles(List::Movies).size(), 1);
         QVERIFY(!Elements::find(movies, QStringLiteral("Empty")));
         QCOMPARE(itemOf(tiles(List::Movies).first())->position(), QPointF(0, 0));
-        QCOMPARE(movies->height(), 350.0);
+        QCOMPARE(movies->height(), 560.0);
         QVERIFY(!Elements::isVisible(downloads().box().item(), QStringLiteral("Blank")));
         QVERIFY(QTest::qWaitFor([&] { return tiles(List::Movies).first()->engine().isComplete; }, 30000));
     }
@@ -612,10 +612,17 @@ private slots:
         DownloadTile *boughtTile = tiles(List::Movies).value(0);
         DownloadTile *rentedTile = tiles(List::Movies).value(1);
 
-        emit Elements::find<TapButton>(itemOf(boughtTile), QStringLiteral("DeleteMovieBtn"))->tapped();
+        // A bought movie is never renewed (its Renew is not shown and does
+        // nothing), but it may be deleted, after a question.
+        QVERIFY(!Elements::isVisible(itemOf(boughtTile), QStringLiteral("renewButton")));
         emit Elements::find<TapButton>(itemOf(boughtTile), QStringLiteral("renewButton"))->tapped();
         QVERIFY(!overlays.isShown(Box::PromptBox));
         QVERIFY(!overlays.isShown(Box::loginModal));
+        emit Elements::find<TapButton>(itemOf(boughtTile), QStringLiteral("DeleteMovieBtn"))->tapped();
+        QVERIFY(overlays.isShown(Box::PromptBox));
+        QCOMPARE(Elements::text(m_app->root().element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Delete"));
+        overlays.HidePrompt();
+        QCOMPARE(downloads().database().CheckIfMovieExist("2"), 1);
 
         emit Elements::find<TapButton>(itemOf(rentedTile), QStringLiteral("movieActionButton"))->tapped();
         QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Movie Expired."));
@@ -647,7 +654,8 @@ private slots:
             return Elements::find(itemOf(tile), QStringLiteral("renewButton"))->state() + QLatin1Char('/')
                    + Elements::find(itemOf(tile), QStringLiteral("DeleteMovieBtn"))->state();
         };
-        QCOMPARE(looks(), QStringLiteral("look 1/look 3"));
+        // Delete acts all along; Renew only once the right has ended.
+        QCOMPARE(looks(), QStringLiteral("look 1/look 1"));
         // Counted as the player counts a stream watched to its end.
         downloads().MovieViewed(QStringLiteral("1"));
         QVERIFY(!tile->movie_has_expired);
@@ -711,7 +719,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("alertSays");   // empty: no alert
-        const QString server = QStringLiteral("DOWNLOAD FAILED — TAP TO RETRY");
+        const QString server = QStringLiteral("DOWNLOAD FAILED");
         const QString lost = QStringLiteral("INTERNET CONNECTIVITY LOST");
         const QString quiet = QStringLiteral("THE SERVER STOPPED SENDING THIS DOWNLOAD — TAP TO RETRY");
         const int trailers = int(List::Trailers), music = int(List::Music), movies = int(List::Movies);
@@ -908,7 +916,7 @@ private slots:
         QCOMPARE(Elements::text(m_app->root().element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Trailer Download"));
     }
 
-    void musicGrantAddsOnceAdoptsItsUserAndDeletesWithoutAPrompt()
+    void musicGrantAddsOnceAdoptsItsUserAndDeletesAfterAQuestion()
     {
         m_app->start();
         m_app->root().token.reset();
@@ -940,7 +948,9 @@ private slots:
         m_app->root().overlays().HideAlert();
 
         emit Elements::find<TapButton>(itemOf(music), QStringLiteral("DeleteMusicVideo"))->tapped();
-        QVERIFY(!m_app->root().overlays().isShown(Box::PromptBox));
+        QVERIFY(m_app->root().overlays().isShown(Box::PromptBox));
+        QCOMPARE(downloads().database().CheckIfMusicVideoExist("007"), 1);
+        emit Elements::find<TapButton>(m_app->root().element(Box::PromptBox), QStringLiteral("confirm"))->tapped();
         QCOMPARE(downloads().database().CheckIfMusicVideoExist("007"), 0);
         QVERIFY(!QFile::exists(m_app->dataDir() + "/music-7.mp4"));
         QCOMPARE(tiles(List::Music).size(), 0);
@@ -1075,7 +1085,7 @@ private slots:
         DownloadTile *tile = tiles(List(list)).value(0);
         QVERIFY(tile);
         QVERIFY(QTest::qWaitFor([&] { return tile->engine().isPaused; }, 30000));
-        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("DOWNLOAD FAILED — TAP TO RETRY"));
+        QCOMPARE(Elements::text(itemOf(tile), QStringLiteral("Status")), QStringLiteral("DOWNLOAD FAILED"));
         QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
 
         m_service->clearFaults();

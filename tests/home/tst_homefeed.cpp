@@ -63,7 +63,7 @@ private slots:
         QTest::newRow("success without banners") << "Android" << homeAnswer("SUCCESS", false) << int(Screen::Thumbs) << "" << "" << true;
         QTest::newRow("success on the desktop") << "Desktop" << homeAnswer("SUCCESS") << int(Screen::Thumbs) << "" << "" << true;
         QTest::newRow("upgrade required") << "Android" << homeAnswer("UPGRADE REQUIRED") << int(Screen::Start)
-                                          << Box::promptBoxUpdate << "UPGRADE REQUIRED" << false;
+                                          << Box::promptBoxUpdate << "Update Required" << false;
         QTest::newRow("unknown word") << "Android" << homeAnswer("MAINTENANCE") << int(Screen::Start)
                                       << Box::AlertBox << "Home caption" << false;
         QTest::newRow("no status") << "Android" << QByteArray("<response><caption>C</caption></response>")
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(app.waitForHome());
         QVERIFY(shown(root, Box::promptBoxUpdate));
         QCOMPARE(Elements::text(root.element(Box::promptBoxUpdate), QStringLiteral("title")),
-                 QStringLiteral("UPGRADE REQUIRED"));
+                 QStringLiteral("Update Required"));
     }
 };
 

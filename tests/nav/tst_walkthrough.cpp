@@ -306,7 +306,7 @@ private slots:
         search(QStringLiteral("Kaya"));
         QVERIFY(results.wait(15000));
         const QString caption = thumbsCaption();
-        QVERIFY(caption.startsWith(QLatin1String("Results Found : ")));
+        QVERIFY(caption.contains(QRegularExpression(QStringLiteral("^[0-9]+ results? found for \""))));
         QQuickItem *navigator = onScreen(Screen::Thumbs, QStringLiteral("Navigator"));
         QQuickItem *strip = onScreen(Screen::Thumbs, QStringLiteral("NavButtons"));
         QCOMPARE(strip->property("currentButton").toString(), QStringLiteral("musicBtn"));
@@ -328,7 +328,7 @@ private slots:
         // A new search from the same field still searches the music.
         search(QStringLiteral("DJ"));
         QVERIFY(results.wait(15000));
-        QVERIFY(thumbsCaption().startsWith(QLatin1String("Results Found : ")));
+        QVERIFY(thumbsCaption().contains(QRegularExpression(QStringLiteral("^[0-9]+ results? found for \""))));
     }
 
     // A section behind the login whose login box is closed unused leaves the

@@ -170,6 +170,7 @@ private slots:
         QVERIFY(root().overlays().isShown(Box::PromptBox));
         QCOMPARE(promptTitle(), QStringLiteral("Confirm Delete"));
         QVERIFY(dimmedShare(box, grab(QStringLiteral("delete-prompt"))) > 0.95);
+        // A delete has no default key: Return leaves the question open.
         QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(root().overlays().isShown(Box::PromptBox));
         QCOMPARE(root().downloads().database().CheckIfMovieExist(QStringLiteral("11")), 1);

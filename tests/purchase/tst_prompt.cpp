@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("free, short form") << "Rent X for N0.0?" << "N0.0" << "Rent X for free?";
         QTest::newRow("short form inside a longer amount") << "Rent X for N0.05." << "N0.0" << "Rent X for N0.05.";
         QTest::newRow("priced") << "Rent X for N300.00." << "N300.00" << "Rent X for N300.00.";
+        QTest::newRow("priced, thousands grouped") << "Rent X for N1600.00." << "N1600.00" << "Rent X for N1,600.00.";
+        QTest::newRow("priced, millions grouped") << "Buy X for N1234567.5?" << "N1234567.5" << "Buy X for N1,234,567.5?";
     }
     void freeSentence()
     {

@@ -473,8 +473,8 @@ private slots:
         ScrollUI *grid = root.catalogue().grid(Screen::Thumbs);
         QList<int> ids = tileIds(grid->container());
         const QString shown = caption();
-        QVERIFY(shown.startsWith(QStringLiteral("Results Found : ")));
-        const int count = shown.mid(16).toInt();
+        QVERIFY(shown.contains(QRegularExpression(QStringLiteral("^[0-9]+ results? found for \"") + QRegularExpression::escape(keyword) + QStringLiteral("\"$"))));
+        const int count = shown.section(QLatin1Char(' '), 0, 0).toInt();
         // One slot per result; tiles are made only near the list's window.
         const WindowedGrid *windowed = WindowedGrid::find(grid->container());
         QCOMPARE(windowed ? windowed->slotCount() : 0, count);
@@ -533,7 +533,7 @@ private slots:
         QCOMPARE(forms[0].queryItemValue(QStringLiteral("platform")), QStringLiteral("Android"));
         QVERIFY(!forms[1].hasQueryItem(QStringLiteral("token")));
         QCOMPARE(forms[1].queryItemValue(QStringLiteral("keyword"), QUrl::FullyDecoded), QStringLiteral("rain & fire"));
-        QCOMPARE(caption(), QStringLiteral("Results Found : 0"));
+        QCOMPARE(caption(), QStringLiteral("0 results found for \"rain & fire\""));
     }
 
     // A logged-in user whose token the service refuses is logged out; any
@@ -659,7 +659,7 @@ private slots:
         QQuickItem *next = Elements::find(music().page(0), QStringLiteral("NEXT"));
         for (QQuickItem *item : music().page(0)->childItems()) {
             const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            QVERIFY(place.left() >= 0 && place.right() <= shown->width());
+            QVERIFY2(place.left() >= 0 && place.right() <= shown->width(), qPrintable(item->objectName() + QString::number(place.right())));
         }
         ScrollUI *grid = root.catalogue().grid(Screen::Thumbs);
         // The list ends a margin below the page buttons.

@@ -124,8 +124,10 @@ class BoxScrollingTest : public ServiceSuite
             const QPoint to = centre + QPoint(0, back ? reach : -reach);
             WindowInput::drag(window(), from, to, [&] { frames.run(ListScrolling::holdFrames); });
         } else {
-            // A notch moves the list 60 units.
-            WindowInput::turnWheel(window(), centre, back ? 12 : -12);
+            // A notch moves the list 60 units: eight move it less than a
+            // window less a movie tile, so every tile lies whole in some
+            // window on the way.
+            WindowInput::turnWheel(window(), centre, back ? 8 : -8);
         }
         return frames.untilRest();
     }
@@ -146,7 +148,7 @@ class BoxScrollingTest : public ServiceSuite
     void checkShownTiles(const QImage &frame, const Database::Rows &rows, QSet<int> &seen)
     {
         const QList<DownloadTile *> tiles = movies();
-        const QColor text(0xf4f6f8), track(0x2e3642), owned(0x2f9e5b);
+        const QColor text(0xf4f6f8), track(0x2e3642), owned(0x1f7a45);
         for (int slot = 0; slot < tiles.size(); ++slot) {
             DownloadTile *tile = tiles.at(slot);
             if (!inWindow(tile))
@@ -155,7 +157,7 @@ class BoxScrollingTest : public ServiceSuite
             const Database::Row &row = rows.at(slot);
             const QString title = row.value("title").toString();
             const int n = row.value("id").toInt();
-            QCOMPARE(item->position(), QPointF((slot % 4) * 165, (slot / 4) * 350));
+            QCOMPARE(item->position(), QPointF((slot % 4) * 165, (slot / 4) * 560));
             QCOMPARE(Elements::text(item, QStringLiteral("Title")), title);
             const QRect titleArea = ScreenChecks::onWindow(Elements::find(item, QStringLiteral("Title"))).toRect();
             QVERIFY2(ScreenChecks::shareOf(frame, titleArea, text) > 0.02, qPrintable(title + " has no title drawn"));
@@ -172,7 +174,7 @@ class BoxScrollingTest : public ServiceSuite
                 const QRect filled(bar.left() + 2, bar.top() + 2, fillEnd - bar.left() - 5, bar.height() - 4);
                 const QRect empty(fillEnd + 3, bar.top() + 2, bar.right() - fillEnd - 5, bar.height() - 4);
                 if (filled.width() >= 2)
-                    QVERIFY2(ScreenChecks::shareOf(frame, filled, track) < 0.2, qPrintable(title + " bar not filled"));
+                    QVERIFY2(ScreenChecks::shareOf(frame, filled, track) < 0.2, qPrintable(title + QStringLiteral(" bar not filled %1 in %2,%3 %4x%5 bar %6,%7 %8x%9").arg(ScreenChecks::shareOf(frame, filled, track)).arg(filled.x()).arg(filled.y()).arg(filled.width()).arg(filled.height()).arg(bar.x()).arg(bar.y()).arg(bar.width()).arg(bar.height())));
                 if (empty.width() >= 2)
                     QVERIFY2(ScreenChecks::shareOf(frame, empty, track) > 0.8, qPrintable(title + " bar overfilled"));
             }
@@ -220,7 +222,7 @@ private slots:
         QVERIFY2(bound < count / 2, "the window is too tall for this test");
 
         QSet<int> seen;
-        for (int step = 0; step < 100; ++step) {
+        for (int step = 0; step < 200; ++step) {
             QVERIFY(ScreenChecks::picturesShown(window(), box().item()));
             const QImage frame = step % 6 == 0
                 ? ScreenChecks::keptFrame(window(), QStringLiteral("box-scrolling-%1").arg(step))
@@ -241,7 +243,8 @@ private slots:
             QVERIFY(liveItems() <= bound);
             checkShownTiles(window()->grabWindow(), rows, seen);
         }
-        QVERIFY(seen.size() >= 5 * 8);
+        // At least a row of tiles on each step back.
+        QVERIFY(seen.size() >= 5 * 4);
         for (DownloadTile *tile : movies())
             QVERIFY2(!tile->engine().isDownloading, qPrintable(tile->title + " was tapped by a drag"));
     }
@@ -253,13 +256,14 @@ private slots:
     {
         const qint64 slowSize = 12000000;
         prepare([&](Database &db) {
-            // Newest first: rows 48 to 1; rows 10 and 6 lie in the tenth and
-            // eleventh rows of tiles.
+            // Newest first: rows 48 to 1; rows 10 and 9 lie side by side in
+            // the tenth row of tiles (two rows of the box's tall movie tiles
+            // are whole in a phone's window only at one scroll position).
             for (int n = 1; n <= 48; ++n) {
                 if (n == 10)
                     QVERIFY(db.insertMovie(movieRow(n, "10", QStringLiteral("Buy"), media(900000))));
-                else if (n == 6)
-                    QVERIFY(db.insertMovie(movieRow(n, "6", QStringLiteral("Buy"), media(slowSize))));
+                else if (n == 9)
+                    QVERIFY(db.insertMovie(movieRow(n, "9", QStringLiteral("Buy"), media(slowSize))));
                 else
                     QVERIFY(addFinished(db, n));
             }
@@ -268,7 +272,7 @@ private slots:
         startOnAPhone();
         openTheBox();
         DownloadTile *finished = movies().value(48 - 10);
-        DownloadTile *running = movies().value(48 - 6);
+        DownloadTile *running = movies().value(48 - 9);
         QVERIFY(finished && running);
         QCOMPARE(finished->title, QStringLiteral("Row 010"));
         bool hadItem = false;
@@ -288,7 +292,7 @@ private slots:
 
         QVERIFY(!Elements::isVisible(done, QStringLiteral("Progress")));
         QVERIFY(ScreenChecks::shareOf(frame, ScreenChecks::onWindow(Elements::find(done, QStringLiteral("Complete")))
-                                                 .toRect().adjusted(4, 4, -4, -4), QColor(0x2f9e5b)) > 0.4);
+                                                 .toRect().adjusted(4, 4, -4, -4), QColor(0x1f7a45)) > 0.4);
         QCOMPARE(root().downloads().database().listMovies().value(48 - 10).value("isComplete").toInt(), 1);
 
         QVERIFY(Elements::isVisible(going, QStringLiteral("Progress")));

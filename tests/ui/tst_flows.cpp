@@ -383,12 +383,14 @@ private slots:
         const auto whole = [](const QRect &r) { return r.adjusted(2, 2, -2, -2); };
         const auto leftThird = [](const QRect &r) { return QRect(r.left() + 1, r.top() + 1, r.width() / 3, r.height() - 2); };
         const auto rightQuarter = [](const QRect &r) { return QRect(r.right() - r.width() / 4, r.top() + 1, r.width() / 4 - 1, r.height() - 2); };
-        const QColor accent(0xff5a36), danger(0xd83a3a), owned(0x2f9e5b), text(0xf4f6f8);
+        const QColor accent(0xff5a36), danger(0xd83a3a), owned(0x1f7a45), text(0xf4f6f8);
         const Region regions[] = {
             {"running: the bar's filled 40 per cent", running, "bar", leftThird, accent, 0.6, 1},
             {"running: the bar's empty end", running, "bar", rightQuarter, accent, 0, 0.1},
             {"running: the percentage", running, "percent", whole, text, 0.08, 1},
-            {"running: the status", running, "statusShown", whole, text, 0.03, 1},
+            // The status is secondary text; the control under it is the
+            // words to tap.
+            {"running: the status", running, "statusShown", whole, QColor(0x9aa5b1), 0.03, 1},
             {"failed: the red bar", failed, "bar", whole, danger, 0.6, 1},
             {"failed: the red panel", failed, "Progress", whole, danger, 0.08, 1},
             {"failed: the status", failed, "statusShown", whole, text, 0.03, 1},
@@ -523,7 +525,8 @@ private slots:
         QVERIFY(!app.overlays().isShown(Box::AlertBox));
         auto *shown = Elements::find(tile->item(), QStringLiteral("statusShown"));
         QVERIFY(shown);
-        QCOMPARE(shown->property("text").toString(), QStringLiteral("Download failed — tap to retry"));
+        QCOMPARE(shown->property("text").toString(), QStringLiteral("Download failed"));
+        QCOMPARE(Elements::text(tile->item(), QStringLiteral("controlCaption")), QStringLiteral("Retry"));
         QVERIFY(!shown->property("truncated").toBool());
         QVERIFY(onWindow(tile->item()).contains(onWindow(Elements::find(tile->item(), QStringLiteral("Progress")))));
         const QImage frame = grab(QStringLiteral("server-refused-") + QTest::currentDataTag());
@@ -537,13 +540,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isComplete, 30000);
     }
 
-    // Renew and Delete act only once a rental has ended. While it runs they
-    // are faint and a tap on them does nothing; on an ended rental they are
-    // lit, Delete asks first and Renew asks the service.
-    void movieTileRenewAndDeleteActOnlyWhenExpired()
+    // A movie tile says what its buttons do: Delete on every movie (a
+    // running rental and a bought one too) and Renew only on an ended
+    // rental. Delete asks first, Return does not confirm it, and confirming
+    // removes the movie's row and file; Renew asks the service.
+    void movieTileDeleteActsOnEveryMovieRenewOnlyOnAnEndedOne()
     {
         prepareDownloads([&](Database &db) {
-            // Newest first in the box: running, then ended.
+            // Newest first in the box: bought, running, ended.
             Database::Row ended = downloadRow(1, "Rent", QStringLiteral("Harbour Rising"), media(900));
             ended.insert("expires", "2001-01-01 00:00:00");
             ended.insert("automatic_download", 0);
@@ -551,45 +555,142 @@ private slots:
             Database::Row running = downloadRow(2, "Rent", QStringLiteral("The Silent Harbour"), media(900));
             running.insert("automatic_download", 0);
             QVERIFY(db.insertMovie(running));
+            Database::Row bought = downloadRow(3, "Buy", QStringLiteral("Kingdom Returns"), media(3000));
+            bought.insert("totalBytesLoaded", 3000);
+            bought.insert("fileSize", 3000);
+            bought.insert("isComplete", 1);
+            QVERIFY(db.insertMovie(bought));
         });
+        writeFile(QStringLiteral("movie-3.mp4"), 3000);
         AppRoot &app = openTheBoxOnAPhone();
         QVERIFY(app.downloads().isDownloadBoxOpen());
         const QList<DownloadTile *> tiles = app.downloads().box().tiles(DownloadsBox::List::Movies);
-        QCOMPARE(tiles.size(), 2);
-        DownloadTile *running = tiles.at(0);
-        DownloadTile *ended = tiles.at(1);
+        QCOMPARE(tiles.size(), 3);
+        DownloadTile *bought = tiles.at(0);
+        DownloadTile *running = tiles.at(1);
+        DownloadTile *ended = tiles.at(2);
         QVERIFY(ScreenChecks::picturesShown(window(), app.downloads().box().item()));
         const QImage frame = grab(QStringLiteral("movie-tile-renew-delete"));
 
-        const QColor accent(0xff5a36), muted(0x9aa5b1);
-        for (const char *name : {"renewButton", "DeleteMovieBtn"}) {
-            const QRect idle = onWindowRect(running->item(), QString::fromLatin1(name)).adjusted(2, 2, -2, -2);
-            const QRect lit = onWindowRect(ended->item(), QString::fromLatin1(name)).adjusted(2, 2, -2, -2);
-            QVERIFY2(insideWindow(Elements::find(ended->item(), QString::fromLatin1(name))), name);
-            QVERIFY2(shareOf(frame, lit, accent) > 0.5, name);
-            QCOMPARE(shareOf(frame, idle, accent), 0.0);
-            // Faint: not even the outline and caption of a button read clearly.
-            QVERIFY2(shareOf(frame, idle, muted) < 0.02, name);
-            tap(Elements::find(running->item(), QString::fromLatin1(name)));
-            QTest::qWait(100);
-            QVERIFY2(!app.overlays().isShown(Box::PromptBox) && !app.overlays().isShown(Box::Busy)
-                         && !app.overlays().isShown(Box::AlertBox), name);
+        const QColor accent(0xff5a36), outline(0x9aa5b1);
+        // Renew: lit on the ended rental, not there at all on the others.
+        QVERIFY(insideWindow(Elements::find(ended->item(), QStringLiteral("renewButton"))));
+        QVERIFY(shareOf(frame, onWindowRect(ended->item(), QStringLiteral("renewButton")).adjusted(4, 4, -4, -4), accent) > 0.5);
+        QVERIFY(!Elements::isVisible(running->item(), QStringLiteral("renewButton")));
+        QVERIFY(!Elements::isVisible(bought->item(), QStringLiteral("renewButton")));
+        // Delete: shown, outlined and captioned on every movie, below the
+        // artwork and the expiry line, which lies under the artwork too.
+        for (DownloadTile *tile : tiles) {
+            QQuickItem *remove = Elements::find(tile->item(), QStringLiteral("DeleteMovieBtn"));
+            QVERIFY2(remove->isVisible() && insideWindow(remove), qPrintable(tile->title));
+            QVERIFY2(shareOf(frame, onWindowRect(tile->item(), QStringLiteral("DeleteMovieBtn")), outline) > 0.03,
+                     qPrintable(tile->title));
+            const QRectF artwork = onWindow(Elements::find(tile->item(), QStringLiteral("movieActionButton")));
+            QQuickItem *expiry = Elements::find(tile->item(), QStringLiteral("Expiry"));
+            if (expiry->isVisible())
+                QVERIFY2(onWindow(expiry).top() >= artwork.bottom(), qPrintable(tile->title));
         }
+        QVERIFY(Elements::isVisible(running->item(), QStringLiteral("Expiry")));
 
-        tap(Elements::find(ended->item(), QStringLiteral("DeleteMovieBtn")));
+        // The bought, unexpired movie: asked first; Return does not delete.
+        tap(Elements::find(bought->item(), QStringLiteral("DeleteMovieBtn")));
         QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox), 5000);
-        QCOMPARE(Elements::text(app.element(Box::PromptBox), QStringLiteral("title")), QStringLiteral("Confirm Delete"));
-        tap(Elements::find(app.element(Box::PromptBox), QStringLiteral("cancel")));
-        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::PromptBox), 5000);
+        QQuickItem *prompt = app.element(Box::PromptBox);
+        QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Confirm Delete"));
+        QVERIFY(Elements::text(prompt, QStringLiteral("message")).contains(QStringLiteral("Kingdom Returns")));
+        grab(QStringLiteral("movie-delete-question"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTest::qWait(100);
+        QVERIFY(app.overlays().isShown(Box::PromptBox));
+        QCOMPARE(app.downloads().database().CheckIfMovieExist(QStringLiteral("3")), 1);
+        tap(Elements::find(prompt, QStringLiteral("confirm")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.downloads().database().CheckIfMovieExist(QStringLiteral("3")), 0, 5000);
+        QVERIFY(!QFile::exists(m_app->dataDir() + QStringLiteral("/movie-3.mp4")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.downloads().box().tiles(DownloadsBox::List::Movies).size(), 2, 5000);
 
         // The service is asked: its offer, or its refusal of this made-up
         // purchase, shows over the box.
+        ended = app.downloads().box().tiles(DownloadsBox::List::Movies).at(1);
+        QTRY_VERIFY_WITH_TIMEOUT(ended->item(), 5000);
         tap(Elements::find(ended->item(), QStringLiteral("renewButton")));
         QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox) || app.overlays().isShown(Box::AlertBox), 10000);
     }
 
+    // A running download shows a Pause control; a tap pauses it, the tile
+    // says "Paused" and offers Resume, and a tap on that goes on.
+    void aDownloadSaysWhatATapDoesPauseAndResume()
+    {
+        prepareDownloads([&](Database &db) {
+            QVERIFY(addTrailerNotYetDownloaded(db, 4000000));
+        });
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QStringLiteral("20000"));
+        AppRoot &app = openTheBoxOnAPhone();
+        tapBoxTab(app, QStringLiteral("my_trailers"));
+        DownloadTile *trailer = app.downloads().box().tiles(DownloadsBox::List::Trailers).value(0);
+        QVERIFY(trailer && trailer->item());
+        QTRY_VERIFY_WITH_TIMEOUT(trailer->engine().isDownloading && !trailer->engine().isPaused, 20000);
+        QQuickItem *control = Elements::find(trailer->item(), QStringLiteral("downloadControl"));
+        QVERIFY(control && control->isVisible() && insideWindow(control));
+        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("Pause"));
+        const QImage runningFrame = grab(QStringLiteral("download-pause-control"));
+        QVERIFY(shareOf(runningFrame, onWindow(control).toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4);
+
+        tap(control);
+        QTRY_VERIFY_WITH_TIMEOUT(trailer->engine().isPaused, 5000);
+        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("statusShown")), QStringLiteral("Paused"));
+        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("Resume"));
+        QVERIFY(insideWindow(control));
+        grab(QStringLiteral("download-paused-resume"));
+
+        tap(control);
+        QTRY_VERIFY_WITH_TIMEOUT(trailer->engine().isDownloading && !trailer->engine().isPaused, 10000);
+        QCOMPARE(Elements::text(trailer->item(), QStringLiteral("controlCaption")), QStringLiteral("Pause"));
+        m_service->clearFaults();
+    }
+
+    // The × of a trailer and of a music video asks first; only its confirm
+    // deletes, never Return.
+    void trailerAndMusicVideoDeletesAskFirst_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("trailer") << int(DownloadsBox::List::Trailers) << "my_trailers" << "DeleteTrailer";
+        QTest::newRow("music video") << int(DownloadsBox::List::Music) << "my_music" << "DeleteMusicVideo";
+    }
+    void trailerAndMusicVideoDeletesAskFirst()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, tab);
+        QFETCH(QString, button);
+        prepareDownloads([&](Database &db) {
+            QVERIFY(addTrailerNotYetDownloaded(db, 3000));
+            QVERIFY(db.insertMusicVideo({{"music_id", "5"}, {"title", "Sweet Love Silent"}, {"artist", "Femi Groove"},
+                                         {"artwork", "tamvor-5.jpg"}, {"fileName", "tamvor-5.mp4"},
+                                         {"downloadUrl", media(3000)}, {"totalBytesLoaded", 0}, {"fileSize", 0},
+                                         {"isComplete", 0}}));
+        });
+        AppRoot &app = openTheBoxOnAPhone();
+        tapBoxTab(app, tab);
+        DownloadTile *tile = app.downloads().box().tiles(DownloadsBox::List(list)).value(0);
+        QVERIFY(tile && tile->item());
+        QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isComplete, 20000);
+        tap(Elements::find(tile->item(), button));
+        QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::PromptBox), 5000);
+        QQuickItem *prompt = app.element(Box::PromptBox);
+        QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Confirm Delete"));
+        QVERIFY(Elements::text(prompt, QStringLiteral("message")).contains(tile->title));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTest::qWait(100);
+        QVERIFY(app.overlays().isShown(Box::PromptBox));
+        QCOMPARE(app.downloads().box().tiles(DownloadsBox::List(list)).size(), 1);
+        tap(Elements::find(prompt, QStringLiteral("confirm")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.downloads().box().tiles(DownloadsBox::List(list)).size(), 0, 5000);
+        QVERIFY(!QFile::exists(m_app->dataDir() + QLatin1Char('/') + tile->fileName));
+    }
+
     // A stream whose last viewing is counted while the box is shown turns
-    // expired at once: the frame shows Renew and Delete lit, and a click on
+    // expired at once: the frame shows Renew lit (Delete is there all along), and a click on
     // the artwork gives the expiry alert instead of playing.
     void streamAtItsViewingLimitTurnsExpiredInTheOpenBox()
     {
@@ -611,8 +712,8 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(!Elements::isVisible(tile->item(), QStringLiteral("ring")), 15000);
         const QImage before = grab(QStringLiteral("stream-2of3"));
-        QCOMPARE(litShare(before, "renewButton"), 0.0);
-        QCOMPARE(litShare(before, "DeleteMovieBtn"), 0.0);
+        QVERIFY(!Elements::isVisible(tile->item(), QStringLiteral("renewButton")));
+        QVERIFY(Elements::isVisible(tile->item(), QStringLiteral("DeleteMovieBtn")));
 
         // The player's count of a viewing watched to its end.
         app.downloads().MovieViewed(QStringLiteral("1"));
@@ -620,10 +721,9 @@ private slots:
         QCOMPARE(Elements::find(tile->item(), QStringLiteral("renewButton"))->state(), QStringLiteral("look 3"));
         QCOMPARE(Elements::find(tile->item(), QStringLiteral("DeleteMovieBtn"))->state(), QStringLiteral("look 1"));
         const QImage after = grab(QStringLiteral("stream-3of3"));
-        for (const char *name : {"renewButton", "DeleteMovieBtn"}) {
-            QVERIFY2(insideWindow(Elements::find(tile->item(), QString::fromLatin1(name))), name);
-            QVERIFY2(litShare(after, name) > 0.5, name);
-        }
+        QVERIFY(insideWindow(Elements::find(tile->item(), QStringLiteral("renewButton"))));
+        QVERIFY(litShare(after, "renewButton") > 0.5);
+        QVERIFY(insideWindow(Elements::find(tile->item(), QStringLiteral("DeleteMovieBtn"))));
 
         tap(Elements::find(tile->item(), QStringLiteral("movieActionButton")));
         QTRY_VERIFY_WITH_TIMEOUT(app.overlays().isShown(Box::AlertBox), 5000);
@@ -683,7 +783,8 @@ private slots:
         checkNoInternalNamesShown();
         QVERIFY(shareOf(frame, onWindow(markOf("boxBtn")).toRect().adjusted(1, 2, -1, -2), QColor(0xff5a36)) > 0.5);
 
-        // One header: the bar names the section, the list its title.
+        // The bar and the list's title name the section alike, in the
+        // strip's words.
         QQuickItem *screen = app.element(Navigation::label(app.navigation().current()));
         // (The desktop layout shows no bar.)
         QQuickItem *captions = Elements::find(screen, QStringLiteral("navTextMobileHover"));
@@ -694,7 +795,7 @@ private slots:
                     bar = caption->property("text").toString();
             QVERIFY2(bar.contains(QStringLiteral("Movies")), qPrintable(bar));
             const QString title = Elements::text(Elements::find(screen, QStringLiteral("Header")), QStringLiteral("Title"));
-            QVERIFY2(!bar.contains(title), qPrintable(bar + QStringLiteral(" / ") + title));
+            QVERIFY2(title == QLatin1String("Movies"), qPrintable(bar + QStringLiteral(" / ") + title));
         }
 
         // A details page and back: the mark and the bar follow the list again.
