@@ -105,6 +105,7 @@ Item {
         id: control
         objectName: "downloadControl"
         visible: state !== ""
+        Accessible.name: controlCaption.text
         x: 8; y: bar.y + bar.height + 8; width: parent.width - 16
         height: controlCaption.implicitHeight + 12
         Rectangle {
