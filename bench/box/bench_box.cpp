@@ -37,6 +37,8 @@
 namespace {
 
 using bench::Spread;
+using bench::residentKiB;
+using bench::settle;
 using bench::spread;
 
 constexpr int sizes[] = {0, 10, 100, 1000};
@@ -52,25 +54,6 @@ struct Figures
     double rssOpenKiB = 0;
 };
 constexpr int figureCount = 7;
-
-void settle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 // A storage directory as a user with rows finished movies leaves it.
 void prepare(const QString &dir, int rows)

@@ -1,9 +1,13 @@
 #pragma once
 
-// What the benchmarks share: a figure's spread over its rounds, and the
+// What the benchmarks share: a figure's spread over its rounds, the
+// process's resident size, a wait that keeps the events flowing, and the
 // pictures that stand in for the service's artwork.
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +23,27 @@ struct Spread
     double med = 0;
     double max = 0;
 };
+
+// The process's resident size now, in KiB (0 where /proc is missing).
+inline long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Runs the event loop for ms milliseconds.
+inline void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 inline Spread spread(std::vector<double> values)
 {

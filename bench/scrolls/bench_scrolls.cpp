@@ -35,6 +35,8 @@
 namespace {
 
 using bench::Spread;
+using bench::residentKiB;
+using bench::settle;
 using bench::spread;
 
 constexpr int boxRows = 5000;
@@ -42,25 +44,6 @@ constexpr int gridTiles = 4000;
 constexpr int pictures = 40;
 constexpr qreal stepPerFrame = 160;
 
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-void settle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Scrolls content in list from its top to its end, one step a frame, inside
 // a running event loop as the app's own (items let go on the way are deleted
