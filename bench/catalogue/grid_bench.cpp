@@ -84,21 +84,7 @@ int main(int argc, char **argv)
     std::map<int, QList<XmlNode>> movies;
     for (size_t i = 0; i < std::size(sizes); ++i)
         movies[sizes[i]] = bench::movieElements(sizes[i], pictures);
-    const QString image = root.addresses.IMAGE;
-    Catalogue &catalogue = root.catalogue();
-    auto fill = [&](int tiles) {
-        catalogue.fillGrid(grid, movies[tiles], {163, 600, 270}, [&catalogue, grid, image](const XmlNode &movie) {
-            TileBox *tile = catalogue.movieTile(grid, movie);
-            if (tile) {
-                tile->url = image;
-                tile->w = QStringLiteral("160");
-                tile->h = QStringLiteral("240");
-            }
-            return tile;
-        });
-        WindowedGrid::of(grid)->fitContent();
-        catalogue.renderGrid(list);
-    };
+    auto fill = [&](int tiles) { bench::fillMovieGrid(root, list, movies[tiles]); };
     // The time from now to the swap of the next frame.
     QElapsedTimer clock;
     auto toNextFrame = [&](qint64 since) {
@@ -120,7 +106,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds + 1; ++round) {
         for (int i = 0; i < 3; ++i) {
             const int tiles = sizes[(i + round) % 3];
-            catalogue.emptyGrid(grid);
+            root.catalogue().emptyGrid(grid);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             // The collection that the grid before leaves owing, and the
             // frame of the emptied grid, are not this turn's cost.

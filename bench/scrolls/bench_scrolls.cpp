@@ -116,19 +116,7 @@ int gridChild()
     if (!grid)
         return 1;
     const QList<XmlNode> movies = bench::movieElements(gridTiles, pictures);
-    Catalogue &catalogue = root.catalogue();
-    const QString image = root.addresses.IMAGE;
-    catalogue.fillGrid(grid, movies, {163, 600, 270}, [&catalogue, grid, image](const XmlNode &movie) {
-        TileBox *tile = catalogue.movieTile(grid, movie);
-        if (tile) {
-            tile->url = image;
-            tile->w = QStringLiteral("160");
-            tile->h = QStringLiteral("240");
-        }
-        return tile;
-    });
-    WindowedGrid::of(grid)->fitContent();
-    catalogue.renderGrid(list);
+    bench::fillMovieGrid(root, list, movies);
     return scrollToEnd(root, list, grid);
 }
 
