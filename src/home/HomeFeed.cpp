@@ -28,21 +28,21 @@ void HomeFeed::showConnecting(bool shown)
 {
     if (!shown)
         m_connectingDelay.stop();
-    if (QQuickItem *splash = m_root.peek(Navigation::label(Screen::Start)))
+    if (QQuickItem *splash = m_root.peek(Screens::label(Screen::Start)))
         Elements::setVisible(splash, QStringLiteral("connecting"), shown);
 }
 
 void HomeFeed::DoRefreshHomeView()
 {
-    m_root.trackView(QStringLiteral("Home"));
-    const bool sentWithToken = m_root.isLoggedIn();
+    m_root.session().trackView(QStringLiteral("Home"));
+    const bool sentWithToken = m_root.session().isLoggedIn();
     const QString askedFor = m_root.downloads().currentUserId();
-    m_root.service().send(Endpoint::Home, {}, m_root.commonVariables(), this,
+    m_root.service().send(Endpoint::Home, {}, m_root.session().commonVariables(), this,
                         [this, sentWithToken, askedFor](const ServiceAnswer &answer) {
                             onRefreshHomeView(answer, sentWithToken, askedFor);
                         },
                         [this] { onCriticalIOError(); });
-    if (m_root.refreshed)
+    if (m_root.screenState().refreshed())
         m_root.overlays().GetBusy(Texts::refreshing);
     else
         m_connectingDelay.start();
@@ -51,7 +51,7 @@ void HomeFeed::DoRefreshHomeView()
 void HomeFeed::refreshAccountPurchases()
 {
     const QString askedFor = m_root.downloads().currentUserId();
-    m_root.service().send(Endpoint::Home, {}, m_root.commonVariables(), this,
+    m_root.service().send(Endpoint::Home, {}, m_root.session().commonVariables(), this,
                           [this, askedFor](const ServiceAnswer &answer) { onAccountPurchases(answer, askedFor); },
                           [this] {
                               qCInfo(lcApi) << "the account's purchases could not be read; the box stays";
@@ -89,9 +89,9 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
         m_root.store().flush();
         m_root.catalogue().DisplayHome(answer);
     } else {
-        m_root.reactToRefusal(answer, sentWithToken);
+        m_root.reactions().reactToRefusal(answer, sentWithToken);
     }
-    m_root.refreshed = true;
+    m_root.screenState().setRefreshed(true);
     syncPurchases(answer, askedFor);
     if (m_root.store().boolean(StoreKey::force_update))
         m_root.overlays().ShowUpdateProfileModal();
@@ -117,7 +117,7 @@ void HomeFeed::keepForOfflineStarts(const ServiceAnswer &answer)
 // says so; only a lost connection, or no page yet, leads offline.
 bool HomeFeed::keepsPageOnFailure() const
 {
-    return m_root.refreshed && m_root.navigation().current() != Screen::Start
+    return m_root.screenState().refreshed() && m_root.navigation().current() != Screen::Start
            && m_root.service().failureCause() != ServiceClient::Failure::Connection;
 }
 
@@ -125,12 +125,12 @@ void HomeFeed::onCriticalIOError()
 {
     showConnecting(false);
     if (keepsPageOnFailure()) {
-        m_root.onReadFailure(Texts::homeName);
+        m_root.reactions().onReadFailure(Texts::homeName);
         emit handled();
         return;
     }
     m_root.overlays().DoneBusy();
-    if (!m_root.refreshed && m_root.store().contains(StoreKey::start)) {
+    if (!m_root.screenState().refreshed() && m_root.store().contains(StoreKey::start)) {
         if (auto cached = ServiceAnswer::parseText(m_root.store().text(StoreKey::start))) {
             m_root.catalogue().DisplayContent(*cached);
             m_root.overlays().ShowAlert(Texts::cachedHomeTitle, Texts::cachedHomeMessage);
@@ -145,7 +145,7 @@ void HomeFeed::onCriticalIOError()
 
 bool HomeFeed::giveUpFirstLoad()
 {
-    if (m_root.refreshed || m_root.navigation().current() != Screen::Start)
+    if (m_root.screenState().refreshed() || m_root.navigation().current() != Screen::Start)
         return false;
     qCInfo(lcApi) << "the first home load was given up";
     m_root.service().giveUpReads(Endpoint::Home);
