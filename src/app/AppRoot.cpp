@@ -1,5 +1,6 @@
 #include "AppRoot.h"
 
+#include "core/Ground.h"
 #include "core/Scene.h"
 #include "core/ScreenState.h"
 #include "core/ServiceReactions.h"
@@ -49,9 +50,13 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_overlays = std::make_unique<Overlays>(*m_scene, *m_scaling, *m_service, this);
     m_navigation = std::make_unique<Navigation>(*this);
     m_reactions = std::make_unique<ServiceReactions>(*m_overlays, *m_service, *m_navigation, this);
-    m_home = std::make_unique<HomeFeed>(*this);
+    m_ground = std::make_unique<Ground>(Ground{m_config, m_platform, *m_store, *m_service, m_network,
+                                               m_pictureNetwork, m_mediaNetwork, *m_scene, *m_overlays,
+                                               *m_scaling, *m_session, *m_screenState, *m_navigation,
+                                               *m_reactions});
     m_catalogue = std::make_unique<Catalogue>(*this);
     m_downloads = std::make_unique<Downloads>(*this);
+    m_home = std::make_unique<HomeFeed>(*m_ground, *m_catalogue, *m_downloads, this);
     m_player = std::make_unique<Player>(*this);
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
@@ -131,6 +136,7 @@ void AppRoot::wireOverlays()
 AppRoot::~AppRoot()
 {
     // The scene's items go before the controllers that look them up.
+    m_scene->setWindow(nullptr, nullptr);
     m_window.reset();
     m_engine.reset();
 }
@@ -222,6 +228,7 @@ void AppRoot::createScene()
     rootItem->setParentItem(m_window->contentItem());
     rootItem->setParent(m_window.get());
     m_scene->setRootItem(rootItem);
+    m_scene->setWindow(m_window.get(), m_engine.get());
     wireStaticControls();
     StartupTrace::mark("scene wired");
 }

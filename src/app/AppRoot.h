@@ -18,6 +18,7 @@
 
 class QQmlEngine;
 class Scene;
+struct Ground;
 class ScreenNavigator;
 class ScreenState;
 class ServiceReactions;
@@ -99,6 +100,8 @@ public:
     ScreenState &screenState() const { return *m_screenState; }
     ServiceReactions &reactions() const { return *m_reactions; }
     ScreenNavigator &navigator();
+    // The ground floor's objects, as every feature is handed them.
+    const Ground &ground() const { return *m_ground; }
 
     // A tap that lands on AppRoot itself does nothing.
     void DoAction() {}
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<Overlays> m_overlays;
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<ServiceReactions> m_reactions;
+    std::unique_ptr<Ground> m_ground;
     std::unique_ptr<Scaling> m_scaling;
     std::unique_ptr<HomeFeed> m_home;
     std::unique_ptr<Catalogue> m_catalogue;
