@@ -42,25 +42,6 @@ class StatusLineTest : public ServiceSuite
                                 {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}));
     }
 
-    // How tall the ink of the area's tallest line is, against the panel's
-    // own colour behind the text.
-    static int tallestLineInk(const QImage &frame, const QRect &area)
-    {
-        const QColor under = frame.pixelColor(area.left(), area.top());
-        int tallest = 0, band = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            bool inked = false;
-            for (int x = area.left(); x <= area.right() && !inked; ++x) {
-                const QColor c = frame.pixelColor(x, y);
-                inked = std::abs(c.red() - under.red()) + std::abs(c.green() - under.green())
-                            + std::abs(c.blue() - under.blue()) > 120;
-            }
-            band = inked ? band + 1 : 0;
-            tallest = std::max(tallest, band);
-        }
-        return tallest;
-    }
-
 private slots:
     void initTestCase() { QVERIFY(startService()); }
     void cleanup()
@@ -131,7 +112,8 @@ private slots:
         QFont font = line->property("font").value<QFont>();
         font.setPixelSize(qRound(floorPx));
         const qreal capHeight = QFontMetricsF(font).capHeight();
-        const int ink = tallestLineInk(frame, onWindow.toAlignedRect().adjusted(1, 1, -1, -1) & frame.rect());
+        const QRect area = onWindow.toAlignedRect().adjusted(1, 1, -1, -1) & frame.rect();
+        const int ink = ScreenChecks::tallestLineInk(frame, area, frame.pixelColor(area.topLeft()));
         QVERIFY2(ink >= capHeight - 1, qPrintable(QStringLiteral("\"%1\": ink %2 px, a %3 px font's capitals %4 px")
                                                      .arg(shown).arg(ink).arg(floorPx).arg(capHeight, 0, 'f', 1)));
     }
