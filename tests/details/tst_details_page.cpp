@@ -26,8 +26,8 @@ class DetailsPageTest : public ServiceSuite
     Q_OBJECT
 
     QQuickWindow *window() { return root().window(); }
-    QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
-    QQuickItem *page() { return root().element(Navigation::label(Screen::Info)); }
+    QQuickItem *screen() { return root().element(Screens::label(root().navigation().current())); }
+    QQuickItem *page() { return root().element(Screens::label(Screen::Info)); }
 
     void startApp(bool loggedIn)
     {
@@ -98,7 +98,7 @@ private slots:
             tap(Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")), QStringLiteral("logo")));
             QVERIFY(shown.wait(15000));
         }
-        QVERIFY(root().module.isEmpty());
+        QVERIFY(root().screenState().module().isEmpty());
         const QList<TileBox *> tiles = shownTiles();
         QVERIFY(!tiles.isEmpty());
         openTile(tiles.first());
@@ -111,8 +111,8 @@ private slots:
         // The title bar and the menu name the movie store, and so does the share text.
         QCOMPARE(root().navigation().navigatorLook(), 2);
         QVERIFY(marked("boxBtn"));
-        QVERIFY2(root().share.messageCaption.endsWith(QStringLiteral(" on zarnel")), qPrintable(root().share.messageCaption));
-        QVERIFY(root().share.messageURL.contains(QStringLiteral("zarnel/view/")));
+        QVERIFY2(root().screenState().share().messageCaption.endsWith(QStringLiteral(" on zarnel")), qPrintable(root().screenState().share().messageCaption));
+        QVERIFY(root().screenState().share().messageURL.contains(QStringLiteral("zarnel/view/")));
     }
 
     void aDateAndTimeFilmKeepsItsSectionInTheTitleBar()
@@ -200,7 +200,7 @@ private slots:
         m_app = AppHarness::startedWithoutService();
         QVERIFY(m_app->showWindow(QSize(432, 768)));
         QTRY_COMPARE_WITH_TIMEOUT(root().navigation().current(), Screen::Offline, 15000);
-        QQuickItem *offline = root().element(Navigation::label(Screen::Offline));
+        QQuickItem *offline = root().element(Screens::label(Screen::Offline));
         const QString before = Elements::text(offline, QStringLiteral("offlineMessage"));
         QVERIFY(!before.contains(QStringLiteral("Tried again")));
         tap(Elements::find(offline, QStringLiteral("retry")));
@@ -233,7 +233,7 @@ private slots:
             QVERIFY(shown.wait(15000));
         };
         search(QStringLiteral("zzqx"));
-        QVERIFY(root().searchNow);
+        QVERIFY(root().screenState().searchNow());
         QVERIFY(shownTiles().isEmpty());
         QQuickItem *line = Elements::find(content, QStringLiteral("nothingFound"));
         QVERIFY(line);

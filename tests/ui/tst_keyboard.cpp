@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("Movies"));
         key(Qt::Key_Space);
         QVERIFY(lists.wait(15000));
-        QCOMPARE(app.module, QStringLiteral("movies"));
+        QCOMPARE(app.screenState().module(), QStringLiteral("movies"));
         QCOMPARE(requestsTo(QStringLiteral("zarnel")), 1);
 
         // A tile: Tab to the grid, Right to the next tile, Return opens it.
@@ -209,7 +209,7 @@ private slots:
         // Escape closes the player, and then the advert after it.
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!app.player().videoPlayer() || player->isClosed(), 10000);
-        QTRY_VERIFY(!app.isPlayback);
+        QTRY_VERIFY(!app.screenState().isPlayback());
         QVERIFY(app.overlays().isShown(Box::AdvertFullscreen));
         key(Qt::Key_Escape);
         QVERIFY(!app.overlays().isShown(Box::AdvertFullscreen));
@@ -222,7 +222,7 @@ private slots:
         // Settings -> Log out: Return never logs out; Tab to Yes and Space.
         QVERIFY(tabToName(QStringLiteral("Settings")));
         key(Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(Elements::isVisible(app.element(Navigation::label(app.navigation().current())),
+        QTRY_VERIFY_WITH_TIMEOUT(Elements::isVisible(app.element(Screens::label(app.navigation().current())),
                                                      QStringLiteral("Settings_257")),
                                  15000);
         QVERIFY(tabToName(QStringLiteral("Log out")));
@@ -289,7 +289,7 @@ private slots:
             return;
         key(Qt::Key_Space);
         QVERIFY(lists.wait(15000));
-        QCOMPARE(app.page, 2);
+        QCOMPARE(app.screenState().page(), 2);
     }
 
     // A box opened from the keyboard takes the focus and gives it back when

@@ -141,7 +141,7 @@ class ReadableTypeTest : public ServiceSuite
     void judgeFrame(const QString &name, QQuickItem *scope = nullptr)
     {
         if (!scope)
-            scope = root().element(Navigation::label(root().navigation().current()));
+            scope = root().element(Screens::label(root().navigation().current()));
         QVERIFY(scope);
         QTest::qWait(50);
         const QImage frame = ScreenChecks::keptFrame(window(), QStringLiteral("type-") + name);
@@ -189,7 +189,7 @@ class ReadableTypeTest : public ServiceSuite
 
     void waitForList()
     {
-        QVERIFY(ScreenChecks::picturesShown(window(), root().element(Navigation::label(root().navigation().current()))));
+        QVERIFY(ScreenChecks::picturesShown(window(), root().element(Screens::label(root().navigation().current()))));
     }
     void navigate(const QString &key)
     {
@@ -239,7 +239,7 @@ private slots:
 
         app.navigation().DoNavigateTo(QStringLiteral("music"));
         QTRY_VERIFY_WITH_TIMEOUT(app.navigation().current() == Screen::Thumbs && !app.overlays().isShown(Box::Busy)
-                                     && Elements::isVisible(app.element(Navigation::label(Screen::Thumbs)),
+                                     && Elements::isVisible(app.element(Screens::label(Screen::Thumbs)),
                                                             QStringLiteral("TamvorTab")), 15000);
         waitForList();
         judgeFrame(tag + QStringLiteral("music"));
