@@ -22,6 +22,7 @@
 #include "downloads/Downloads.h"
 #include "player/Player.h"
 #include "purchase/PurchasePrompt.h"
+#include "social/Adverts.h"
 #include "social/Social.h"
 
 #include <QDir>
@@ -62,7 +63,10 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*this);
     m_social = std::make_unique<Social>(*this);
+    // The purchases, made with the catalogue, ask the downloads made after it.
+    m_catalogue->purchases().handDownloads(*m_downloads);
     wireCatalogue();
+    wireSocial();
     wireOverlays();
     wireSessionAndReactions();
     handScalingItsScene();
@@ -88,13 +92,21 @@ void AppRoot::wireSessionAndReactions()
 // is handed over here, what it tells them is connected here.
 void AppRoot::wireCatalogue()
 {
-    m_catalogue->handSiblings(*m_downloads, *new PurchaseCalls(*this));
+    m_catalogue->handSiblings(*m_downloads);
     connect(m_catalogue.get(), &Catalogue::videoRequested, m_player.get(), &Player::PlayVideo);
     // A login or logout, or a purchase granted from the page (or found among
     // the account's purchases after an unknown outcome), shows or takes away
     // "In My Box" at once.
     connect(m_account.get(), &Account::accountChanged, m_catalogue.get(), &Catalogue::refreshBoxState);
     connect(m_downloads.get(), &Downloads::moviesAdded, m_catalogue.get(), &Catalogue::refreshBoxState);
+}
+
+// What the other features tell the social feature.
+void AppRoot::wireSocial()
+{
+    Adverts *adverts = &m_social->adverts();
+    connect(&m_catalogue->purchases().prompt(), &PurchasePrompt::advertSlideShown, adverts,
+            [adverts](QQuickItem *slide) { adverts->showSlide(slide, Adverts::confirmationPlace); });
 }
 
 ScreenNavigator &AppRoot::navigator()

@@ -99,14 +99,14 @@ const Catalogue::SectionRow &Catalogue::sectionRow(const QString &key)
 Catalogue::Catalogue(const Ground &ground, QObject *parent)
     : QObject(parent)
     , m_ground(ground)
+    , m_purchases(new PurchaseCalls(ground, MOVIE_INFO, parent))
     , m_music(new MusicCatalogue(ground, *this, parent))
 {
 }
 
-void Catalogue::handSiblings(Downloads &downloads, PurchaseCalls &purchases)
+void Catalogue::handSiblings(Downloads &downloads)
 {
     m_downloads = &downloads;
-    m_purchases = &purchases;
     m_music->handDownloads(downloads);
 }
 

@@ -65,11 +65,10 @@ public:
     // a signal the app connects.
     explicit Catalogue(const Ground &ground, QObject *parent = nullptr);
     ~Catalogue() override;
-    // Handed over once every feature exists. The downloads, built after the
-    // catalogue: the details page asks them whether its movie is in the box,
-    // the music section reads its cache from their database. The purchase
-    // calls: the details page's and the music tiles' purchases and downloads.
-    void handSiblings(Downloads &downloads, PurchaseCalls &purchases);
+    // The downloads, built after the catalogue, handed over once every
+    // feature exists: the details page asks them whether its movie is in the
+    // box, the music section reads its cache from their database.
+    void handSiblings(Downloads &downloads);
 
     // Shows a list answer as the content grid, on View or Thumbs.
     void DisplayContent(const ServiceAnswer &answer);
@@ -212,7 +211,7 @@ private:
     // The details pages a shown page was opened through, the nearest last.
     QList<ServiceAnswer> m_productTrail;
     static constexpr qsizetype maxProductTrail = 20;
-    PurchaseCalls *m_purchases = nullptr;
+    PurchaseCalls *m_purchases;
     MusicCatalogue *m_music;
     QHash<QString, QQmlComponent *> m_layouts;
     QPointer<SearchBox> m_wiredSearchBox;
