@@ -10,6 +10,7 @@
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
+#include "account/AccountSettings.h"
 #include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "catalogue/Catalogue.h"
@@ -51,6 +52,7 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_account = std::make_unique<Account>(*this);
     m_social = std::make_unique<Social>(*this);
     wireOverlays();
+    wireDownloadsOutward();
     handScalingItsScene();
     m_service->setMalformedAnswerHook([this] {
         m_overlays->DoneBusy();
@@ -103,6 +105,13 @@ void AppRoot::wireOverlays()
     connect(overlays, &Overlays::promptClosed, navigation, &Navigation::resetBackButtonClick);
     overlays->setWaitBelongsToScreen([navigation] { return navigation->current() != Screen::Start; });
     overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
+}
+
+// The downloads' own setting on the settings page.
+void AppRoot::wireDownloadsOutward()
+{
+    m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
+                                                [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
 }
 
 AppRoot::~AppRoot()

@@ -180,6 +180,7 @@ private:
     void tellOfResetData(bool storeReset, bool databaseReset);
     void createScene();
     void wireOverlays();
+    void wireDownloadsOutward();
     void wireStaticControls();
     void handScalingItsScene();
     void showWindow();
