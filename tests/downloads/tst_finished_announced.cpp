@@ -1,4 +1,5 @@
 #include "AccessibleTree.h"
+#include "DownloadRows.h"
 #include "ServiceSuite.h"
 
 #include "core/Accessibility.h"
@@ -23,15 +24,8 @@ class FinishedAnnouncedTest : public ServiceSuite
 
     void seedMovie(const QString &title, qint64 size)
     {
-        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
-        QVERIFY(db.DatabaseConnection());
-        db.createDownloadTables();
-        QVERIFY(db.insertMovie({{"id", 1}, {"movie_product_id", "1"}, {"title", title},
-                                {"fileName", "movie-1.mp4"},
-                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size)},
-                                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
-                                {"purchaseType", "Buy"}, {"purchase_id", "1"}, {"automatic_download", 1},
-                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}));
+        DownloadRows::insertMovie(m_app->dataDir(), DownloadRows::movie(1, QStringLiteral("Buy"), title,
+                                                                         m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size)));
     }
 
 private slots:
