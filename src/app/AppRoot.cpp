@@ -14,6 +14,7 @@
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
+#include "account/AccountSettings.h"
 #include "account/Registration.h"
 #include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
@@ -62,12 +63,13 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*this);
-    m_social = std::make_unique<Social>(*this);
+    m_social = std::make_unique<Social>(*m_ground, *m_catalogue, *m_home, *m_player, *m_account, this);
     // The purchases, made with the catalogue, ask the downloads made after it.
     m_catalogue->purchases().handDownloads(*m_downloads);
     wireCatalogue();
     wireSocial();
     wireOverlays();
+    wireDownloadsOutward();
     wireSessionAndReactions();
     handScalingItsScene();
     m_service->setMalformedAnswerHook([this] {
@@ -157,6 +159,13 @@ void AppRoot::wireOverlays()
     connect(overlays, &Overlays::promptClosed, navigation, &Navigation::resetBackButtonClick);
     overlays->setWaitBelongsToScreen([navigation] { return navigation->current() != Screen::Start; });
     overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
+}
+
+// The downloads' own setting on the settings page.
+void AppRoot::wireDownloadsOutward()
+{
+    m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
+                                                [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
 }
 
 AppRoot::~AppRoot()
