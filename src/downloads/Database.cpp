@@ -362,6 +362,7 @@ bool Database::createAppTables(const QString &loggedInUserId)
         all = CreateCountryTable() && all;
         all = CreateMediaValidatorTable() && all;
         all = CreateWatchPositionsTable() && all;
+        all = CreateTamvorVideoTable() && all;
         return true;
     });
     return committed && all;

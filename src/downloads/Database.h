@@ -56,7 +56,7 @@ public:
     bool CreateMediaValidatorTable();
     bool CreateWatchPositionsTable();
     // Every table the app opens with (the three above, countries, media
-    // validators, watch positions), made in one commit.
+    // validators, watch positions, the music cache), made in one commit.
     bool createAppTables(const QString &loggedInUserId = {});
 
     // --- mediavalidators -----------------------------------------------------

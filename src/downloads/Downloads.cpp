@@ -79,12 +79,6 @@ void Downloads::openDatabase()
     m_database->createAppTables(currentUserId());
 }
 
-void Downloads::CreateTamvorVideoTable()
-{
-    if (m_database)
-        m_database->CreateTamvorVideoTable();
-}
-
 // --- the box ------------------------------------------------------------------
 
 DownloadsBox::TileFactory Downloads::movieTiles()
