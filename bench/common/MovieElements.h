@@ -36,7 +36,7 @@ inline void fillMovieGrid(AppRoot &root, ScrollUI *list, const QList<XmlNode> &m
 {
     QQuickItem *grid = list->container();
     Catalogue &catalogue = root.catalogue();
-    const QString image = root.addresses.IMAGE;
+    const QString image = root.session().addresses().IMAGE;
     catalogue.fillGrid(grid, movies, {163, 600, 270}, [&catalogue, grid, image](const XmlNode &movie) {
         TileBox *tile = catalogue.movieTile(grid, movie);
         if (tile) {

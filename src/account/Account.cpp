@@ -29,9 +29,9 @@ void Account::wire()
 {
     // Each form is wired when its screen or box is built.
     m_root.whenBuilt({Box::loginModal}, this, [this] { m_login->wire(); });
-    m_root.whenBuilt({Navigation::label(Screen::Registration), Navigation::label(Screen::ActivateMobile)}, this,
+    m_root.whenBuilt({Screens::label(Screen::Registration), Screens::label(Screen::ActivateMobile)}, this,
                      [this] { m_registration->wire(); });
-    m_root.whenBuilt({Navigation::label(Screen::ForgotPassword)}, this, [this] { m_passwords->wire(); });
+    m_root.whenBuilt({Screens::label(Screen::ForgotPassword)}, this, [this] { m_passwords->wire(); });
     m_root.whenBuilt({Box::UpdateProfileModal}, this, [this] { m_settings->wire(); });
     m_countries->wire();
     m_wallet->wire();

@@ -67,7 +67,7 @@ void AccountSettings::wire()
 QQuickItem *AccountSettings::showPageInList(const QString &title, const QString &caption, const QString &layout)
 {
     m_root.navigation().gotoScreen(Screen::Thumbs);
-    QQuickItem *screen = m_root.element(Navigation::label(Screen::Thumbs));
+    QQuickItem *screen = m_root.element(Screens::label(Screen::Thumbs));
     m_root.catalogue().music().hideTabBar();
     Elements::setVisible(screen, QStringLiteral("norviSearch"), false);
     Elements::setText(screen, QStringLiteral("Title"), title);
@@ -95,14 +95,14 @@ QQuickItem *AccountSettings::showPageInList(const QString &title, const QString 
 
 void AccountSettings::ShowSettings()
 {
-    const bool iOS = m_root.platformName == QLatin1String("iOS");
+    const bool iOS = m_root.session().platformName() == QLatin1String("iOS");
     m_page = showPageInList(QStringLiteral("Account Settings"), QStringLiteral("Set up your account preferences."),
                             QStringLiteral("SettingsPage.qml"));
     if (!m_page)
         return;
     m_page->setObjectName(iOS ? QStringLiteral("SettingsiOS") : QStringLiteral("Settings"));
     const LocalStore &store = m_root.store();
-    Elements::setText(m_page, QStringLiteral("version"), QStringLiteral("Version: ") + m_root.version);
+    Elements::setText(m_page, QStringLiteral("version"), QStringLiteral("Version: ") + m_root.session().version());
     Elements::setText(m_page, QStringLiteral("aName"), shownAccountName(store));
     Elements::setText(m_page, QStringLiteral("wBalance"), Texts::groupedAmount(store.text(StoreKey::balance)));
     Elements::setText(m_page, QStringLiteral("Store"), store.text(StoreKey::store));
@@ -195,7 +195,7 @@ void AccountSettings::onProfileUpdateComplete(const ServiceAnswer &answer)
         return;
     }
     m_root.store().setBoolean(StoreKey::force_update, false);
-    m_root.storeUserRecord(answer);
+    m_root.session().storeUserRecord(answer);
     m_root.overlays().HideUpdateProfileModal();
     FormAccess::resetAll(profileModal());
     m_root.home().DoRefreshHomeView();

@@ -7,8 +7,8 @@
 
 void addClientVariables(FormBody &body, const AppRoot &root)
 {
-    body.add(QStringLiteral("version"), root.version);
-    body.add(QStringLiteral("platform"), root.platformName);
+    body.add(QStringLiteral("version"), root.session().version());
+    body.add(QStringLiteral("platform"), root.session().platformName());
 }
 
 void sendFormRequest(AppRoot &root, QObject *context, Endpoint endpoint, const QStringList &pathValues,
@@ -23,7 +23,7 @@ void sendFormRequest(AppRoot &root, QObject *context, Endpoint endpoint, const Q
             finished(answer.isSuccess());
         },
         [&root, finished] {
-            root.onIOError();
+            root.reactions().onIOError();
             finished(false);
         });
 }

@@ -95,7 +95,7 @@ void Login::Join()
     body.add(QStringLiteral("email"), email);
     body.add(QStringLiteral("password"), password);
     addClientVariables(body, m_root);
-    body.add(QStringLiteral("imei"), m_root.getIMEI());
+    body.add(QStringLiteral("imei"), m_root.platform().identity->imei());
     setJoining(true);
     m_root.service().send(Endpoint::Login, {}, body, this,
                           [this](const ServiceAnswer &answer) { onJoin(answer); },
@@ -118,8 +118,8 @@ void Login::onJoin(const ServiceAnswer &answer)
 void Login::acceptLoginAnswer(const ServiceAnswer &answer)
 {
     if (answer.isSuccess()) {
-        m_root.storeUserRecord(answer);
-        const bool refresh = m_root.refreshAfterLogin;
+        m_root.session().storeUserRecord(answer);
+        const bool refresh = m_root.screenState().refreshAfterLogin();
         // Every login reads what the account owns, so that its box fills on
         // this phone too; only a login after a recovery or a registration
         // goes back to the home page for it.
@@ -134,7 +134,7 @@ void Login::acceptLoginAnswer(const ServiceAnswer &answer)
         if (mustCompleteProfile)
             m_root.overlays().ShowUpdateProfileModal();
     } else if (answer.status() == StatusWord::UpgradeRequired) {
-        m_root.showUpgradePrompt(answer);
+        m_root.reactions().showUpgradePrompt(answer);
     } else {
         // The form's own title, never the service's status word.
         m_root.overlays().ShowAlert(loginTitle, answer.statusMessage());
@@ -165,7 +165,7 @@ void Login::continueToRequestedSection(bool afterHomeRefresh)
     // user went somewhere else, and stays there.
     *once = connect(&m_root.home(), &HomeFeed::handled, this, [this, section, once] {
         disconnect(*once);
-        if (m_root.isLoggedIn() && m_root.refreshAfterLogin)
+        if (m_root.session().isLoggedIn() && m_root.screenState().refreshAfterLogin())
             m_root.navigation().DoNavigateTo(section);
     });
 }
@@ -208,7 +208,7 @@ void Login::Logout()
 
 void Login::endSession()
 {
-    const bool hadSession = m_root.isLoggedIn();
+    const bool hadSession = m_root.session().isLoggedIn();
     const QString shown = sectionShown();
     Logout();
     // A second refused request of the same session finds it ended already.
@@ -220,7 +220,7 @@ void Login::endSession()
     // to where the user was, as long as Home is still what is shown then.
     if (!shown.isEmpty()) {
         m_continueTo = shown;
-        m_continueLook = Navigation::lookOfList(QString());
+        m_continueLook = Screens::lookOfList(QString());
     }
 }
 
@@ -229,8 +229,8 @@ QString Login::sectionShown() const
     if (m_root.downloads().isDownloadBoxOpen())
         return QStringLiteral("mybox");
     const int look = m_root.navigation().navigatorLook();
-    if (look == Navigation::lookOfSection(QStringLiteral("settings")))
+    if (look == Screens::lookOfSection(QStringLiteral("settings")))
         return QStringLiteral("settings");
     // A list section, or a details page opened from one: its list.
-    return look == Navigation::lookOfList(QString()) ? QString() : m_root.module;
+    return look == Screens::lookOfList(QString()) ? QString() : m_root.screenState().module();
 }

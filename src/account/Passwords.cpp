@@ -35,12 +35,12 @@ Passwords::Passwords(AppRoot &root)
 
 QQuickItem *Passwords::form(const QString &name) const
 {
-    return Elements::find(m_root.element(Navigation::label(Screen::ForgotPassword)), name);
+    return Elements::find(m_root.element(Screens::label(Screen::ForgotPassword)), name);
 }
 
 void Passwords::wire()
 {
-    QQuickItem *screen = m_root.element(Navigation::label(Screen::ForgotPassword));
+    QQuickItem *screen = m_root.element(Screens::label(Screen::ForgotPassword));
     Elements::onTap(screen, QStringLiteral("reg"), this, [this] { m_root.account().registration().StartSignUp(); });
     Elements::onTap(screen, QStringLiteral("norviLogo"), this, [this] { m_root.home().DoRefreshHomeView(); });
     Elements::onTap(screen, QStringLiteral("passwordActivationBtn"), this, [this] { loadForgotPasswordActivation(); });
@@ -73,7 +73,7 @@ void Passwords::showForm(const QString &name)
 
 void Passwords::setActivationButton(bool shown)
 {
-    QQuickItem *button = Elements::find(m_root.element(Navigation::label(Screen::ForgotPassword)),
+    QQuickItem *button = Elements::find(m_root.element(Screens::label(Screen::ForgotPassword)),
                                         QStringLiteral("passwordActivationBtn"));
     if (!button)
         return;
@@ -119,8 +119,8 @@ void Passwords::ForgotPassword(const QString &newPassword, const QString &mobile
     m_root.overlays().GetBusy(Texts::pleaseWait);
     m_root.store().setText(StoreKey::mobile_no, mobile);
     m_root.store().flush();
-    FormBody body = m_root.commonVariables();
-    if (m_root.platformName != QLatin1String("Desktop"))
+    FormBody body = m_root.session().commonVariables();
+    if (m_root.session().platformName() != QLatin1String("Desktop"))
         body.add(QStringLiteral("is_mobile"), "1");
     body.add(QStringLiteral("mobile_no"), mobile);
     body.add(QStringLiteral("password"), newPassword);
@@ -160,7 +160,7 @@ void Passwords::ActivateNewPassword(const QString &code)
             if (LabelledTextBox *email = FormAccess::box(m_root.account().login().modal(), QStringLiteral("Email")))
                 email->setText(mobile);
         }
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
     });
 }
 
@@ -200,8 +200,8 @@ void Passwords::ResetPassword(const QString &currentPassword, const QString &new
 {
     FormBody body;
     addClientVariables(body, m_root);
-    const QStringList query{currentPassword, newPassword, m_root.store().text(StoreKey::uid), m_root.platformName,
-                            m_root.version};
+    const QStringList query{currentPassword, newPassword, m_root.store().text(StoreKey::uid), m_root.session().platformName(),
+                            m_root.session().version()};
     send(QStringLiteral("change"), Endpoint::ChangePassword, query, body, [this](const ServiceAnswer &answer) {
         m_root.overlays().ShowAlert(changeTitle, answer.statusMessage());
         if (answer.isSuccess())

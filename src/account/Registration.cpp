@@ -38,7 +38,7 @@ const QString methodSelector = QStringLiteral("method");
 
 QQuickItem *screenItem(AppRoot &root, Screen screen)
 {
-    return root.element(Navigation::label(screen));
+    return root.element(Screens::label(screen));
 }
 }
 
@@ -95,11 +95,11 @@ void Registration::wire()
     QQuickItem *method = Elements::find(change, methodSelector);
     Elements::onTap(method, QStringLiteral("callBtn"), this, [this, method] {
         method->setState(QStringLiteral("call"));
-        m_root.confirmationMethod = QStringLiteral("call");
+        m_confirmationMethod = QStringLiteral("call");
     });
     Elements::onTap(method, QStringLiteral("smsBtn"), this, [this, method] {
         method->setState(QStringLiteral("sms"));
-        m_root.confirmationMethod = QStringLiteral("sms");
+        m_confirmationMethod = QStringLiteral("sms");
     });
 }
 
@@ -149,7 +149,7 @@ void Registration::onPreRegister(const ServiceAnswer &answer)
     countries.preselect(answer, !headers_number.isEmpty());
     m_root.store().flush();
     m_root.overlays().DoneBusy();
-    m_root.refreshAfterLogin = true;
+    m_root.screenState().setRefreshAfterLogin(true);
     m_root.overlays().HideLoginModal();
     if (!headers_number.isEmpty()) {
         countries.selectedCountryID = HomeCountry::id;
@@ -225,7 +225,7 @@ void Registration::toActivationPage()
 
 void Registration::loadActivationForm()
 {
-    m_root.isChangeMobile = false;
+    m_isChangeMobile = false;
     if (QQuickItem *back = Elements::find(screenItem(m_root, Screen::ActivateMobile), QStringLiteral("activatmobileBtn"))) {
         back->setVisible(false);
         back->setEnabled(false);
@@ -253,7 +253,7 @@ void Registration::ActivateMobileNumber(const QString &code)
     send(QStringLiteral("verify"), Endpoint::VerifyMobile, {}, body, [this](const ServiceAnswer &answer) {
         if (answer.isSuccess())
             loadBioDataForm();
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
     });
 }
 
@@ -263,13 +263,13 @@ void Registration::ResendActivationCode()
     FormBody body;
     addClientVariables(body, m_root);
     send(QStringLiteral("resend"), Endpoint::ResendCode, {m_root.store().text(StoreKey::mobile_no)}, body,
-         [this](const ServiceAnswer &answer) { m_root.showRefusal(answer); });
+         [this](const ServiceAnswer &answer) { m_root.reactions().showRefusal(answer); });
 }
 
 void Registration::loadChangeMobileForm()
 {
     showForm(changeNumberForm);
-    m_root.isChangeMobile = true;
+    m_isChangeMobile = true;
     QQuickItem *item = form(changeNumberForm);
     Elements::setText(Elements::find(item, countryBox), QStringLiteral("caption"), countryPrompt);
     if (LabelledTextBox *mobile = FormAccess::box(item, mobileBox))
@@ -279,7 +279,7 @@ void Registration::loadChangeMobileForm()
         method->setVisible(false);
         method->setState(QStringLiteral("none"));
     }
-    m_root.confirmationMethod = QStringLiteral("unset");
+    m_confirmationMethod = QStringLiteral("unset");
     if (QQuickItem *back = Elements::find(screenItem(m_root, Screen::ActivateMobile), QStringLiteral("activatmobileBtn"))) {
         back->setVisible(true);
         back->setEnabled(true);
@@ -305,29 +305,29 @@ void Registration::changeMobileNumber(const QString &number)
     body.add(QStringLiteral("calling_code"), countries.callingcode);
     body.add(QStringLiteral("old_mobile"), m_root.store().text(StoreKey::mobile_no));
     body.add(QStringLiteral("new_mobile"), number);
-    if (m_root.confirmationMethod != QLatin1String("unset"))
-        body.add(QStringLiteral("confirmation_method"), m_root.confirmationMethod);
+    if (m_confirmationMethod != QLatin1String("unset"))
+        body.add(QStringLiteral("confirmation_method"), m_confirmationMethod);
     new_mobile = number;
     send(QStringLiteral("change_mobile"), Endpoint::ChangeMobile, {}, body, [this](const ServiceAnswer &answer) {
         if (answer.isSuccess()) {
             storeNumber(new_mobile, m_root.account().countries().selectedCountryID);
             loadActivationForm();
         }
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
     });
 }
 
 void Registration::showPickedCountry(const QString &name, const QString &callingCode, bool homeCountry)
 {
-    QQuickItem *item = form(m_root.isChangeMobile ? changeNumberForm : mobileNumberForm);
+    QQuickItem *item = form(m_isChangeMobile ? changeNumberForm : mobileNumberForm);
     Elements::setText(Elements::find(item, countryBox), QStringLiteral("caption"), name);
     if (LabelledTextBox *mobile = FormAccess::box(item, mobileBox))
         mobile->setProperty("prefix", callingCode);
-    if (!m_root.isChangeMobile)
+    if (!m_isChangeMobile)
         return;
     // The home network confirms by SMS only; elsewhere the user chooses.
     if (homeCountry)
-        m_root.confirmationMethod = QStringLiteral("unset");
+        m_confirmationMethod = QStringLiteral("unset");
     Elements::setVisible(item, methodSelector, !homeCountry);
 }
 
@@ -336,7 +336,7 @@ void Registration::showPickedCountry(const QString &name, const QString &calling
 void Registration::loadBioDataForm()
 {
     m_root.overlays().DoneBusy();
-    m_root.refreshAfterLogin = true;
+    m_root.screenState().setRefreshAfterLogin(true);
     m_root.navigation().gotoScreen(Screen::Registration);
     m_root.account().countries().buildPicker();
     SocialExtension *social = m_root.platform().social.get();
@@ -372,7 +372,7 @@ void Registration::processBioData()
     profile.firstName = FormAccess::value(item, QStringLiteral("firstName"));
     profile.lastName = FormAccess::value(item, QStringLiteral("lastName"));
     profile.gender = m_root.overlays().genderSelection();
-    profile.checkPasswords = !m_root.isFacebook;
+    profile.checkPasswords = !m_root.session().isFacebook();
     if (profile.checkPasswords) {
         profile.password = FormAccess::value(item, QStringLiteral("password"));
         profile.confirmPassword = FormAccess::value(item, QStringLiteral("confirmpassword"));
@@ -419,9 +419,15 @@ void Registration::onJoin(const ServiceAnswer &answer)
     // The SMS code has done its work; it leaves the store with the account
     // record's write.
     m_root.store().remove(StoreKey::verification_code);
-    m_root.storeUserRecord(answer);
+    m_root.session().storeUserRecord(answer);
     m_root.home().DoRefreshHomeView();
     alert(answer.statusMessage());
     m_root.navigation().gotoScreen(Screen::View);
     m_root.account().login().continueAfterSignUp();
+}
+
+void Registration::resetConfirmation()
+{
+    m_confirmationMethod = QStringLiteral("unset");
+    m_isChangeMobile = false;
 }

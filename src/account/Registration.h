@@ -55,6 +55,14 @@ public:
     QString new_mobile;
     void resetState();
 
+    // How the activation code is to reach the user ("call", "sms", or
+    // "unset" for the service's choice), and whether the "AcM" screen changes
+    // the number rather than activating it.
+    const QString &confirmationMethod() const { return m_confirmationMethod; }
+    bool isChangeMobile() const { return m_isChangeMobile; }
+    // Both back to their start values.
+    void resetConfirmation();
+
 signals:
     // A registration request's answer or failure has been handled.
     void requestFinished(const QString &step, bool success);
@@ -70,4 +78,6 @@ private:
 
     AppRoot &m_root;
     QString m_shownForm;
+    QString m_confirmationMethod = QStringLiteral("unset");
+    bool m_isChangeMobile = false;
 };

@@ -48,7 +48,7 @@ void WalletFunding::getiOSProducts()
     m_page = settings.showPageInList(fundTitle, QStringLiteral("Add money to your wallet."),
                                      QStringLiteral("FundWalletPage.qml"));
     AppStore *store = m_root.platform().store.get();
-    if (!m_page || m_root.platformName != QLatin1String("iOS") || !store || !store->isSupported()) {
+    if (!m_page || m_root.session().platformName() != QLatin1String("iOS") || !store || !store->isSupported()) {
         settings.ShowSettings();
         return;
     }

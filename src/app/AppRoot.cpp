@@ -1,6 +1,10 @@
 #include "AppRoot.h"
 
+#include "core/Ground.h"
 #include "core/Scene.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
 #include "Navigation.h"
@@ -11,6 +15,7 @@
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
+#include "account/Registration.h"
 #include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
 #include "catalogue/Catalogue.h"
@@ -40,12 +45,19 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     connect(m_scene.get(), &Scene::elementBuilt, this, &AppRoot::elementBuilt);
     m_store = std::make_unique<LocalStore>(QDir(m_config.dataDir).filePath(QStringLiteral("norvi.store")));
     m_service = std::make_unique<ServiceClient>(&m_network, this);
+    m_session = std::make_unique<Session>(*m_store, m_platform, this);
+    m_screenState = std::make_unique<ScreenState>(this);
     m_scaling = std::make_unique<Scaling>(this);
     m_overlays = std::make_unique<Overlays>(*m_scene, *m_scaling, *m_service, this);
     m_navigation = std::make_unique<Navigation>(*this);
-    m_home = std::make_unique<HomeFeed>(*this);
+    m_reactions = std::make_unique<ServiceReactions>(*m_overlays, *m_service, *m_navigation, this);
+    m_ground = std::make_unique<Ground>(Ground{m_config, m_platform, *m_store, *m_service, m_network,
+                                               m_pictureNetwork, m_mediaNetwork, *m_scene, *m_overlays,
+                                               *m_scaling, *m_session, *m_screenState, *m_navigation,
+                                               *m_reactions});
     m_catalogue = std::make_unique<Catalogue>(*this);
     m_downloads = std::make_unique<Downloads>(*this);
+    m_home = std::make_unique<HomeFeed>(*m_ground, *m_catalogue, *m_downloads, this);
     m_player = std::make_unique<Player>(*this);
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
@@ -54,11 +66,29 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_afterHome = std::make_unique<AfterHomeStep>(this);
     connect(m_home.get(), &HomeFeed::handled, m_afterHome.get(), &AfterHomeStep::homeHandled);
     wireOverlays();
+    wireSessionAndReactions();
     handScalingItsScene();
     m_service->setMalformedAnswerHook([this] {
         m_overlays->DoneBusy();
         m_account->onMalformedAnswer();
     });
+}
+
+// What the session and the failure reactions ask of the features.
+void AppRoot::wireSessionAndReactions()
+{
+    connect(m_session.get(), &Session::userRecordStored, this, [this] {
+        m_downloads->accountChanged();
+        emit m_account->accountChanged();
+    });
+    connect(m_reactions.get(), &ServiceReactions::sessionRefused, this, [this] { m_account->endSession(); });
+    connect(m_reactions.get(), &ServiceReactions::purchaseOutcomeUnknown, this,
+            [this] { m_home->refreshAccountPurchases(); });
+}
+
+ScreenNavigator &AppRoot::navigator()
+{
+    return *m_navigation;
 }
 
 // The scaling places the frame of the screen on show; what lies inside it
@@ -67,7 +97,7 @@ void AppRoot::handScalingItsScene()
 {
     m_scaling->setScene({
         [this] { return rootItem(); },
-        [this] { return peek(Navigation::label(m_navigation->current())); },
+        [this] { return peek(Screens::label(m_navigation->current())); },
         [this] {
             switch (m_navigation->current()) {
             case Screen::Start: return Scaling::Place::Start;
@@ -75,12 +105,10 @@ void AppRoot::handScalingItsScene()
             default: return Scaling::Place::Section;
             }
         },
-        [this] { return isDesktop; },
-        [this] { return isPlayback; },
+        [this] { return m_session->isDesktop(); },
+        [this] { return m_screenState->isPlayback(); },
     });
     connect(m_scaling.get(), &Scaling::screenPlaced, this, [this] {
-        if (!isDesktop)
-            DownloadBoxWidth = 660;
         if (m_navigation->current() != Screen::Start && m_navigation->current() != Screen::Offline)
             m_catalogue->placeOnScreen();
         if (m_downloads->isDownloadBoxOpen())
@@ -111,6 +139,7 @@ void AppRoot::wireOverlays()
 AppRoot::~AppRoot()
 {
     // The scene's items go before the controllers that look them up.
+    m_scene->setWindow(nullptr, nullptr);
     m_window.reset();
     m_engine.reset();
 }
@@ -202,6 +231,7 @@ void AppRoot::createScene()
     rootItem->setParentItem(m_window->contentItem());
     rootItem->setParent(m_window.get());
     m_scene->setRootItem(rootItem);
+    m_scene->setWindow(m_window.get(), m_engine.get());
     wireStaticControls();
     StartupTrace::mark("scene wired");
 }
@@ -227,55 +257,40 @@ void AppRoot::runStartSequence()
     m_platform.lifecycle->setRunInBackground(true);
 
     // 5: initial user and screen state.
-    isFacebook = false;
-    isShareVisible = false;
-    isChangeMobile = false;
-    confirmationMethod = QStringLiteral("unset");
-    showFullscreenAds = false;
-    desktopMusicVideoNum = 8;
-    mobileMusicVideoNum = 9;
-    section = QStringLiteral("Start");
+    m_session->setFacebook(false);
+    m_screenState->setShareVisible(false);
+    m_account->registration().resetConfirmation();
+    m_screenState->setShowFullscreenAds(false);
+    m_screenState->setSection(QStringLiteral("Start"));
 
     // 6: the local store.
     m_store->reload();
     const bool storeReset = m_store->takeReset();
     StartupTrace::mark("store read");
 
-    // 7-8: identity, counts and mode.
-    page = 1;
-    version = QStringLiteral("1.1.58");
-    platformName = m_config.platform;
-    if (platformName == QLatin1String("Android"))
-        mobileMusicVideoNum = 12;
-    else if (platformName == QLatin1String("iOS"))
-        mobileMusicVideoNum = 9;
-    mode = m_config.mode;
+    // 7-8, 12-15: identity, counts, mode, branding, service addresses and
+    // credentials.
+    m_screenState->setPage(1);
+    m_session->setIdentity(clientIdentity());
+    m_service->setApiBase(m_session->addresses().API);
 
     // 9-10: device identity (created with the platform) and analytics.
     if (m_platform.analytics->isSupported())
         m_platform.analytics->start(m_config.credentials.ANALYTICS_ID);
 
-    // 12: branding, the update prompt and the search flags.
-    branding.clear();
-    Elements::setVisible(element(Navigation::label(Screen::Start)), QStringLiteral("ozkLogo"), false);
+    // 12: the update prompt and the search flags.
+    Elements::setVisible(element(Screens::label(Screen::Start)), QStringLiteral("ozkLogo"), false);
     m_overlays->HideUpdatePrompt();
-    showSearchBox = false;
-    searchNow = false;
+    m_screenState->setShowSearchBox(false);
+    m_screenState->setSearchNow(false);
 
     // 13: the desktop variant runs full screen.
-    isDesktop = platformName == QLatin1String("Desktop");
-    if (isDesktop && m_window && m_config.windowed)
+    if (m_session->isDesktop() && m_window && m_config.windowed)
         showFullScreen();
 
-    // 14-15: service addresses and credentials.
-    addresses = m_config.addresses();
-    m_service->setApiBase(addresses.API);
-    credentials = m_config.credentials;
-    credentials.USE_URBAN_AIRSHIP = true;
-
     // 16: the in-app web view is not showing, nothing plays.
-    isShowing = false;
-    isPlayback = false;
+    m_screenState->setShowing(false);
+    m_screenState->setPlayback(false);
 
     // 17-19: init and the home request. The home is asked for as soon as the
     // token is known, so that its round trip overlaps the database's opening
@@ -283,13 +298,13 @@ void AppRoot::runStartSequence()
     // before any answer is handled. What the home does not need waits until
     // it is on screen (AfterHomeStep).
     const QString storedToken = m_store->text(StoreKey::token);
-    token = m_store->contains(StoreKey::token) && !storedToken.isEmpty() ? std::optional(storedToken) : std::nullopt;
+    m_session->setToken(m_store->contains(StoreKey::token) && !storedToken.isEmpty() ? std::optional(storedToken)
+                                                                                      : std::nullopt);
     m_navigation->gotoScreen(Screen::Start);
     m_home->DoRefreshHomeView();
     StartupTrace::mark("home asked");
     m_downloads->openDatabase();
     StartupTrace::mark("database open");
-    DownloadBoxWidth = isDesktop ? 825 : 660;
     m_downloads->RefreshDownloadBox();
     StartupTrace::mark("downloads box filled");
     m_social->startSocialMediaPlugin();
@@ -298,12 +313,12 @@ void AppRoot::runStartSequence()
     m_afterHome->arm(m_window.get(), [this] { runAfterHome(); });
 
     // 18: the partner logo.
-    Elements::setVisible(element(Navigation::label(Screen::Start)), QStringLiteral("ozkLogo"),
-                         branding == QLatin1String("ozk") && !isDesktop);
+    Elements::setVisible(element(Screens::label(Screen::Start)), QStringLiteral("ozkLogo"),
+                         m_session->branding() == QLatin1String("ozk") && !m_session->isDesktop());
 
     // Nearly every start ends on the home's screen: it is built while the
     // home answer is on its way (on the next turn of the event loop).
-    QTimer::singleShot(0, this, [this] { element(Navigation::label(Screen::View)); });
+    QTimer::singleShot(0, this, [this] { element(Screens::label(Screen::View)); });
     if (m_window)
         m_scaling->setDisplaySize(m_window->size());
     m_scaling->Resize();
@@ -344,100 +359,20 @@ void AppRoot::tellOfResetData(bool storeReset, bool databaseReset)
     m_overlays->ShowAlert(QStringLiteral("Saved data reset"), message.join(u' '));
 }
 
-FormBody AppRoot::commonVariables() const
+// What the client says about itself, from the configuration.
+ClientIdentity AppRoot::clientIdentity() const
 {
-    FormBody form;
-    form.add(QStringLiteral("token"), token);
-    form.add(QStringLiteral("version"), version);
-    form.add(QStringLiteral("platform"), platformName);
-    return form;
-}
-
-void AppRoot::trackView(const QString &name)
-{
-    if (m_platform.analytics->isSupported())
-        m_platform.analytics->trackView(name + QStringLiteral(" - ") + platformName);
-}
-
-void AppRoot::onIOError()
-{
-    m_navigation->onWaitFailed();
-    m_overlays->DoneBusy();
-    m_overlays->ShowAlert(Texts::offlineTitle, Texts::offlineMessage);
-}
-
-void AppRoot::onReadFailure(const QString &what)
-{
-    if (m_service->failureCause() == ServiceClient::Failure::Connection) {
-        onIOError();
-        return;
-    }
-    m_navigation->onWaitFailed();
-    m_overlays->DoneBusy();
-    m_overlays->ShowAlert(Texts::couldNotLoadTitle(what), Texts::serviceTroubleMessage);
-}
-
-void AppRoot::onPurchaseFailure()
-{
-    if (!m_service->failureMayHaveReachedService()) {
-        onIOError();
-        return;
-    }
-    qCWarning(lcPurchase) << "a purchase's answer could not be read; the account's purchases are read again";
-    m_navigation->onWaitFailed();
-    m_overlays->DoneBusy();
-    m_overlays->ShowAlert(Texts::purchaseUnknownTitle, Texts::purchaseUnknownMessage);
-    m_home->refreshAccountPurchases();
-}
-
-void AppRoot::showRefusal(const ServiceAnswer &answer)
-{
-    m_overlays->ShowAlert(answer.caption(), answer.statusMessage());
-}
-
-void AppRoot::showUpgradePrompt(const ServiceAnswer &answer)
-{
-    // A plain title: the status word is not for the user, and the answer's
-    // caption names the list or form asked for, not the update.
-    m_overlays->ShowUpdatePrompt(Texts::updateRequiredTitle, answer.statusMessage(),
-                                 [this] { m_navigation->gotoUpdatePage(); });
-}
-
-bool AppRoot::logOutOnInvalidToken(const ServiceAnswer &answer, bool sentWithToken)
-{
-    if (answer.status() != StatusWord::InvalidToken || !sentWithToken)
-        return false;
-    m_account->endSession();
-    return true;
-}
-
-void AppRoot::reactToRefusal(const ServiceAnswer &answer, bool sentWithToken)
-{
-    if (logOutOnInvalidToken(answer, sentWithToken))
-        return;
-    if (answer.status() == StatusWord::UpgradeRequired)
-        showUpgradePrompt(answer);
-    else
-        showRefusal(answer);
-}
-
-void AppRoot::storeUserRecord(const ServiceAnswer &answer)
-{
-    const QString userToken = answer.text(QStringLiteral("user/User/token"));
-    m_store->setText(StoreKey::token, userToken);
-    m_store->setText(StoreKey::uid, answer.text(QStringLiteral("user/User/user_id")));
-    m_store->setText(StoreKey::name, answer.text(QStringLiteral("user/User/name")));
-    m_store->setText(StoreKey::phone, answer.text(QStringLiteral("user/User/phone")));
-    m_store->setText(StoreKey::store, answer.text(QStringLiteral("user/Store/name")));
-    m_store->setText(StoreKey::balance, answer.text(QStringLiteral("user/Store/symbol"))
-                                            + answer.text(QStringLiteral("user/Wallet/user_balance")));
-    m_store->flush();
-    token = userToken.isEmpty() ? std::nullopt : std::optional(userToken);
-    m_downloads->accountChanged();
-    emit m_account->accountChanged();
-}
-
-QString AppRoot::getIMEI() const
-{
-    return m_platform.identity->imei();
+    ClientIdentity identity;
+    identity.version = QStringLiteral("1.1.58");
+    identity.platformName = m_config.platform;
+    identity.isDesktop = identity.platformName == QLatin1String("Desktop");
+    identity.mode = m_config.mode;
+    identity.desktopMusicVideoNum = 8;
+    identity.mobileMusicVideoNum = 9;
+    if (identity.platformName == QLatin1String("Android"))
+        identity.mobileMusicVideoNum = 12;
+    identity.addresses = m_config.addresses();
+    identity.credentials = m_config.credentials;
+    identity.credentials.USE_URBAN_AIRSHIP = true;
+    return identity;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "AppConfig.h"
+#include "core/AppConfig.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/LocalStore.h"
-#include "core/ShareParameters.h"
 #include "platform/Platform.h"
 
 #include <QNetworkAccessManager>
@@ -13,15 +15,17 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QQmlEngine;
 class Scene;
+struct Ground;
+class ScreenNavigator;
+class ScreenState;
+class ServiceReactions;
+class Session;
 
 class QQuickWindow;
-class ServiceAnswer;
 class ServiceClient;
-class FormBody;
 class Overlays;
 class Navigation;
 class Scaling;
@@ -95,82 +99,15 @@ public:
     Account &account() { return *m_account; }
     Social &social() { return *m_social; }
 
-    // --- helpers every subsystem uses ---------------------------------------
-    bool isLoggedIn() const { return token.has_value() && !token->isEmpty(); }
-    // token, version, platform, in this order.
-    FormBody commonVariables() const;
-    // One screen view named name + " - " + platform, when analytics is supported.
-    void trackView(const QString &name);
-    // The connection-failure handler of almost every request.
-    void onIOError();
-    // The failure handler of a read the user asked for (what: "Movies",
-    // "this movie"): the offline alert when the connection failed, else
-    // "Couldn't load <what>" with a plea to try again.
-    void onReadFailure(const QString &what);
-    // The failure handler of a request that makes a purchase: when it may
-    // have reached the service, the user is told plainly that its outcome is
-    // unknown and the account's purchases are read again (quietly), so the
-    // box shows what was granted; only a connection never made is "offline".
-    void onPurchaseFailure();
-    // The refusal alert: the answer's caption as title, statusMessage as message.
-    void showRefusal(const ServiceAnswer &answer);
-    // "UPGRADE REQUIRED": the update prompt, which leads to the update page.
-    void showUpgradePrompt(const ServiceAnswer &answer);
-    // "INVALID_TOKEN" to the home, section list and music list requests logs
-    // out, but only when the request carried a token: an anonymous request
-    // refused that way would otherwise log out and ask again for ever.
-    // Returns whether it logged out.
-    bool logOutOnInvalidToken(const ServiceAnswer &answer, bool sentWithToken);
-    // The home request's reaction to an answer that is not "SUCCESS": the
-    // logout above, the update prompt for "UPGRADE REQUIRED", otherwise the
-    // refusal alert.
-    void reactToRefusal(const ServiceAnswer &answer, bool sentWithToken);
-    // Writes token, uid, name, phone, store and balance from the answer's user
-    // record, and flushes the store.
-    void storeUserRecord(const ServiceAnswer &answer);
+    Session &session() const { return *m_session; }
+    ScreenState &screenState() const { return *m_screenState; }
+    ServiceReactions &reactions() const { return *m_reactions; }
+    ScreenNavigator &navigator();
+    // The ground floor's objects, as every feature is handed them.
+    const Ground &ground() const { return *m_ground; }
+
     // A tap that lands on AppRoot itself does nothing.
     void DoAction() {}
-    QString getIMEI() const;
-
-    // --- identity and counts ------------------------------------------------
-    QString version;
-    QString platformName;            // "Android", "iOS" or "Desktop"
-    bool isDesktop = false;
-    QString mode;
-    int desktopMusicVideoNum = 8;
-    int mobileMusicVideoNum = 12;
-    qreal DownloadBoxWidth = 660;
-    QString branding;
-    ServiceAddresses addresses;
-    ServiceCredentials credentials;
-
-    // --- user and screen state ----------------------------------------------
-    std::optional<QString> token;
-    QString section = QStringLiteral("Start");
-    int page = 1;
-    QString module;
-    QString pageSearched;
-    bool refreshed = false;
-    bool refreshAfterLogin = false;
-    bool showSearchBox = false;
-    bool searchNow = false;
-    // The music tabs: the tab shown, and each tab's page and cursor (the id
-    // of the last row on its page).
-    QString activeTamvorTab = QStringLiteral("hotBox");
-    int hBCurrentPage = 1;
-    int iBCurrentPage = 1;
-    int gNCurrentPage = 1;
-    int hBLastIndex = 0;
-    int iBLastIndex = 0;
-    int gNLastIndex = 0;
-    bool isFacebook = false;
-    bool isChangeMobile = false;
-    QString confirmationMethod = QStringLiteral("unset");
-    bool isShareVisible = false;
-    ShareParameters share;
-    bool showFullscreenAds = false;
-    bool isShowing = false;
-    bool isPlayback = false;
 
 signals:
     // After each run of the start sequence (tests wait for it).
@@ -184,6 +121,8 @@ private:
     void runAfterHome();
     void createScene();
     void wireOverlays();
+    void wireSessionAndReactions();
+    ClientIdentity clientIdentity() const;
     void wireStaticControls();
     void handScalingItsScene();
     void showWindow();
@@ -200,8 +139,12 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<Scene> m_scene;
 
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<ScreenState> m_screenState;
     std::unique_ptr<Overlays> m_overlays;
     std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<ServiceReactions> m_reactions;
+    std::unique_ptr<Ground> m_ground;
     std::unique_ptr<Scaling> m_scaling;
     std::unique_ptr<HomeFeed> m_home;
     std::unique_ptr<Catalogue> m_catalogue;

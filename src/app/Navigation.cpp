@@ -24,63 +24,10 @@
 #include <utility>
 
 namespace {
-struct ScreenRow
-{
-    Screen screen;
-    const char *label;
-    const char *section;
-};
-const ScreenRow screens[] = {
-    {Screen::Start, "Start", "Start"},
-    {Screen::Registration, "Rg", "Registration"},
-    {Screen::ActivateMobile, "AcM", "Activate Mobile No"},
-    {Screen::ForgotPassword, "Fgp", "ForgotPassword"},
-    {Screen::View, "View", "View"},
-    {Screen::Thumbs, "Thumbs", "Thumbs"},
-    {Screen::Info, "Info", "Info"},
-    {Screen::Offline, "Offline", "Offline"},
-};
-
 const QString exitTitle = QStringLiteral("Confirm Exit");
 
 // The screens with the navigator and the section strip.
 const Screen listScreens[] = {Screen::View, Screen::Thumbs, Screen::Info};
-
-// What each section key does when navigated to.
-struct SectionRow
-{
-    const char *key;
-    int look;           // 0: unchanged
-    bool setsModule;
-    const char *view;
-    const char *button; // its button in the section strip
-};
-const SectionRow sectionRows[] = {
-    {"movies", 2, true, "Zarnel", "boxBtn"}, {"music", 4, true, "Tamvor", "musicBtn"},
-    {"live", 0, false, "Pazmur", "liveBtn"}, {"ombrel", 3, true, "Ombrel", "ombrelBtn"},
-    {"trailers", 8, true, "Kelvat", "trailerBtn"}, {"datetime", 9, true, "DateTime", "datetimeBtn"},
-    {"mybox", 0, false, "DownloadBox", "myBtn"}, {"settings", 7, false, "Settings", "settingsBtn"},
-};
-const SectionRow *sectionRow(const QString &key)
-{
-    for (const SectionRow &row : sectionRows)
-        if (key == QLatin1String(row.key))
-            return &row;
-    return nullptr;
-}
-
-// The strip's button that marks a look: the home's logo, or the section's.
-QString buttonOfLook(int look)
-{
-    if (look == 1)
-        return QStringLiteral("logo");
-    for (const SectionRow &row : sectionRows)
-        if (row.look == look && row.setsModule)
-            return QString::fromLatin1(row.button);
-    if (look == 7)
-        return QStringLiteral("settingsBtn");
-    return {};
-}
 
 // The caption each navigator look shows.
 const char *const navigatorCaptions[] = {
@@ -96,76 +43,48 @@ Navigation::Navigation(AppRoot &root)
 {
 }
 
-QString Navigation::label(Screen screen)
-{
-    for (const ScreenRow &row : screens)
-        if (row.screen == screen)
-            return QString::fromLatin1(row.label);
-    return {};
-}
-
-QString Navigation::sectionName(Screen screen)
-{
-    for (const ScreenRow &row : screens)
-        if (row.screen == screen)
-            return QString::fromLatin1(row.section);
-    return {};
-}
-
 void Navigation::wire()
 {
     wireSectionScreens();
-    m_root.whenBuilt({label(Screen::Info)}, this, [this] {
-        Elements::onTap(m_root.element(label(Screen::Info)), QStringLiteral("BackBtn"), this, [this] { GoBack(); });
+    m_root.whenBuilt({Screens::label(Screen::Info)}, this, [this] {
+        Elements::onTap(m_root.element(Screens::label(Screen::Info)), QStringLiteral("BackBtn"), this, [this] { GoBack(); });
     });
-    m_root.whenBuilt({label(Screen::Offline)}, this, [this] {
-        Elements::onTap(m_root.element(label(Screen::Offline)), QStringLiteral("retry"), this, [this] {
+    m_root.whenBuilt({Screens::label(Screen::Offline)}, this, [this] {
+        Elements::onTap(m_root.element(Screens::label(Screen::Offline)), QStringLiteral("retry"), this, [this] {
             m_offlineRetried = true;
             m_root.home().RetryLaunch();
         });
     });
     for (Screen screen : {Screen::Registration, Screen::ActivateMobile, Screen::ForgotPassword}) {
-        m_root.whenBuilt({label(screen)}, this, [this, screen] {
-            Elements::onTap(m_root.element(label(screen)), QStringLiteral("goToLoginBtn"), this,
+        m_root.whenBuilt({Screens::label(screen)}, this, [this, screen] {
+            Elements::onTap(m_root.element(Screens::label(screen)), QStringLiteral("goToLoginBtn"), this,
                             [this] { m_root.overlays().ShowLoginModal(); });
         });
     }
-    m_root.whenBuilt({label(Screen::Registration)}, this, [this] {
-        Elements::onTap(m_root.element(label(Screen::Registration)), QStringLiteral("norviLogo"), this,
+    m_root.whenBuilt({Screens::label(Screen::Registration)}, this, [this] {
+        Elements::onTap(m_root.element(Screens::label(Screen::Registration)), QStringLiteral("norviLogo"), this,
                         [this] { m_root.home().DoRefreshHomeView(); });
     });
     if (m_root.window())
         m_root.window()->installEventFilter(this);
 }
 
-int Navigation::lookOfSection(const QString &key)
-{
-    const SectionRow *row = sectionRow(key);
-    return row ? row->look : 0;
-}
-
-int Navigation::lookOfList(const QString &module)
-{
-    const SectionRow *row = sectionRow(module);
-    return row && row->setsModule ? row->look : 1;
-}
-
 void Navigation::onListShown()
 {
     // The navigator names the section of the list on screen, whatever was
     // shown before it (a details page, a section that failed to load).
-    setNavigatorLook(lookOfList(m_root.module));
+    setNavigatorLook(Screens::lookOfList(m_root.screenState().module()));
     m_listShown = true;
     // The home's first page is where the back key asks to leave the app;
     // from any other list it goes home.
-    const bool home = m_root.module.isEmpty() && m_root.page <= 1 && !m_root.searchNow;
+    const bool home = m_root.screenState().module().isEmpty() && m_root.screenState().page() <= 1 && !m_root.screenState().searchNow();
     if (home)
         m_homeListScreen = m_current;
     else if (m_homeListScreen == m_current)
         m_homeListScreen.reset();
     setExitConfirmationArmed(exitQuestionBelongsHere());
     for (Screen screen : listScreens)
-        if (QQuickItem *item = m_root.peek(label(screen)))
+        if (QQuickItem *item = m_root.peek(Screens::label(screen)))
             prepareForLists(item);
 }
 
@@ -176,7 +95,7 @@ void Navigation::prepareForLists(QQuickItem *screen)
     for (const char *name : {"Navigator", "navText"})
         if (QQuickItem *untappable = Elements::find(screen, QString::fromLatin1(name)))
             untappable->setEnabled(false);
-    if (m_root.platformName != QLatin1String("iOS"))
+    if (m_root.session().platformName() != QLatin1String("iOS"))
         return;
     Elements::setVisible(Elements::find(screen, QStringLiteral("Navigator")), QStringLiteral("CloseBtn"), false);
     Elements::setVisible(Elements::find(screen, QStringLiteral("NavButtons")), QStringLiteral("exitBtn"), false);
@@ -192,8 +111,8 @@ void Navigation::prepareForLists(QQuickItem *screen)
 void Navigation::wireSectionScreens()
 {
     for (Screen screen : listScreens) {
-        m_root.whenBuilt({label(screen)}, this, [this, screen] {
-            QQuickItem *item = m_root.element(label(screen));
+        m_root.whenBuilt({Screens::label(screen)}, this, [this, screen] {
+            QQuickItem *item = m_root.element(Screens::label(screen));
             wireSectionButtons(item);
             applyNavigatorLook(item);
             if (m_listShown)
@@ -220,16 +139,16 @@ void Navigation::wireSectionButtons(QQuickItem *screen)
 void Navigation::gotoScreen(Screen screen)
 {
     // The screen shown is built if need be; the others are only hidden.
-    for (const ScreenRow &row : screens) {
-        const QString name = QString::fromLatin1(row.label);
-        QQuickItem *item = row.screen == screen ? m_root.element(name) : m_root.peek(name);
+    for (Screen each : Screens::all) {
+        const QString name = Screens::label(each);
+        QQuickItem *item = each == screen ? m_root.element(name) : m_root.peek(name);
         if (item)
-            item->setVisible(row.screen == screen);
+            item->setVisible(each == screen);
     }
     if (screen == Screen::Offline && m_current != Screen::Offline)
         m_exitFromOffline = exitQuestionBelongsHere();
     m_current = screen;
-    m_root.section = sectionName(screen);
+    m_root.screenState().setSection(Screens::sectionName(screen));
 
     // Only the splash and the home list ask before the app is left (the
     // home list arms it once it is shown); the Offline screen keeps the way
@@ -242,7 +161,7 @@ void Navigation::gotoScreen(Screen screen)
     if (screen == Screen::View || screen == Screen::Thumbs || screen == Screen::Info)
         setUpNavigator();
     if (screen == Screen::ActivateMobile || screen == Screen::ForgotPassword)
-        m_root.refreshAfterLogin = true;
+        m_root.screenState().setRefreshAfterLogin(true);
     m_root.scaling().Resize();
 }
 
@@ -252,18 +171,18 @@ void Navigation::showOfflineAttempt()
 {
     if (!std::exchange(m_offlineRetried, false))
         return;
-    Elements::setText(m_root.peek(label(Screen::Offline)), QStringLiteral("offlineMessage"),
+    Elements::setText(m_root.peek(Screens::label(Screen::Offline)), QStringLiteral("offlineMessage"),
                       QStringLiteral("Tried again at %1, still no connection. Check your internet connection, then try again.")
                           .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void Navigation::setUpNavigator()
 {
-    QQuickItem *screen = m_root.peek(label(m_current));
+    QQuickItem *screen = m_root.peek(Screens::label(m_current));
     QQuickItem *navigator = Elements::find(screen, QStringLiteral("Navigator"));
-    Elements::setVisible(navigator, QStringLiteral("navTextMobileHover"), !m_root.isDesktop);
+    Elements::setVisible(navigator, QStringLiteral("navTextMobileHover"), !m_root.session().isDesktop());
     Elements::setVisible(navigator, QStringLiteral("ozkLogo"),
-                         m_root.branding == QLatin1String("ozk") && !m_root.isDesktop);
+                         m_root.session().branding() == QLatin1String("ozk") && !m_root.session().isDesktop());
     setNavigatorLook(m_navigatorLook);
 }
 
@@ -273,14 +192,14 @@ void Navigation::setNavigatorLook(int look)
         return;
     m_navigatorLook = look;
     for (Screen screen : listScreens)
-        if (QQuickItem *item = m_root.peek(label(screen)))
+        if (QQuickItem *item = m_root.peek(Screens::label(screen)))
             applyNavigatorLook(item);
 }
 
 void Navigation::applyNavigatorLook(QQuickItem *screen)
 {
     const QString shown = QString::fromLatin1(navigatorCaptions[m_navigatorLook - 1]);
-    const QString button = buttonOfLook(m_navigatorLook);
+    const QString button = Screens::buttonOfLook(m_navigatorLook);
     if (QQuickItem *strip = Elements::find(screen, QStringLiteral("NavButtons")); strip && !button.isEmpty())
         strip->setProperty("currentButton", button);
     QQuickItem *navigator = Elements::find(screen, QStringLiteral("Navigator"));
@@ -304,32 +223,32 @@ void Navigation::DoNavigateTo(const QString &key)
 
 void Navigation::navigateTo(const QString &key)
 {
-    const SectionRow *row = sectionRow(key);
+    const Screens::SectionRow *row = Screens::findSection(key);
     if (!row)
         return;
 
-    m_root.refreshAfterLogin = false;
-    m_root.isShareVisible = false;
+    m_root.screenState().setRefreshAfterLogin(false);
+    m_root.screenState().setShareVisible(false);
     // Live TV opens in the browser and leaves the page on screen: its title,
     // its mark, its search field and the state of its list stay as they were.
     if (key == QLatin1String("live")) {
-        m_root.trackView(QString::fromLatin1(row->view));
+        m_root.session().trackView(QString::fromLatin1(row->view));
         openPazmur();
         return;
     }
     // Any navigation ends the typing in the search field.
-    Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"),
+    Elements::setText(m_root.peek(Screens::label(m_current)), QStringLiteral("norviSearch"),
                       QStringLiteral("Search..."));
     // A section behind the login only opens the login box while nobody is
     // logged in: a box closed unused leaves the page below, its mark and
     // where a search goes as they were.
     const bool needsLogin = key == QLatin1String("mybox") || key == QLatin1String("settings");
-    if (needsLogin && !m_root.isLoggedIn()) {
+    if (needsLogin && !m_root.session().isLoggedIn()) {
         m_root.account().login().continueAfterLogin(key);
         m_root.overlays().ShowLoginModal();
         return;
     }
-    m_root.trackView(QString::fromLatin1(row->view));
+    m_root.session().trackView(QString::fromLatin1(row->view));
 
     // A section list takes the section's state and look only once its first
     // page is shown: a failed request leaves the list on screen as it was.
@@ -339,13 +258,13 @@ void Navigation::navigateTo(const QString &key)
         return;
     }
 
-    m_root.pageSearched = key;
-    m_root.searchNow = false;
+    m_root.screenState().setPageSearched(key);
+    m_root.screenState().setSearchNow(false);
     if (row->look)
         setNavigatorLook(row->look);
     if (row->setsModule) {
-        m_root.module = key;
-        m_root.page = 1;
+        m_root.screenState().setModule(key);
+        m_root.screenState().setPage(1);
     }
     if (key == QLatin1String("music")) {
         m_root.catalogue().getTamvorFromAPI();
@@ -358,8 +277,8 @@ void Navigation::navigateTo(const QString &key)
 
 Navigation::ShownState Navigation::shownState() const
 {
-    return {m_navigatorLook, m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched,
-            m_root.showSearchBox, Elements::text(m_root.peek(label(m_current)), QStringLiteral("norviSearch"))};
+    return {m_navigatorLook, m_root.screenState().module(), m_root.screenState().page(), m_root.screenState().searchNow(), m_root.screenState().pageSearched(),
+            m_root.screenState().showSearchBox(), Elements::text(m_root.peek(Screens::label(m_current)), QStringLiteral("norviSearch"))};
 }
 
 void Navigation::onWaitBegins()
@@ -389,13 +308,13 @@ void Navigation::putBackBeforeWait()
         return;
     const ShownState before = *m_beforeWait;
     m_beforeWait.reset();
-    m_root.module = before.module;
-    m_root.page = before.page;
-    m_root.searchNow = before.searchNow;
-    m_root.pageSearched = before.pageSearched;
-    m_root.showSearchBox = before.showSearchBox;
+    m_root.screenState().setModule(before.module);
+    m_root.screenState().setPage(before.page);
+    m_root.screenState().setSearchNow(before.searchNow);
+    m_root.screenState().setPageSearched(before.pageSearched);
+    m_root.screenState().setShowSearchBox(before.showSearchBox);
     if (!before.searchText.isEmpty())
-        Elements::setText(m_root.peek(label(m_current)), QStringLiteral("norviSearch"), before.searchText);
+        Elements::setText(m_root.peek(Screens::label(m_current)), QStringLiteral("norviSearch"), before.searchText);
     setNavigatorLook(before.look);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenNavigator.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,12 +13,10 @@ class AppRoot;
 class QKeyEvent;
 class QQuickItem;
 
-// The screens of the app; one is shown at a time.
-enum class Screen { Start, Registration, ActivateMobile, ForgotPassword, View, Thumbs, Info, Offline };
 
 // Screens, the section buttons and the navigator, the way back from a details
 // page, the exit confirmation and the back key.
-class Navigation : public QObject
+class Navigation : public QObject, public ScreenNavigator
 {
     Q_OBJECT
 public:
@@ -25,46 +25,39 @@ public:
     // key filter; called once, when the scene is built.
     void wire();
 
-    // The screen's label ("Rg", "View", ...) and its section name.
-    static QString label(Screen screen);
-    static QString sectionName(Screen screen);
-    Screen current() const { return m_current; }
+    Screen current() const override { return m_current; }
 
     // Shows the screen and runs its entry actions.
-    void gotoScreen(Screen screen);
+    void gotoScreen(Screen screen) override;
 
     // Every time a list is shown: the navigator lets taps through to the
     // section buttons, and iOS offers no exit control.
-    void onListShown();
-    // The navigator look of a list of the section module (1 for the home).
-    static int lookOfList(const QString &module);
-    // The navigator look a section shows under (0: it leaves the look as it is).
-    static int lookOfSection(const QString &key);
+    void onListShown() override;
 
-    void DoNavigateTo(const QString &key);
+    void DoNavigateTo(const QString &key) override;
     void GoBack();
     void ConfirmExitApp();
     void DoExit();
     void openPazmur();
-    void gotoUpdatePage();
-    void RefreshHomeView();
+    void gotoUpdatePage() override;
+    void RefreshHomeView() override;
 
     // The navigator's look, 1 to 9.
-    void setNavigatorLook(int look);
-    int navigatorLook() const { return m_navigatorLook; }
+    void setNavigatorLook(int look) override;
+    int navigatorLook() const override { return m_navigatorLook; }
 
     // The back key: while the exit confirmation is armed (on the splash and
     // the home list) it opens the question; while the question is up it
     // closes it; elsewhere it steps back.
     bool isExitConfirmationArmed() const { return m_checkKeypress; }
     void setExitConfirmationArmed(bool armed);
-    void resetBackButtonClick();
+    void resetBackButtonClick() override;
     // What the back key does; returns true (the key is always consumed).
     bool onBackKey();
     // A page's own back button: while the page is on screen and no box lies
     // over it, the back key does what the button does. The page replaces the
     // one set before; its end ends the hook.
-    void setPageBack(QQuickItem *page, std::function<void()> back);
+    void setPageBack(QQuickItem *page, std::function<void()> back) override;
 
     // A wait for the service: what the screen shows (navigator look, list
     // state) is remembered as the wait begins, before a navigation changes
@@ -74,7 +67,7 @@ public:
     void onWaitBegins();
     void onWaitEnded();
     void onWaitGivenUp();
-    void onWaitFailed();
+    void onWaitFailed() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

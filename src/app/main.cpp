@@ -1,5 +1,5 @@
 #include "home/HomeFeed.h"
-#include "app/AppConfig.h"
+#include "core/AppConfig.h"
 #include "app/AppRoot.h"
 #include "app/StartupTrace.h"
 

@@ -61,7 +61,7 @@ GridWalk walkAcross(const GridRule &rule, qreal width)
 
 QQuickItem *contentArea(AppRoot &root, Screen screen)
 {
-    return Elements::find(root.element(Navigation::label(screen)), QStringLiteral("Container"));
+    return Elements::find(root.element(Screens::label(screen)), QStringLiteral("Container"));
 }
 
 }
@@ -112,7 +112,7 @@ void Catalogue::LoadSection(const QString &key)
 {
     if (key == QLatin1String("music")) {
         getTamvorFromAPI();
-        m_root.showSearchBox = true;
+        m_root.screenState().setShowSearchBox(true);
         return;
     }
     requestList(key, currentListState());
@@ -120,7 +120,7 @@ void Catalogue::LoadSection(const QString &key)
 
 ListState Catalogue::currentListState() const
 {
-    return {m_root.module, m_root.page, m_root.searchNow, m_root.pageSearched};
+    return {m_root.screenState().module(), m_root.screenState().page(), m_root.screenState().searchNow(), m_root.screenState().pageSearched()};
 }
 
 void Catalogue::requestList(const QString &key, const ListState &after)
@@ -128,23 +128,23 @@ void Catalogue::requestList(const QString &key, const ListState &after)
     const SectionRow &row = sectionRow(key);
     const QString label = row.serviceName ? QString::fromUtf8(row.shownName) : key;
     FormBody form;
-    form.add(QStringLiteral("token"), m_root.token)
+    form.add(QStringLiteral("token"), m_root.session().token())
         .add(QStringLiteral("section"), key)
-        .add(QStringLiteral("version"), m_root.version)
-        .add(QStringLiteral("platform"), m_root.platformName);
+        .add(QStringLiteral("version"), m_root.session().version())
+        .add(QStringLiteral("platform"), m_root.session().platformName());
 
     const bool search = after.searchNow && row.searchList;
     const Endpoint endpoint = search ? Endpoint::SectionSearch : Endpoint::SectionPage;
     const QStringList values = search ? QStringList{QString::fromLatin1(row.searchList), searchkeyword}
                                       : QStringList{QString::fromLatin1(row.listPath), QString::number(after.page)};
     if (row.searchBox != SearchBoxRule::Unchanged)
-        m_root.showSearchBox = row.searchBox == SearchBoxRule::Shown;
+        m_root.screenState().setShowSearchBox(row.searchBox == SearchBoxRule::Shown);
 
-    const bool sentWithToken = m_root.isLoggedIn();
+    const bool sentWithToken = m_root.session().isLoggedIn();
     m_root.service().send(endpoint, values, form, this,
                           [this, sentWithToken, after](const ServiceAnswer &answer) { onLoadSection(answer, sentWithToken, after); },
                           [this, what = search ? QStringLiteral("the search results") : QString::fromUtf8(row.shownName)] {
-                              m_root.onReadFailure(what);
+                              m_root.reactions().onReadFailure(what);
                           });
     m_root.overlays().GetBusy((after.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
 }
@@ -153,13 +153,13 @@ void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken, c
 {
     m_root.overlays().DoneBusy();
     if (answer.isSuccess()) {
-        m_root.module = after.module;
-        m_root.page = after.page;
-        m_root.searchNow = after.searchNow;
-        m_root.pageSearched = after.pageSearched;
+        m_root.screenState().setModule(after.module);
+        m_root.screenState().setPage(after.page);
+        m_root.screenState().setSearchNow(after.searchNow);
+        m_root.screenState().setPageSearched(after.pageSearched);
         DisplayContent(answer);
-    } else if (!m_root.logOutOnInvalidToken(answer, sentWithToken)) {
-        m_root.showRefusal(answer);
+    } else if (!m_root.reactions().logOutOnInvalidToken(answer, sentWithToken)) {
+        m_root.reactions().showRefusal(answer);
     }
 }
 
@@ -191,16 +191,16 @@ QString Catalogue::searchCaption(const ServiceAnswer &answer) const
 
 void Catalogue::DisplayHome(const ServiceAnswer &answer)
 {
-    m_root.module.clear();
-    m_root.page = 1;
-    m_root.searchNow = false;
+    m_root.screenState().setModule(QString());
+    m_root.screenState().setPage(1);
+    m_root.screenState().setSearchNow(false);
     DisplayContent(answer);
 }
 
 void Catalogue::startSearch()
 {
     if (returnedPage == QLatin1String("music")) {
-        m_root.searchNow = true;
+        m_root.screenState().setSearchNow(true);
         getTamvorFromAPI();
         return;
     }
@@ -216,25 +216,25 @@ void Catalogue::getTamvorFromAPI()
 
 void Catalogue::NextBtnClicked()
 {
-    pageTo(m_root.page + 1);
+    pageTo(m_root.screenState().page() + 1);
 }
 
 void Catalogue::PrevBtnClicked()
 {
-    pageTo(m_root.page - 1);
+    pageTo(m_root.screenState().page() - 1);
 }
 
 void Catalogue::pageTo(int page)
 {
     // The music catalogue pages its own cached lists.
-    if (m_root.module == QLatin1String("music")) {
-        m_root.page = page;
-        LoadSection(m_root.module);
+    if (m_root.screenState().module() == QLatin1String("music")) {
+        m_root.screenState().setPage(page);
+        LoadSection(m_root.screenState().module());
         return;
     }
     ListState after = currentListState();
     after.page = page;
-    requestList(m_root.module, after);
+    requestList(m_root.screenState().module(), after);
 }
 
 // --- the content grid ---------------------------------------------------------
@@ -243,7 +243,7 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
 {
     m_content = answer;
     m_productTrail.clear();
-    const bool onThumbs = m_root.isDesktop || !answer.has(QStringLiteral("banners"));
+    const bool onThumbs = m_root.session().isDesktop() || !answer.has(QStringLiteral("banners"));
     const Screen screen = onThumbs ? Screen::Thumbs : Screen::View;
     m_root.navigation().gotoScreen(screen);
     if (onThumbs)
@@ -277,16 +277,16 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
 
     wireSearchBox();
     if (SearchBox *box = searchBox()) {
-        box->setVisible(m_root.showSearchBox);
-        box->currentPage = m_root.pageSearched;
-        placeSearchBox(box, m_root.scaling().contentBand().width, m_root.isDesktop);
+        box->setVisible(m_root.screenState().showSearchBox());
+        box->currentPage = m_root.screenState().pageSearched();
+        placeSearchBox(box, m_root.scaling().contentBand().width, m_root.session().isDesktop());
     }
-    const QString caption = m_root.searchNow ? searchCaption(answer)
+    const QString caption = m_root.screenState().searchNow() ? searchCaption(answer)
                                              : answer.text(QStringLiteral("moviesPaging/paging"));
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Caption"), caption);
     // A search that finds nothing says so in the grid's place, whatever the
     // service's count text reads.
-    showNothingFound(m_root.searchNow && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty());
+    showNothingFound(m_root.screenState().searchNow() && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty());
 }
 
 // On the phone the box stands where it was drawn, four tenths across; on a
@@ -311,7 +311,7 @@ void Catalogue::placeOnScreen()
     }
     if (current == Screen::Thumbs)
         if (SearchBox *box = searchBox())
-            placeSearchBox(box, scaling.contentBand().width, m_root.isDesktop);
+            placeSearchBox(box, scaling.contentBand().width, m_root.session().isDesktop());
     if ((current == Screen::View || current == Screen::Thumbs) && hasTiles(current)) {
         ScrollUI *list = grid(current);
         reflowGrid(list->container());
@@ -379,7 +379,7 @@ int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool 
 {
     const GridRule &rule = clips ? clipGrid : movieGrid;
     const GridWalk walk = walkAcross(rule, gridWidth());
-    const QString image = clips ? m_root.addresses.IMAGE_OMBREL : m_root.addresses.IMAGE;
+    const QString image = clips ? m_root.session().addresses().IMAGE_OMBREL : m_root.session().addresses().IMAGE;
     // One "movies" element per tile, each holding a Movie or an Ombrel. The
     // tiles are made as they come near the window, long after this returns.
     const auto entries = answer.childrenNamed(QString(), QStringLiteral("movies"));
@@ -434,7 +434,7 @@ qreal Catalogue::gridWidth() const
 void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, int count, bool clips)
 {
     m_pageButtons = {nullptr, nullptr, count, clips};
-    if (answer.text(QStringLiteral("moviesPaging/display")) != QLatin1String("visible") || m_root.searchNow)
+    if (answer.text(QStringLiteral("moviesPaging/display")) != QLatin1String("visible") || m_root.screenState().searchNow())
         return;
     QQuickItem *next = pageButton(tiles, QStringLiteral("NEXT"), &Catalogue::NextBtnClicked);
     QQuickItem *prev = pageButton(tiles, QStringLiteral("PREV"), &Catalogue::PrevBtnClicked);
@@ -444,11 +444,11 @@ void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, i
     placePageButtons(tiles);
     bool ok = false;
     const int totalPages = answer.text(QStringLiteral("moviesPaging/total_pages")).trimmed().toInt(&ok);
-    namePageButton(next, true, m_root.page + 1, ok ? totalPages : 0);
-    namePageButton(prev, false, m_root.page - 1, ok ? totalPages : 0);
-    prev->setVisible(m_root.page != 1);
+    namePageButton(next, true, m_root.screenState().page() + 1, ok ? totalPages : 0);
+    namePageButton(prev, false, m_root.screenState().page() - 1, ok ? totalPages : 0);
+    prev->setVisible(m_root.screenState().page() != 1);
     // A total that is not a number never hides NEXT.
-    next->setVisible(!(ok && m_root.page >= totalPages));
+    next->setVisible(!(ok && m_root.screenState().page() >= totalPages));
 }
 
 void Catalogue::placePageButtonPair(QQuickItem *next, QQuickItem *prev, qreal reach)
@@ -469,7 +469,7 @@ void Catalogue::placePageButtons(QQuickItem *tiles)
     // clips the buttons would stand over the last tiles, so they never go
     // above the grid's bottom.
     const qreal countedY = std::ceil(double(m_pageButtons.count) / columns) * rule.countedRowHeight
-                         + (m_root.isDesktop ? 50 : 100);
+                         + (m_root.session().isDesktop() ? 50 : 100);
     const WindowedGrid *grid = WindowedGrid::find(tiles);
     const qreal rowY = std::max(countedY, grid ? grid->extent().height() + pageButtonGap : 0);
     placePageButtonPair(next, prev, std::min(gridWidth(), columns * rule.step + gridX));
@@ -538,7 +538,7 @@ SearchBox *Catalogue::searchBox() const
 
 DetailsPage *Catalogue::details()
 {
-    const QList<DetailsPage *> pages = Elements::findAll<DetailsPage>(m_root.element(Navigation::label(Screen::Info)));
+    const QList<DetailsPage *> pages = Elements::findAll<DetailsPage>(m_root.element(Screens::label(Screen::Info)));
     if (pages.isEmpty())
         return nullptr;
     pages.first()->setRoot(&m_root);
@@ -583,22 +583,22 @@ void Catalogue::emptyGrid(QQuickItem *tiles)
 void Catalogue::LoadProduct(const QString &id)
 {
     FormBody form;
-    form.add(QStringLiteral("token"), m_root.token)
+    form.add(QStringLiteral("token"), m_root.session().token())
         // Named but never given a value: the user's store name is not the
         // service's store parameter.
         .add(QStringLiteral("store"), QString())
-        .add(QStringLiteral("version"), m_root.version)
-        .add(QStringLiteral("platform"), m_root.platformName);
+        .add(QStringLiteral("version"), m_root.session().version())
+        .add(QStringLiteral("platform"), m_root.session().platformName());
     m_root.service().send(Endpoint::ZarnelView, {id}, form, this,
                           [this](const ServiceAnswer &answer) { onLoadProduct(answer); },
-                          [this] { m_root.onReadFailure(QStringLiteral("this movie")); });
+                          [this] { m_root.reactions().onReadFailure(QStringLiteral("this movie")); });
     m_root.overlays().GetBusy(QStringLiteral("Please wait"));
 }
 
 void Catalogue::onLoadProduct(const ServiceAnswer &answer)
 {
     m_root.overlays().DoneBusy();
-    m_root.refreshAfterLogin = false;
+    m_root.screenState().setRefreshAfterLogin(false);
     if (!answer.isSuccess())
         return;
     // A product opened from a details page ("More like this") is one step
@@ -626,9 +626,9 @@ void Catalogue::showProduct(const ServiceAnswer &answer)
     // The title bar names what the page is: a Date & Time film stays in its
     // section; elsewhere a page that sells belongs to Movies, one that only
     // has a trailer to Trailers.
-    const bool sells = DetailsPage::sellsProduct(m_root.module, answer);
-    const bool datetime = m_root.module == QLatin1String("datetime");
-    m_root.navigation().setNavigatorLook(datetime ? Navigation::lookOfList(m_root.module) : sells ? 2 : 8);
+    const bool sells = DetailsPage::sellsProduct(m_root.screenState().module(), answer);
+    const bool datetime = m_root.screenState().module() == QLatin1String("datetime");
+    m_root.navigation().setNavigatorLook(datetime ? Screens::lookOfList(m_root.screenState().module()) : sells ? 2 : 8);
     shareProduct(answer, sells);
     if (DetailsPage *page = details())
         page->fill(answer);
@@ -639,14 +639,16 @@ void Catalogue::shareProduct(const ServiceAnswer &answer, bool sells)
 {
     const QString title = answer.text(QStringLiteral("movie/Movie/movie_title"));
     // A movie that the home list sells is shared as the movie store's.
-    const bool movies = m_root.module == QLatin1String("movies") || (m_root.module.isEmpty() && sells);
+    const bool movies = m_root.screenState().module() == QLatin1String("movies") || (m_root.screenState().module().isEmpty() && sells);
     const QString store = movies ? QStringLiteral("zarnel") : QStringLiteral("kelvat");
-    m_root.share.messageCaption = QStringLiteral("Check out ") + title + QStringLiteral(" on ") + store;
-    m_root.share.messageURL = m_root.config().publicWebBase() + store + QStringLiteral("/view/")
-                     + answer.text(QStringLiteral("movie/Movie/movie_id")) + QStringLiteral("/Movie");
-    m_root.share.messageDescription = answer.text(QStringLiteral("movie/Movie/movie_synopsis"));
-    m_root.share.messageImage = m_root.addresses.IMAGE + answer.text(QStringLiteral("movie/Movie/movie_artwork"));
-    m_root.trackView((movies ? QStringLiteral("Movie Details : ") : QStringLiteral("Trailer Details : ")) + title);
+    ShareParameters share;
+    share.messageCaption = QStringLiteral("Check out ") + title + QStringLiteral(" on ") + store;
+    share.messageURL = m_root.config().publicWebBase() + store + QStringLiteral("/view/")
+                       + answer.text(QStringLiteral("movie/Movie/movie_id")) + QStringLiteral("/Movie");
+    share.messageDescription = answer.text(QStringLiteral("movie/Movie/movie_synopsis"));
+    share.messageImage = m_root.session().addresses().IMAGE + answer.text(QStringLiteral("movie/Movie/movie_artwork"));
+    m_root.screenState().setShare(share);
+    m_root.session().trackView((movies ? QStringLiteral("Movie Details : ") : QStringLiteral("Trailer Details : ")) + title);
 }
 
 void Catalogue::playVideo(const QString &address, const QString &productId)

@@ -116,7 +116,7 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     id = answer.text(QStringLiteral("movie/Movie/movie_id")).toInt();
     trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
     fillTexts(answer);
-    m_sells = sellsProduct(m_root->module, answer);
+    m_sells = sellsProduct(m_root->screenState().module(), answer);
     m_trailerOnly = isTrailerOnly(answer);
     fillOffer(answer, "BuyProduct", "buy", movie_product_id_buy);
     fillOffer(answer, "RentProduct", "rent", movie_product_id_rent);
@@ -239,7 +239,7 @@ void DetailsPage::fillRelated(const ServiceAnswer &answer)
     Catalogue &catalogue = m_root->catalogue();
     catalogue.emptyGrid(grid);
     const QList<XmlNode> movies = answer.childrenNamed(QStringLiteral("movies"), QStringLiteral("Movie"));
-    const QString image = m_root->addresses.IMAGE;
+    const QString image = m_root->session().addresses().IMAGE;
     catalogue.fillGrid(grid, movies.mid(0, maxRelated), {relatedStep, relatedWrap, relatedRow},
                        [&catalogue, grid, image](const XmlNode &movie) {
         TileBox *tile = catalogue.movieTile(grid, movie);
@@ -271,7 +271,7 @@ void DetailsPage::loadArtwork(const QString &artwork)
     if (artwork.isEmpty())
         return;
     PictureFetch *fetch = PictureFetch::get(&m_root->pictureNetwork(),
-                                            PictureFetch::address(m_root->addresses.IMAGE, artwork, QStringLiteral("&w=200&h=300")), {});
+                                            PictureFetch::address(m_root->session().addresses().IMAGE, artwork, QStringLiteral("&w=200&h=300")), {});
     connect(fetch, &PictureFetch::finished, this, [this, request, thumb = QPointer<QQuickItem>(thumb)](const QImage &picture) {
         if (!thumb || request != m_artworkRequest || picture.isNull())
             return;
@@ -283,9 +283,9 @@ void DetailsPage::loadArtwork(const QString &artwork)
 
 void DetailsPage::PlayMovie()
 {
-    m_root->service().send(Endpoint::KelvatWatch, {QString::number(id)}, m_root->commonVariables(), this,
+    m_root->service().send(Endpoint::KelvatWatch, {QString::number(id)}, m_root->session().commonVariables(), this,
                            [this](const ServiceAnswer &answer) { onPlayMovie(answer); },
-                           [this] { m_root->onReadFailure(QStringLiteral("the trailer")); });
+                           [this] { m_root->reactions().onReadFailure(QStringLiteral("the trailer")); });
     m_root->overlays().GetBusy(QStringLiteral("Loading video"));
 }
 
@@ -293,7 +293,7 @@ void DetailsPage::onPlayMovie(const ServiceAnswer &answer)
 {
     m_root->overlays().DoneBusy();
     if (!answer.isSuccess()) {
-        m_root->showRefusal(answer);
+        m_root->reactions().showRefusal(answer);
         return;
     }
     update_view();
@@ -303,7 +303,7 @@ void DetailsPage::onPlayMovie(const ServiceAnswer &answer)
 // Fire and forget: neither the answer nor a failure changes anything.
 void DetailsPage::update_view()
 {
-    m_root->service().send(Endpoint::MovieViewed, {QString::number(id)}, m_root->commonVariables(), this,
+    m_root->service().send(Endpoint::MovieViewed, {QString::number(id)}, m_root->session().commonVariables(), this,
                            [](const ServiceAnswer &) {}, [] {});
 }
 

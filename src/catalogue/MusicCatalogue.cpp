@@ -52,7 +52,7 @@ GridWalk musicGrid(bool desktop, int SW, qreal gridWidth)
 
 QQuickItem *thumbsArea(AppRoot &root)
 {
-    return Elements::find(root.element(Navigation::label(Screen::Thumbs)), QStringLiteral("Container"));
+    return Elements::find(root.element(Screens::label(Screen::Thumbs)), QStringLiteral("Container"));
 }
 
 int ceilDiv(qsizetype n, int d)
@@ -121,14 +121,21 @@ void MusicPage::fitToContent()
 const std::array<MusicCatalogue::Tab, 3> &MusicCatalogue::tabs()
 {
     static const std::array<Tab, 3> rows{{
-        {"hotBox", "hB", "hotbox", " >>> Trending Music Videos", "1", "HotBox", &AppRoot::hBCurrentPage,
-         &AppRoot::hBLastIndex, &StoreKey::hotBoxMobilePageTotal, &StoreKey::hotBoxDesktopPageTotal},
-        {"inBox", "iB", "inbox", " >>> Strictly Fresh <<<", "2", "InBox", &AppRoot::iBCurrentPage,
-         &AppRoot::iBLastIndex, &StoreKey::inBoxMobilePageTotal, &StoreKey::inBoxDesktopPageTotal},
-        {"general", "gN", "playlist", " >>> For YOU From US <<<", "3", "PlayList", &AppRoot::gNCurrentPage,
-         &AppRoot::gNLastIndex, &StoreKey::generalMobilePageTotal, &StoreKey::generalDesktopPageTotal},
+        {"hotBox", "hB", "hotbox", " >>> Trending Music Videos", "1", "HotBox", &StoreKey::hotBoxMobilePageTotal, &StoreKey::hotBoxDesktopPageTotal},
+        {"inBox", "iB", "inbox", " >>> Strictly Fresh <<<", "2", "InBox", &StoreKey::inBoxMobilePageTotal, &StoreKey::inBoxDesktopPageTotal},
+        {"general", "gN", "playlist", " >>> For YOU From US <<<", "3", "PlayList", &StoreKey::generalMobilePageTotal, &StoreKey::generalDesktopPageTotal},
     }};
     return rows;
+}
+
+const MusicCatalogue::TabPosition &MusicCatalogue::tabPosition(const Tab &tab) const
+{
+    return m_positions[std::size_t(&tab - tabs().data())];
+}
+
+MusicCatalogue::TabPosition &MusicCatalogue::positionToMove(const Tab &tab)
+{
+    return m_positions[std::size_t(&tab - tabs().data())];
 }
 
 MusicCatalogue::MusicCatalogue(AppRoot &root)
@@ -142,12 +149,12 @@ MusicCatalogue::MusicCatalogue(AppRoot &root)
 void MusicCatalogue::getTamvorFromAPI()
 {
     const bool due = checkTamvorLastUpdate();
-    if (m_root.searchNow) {
-        m_root.showSearchBox = true;
+    if (m_root.screenState().searchNow()) {
+        m_root.screenState().setShowSearchBox(true);
         send(true);
         m_root.overlays().GetBusy(QStringLiteral("Searching Tamvor"));
     } else if (due) {
-        m_root.showSearchBox = true;
+        m_root.screenState().setShowSearchBox(true);
         send(false);
         m_root.overlays().GetBusy(QStringLiteral("Loading Tamvor"));
     } else {
@@ -159,20 +166,20 @@ void MusicCatalogue::getTamvorFromAPI()
 void MusicCatalogue::send(bool search)
 {
     FormBody form;
-    if (!search || m_root.isLoggedIn())
-        form.add(QStringLiteral("token"), m_root.token);
-    form.add(QStringLiteral("section"), m_root.section)
-        .add(QStringLiteral("version"), m_root.version)
-        .add(QStringLiteral("platform"), m_root.platformName);
+    if (!search || m_root.session().isLoggedIn())
+        form.add(QStringLiteral("token"), m_root.session().token());
+    form.add(QStringLiteral("section"), m_root.screenState().section())
+        .add(QStringLiteral("version"), m_root.session().version())
+        .add(QStringLiteral("platform"), m_root.session().platformName());
     if (search)
         form.add(QStringLiteral("keyword"), m_root.catalogue().searchkeyword);
-    const bool sentWithToken = m_root.isLoggedIn();
+    const bool sentWithToken = m_root.session().isLoggedIn();
     m_root.service().send(search ? Endpoint::TamvorSearch : Endpoint::TamvorIndex, {}, form, this,
                           [this, search, sentWithToken](const ServiceAnswer &answer) {
                               onGetMusicVideosComplete(answer, search, sentWithToken);
                           },
                           [this, search] {
-                              m_root.onReadFailure(search ? QStringLiteral("the search results") : QStringLiteral("Music"));
+                              m_root.reactions().onReadFailure(search ? QStringLiteral("the search results") : QStringLiteral("Music"));
                           });
 }
 
@@ -218,7 +225,7 @@ void MusicCatalogue::onGetMusicVideosComplete(const ServiceAnswer &answer, bool 
         }
         return;
     }
-    m_root.logOutOnInvalidToken(answer, sentWithToken);
+    m_root.reactions().logOutOnInvalidToken(answer, sentWithToken);
 }
 
 bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer)
@@ -260,8 +267,8 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDa
     // never leaves a fresh stamp over old totals.
     LocalStore &store = m_root.store();
     for (size_t t = 0; t < tabs().size(); ++t) {
-        store.setText(*tabs()[t].mobileTotal, QString::number(ceilDiv(lists[t].size(), m_root.mobileMusicVideoNum)));
-        store.setText(*tabs()[t].desktopTotal, QString::number(ceilDiv(lists[t].size(), m_root.desktopMusicVideoNum)));
+        store.setText(*tabs()[t].mobileTotal, QString::number(ceilDiv(lists[t].size(), m_root.session().mobileMusicVideoNum())));
+        store.setText(*tabs()[t].desktopTotal, QString::number(ceilDiv(lists[t].size(), m_root.session().desktopMusicVideoNum())));
     }
     store.setText(StoreKey::lastUpdate, lastUpdateText(today));
     store.flush();
@@ -272,12 +279,12 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDa
 
 int MusicCatalogue::pageSize() const
 {
-    return m_root.isDesktop ? m_root.desktopMusicVideoNum : m_root.mobileMusicVideoNum;
+    return m_root.session().isDesktop() ? m_root.session().desktopMusicVideoNum() : m_root.session().mobileMusicVideoNum();
 }
 
 int MusicCatalogue::pageTotal(const Tab &tab) const
 {
-    return m_root.store().text(m_root.isDesktop ? *tab.desktopTotal : *tab.mobileTotal).trimmed().toInt();
+    return m_root.store().text(m_root.session().isDesktop() ? *tab.desktopTotal : *tab.mobileTotal).trimmed().toInt();
 }
 
 void MusicCatalogue::LoadTamvorPage()
@@ -291,9 +298,9 @@ void MusicCatalogue::LoadTamvorPage()
     if (SearchBox *box = m_root.catalogue().searchBox()) {
         m_root.catalogue().wireSearchBox();
         box->setVisible(true);
-        box->currentPage = m_root.pageSearched;
+        box->currentPage = m_root.screenState().pageSearched();
         // Where the list screens keep it: right of the title.
-        Catalogue::placeSearchBox(box, m_root.scaling().contentBand().width, m_root.isDesktop);
+        Catalogue::placeSearchBox(box, m_root.scaling().contentBand().width, m_root.session().isDesktop());
     }
     showTabBar();
 
@@ -301,14 +308,14 @@ void MusicCatalogue::LoadTamvorPage()
     QQuickItem *content = list ? list->container() : nullptr;
     if (!content)
         return;
-    m_root.activeTamvorTab = QString::fromLatin1(tabs()[0].category);
+    m_activeTab = QString::fromLatin1(tabs()[0].category);
     for (size_t t = 0; t < tabs().size(); ++t) {
         const Tab &tab = tabs()[t];
         const Database::Rows rows =
             m_root.downloads().database().getTamvorVideo(pageSize(), true, QString::fromLatin1(tab.category), true, 0);
-        m_root.*tab.currentPage = 1;
+        positionToMove(tab).currentPage = 1;
         MusicPage *page = buildPage(content, QString::fromLatin1(tab.pageType), entriesOf(rows), 1, pageTotal(tab), true);
-        m_root.*tab.lastIndex = int(page->lastIndex);
+        positionToMove(tab).lastIndex = int(page->lastIndex);
         if (t == 0)
             page->showContainer();
         else
@@ -323,7 +330,7 @@ void MusicCatalogue::LoadTamvorPage()
 void MusicCatalogue::showTab(int position)
 {
     const Tab &tab = tabs()[position];
-    setCaption(QStringLiteral("Page %1 of %2").arg(m_root.*tab.currentPage).arg(pageTotal(tab)));
+    setCaption(QStringLiteral("Page %1 of %2").arg(tabPosition(tab).currentPage).arg(pageTotal(tab)));
     for (int other = 0; other < int(m_pages.size()); ++other) {
         if (other != position && m_pages[other])
             m_pages[other]->hideContainer();
@@ -332,13 +339,13 @@ void MusicCatalogue::showTab(int position)
         m_pages[position]->showContainer();
     if (ScrollUI *list = grid())
         render(list);
-    m_root.activeTamvorTab = QString::fromLatin1(tab.category);
+    m_activeTab = QString::fromLatin1(tab.category);
 }
 
 const MusicCatalogue::Tab *MusicCatalogue::activeTab(int *position) const
 {
     for (int t = 0; t < int(tabs().size()); ++t) {
-        if (m_root.activeTamvorTab == QLatin1String(tabs()[t].category)) {
+        if (m_activeTab == QLatin1String(tabs()[t].category)) {
             *position = t;
             return &tabs()[t];
         }
@@ -351,11 +358,11 @@ void MusicCatalogue::TamvorNextBtnClicked()
     m_root.overlays().GetBusy(QStringLiteral("Loading..."));
     int position = 0;
     const Tab *tab = activeTab(&position);
-    if (!tab || !m_pages[position] || m_root.*tab->currentPage >= pageTotal(*tab)) {
+    if (!tab || !m_pages[position] || tabPosition(*tab).currentPage >= pageTotal(*tab)) {
         m_root.overlays().DoneBusy();
         return;
     }
-    LoadTamvorSet(QString::fromLatin1(tab->category), m_root.*tab->lastIndex, position,
+    LoadTamvorSet(QString::fromLatin1(tab->category), tabPosition(*tab).lastIndex, position,
                   QString::fromLatin1(tab->tag), QString::number(pageTotal(*tab)), true);
 }
 
@@ -365,7 +372,7 @@ void MusicCatalogue::TamvorPrevBtnClicked()
     m_root.overlays().GetBusy(QStringLiteral("Loading..."));
     int position = 0;
     const Tab *tab = activeTab(&position);
-    if (!tab || !m_pages[position] || m_root.*tab->currentPage <= 1) {
+    if (!tab || !m_pages[position] || tabPosition(*tab).currentPage <= 1) {
         m_root.overlays().DoneBusy();
         return;
     }
@@ -384,7 +391,7 @@ void MusicCatalogue::LoadTamvorSet(const QString &category, qint64 cursor, int p
         m_root.overlays().DoneBusy();
         return;
     }
-    const int pageNumber = (m_root.*tab.currentPage += forward ? 1 : -1);
+    const int pageNumber = (positionToMove(tab).currentPage += forward ? 1 : -1);
     setCaption(QStringLiteral("Page %1 of %2").arg(pageNumber).arg(total));
 
     Database::Rows rows = m_root.downloads().database().getTamvorVideo(pageSize(), false, category, forward, cursor);
@@ -392,7 +399,7 @@ void MusicCatalogue::LoadTamvorSet(const QString &category, qint64 cursor, int p
         std::reverse(rows.begin(), rows.end());
     MusicPage *page = buildPage(content, playListType, entriesOf(rows), pageNumber, total.trimmed().toInt(), true);
     if (!rows.isEmpty())
-        m_root.*tab.lastIndex = int(page->lastIndex);
+        positionToMove(tab).lastIndex = int(page->lastIndex);
     // The new page takes the old one's place among the three.
     if (MusicPage *old = m_pages[position]) {
         page->stackAfter(old);
@@ -424,7 +431,7 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
         QQuickItem *content = list->container();
         const QList<XmlNode> videos = answer.childrenNamed(QStringLiteral("videos"), QStringLiteral("Tamvor"));
         m_root.catalogue().fillGrid(content, videos.mid(0, maxSearchResults),
-                                    musicGrid(m_root.isDesktop, m_root.scaling().SW, m_root.catalogue().gridWidth()),
+                                    musicGrid(m_root.session().isDesktop(), m_root.scaling().SW, m_root.catalogue().gridWidth()),
                                     [this, content](const XmlNode &video) -> TileBox * {
                                         return musicTile(content, entryOf(video));
                                     });
@@ -467,7 +474,7 @@ MusicPage *MusicCatalogue::buildPage(QQuickItem *content, const QString &type, c
 
 void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &entries)
 {
-    const GridWalk grid = musicGrid(m_root.isDesktop, m_root.scaling().SW, m_root.catalogue().gridWidth());
+    const GridWalk grid = musicGrid(m_root.session().isDesktop(), m_root.scaling().SW, m_root.catalogue().gridWidth());
     for (int i = 0; i < int(entries.size()); ++i) {
         MusicTileBox *tile = musicTile(parent, entries[i]);
         if (!tile)
@@ -489,7 +496,7 @@ MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &en
     tile->artwork = entry.artwork;
     tile->video = entry.videoURL;
     tile->type = TileBox::videoType;
-    tile->url = m_root.addresses.IMAGE_MUSIC;
+    tile->url = m_root.session().addresses().IMAGE_MUSIC;
     tile->w = QStringLiteral("210");
     tile->h = QStringLiteral("140");
     return tile;
@@ -497,10 +504,10 @@ MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &en
 
 void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, int total)
 {
-    const int columns = musicGrid(m_root.isDesktop, m_root.scaling().SW, m_root.catalogue().gridWidth()).columns();
+    const int columns = musicGrid(m_root.session().isDesktop(), m_root.scaling().SW, m_root.catalogue().gridWidth()).columns();
     // Counted rows stand a little closer than the tiles' own: the buttons
     // never go above the page's last tile.
-    const qreal counted = ceilDiv(tiles, columns) * buttonRowStep + (m_root.isDesktop ? 50 : 100);
+    const qreal counted = ceilDiv(tiles, columns) * buttonRowStep + (m_root.session().isDesktop() ? 50 : 100);
     const qreal top = std::max(counted, page->childrenRect().bottom() + Catalogue::pageButtonGap);
     Catalogue &catalogue = m_root.catalogue();
     QQuickItem *next = catalogue.createItem(Catalogue::pageButtonLayout, page);
@@ -565,7 +572,7 @@ void MusicCatalogue::showTabBar()
         tabs->setRoot(&m_root);
         tabs->setVisible(true);
         tabs->setY(tabBarTop);
-        if (m_root.isDesktop) {
+        if (m_root.session().isDesktop()) {
             // Centred on the content; drawn smaller where it is narrower.
             const qreal room = m_root.scaling().contentBand().width;
             tabs->setTransformOrigin(QQuickItem::TopLeft);

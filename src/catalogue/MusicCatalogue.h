@@ -55,8 +55,7 @@ class MusicCatalogue : public QObject
 {
     Q_OBJECT
 public:
-    // One of the three tabs: its list, the names of its elements and the
-    // AppRoot fields that hold its page and cursor.
+    // One of the three tabs: its list and the names of its elements.
     struct Tab
     {
         const char *category;     // "hotBox", "inBox", "general"
@@ -65,8 +64,6 @@ public:
         const char *caption;      // shown in tabCaption
         const char *marker;       // the positionBar state
         const char *pageType;     // the first page's container type
-        int AppRoot::*currentPage;
-        int AppRoot::*lastIndex;
         const QString *mobileTotal;
         const QString *desktopTotal;
     };
@@ -115,6 +112,17 @@ public:
     MusicPage *page(int position) const { return m_pages[position]; }
     ScrollUI *grid() const;
 
+    // Where each tab stands: the page shown and its cursor (the id of the
+    // last row on the page).
+    struct TabPosition
+    {
+        int currentPage = 1;
+        int lastIndex = 0;
+    };
+    const TabPosition &tabPosition(const Tab &tab) const;
+    // The category of the tab shown ("hotBox", ...).
+    const QString &activeCategory() const { return m_activeTab; }
+
 signals:
     // The three tabs are on screen (first pages).
     void tabsShown();
@@ -129,6 +137,7 @@ public:
 
 private:
     const Tab *activeTab(int *position) const;
+    TabPosition &positionToMove(const Tab &tab);
     void send(bool search);
     QList<MusicEntry> entriesOf(const Database::Rows &rows) const;
     MusicPage *buildPage(QQuickItem *content, const QString &type, const QList<MusicEntry> &entries, int pageNumber,
@@ -142,5 +151,7 @@ private:
     void prepareThumbs(qreal gridTop);
 
     AppRoot &m_root;
+    std::array<TabPosition, 3> m_positions;
+    QString m_activeTab = QStringLiteral("hotBox");
     std::array<QPointer<MusicPage>, 3> m_pages;
 };

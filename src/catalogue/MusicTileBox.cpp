@@ -42,7 +42,7 @@ void MusicTileBox::setShareParameters()
 {
     share(QStringLiteral("Check out ") + title + QStringLiteral(" music video on Tamvor"),
           root()->config().publicWebBase() + QStringLiteral("tamvor/watch/") + QString::number(id),
-          root()->addresses.IMAGE_MUSIC + artwork);
+          root()->session().addresses().IMAGE_MUSIC + artwork);
 }
 
 // The count's answer is never read. When it cannot be sent the video is
@@ -55,7 +55,7 @@ void MusicTileBox::playMusicVideo()
         TileBox::DoAction();
         return;
     }
-    root()->service().send(Endpoint::TamvorUpdateCount, {QString::number(id)}, root()->commonVariables(), this,
+    root()->service().send(Endpoint::TamvorUpdateCount, {QString::number(id)}, root()->session().commonVariables(), this,
                            [](const ServiceAnswer &) {}, [] {});
     Elements::setText(this, QStringLiteral("music_views"), QString::number(views + 1) + QStringLiteral(" views"));
     play();

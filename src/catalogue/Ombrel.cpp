@@ -13,5 +13,5 @@ void Ombrel::setShareParameters()
 {
     share(QStringLiteral("Check out ") + title + QStringLiteral(" on Ombrel"),
           root()->config().publicWebBase() + QStringLiteral("ombrel/watch/") + QString::number(id),
-          root()->addresses.IMAGE_OMBREL + artwork);
+          root()->session().addresses().IMAGE_OMBREL + artwork);
 }

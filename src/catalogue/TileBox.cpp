@@ -80,10 +80,10 @@ void TileBox::playOrAlert()
 
 void TileBox::share(const QString &caption, const QString &address, const QString &image)
 {
-    ShareParameters &shared = m_root->share;
+    ShareParameters shared;
     shared.messageCaption = caption;
-    shared.messageDescription.clear();
     shared.messageURL = address;
     shared.messageImage = image;
-    m_root->isShareVisible = true;
+    m_root->screenState().setShare(shared);
+    m_root->screenState().setShareVisible(true);
 }

@@ -3,7 +3,9 @@
 #include "Deferred.h"
 #include "Elements.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <memory>
 #include <utility>
 
@@ -59,4 +61,10 @@ void Scene::whenBuilt(const QStringList &names, QObject *context, std::function<
     for (const QString &name : names)
         if (Deferred *deferred = m_deferred.value(name))
             connect(deferred, &Deferred::built, context, once);
+}
+
+void Scene::setWindow(QQuickWindow *window, QQmlEngine *engine)
+{
+    m_window = window;
+    m_engine = engine;
 }

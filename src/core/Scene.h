@@ -7,7 +7,9 @@
 #include <functional>
 
 class Deferred;
+class QQmlEngine;
 class QQuickItem;
+class QQuickWindow;
 
 // The display's screens and boxes, and the elements inside them, by name.
 // Screens and boxes that the first frame does not show are built on first use
@@ -27,6 +29,11 @@ public:
     void setRootItem(QQuickItem *root);
     // The 768-unit-wide display item.
     QQuickItem *rootItem() const { return m_rootItem; }
+    // The window and the engine that built the display (none before the
+    // scene is built).
+    void setWindow(QQuickWindow *window, QQmlEngine *engine);
+    QQuickWindow *window() const { return m_window; }
+    QQmlEngine *engine() const { return m_engine; }
 
     QQuickItem *element(const QString &name) const;
     QQuickItem *peek(const QString &name) const;
@@ -41,5 +48,7 @@ signals:
 
 private:
     QPointer<QQuickItem> m_rootItem;
+    QQuickWindow *m_window = nullptr;
+    QQmlEngine *m_engine = nullptr;
     QHash<QString, QPointer<Deferred>> m_deferred;
 };

@@ -3,11 +3,13 @@
 #include <QString>
 
 // What the share box shares: set by the tiles, the details page and the
-// notifications, kept on AppRoot.
+// notifications, kept by the screen state.
 struct ShareParameters
 {
     QString messageCaption;
     QString messageDescription;
     QString messageURL;
     QString messageImage;
+
+    bool operator==(const ShareParameters &) const = default;
 };

@@ -11,7 +11,7 @@ DownloadMusicTileBox::DownloadMusicTileBox(AppRoot &root, Downloads &downloads, 
     movie_product_id = id;
     artist = row.value(QStringLiteral("artist")).toString();
     purchaseType = QStringLiteral("Rent");
-    url = root.addresses.IMAGE_MUSIC;
+    url = root.session().addresses().IMAGE_MUSIC;
     w = QStringLiteral("210");
     h = QStringLiteral("140");
 }
@@ -38,7 +38,7 @@ void DownloadMusicTileBox::setShareParameters()
 {
     setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" music video on Tamvor"), QString(),
                      m_root.config().publicWebBase() + QStringLiteral("tamvor/watch/") + id,
-                     m_root.addresses.IMAGE_MUSIC + artwork});
+                     m_root.session().addresses().IMAGE_MUSIC + artwork});
 }
 
 // A delete cannot be undone (the file goes with the row), so it asks first,

@@ -376,8 +376,8 @@ void DownloadTile::disconnectTap(const QString &name)
 
 void DownloadTile::setShareVisible(const ShareParameters &message)
 {
-    m_root.share = message;
-    m_root.isShareVisible = true;
+    m_root.screenState().setShare(message);
+    m_root.screenState().setShareVisible(true);
 }
 
 void DownloadTile::playLocalFile()

@@ -29,7 +29,7 @@ DownloadTileBox::DownloadTileBox(AppRoot &root, Downloads &downloads, const Data
     automatic_download = row.value(QStringLiteral("automatic_download")).toInt();
     isOldDownload = row.value(QStringLiteral("isOldDownload")).toInt() == 1;
     isDownload = purchaseType != QLatin1String("Stream");
-    url = root.addresses.IMAGE;
+    url = root.session().addresses().IMAGE;
     w = QStringLiteral("160");
     h = QStringLiteral("240");
     m_expiryTimer.setSingleShot(true);
@@ -244,22 +244,22 @@ void DownloadTileBox::setShareParameters()
 {
     setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" on zarnel."), QString(),
                      m_root.config().publicWebBase() + QStringLiteral("zarnel/view/") + id + QStringLiteral("/Movie"),
-                     m_root.addresses.IMAGE + artwork});
+                     m_root.session().addresses().IMAGE + artwork});
 }
 
 void DownloadTileBox::renew_subscription()
 {
     if (m_downloads.renewals().isUnderWay())
         return;
-    if (!m_root.isLoggedIn()) {
+    if (!m_root.session().isLoggedIn()) {
         m_root.overlays().ShowLoginModal();
         return;
     }
     m_downloads.renewals().send(m_root.service(), m_root.overlays(), Endpoint::ZarnelConfirmRenewal,
-                                {movie_product_id}, m_root.commonVariables(), Texts::pleaseWait,
+                                {movie_product_id}, m_root.session().commonVariables(), Texts::pleaseWait,
                                 Overlays::WaitKind::Ordinary, this,
                                 [this](const ServiceAnswer &answer) { confirmSubscriptionRenewal(answer); },
-                                [this] { m_root.onIOError(); });
+                                [this] { m_root.reactions().onIOError(); });
 }
 
 void DownloadTileBox::confirmSubscriptionRenewal(const ServiceAnswer &answer)
@@ -269,7 +269,7 @@ void DownloadTileBox::confirmSubscriptionRenewal(const ServiceAnswer &answer)
         m_root.overlays().ShowPrompt(answer.caption(), answer.statusMessage(), [this] { onRenewalConfirmation(); },
                                      Overlays::DefaultButton::None);
     else
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
 }
 
 // The renewal charges the wallet: its wait shows above any other, and an
@@ -279,16 +279,16 @@ void DownloadTileBox::onRenewalConfirmation()
     if (m_downloads.renewals().isUnderWay())
         return;
     m_downloads.renewals().send(m_root.service(), m_root.overlays(), Endpoint::ZarnelRenewPurchase,
-                                {purchase_id, m_root.store().text(StoreKey::uid)}, m_root.commonVariables(),
+                                {purchase_id, m_root.store().text(StoreKey::uid)}, m_root.session().commonVariables(),
                                 Texts::pleaseWait, Overlays::WaitKind::Charge, this,
                                 [this](const ServiceAnswer &answer) { completeRenewalProcess(answer); },
-                                [this] { m_root.onPurchaseFailure(); });
+                                [this] { m_root.reactions().onPurchaseFailure(); });
 }
 
 void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
 {
     if (answer.status() == StatusWord::Error) {
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
         return;
     }
     if (!answer.isSuccess())

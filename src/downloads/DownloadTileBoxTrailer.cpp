@@ -11,7 +11,7 @@ DownloadTileBoxTrailer::DownloadTileBoxTrailer(AppRoot &root, Downloads &downloa
     id = row.value(QStringLiteral("movie_product_id")).toString();
     movie_product_id = id;
     purchaseType = QStringLiteral("Rent");
-    url = root.addresses.IMAGE;
+    url = root.session().addresses().IMAGE;
     w = QStringLiteral("160");
     h = QStringLiteral("240");
 }
@@ -38,13 +38,13 @@ void DownloadTileBoxTrailer::setShareParameters()
 {
     setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" on kelvat."), QString(),
                      m_root.config().publicWebBase() + QStringLiteral("kelvat/view/") + id + QStringLiteral("/Movie"),
-                     m_root.addresses.IMAGE + artwork});
+                     m_root.session().addresses().IMAGE + artwork});
 }
 
 // The view report; its answer and any failure are of no interest.
 void DownloadTileBoxTrailer::update_view()
 {
-    m_root.service().send(Endpoint::MovieViewedPlain, {id}, m_root.commonVariables(), this,
+    m_root.service().send(Endpoint::MovieViewedPlain, {id}, m_root.session().commonVariables(), this,
                           [](const ServiceAnswer &) {}, {});
 }
 

@@ -169,7 +169,7 @@ int Downloads::GetMovieDownloadsNum()
 // what the service's purchase paths name the account by.
 QString Downloads::currentUserId() const
 {
-    return m_root.isLoggedIn() ? m_root.store().text(StoreKey::uid) : QString();
+    return m_root.session().isLoggedIn() ? m_root.store().text(StoreKey::uid) : QString();
 }
 
 bool Downloads::isMovieInBox(const QString &movieId)
@@ -362,13 +362,13 @@ void Downloads::enterGrantedItem(const GrantedItem &item, const QString &key, co
 
 void Downloads::adoptGrantUser(const ServiceAnswer &grant)
 {
-    if (!m_root.isLoggedIn() && storeGrantUser(grant))
+    if (!m_root.session().isLoggedIn() && storeGrantUser(grant))
         m_root.overlays().ShowUpdateProfileModal();
 }
 
 bool Downloads::storeGrantUser(const ServiceAnswer &grant)
 {
-    m_root.storeUserRecord(grant);
+    m_root.session().storeUserRecord(grant);
     m_root.store().setBoolean(StoreKey::made_by_purchase, true);
     const bool forceUpdate = grant.has(QStringLiteral("user/User/force_update"))
                              && grant.text(QStringLiteral("user/User/force_update")) != QLatin1String("0");
@@ -428,7 +428,7 @@ void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id,
     auto wait = std::make_shared<BusyWait>();
     if (!busyText.isEmpty())
         *wait = m_root.overlays().holdBusy(busyText);
-    m_root.service().send(endpoint, {id, m_root.store().text(StoreKey::uid)}, m_root.commonVariables(), this,
+    m_root.service().send(endpoint, {id, m_root.store().text(StoreKey::uid)}, m_root.session().commonVariables(), this,
                           [wait, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
                               wait->end();
                               if (onAnswer)
@@ -436,7 +436,7 @@ void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id,
                           },
                           [this, wait] {
                               wait->end();
-                              m_root.onIOError();
+                              m_root.reactions().onIOError();
                           });
 }
 

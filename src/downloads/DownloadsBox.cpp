@@ -140,7 +140,7 @@ void DownloadsBox::addList(List list, const Database::Rows &rows, const TileFact
         return;
     auto *container = new QQuickItem(content);
     container->setObjectName(containerName(list));
-    container->setWidth(m_root.DownloadBoxWidth);
+    container->setWidth(m_root.session().downloadBoxWidth());
     container->setVisible(list == m_shown);
     m_containers[int(list)] = container;
     if (rows.isEmpty()) {
@@ -231,13 +231,13 @@ QList<DownloadTile *> DownloadsBox::makeTiles(QQuickItem *container, const Datab
 // beyond the list's width.
 int DownloadsBox::tilesPerRow(List list) const
 {
-    const qreal pitch = gridOf(list, m_root.isDesktop).columnPitch;
-    return qMax(1, int(std::ceil(m_root.DownloadBoxWidth / pitch)));
+    const qreal pitch = gridOf(list, m_root.session().isDesktop()).columnPitch;
+    return qMax(1, int(std::ceil(m_root.session().downloadBoxWidth() / pitch)));
 }
 
 QPointF DownloadsBox::slotPosition(List list, int slot) const
 {
-    const Grid grid = gridOf(list, m_root.isDesktop);
+    const Grid grid = gridOf(list, m_root.session().isDesktop());
     const int perRow = tilesPerRow(list);
     return {(slot % perRow) * grid.columnPitch, (slot / perRow) * grid.rowPitch};
 }
@@ -248,7 +248,7 @@ void DownloadsBox::fitHeight(List list)
     const int perRow = tilesPerRow(list);
     const qsizetype rows = qMax<qsizetype>(1, (count + perRow - 1) / perRow);
     if (QQuickItem *shelf = container(list))
-        shelf->setHeight(rows * gridOf(list, m_root.isDesktop).rowPitch);
+        shelf->setHeight(rows * gridOf(list, m_root.session().isDesktop()).rowPitch);
 }
 
 // The slots whose rows lie within margin of the list's window (the part of
@@ -260,7 +260,7 @@ DownloadsBox::Slots DownloadsBox::slotsNear(List list, qreal margin) const
     if (!content)
         return {};
     return SlotBand::within(content->y(), scroll->height(), margin, int(m_tiles[int(list)].size()), tilesPerRow(list),
-                            gridOf(list, m_root.isDesktop).rowPitch);
+                            gridOf(list, m_root.session().isDesktop()).rowPitch);
 }
 
 // Items are made within one window's height of the window and kept until
@@ -275,7 +275,7 @@ void DownloadsBox::updateItems()
     }
     const qreal window = m_scroll->height();
     const Slots wanted = slotsNear(m_shown, window);
-    const Slots kept = slotsNear(m_shown, window + gridOf(m_shown, m_root.isDesktop).rowPitch);
+    const Slots kept = slotsNear(m_shown, window + gridOf(m_shown, m_root.session().isDesktop()).rowPitch);
     for (qsizetype i = m_live.size(); i-- > 0;) {
         const LiveTile &live = m_live.at(i);
         if (live.tile && live.tile->item() && live.list == m_shown && kept.contains(live.slot))
@@ -478,7 +478,7 @@ void DownloadsBox::layout(int sw, int sh)
     QQuickItem *box = item();
     if (!box)
         return;
-    const qreal listWidth = m_root.DownloadBoxWidth;
+    const qreal listWidth = m_root.session().downloadBoxWidth();
     // A window narrower than the list and its margins (a narrow desktop
     // window) draws the whole box smaller, laid out in its own units; the
     // phone's 768 units hold it at its drawn size.

@@ -2,56 +2,63 @@
 
 #include "api/AnswerLimits.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
+#include "core/LocalStore.h"
 #include "core/Logging.h"
-#include "app/Navigation.h"
 #include "core/Overlays.h"
+#include "core/Scene.h"
+#include "core/ScreenNavigator.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
 
-HomeFeed::HomeFeed(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+HomeFeed::HomeFeed(const Ground &ground, Catalogue &catalogue, Downloads &downloads, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_catalogue(catalogue)
+    , m_downloads(downloads)
 {
     // A first load that answers at once never shows the sign.
     m_connectingDelay.setSingleShot(true);
     m_connectingDelay.setInterval(connectingDelayMs);
     connect(&m_connectingDelay, &QTimer::timeout, this, [this] { showConnecting(true); });
     // A retry given up on the Offline screen leaves no sign for later.
-    connect(&m_root.overlays(), &Overlays::waitGivenUp, this, [this] { showConnecting(false); });
+    connect(&m_ground.overlays, &Overlays::waitGivenUp, this, [this] { showConnecting(false); });
 }
 
 void HomeFeed::showConnecting(bool shown)
 {
     if (!shown)
         m_connectingDelay.stop();
-    if (QQuickItem *splash = m_root.peek(Navigation::label(Screen::Start)))
+    if (QQuickItem *splash = m_ground.scene.peek(Screens::label(Screen::Start)))
         Elements::setVisible(splash, QStringLiteral("connecting"), shown);
 }
 
 void HomeFeed::DoRefreshHomeView()
 {
-    m_root.trackView(QStringLiteral("Home"));
-    const bool sentWithToken = m_root.isLoggedIn();
-    const QString askedFor = m_root.downloads().currentUserId();
-    m_root.service().send(Endpoint::Home, {}, m_root.commonVariables(), this,
+    m_ground.session.trackView(QStringLiteral("Home"));
+    const bool sentWithToken = m_ground.session.isLoggedIn();
+    const QString askedFor = m_downloads.currentUserId();
+    m_ground.service.send(Endpoint::Home, {}, m_ground.session.commonVariables(), this,
                         [this, sentWithToken, askedFor](const ServiceAnswer &answer) {
                             onRefreshHomeView(answer, sentWithToken, askedFor);
                         },
                         [this] { onCriticalIOError(); });
-    if (m_root.refreshed)
-        m_root.overlays().GetBusy(Texts::refreshing);
+    if (m_ground.screen.refreshed())
+        m_ground.overlays.GetBusy(Texts::refreshing);
     else
         m_connectingDelay.start();
 }
 
 void HomeFeed::refreshAccountPurchases()
 {
-    const QString askedFor = m_root.downloads().currentUserId();
-    m_root.service().send(Endpoint::Home, {}, m_root.commonVariables(), this,
+    const QString askedFor = m_downloads.currentUserId();
+    m_ground.service.send(Endpoint::Home, {}, m_ground.session.commonVariables(), this,
                           [this, askedFor](const ServiceAnswer &answer) { onAccountPurchases(answer, askedFor); },
                           [this] {
                               qCInfo(lcApi) << "the account's purchases could not be read; the box stays";
@@ -64,9 +71,9 @@ void HomeFeed::onAccountPurchases(const ServiceAnswer &answer, const QString &as
     if (!answer.isSuccess()) {
         qCInfo(lcApi) << "the account's purchases were refused; the box stays";
     } else {
-        if (askedFor == m_root.downloads().currentUserId()) {
-            m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
-            m_root.store().flush();
+        if (askedFor == m_downloads.currentUserId()) {
+            m_ground.store.setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
+            m_ground.store.flush();
         }
         syncPurchases(answer, askedFor);
     }
@@ -75,28 +82,28 @@ void HomeFeed::onAccountPurchases(const ServiceAnswer &answer, const QString &as
 
 void HomeFeed::syncPurchases(const ServiceAnswer &answer, const QString &askedFor)
 {
-    m_root.downloads().SyncPrevDownloads(answer.childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")),
+    m_downloads.SyncPrevDownloads(answer.childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")),
                                          askedFor);
 }
 
 void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken, const QString &askedFor)
 {
     showConnecting(false);
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     if (answer.isSuccess()) {
-        m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
+        m_ground.store.setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
         keepForOfflineStarts(answer);
-        m_root.store().flush();
-        m_root.catalogue().DisplayHome(answer);
+        m_ground.store.flush();
+        m_catalogue.DisplayHome(answer);
     } else {
-        m_root.reactToRefusal(answer, sentWithToken);
+        m_ground.reactions.reactToRefusal(answer, sentWithToken);
     }
-    m_root.refreshed = true;
+    m_ground.screen.setRefreshed(true);
     syncPurchases(answer, askedFor);
-    if (m_root.store().boolean(StoreKey::force_update))
-        m_root.overlays().ShowUpdateProfileModal();
+    if (m_ground.store.boolean(StoreKey::force_update))
+        m_ground.overlays.ShowUpdateProfileModal();
     else
-        m_root.overlays().HideUpdateProfileModal();
+        m_ground.overlays.HideUpdateProfileModal();
     emit handled();
 }
 
@@ -110,51 +117,51 @@ void HomeFeed::keepForOfflineStarts(const ServiceAnswer &answer)
         qCWarning(lcApi) << "home answer too long to keep for offline starts";
         return;
     }
-    m_root.store().setText(StoreKey::start, text);
+    m_ground.store.setText(StoreKey::start, text);
 }
 
 // A refresh the service could not answer keeps the page the user had and
 // says so; only a lost connection, or no page yet, leads offline.
 bool HomeFeed::keepsPageOnFailure() const
 {
-    return m_root.refreshed && m_root.navigation().current() != Screen::Start
-           && m_root.service().failureCause() != ServiceClient::Failure::Connection;
+    return m_ground.screen.refreshed() && m_ground.navigator.current() != Screen::Start
+           && m_ground.service.failureCause() != ServiceClient::Failure::Connection;
 }
 
 void HomeFeed::onCriticalIOError()
 {
     showConnecting(false);
     if (keepsPageOnFailure()) {
-        m_root.onReadFailure(Texts::homeName);
+        m_ground.reactions.onReadFailure(Texts::homeName);
         emit handled();
         return;
     }
-    m_root.overlays().DoneBusy();
-    if (!m_root.refreshed && m_root.store().contains(StoreKey::start)) {
-        if (auto cached = ServiceAnswer::parseText(m_root.store().text(StoreKey::start))) {
-            m_root.catalogue().DisplayContent(*cached);
-            m_root.overlays().ShowAlert(Texts::cachedHomeTitle, Texts::cachedHomeMessage);
+    m_ground.overlays.DoneBusy();
+    if (!m_ground.screen.refreshed() && m_ground.store.contains(StoreKey::start)) {
+        if (auto cached = ServiceAnswer::parseText(m_ground.store.text(StoreKey::start))) {
+            m_catalogue.DisplayContent(*cached);
+            m_ground.overlays.ShowAlert(Texts::cachedHomeTitle, Texts::cachedHomeMessage);
             emit handled();
             return;
         }
         qCWarning(lcApi) << "stored home document is corrupt; showing the Offline screen";
     }
-    m_root.navigation().gotoScreen(Screen::Offline);
+    m_ground.navigator.gotoScreen(Screen::Offline);
     emit handled();
 }
 
 bool HomeFeed::giveUpFirstLoad()
 {
-    if (m_root.refreshed || m_root.navigation().current() != Screen::Start)
+    if (m_ground.screen.refreshed() || m_ground.navigator.current() != Screen::Start)
         return false;
     qCInfo(lcApi) << "the first home load was given up";
-    m_root.service().giveUpReads(Endpoint::Home);
+    m_ground.service.giveUpReads(Endpoint::Home);
     onCriticalIOError();
     return true;
 }
 
 void HomeFeed::RetryLaunch()
 {
-    m_root.overlays().GetBusy(Texts::retrying);
+    m_ground.overlays.GetBusy(Texts::retrying);
     DoRefreshHomeView();
 }

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QTimer>
 
-class AppRoot;
+class Catalogue;
+class Downloads;
 class ServiceAnswer;
+struct Ground;
 
 // The home request, sent at every start and after logins, registrations,
 // profile updates, logo taps and retries; its answer is the home content,
@@ -16,7 +18,9 @@ public:
     // How long a first load runs before the splash says it is connecting.
     static constexpr int connectingDelayMs = 1000;
 
-    explicit HomeFeed(AppRoot &root);
+    // It fills the home list through the catalogue and the purchased movies
+    // through the downloads.
+    HomeFeed(const Ground &ground, Catalogue &catalogue, Downloads &downloads, QObject *parent = nullptr);
 
     void DoRefreshHomeView();
     // The same request, read only for what belongs to the account (the
@@ -48,6 +52,8 @@ private:
     // The splash's "Connecting…" sign, shown while a first load takes long.
     void showConnecting(bool shown);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Catalogue &m_catalogue;
+    Downloads &m_downloads;
     QTimer m_connectingDelay;
 };

@@ -71,12 +71,12 @@ QQuickItem *Player::container() const
 void Player::enterPlayback()
 {
     // A player replacing another keeps what the first one covered.
-    if (!m_root.isPlayback) {
+    if (!m_root.screenState().isPlayback()) {
         m_boxWasOpen = m_root.downloads().isDownloadBoxOpen();
         m_boxList = m_root.downloads().box().selectedTab();
     }
     dropPlayers();
-    m_root.isPlayback = true;
+    m_root.screenState().setPlayback(true);
     if (QQuickWindow *window = m_root.window())
         window->reportContentOrientationChange(Qt::LandscapeOrientation);
 }
@@ -85,7 +85,7 @@ void Player::PlayVideo(const QString &address, const QString &productId)
 {
     enterPlayback();
     ShowStage(false);
-    m_video = std::make_unique<VideoPlayer>(m_root, container(), address, productId, m_root.isShareVisible,
+    m_video = std::make_unique<VideoPlayer>(m_root, container(), address, productId, m_root.screenState().isShareVisible(),
                                             m_positions);
     connect(m_video.get(), &VideoPlayer::closed, this, [this] { dropLater(m_video); });
     if (QQuickItem *stage = container())
@@ -118,7 +118,7 @@ void Player::PlayVideoOnline(const QString &address, const QString &productId)
         if (reached)
             PlayVideo(address, productId);
         else
-            m_root.onIOError();
+            m_root.reactions().onIOError();
     };
     connect(reach, &QTcpSocket::connected, this, [settle] { settle(true); });
     connect(reach, &QTcpSocket::errorOccurred, this, [settle] { settle(false); });
@@ -161,7 +161,7 @@ void Player::ShowStage(bool visible)
                 item->setVisible(true);
         m_hiddenStage.clear();
     } else {
-        QQuickItem *screen = m_root.element(Navigation::label(m_root.navigation().current()));
+        QQuickItem *screen = m_root.element(Screens::label(m_root.navigation().current()));
         QQuickItem *root = m_root.rootItem();
         for (const QString &name : stageElements) {
             QQuickItem *item = Elements::find(screen, name);
@@ -182,7 +182,7 @@ void Player::ShowStage(bool visible)
 
 void Player::RestoreStage()
 {
-    m_root.isPlayback = false;
+    m_root.screenState().setPlayback(false);
     if (QQuickWindow *window = m_root.window())
         window->reportContentOrientationChange(Qt::PortraitOrientation);
     ShowStage(true);
@@ -198,19 +198,19 @@ void Player::viewDispose()
 {
     if (QQuickItem *status = m_root.peek(QStringLiteral("MovieStatus")))
         status->setVisible(false);
-    m_root.isShowing = false;
+    m_root.screenState().setShowing(false);
 }
 
 void Player::requestFullscreenAds()
 {
-    m_root.showFullscreenAds = true;
+    m_root.screenState().setShowFullscreenAds(true);
     emit fullscreenAdsRequested();
 }
 
 bool Player::closeOnBackKey()
 {
     QQuickItem *stage = container();
-    if (!m_root.isPlayback || !stage)
+    if (!m_root.screenState().isPlayback() || !stage)
         return false;
     const QString top = m_root.overlays().topmostBox();
     if (QQuickItem *box = top.isEmpty() ? nullptr : m_root.peek(top); box && box->z() > stage->z())

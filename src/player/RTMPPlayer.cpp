@@ -31,7 +31,7 @@ void RTMPPlayer::start()
     sizeBackground();
     bufferTime = loBuffer;
 
-    stageVideoAvail = m_root.platformName == QLatin1String("iOS");
+    stageVideoAvail = m_root.session().platformName() == QLatin1String("iOS");
     m_surface = new PlayerSurface(m_root.window(), m_item, this);
     connect(m_surface, &PlayerSurface::availabilityChanged, this, &RTMPPlayer::onAvail);
     connect(m_surface, &PlayerSurface::renderStateChanged, this, &RTMPPlayer::ResizePlayer);

@@ -68,7 +68,7 @@ void VideoPlayer::start()
         share->setEnabled(isShareVisible);
     }
 
-    const QString platform = m_root.platformName;
+    const QString platform = m_root.session().platformName();
     stageVideoAvail = platform == QLatin1String("iOS") || platform == QLatin1String("Desktop")
                       || platform == QLatin1String("Android");
     m_surface = new PlayerSurface(m_root.window(), m_item, this);

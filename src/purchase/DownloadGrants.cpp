@@ -72,24 +72,24 @@ void DownloadGrants::send(Endpoint endpoint, const QString &id, const FormBody &
                           Overlays::WaitKind kind, std::function<void(const ServiceAnswer &)> onAnswer)
 {
     m_request.send(m_root.service(), m_root.overlays(), endpoint, {id}, form, busyText, kind, this, std::move(onAnswer),
-                   [this] { m_root.onIOError(); });
+                   [this] { m_root.reactions().onIOError(); });
 }
 
 // ConfirmTrailerDownload and ConfirmTamvorDownload send this.
 void DownloadGrants::askOffer(const Kind &kind, const QString &id)
 {
     FormBody form;
-    form.add(QStringLiteral("token"), m_root.token)
+    form.add(QStringLiteral("token"), m_root.session().token())
         .add(QString::fromLatin1(kind.spaceVariable), freeSpaceText(m_root.storageDir()))
-        .add(QStringLiteral("version"), m_root.version)
-        .add(QStringLiteral("platform"), m_root.platformName);
+        .add(QStringLiteral("version"), m_root.session().version())
+        .add(QStringLiteral("platform"), m_root.session().platformName());
     send(kind.offer, id, form, Texts::pleaseWait, Overlays::WaitKind::Ordinary, [this, &kind](const ServiceAnswer &answer) { onOffer(kind, answer); });
 }
 
 void DownloadGrants::onOffer(const Kind &kind, const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
         return;
     }
     m_prompt.ShowPromptNew(answer.caption(), answer.statusMessage(), answer, QString::fromLatin1(kind.section),
@@ -100,7 +100,7 @@ void DownloadGrants::askGrant(const Kind &kind, const QString &id, const QString
 {
     if (m_request.isUnderWay() || refusedForRoom(m_root.downloads(), m_root.overlays(), m_prompt.offeredBytes(fileType)))
         return;
-    FormBody form = m_root.commonVariables();
+    FormBody form = m_root.session().commonVariables();
     form.add(QStringLiteral("fileType"), fileType);
     send(kind.grant, id, form, Texts::processing, Overlays::WaitKind::Charge, [this, &kind](const ServiceAnswer &answer) { onGrant(kind, answer); });
 }
@@ -109,7 +109,7 @@ void DownloadGrants::askGrant(const Kind &kind, const QString &id, const QString
 void DownloadGrants::onGrant(const Kind &kind, const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
         return;
     }
     kind.enter(m_root, *this, answer);

@@ -57,17 +57,17 @@ void MoviePurchase::confirm(Kind kind, int productId)
         return;
     }
     m_confirmation.send(m_root.service(), m_root.overlays(), Endpoint::ZarnelConfirmPurchase,
-                        {QString::number(productId)}, m_root.commonVariables(), Texts::pleaseWait,
+                        {QString::number(productId)}, m_root.session().commonVariables(), Texts::pleaseWait,
                         Overlays::WaitKind::Ordinary, this,
                         [this, kind](const ServiceAnswer &answer) { onConfirmation(kind, answer); },
-                        [this] { m_root.onIOError(); });
+                        [this] { m_root.reactions().onIOError(); });
 }
 
 // RentMovie, BuyMovie and StreamMovie.
 void MoviePurchase::onConfirmation(Kind kind, const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
         return;
     }
     m_prompt.ShowPromptNew(answer.caption(), answer.statusMessage(), answer, QStringLiteral("zarnel"),
@@ -107,22 +107,22 @@ void MoviePurchase::GetMovie(Kind kind, const QString &fileType)
     const QStringList path{product->text(QString::fromLatin1(row.productIdPath)),
                            uid.isEmpty() ? QStringLiteral("undefined") : uid};
     FormBody form;
-    form.add(QStringLiteral("token"), m_root.token)
+    form.add(QStringLiteral("token"), m_root.session().token())
         .add(QStringLiteral("id"), product->text(QStringLiteral("movie/Movie/movie_id")))
         .add(QStringLiteral("type"), QString::number(int(kind)))
-        .add(QStringLiteral("version"), m_root.version)
-        .add(QStringLiteral("platform"), m_root.platformName)
+        .add(QStringLiteral("version"), m_root.session().version())
+        .add(QStringLiteral("platform"), m_root.session().platformName())
         .add(QStringLiteral("fileType"), fileType)
         .add(QStringLiteral("spaceAvailable"), freeSpaceText(m_root.storageDir()));
     m_purchase.send(m_root.service(), m_root.overlays(), row.purchase, path, form, QString::fromLatin1(row.busyText),
                     Overlays::WaitKind::Charge, this, [this](const ServiceAnswer &answer) { onGetMovie(answer); },
-                    [this] { m_root.onPurchaseFailure(); });
+                    [this] { m_root.reactions().onPurchaseFailure(); });
 }
 
 void MoviePurchase::onGetMovie(const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
         return;
     }
     // The account comes first: a guest whose purchase was granted owns it
@@ -135,7 +135,7 @@ void MoviePurchase::onGetMovie(const ServiceAnswer &answer)
 // purchase as the account the service made.
 void MoviePurchase::takeAccount(const ServiceAnswer &answer)
 {
-    if (m_root.isLoggedIn()) {
+    if (m_root.session().isLoggedIn()) {
         m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
         m_root.store().flush();
     } else {

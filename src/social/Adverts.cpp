@@ -40,7 +40,7 @@ Adverts::Adverts(AppRoot &root)
 void Adverts::wire()
 {
     auto close = [this] {
-        m_root.showFullscreenAds = false;
+        m_root.screenState().setShowFullscreenAds(false);
         toggleFullscreenAds();
     };
     m_root.whenBuilt({Box::AdvertFullscreen}, this, [this, close] {
@@ -85,7 +85,7 @@ void Adverts::retrieve_ads_banners()
     int jobs = 0;
     for (const XmlNode &entry : info->childrenNamed(QStringLiteral("adverts"), QStringLiteral("advertsNodes"))) {
         const QString place = entry.text();
-        if (place == m_root.platformName + homePlace || place.isEmpty())
+        if (place == m_root.session().platformName() + homePlace || place.isEmpty())
             continue;
         const QList<XmlNode> adverts = activeAdverts(place);
         if (adverts.isEmpty())
@@ -121,7 +121,7 @@ int Adverts::fillPlace(AdvertRotator *area, const QString &placeWord, QQuickItem
 {
     if (!area)
         return 0;
-    const QList<XmlNode> adverts = activeAdverts(m_root.platformName + placeWord);
+    const QList<XmlNode> adverts = activeAdverts(m_root.session().platformName() + placeWord);
     if (adverts.isEmpty())
         return 0;
     area->clear();
@@ -173,14 +173,14 @@ void Adverts::loadFullScreenAds()
 
 void Adverts::toggleFullscreenAds()
 {
-    if (m_root.showFullscreenAds) {
+    if (m_root.screenState().showFullscreenAds()) {
         // Laid out for a portrait phone; the desktop window or a phone held
         // sideways would cut its frame at the top and bottom edges.
         m_root.scaling().fitBoxToScreen(m_root.element(Box::AdvertFullscreen));
         m_root.overlays().showCentredBox(Box::AdvertFullscreen);
     } else {
         m_root.overlays().hideBox(Box::AdvertFullscreen, fullscreenHiddenY);
-        m_root.showFullscreenAds = true;
+        m_root.screenState().setShowFullscreenAds(true);
     }
 }
 

@@ -19,7 +19,7 @@
 QString Banner::pictureUrl(const AppRoot &root) const
 {
     if (!is_advert)
-        return PictureFetch::address(root.addresses.BANNER, artwork, size);
+        return PictureFetch::address(root.session().addresses().BANNER, artwork, size);
     return AnswerLimits::isWebAddress(advert_banner_url) ? advert_banner_url : QString();
 }
 

@@ -74,7 +74,7 @@ void PushNotifications::wire()
 
 QString PushNotifications::channelAddress() const
 {
-    if (m_root.mode != QLatin1String("local"))
+    if (m_root.session().mode() != QLatin1String("local"))
         return {};
     QUrl channel(m_root.config().serverBase());
     if (channel.scheme() != QLatin1String("http"))
@@ -117,7 +117,7 @@ void PushNotifications::setUpAfterNextFrame()
 void PushNotifications::setUp()
 {
     m_setUpPending = false;
-    if (m_root.credentials.USE_URBAN_AIRSHIP)
+    if (m_root.session().credentials().USE_URBAN_AIRSHIP)
         setupUrbanAirship();
     else
         setupManual();
@@ -125,13 +125,13 @@ void PushNotifications::setUp()
 
 void PushNotifications::setupUrbanAirship()
 {
-    m_root.platform().push->start({m_root.credentials.AIRSHIP_KEY, m_root.credentials.AIRSHIP_SECRET,
-                                   m_root.credentials.GCM_PROJECT_NUMBER, true, channelAddress()});
+    m_root.platform().push->start({m_root.session().credentials().AIRSHIP_KEY, m_root.session().credentials().AIRSHIP_SECRET,
+                                   m_root.session().credentials().GCM_PROJECT_NUMBER, true, channelAddress()});
 }
 
 void PushNotifications::setupManual()
 {
-    m_root.platform().push->start({{}, {}, m_root.credentials.GCM_PROJECT_NUMBER, false, channelAddress()});
+    m_root.platform().push->start({{}, {}, m_root.session().credentials().GCM_PROJECT_NUMBER, false, channelAddress()});
 }
 
 void PushNotifications::takeAdvert(const QVariantMap &payload)
@@ -176,7 +176,7 @@ void PushNotifications::showWaiting()
 void PushNotifications::pausePlayback()
 {
     VideoPlayer *video = m_root.player().videoPlayer();
-    if (!m_root.isPlayback || !video || video->isClosed() || !video->videoIsPlaying)
+    if (!m_root.screenState().isPlayback() || !video || video->isClosed() || !video->videoIsPlaying)
         return;
     video->PauseVideo();
     m_pausedVideo = video;
@@ -185,7 +185,7 @@ void PushNotifications::pausePlayback()
 void PushNotifications::leavePlayback(const std::function<void()> &action)
 {
     m_pausedVideo = nullptr;
-    if (m_root.isPlayback) {
+    if (m_root.screenState().isPlayback()) {
         if (VideoPlayer *video = m_root.player().videoPlayer(); video && !video->isClosed())
             video->ClosePlayer(VideoPlayer::AfterClose::NoAdvert);
         else if (RTMPPlayer *live = m_root.player().livePlayer(); live && !live->isClosed())
@@ -206,20 +206,22 @@ void PushNotifications::show(const QVariantMap &payload)
     takeAdvert(payload);
     if (type == QLatin1String("music") || type == QLatin1String("ombrel")) {
         const bool music = type == QLatin1String("music");
-        m_root.module = type;
+        m_root.screenState().setModule(type);
         notification_title = music ? QStringLiteral("TAMVOR") : QStringLiteral("OMBREL");
-        m_root.isShareVisible = true;
-        m_root.share.messageCaption = QStringLiteral("Check out ") + title
-                                      + (music ? QStringLiteral(" music video on Tamvor") : QStringLiteral(" on Ombrel"));
-        m_root.share.messageDescription.clear();
-        m_root.share.messageURL = web + (music ? QStringLiteral("tamvor/watch/") : QStringLiteral("ombrel/watch/"))
-                                  + notification_id;
-        m_root.share.messageImage = (music ? m_root.addresses.IMAGE_MUSIC : m_root.addresses.IMAGE_OMBREL) + artwork;
+        m_root.screenState().setShareVisible(true);
+        ShareParameters share;
+        share.messageCaption = QStringLiteral("Check out ") + title
+                               + (music ? QStringLiteral(" music video on Tamvor") : QStringLiteral(" on Ombrel"));
+        share.messageURL = web + (music ? QStringLiteral("tamvor/watch/") : QStringLiteral("ombrel/watch/"))
+                           + notification_id;
+        const ServiceAddresses &addresses = m_root.session().addresses();
+        share.messageImage = (music ? addresses.IMAGE_MUSIC : addresses.IMAGE_OMBREL) + artwork;
+        m_root.screenState().setShare(share);
         getPushVideoUrl(notification_id);
         return;
     }
     const bool movie = type == QLatin1String("movies");
-    m_root.module = movie ? QStringLiteral("movies") : QStringLiteral("trailers");
+    m_root.screenState().setModule(movie ? QStringLiteral("movies") : QStringLiteral("trailers"));
     notification_title = movie ? QStringLiteral("ZARNEL") : QStringLiteral("KELVAT");
     showMovieBox(title, artwork);
 }
@@ -234,11 +236,11 @@ void PushNotifications::getPushVideoUrl(const QString &id)
         return;
     }
     m_root.overlays().GetBusy(pleaseWaitCapital);
-    const Endpoint endpoint = m_root.module == QLatin1String("music") ? Endpoint::TamvorDetails : Endpoint::OmbrelDetails;
-    m_root.service().send(endpoint, {QString::number(value)}, m_root.commonVariables(), this,
+    const Endpoint endpoint = m_root.screenState().module() == QLatin1String("music") ? Endpoint::TamvorDetails : Endpoint::OmbrelDetails;
+    m_root.service().send(endpoint, {QString::number(value)}, m_root.session().commonVariables(), this,
                           [this](const ServiceAnswer &answer) { onRetrieveVideoUrl(answer); },
                           [this, endpoint] {
-                              m_root.onReadFailure(endpoint == Endpoint::TamvorDetails ? QStringLiteral("the music video")
+                              m_root.reactions().onReadFailure(endpoint == Endpoint::TamvorDetails ? QStringLiteral("the music video")
                                                                                        : QStringLiteral("the clip"));
                           });
 }
@@ -247,10 +249,10 @@ void PushNotifications::onRetrieveVideoUrl(const ServiceAnswer &answer)
 {
     m_root.overlays().DoneBusy();
     if (!answer.isSuccess()) {
-        m_root.showRefusal(answer);
+        m_root.reactions().showRefusal(answer);
         return;
     }
-    if (m_root.module == QLatin1String("music"))
+    if (m_root.screenState().module() == QLatin1String("music"))
         showMusicBox(answer);
     else
         showClipBox(answer);
@@ -267,7 +269,7 @@ void PushNotifications::showMovieBox(const QString &title, const QString &artwor
     if (box)
         box->setProperty("hasThumb", !artwork.isEmpty());
     loadThumb(Box::PushNotificationAlert,
-              PictureFetch::address(m_root.addresses.IMAGE, artwork, QStringLiteral("&w=160&h=240")));
+              PictureFetch::address(m_root.session().addresses().IMAGE, artwork, QStringLiteral("&w=160&h=240")));
     m_root.overlays().ShowNotificationBox(Box::PushNotificationAlert, [this] { leavePlayback([this] { goLoadMovie(); }); });
     emit boxOpened(Box::PushNotificationAlert);
 }
@@ -279,7 +281,7 @@ void PushNotifications::showClipBox(const ServiceAnswer &answer)
     Elements::setText(box, QStringLiteral("title"), notification_title);
     Elements::setText(box, QStringLiteral("ombrelTitle"), answer.text(QStringLiteral("ombrel/Ombrel/ombrel_title")));
     loadThumb(Box::OmbrelNotification,
-              PictureFetch::address(m_root.addresses.IMAGE_OMBREL, answer.text(QStringLiteral("ombrel/Ombrel/ombrel_filename")),
+              PictureFetch::address(m_root.session().addresses().IMAGE_OMBREL, answer.text(QStringLiteral("ombrel/Ombrel/ombrel_filename")),
                                     QStringLiteral("&w=210&h=140")));
     putAdvert(Box::OmbrelNotification);
     m_root.overlays().ShowNotificationBox(Box::OmbrelNotification, [this] { playPushVideo(); });
@@ -296,7 +298,7 @@ void PushNotifications::showMusicBox(const ServiceAnswer &answer)
     Elements::setText(box, QStringLiteral("musicArtist"), answer.text(QStringLiteral("tamvor/Tamvor/music_artiste")));
     Elements::setText(box, QStringLiteral("notification_message"), notification_message);
     loadThumb(Box::TamvorNotification,
-              PictureFetch::address(m_root.addresses.IMAGE_MUSIC, answer.text(QStringLiteral("tamvor/Tamvor/music_filename")),
+              PictureFetch::address(m_root.session().addresses().IMAGE_MUSIC, answer.text(QStringLiteral("tamvor/Tamvor/music_filename")),
                                     QStringLiteral("&w=210&h=140")));
     if (QQuickItem *download = Elements::find(box, QStringLiteral("notificationDownload")))
         download->setEnabled(musicId > 0);

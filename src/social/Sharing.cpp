@@ -97,7 +97,7 @@ QString Sharing::truncateText(const QString &text, int count)
 
 QString Sharing::tweetText() const
 {
-    return m_root.share.messageCaption + QStringLiteral(".\n") + m_root.share.messageURL;
+    return m_root.screenState().share().messageCaption + QStringLiteral(".\n") + m_root.screenState().share().messageURL;
 }
 
 void Sharing::StartFacebookLogin()
@@ -159,10 +159,10 @@ void Sharing::getUserProfile()
 
 void Sharing::startSharingContent()
 {
-    const ShareParameters &share = m_root.share;
+    const ShareParameters &share = m_root.screenState().share();
     const QVariantMap post{
         {QStringLiteral("name"), share.messageCaption},
-        {QStringLiteral("caption"), QStringLiteral("Post from NORVI ") + m_root.platformName + QStringLiteral(" App")},
+        {QStringLiteral("caption"), QStringLiteral("Post from NORVI ") + m_root.session().platformName() + QStringLiteral(" App")},
         {QStringLiteral("message"), QString()},
         {QStringLiteral("description"), truncateText(share.messageDescription, descriptionWords)},
         {QStringLiteral("link"), share.messageURL},
@@ -182,7 +182,7 @@ void Sharing::TwitterShare()
         m_root.overlays().ShowAlert(twitterShareTitle, QStringLiteral("Twitter not available on this device."));
         return;
     }
-    social->showTweetSheet(tweetText(), m_root.share.messageURL, m_root.share.messageImage);
+    social->showTweetSheet(tweetText(), m_root.screenState().share().messageURL, m_root.screenState().share().messageImage);
 }
 
 // Only an answer that carries a profile is used; the location is not.
@@ -204,10 +204,10 @@ void Sharing::confirmFacebookEmail(const QString &email)
     FormBody body;
     body.add(QStringLiteral("email"), email);
     addClientVariables(body, m_root);
-    body.add(QStringLiteral("imei"), m_root.getIMEI());
+    body.add(QStringLiteral("imei"), m_root.platform().identity->imei());
     m_root.service().send(Endpoint::FacebookLogin, {}, body, this,
                           [this](const ServiceAnswer &answer) { onFacebookJoin(answer); },
-                          [this] { m_root.onIOError(); });
+                          [this] { m_root.reactions().onIOError(); });
 }
 
 void Sharing::onFacebookJoin(const ServiceAnswer &answer)
@@ -221,7 +221,7 @@ void Sharing::processFacebookData(const QString &email, const QString &firstName
 {
     m_root.store().setText(StoreKey::user_email, email);
     m_root.store().flush();
-    m_root.isFacebook = true;
+    m_root.session().setFacebook(true);
     m_root.account().registration().loadFacebookBioDataForm(firstName, lastName,
                                                            gender == QLatin1String("male") ? QStringLiteral("M")
                                                                                            : QStringLiteral("F"));

@@ -45,7 +45,7 @@ void Social::wire()
 
 void Social::showHomeBanners()
 {
-    auto *slides = Elements::find<AdvertRotator>(m_root.element(Navigation::label(Screen::View)), QStringLiteral("Slides"));
+    auto *slides = Elements::find<AdvertRotator>(m_root.element(Screens::label(Screen::View)), QStringLiteral("Slides"));
     if (!slides)
         return;
     slides->clear();
@@ -67,13 +67,13 @@ void Social::startSocialMediaPlugin()
 {
     // In "local" mode the development service stands in for Facebook.
     if (auto *web = dynamic_cast<WebShareExtension *>(m_root.platform().social.get());
-        web && m_root.mode == QLatin1String("local"))
+        web && m_root.session().mode() == QLatin1String("local"))
         web->useDevelopmentProvider(&m_root.network(), QUrl(m_root.config().serverBase() + QStringLiteral("_control/facebook_me")));
     // The login modal offers Facebook only where this device can log in with
     // it (a modal built later is set so by its wiring).
     SocialExtension *social = m_root.platform().social.get();
     Elements::setVisible(m_root.peek(Box::loginModal), QStringLiteral("FacebookLogin"), social && social->hasFacebookLogin());
-    m_root.platform().social->start(m_root.credentials.FACEBOOK_APP_ID);
+    m_root.platform().social->start(m_root.session().credentials().FACEBOOK_APP_ID);
 }
 
 void Social::StartPushNotificationService()

@@ -57,7 +57,7 @@ class FlowsTest : public ServiceSuite
         return QRectF(QPointF(0, 0), root().window()->size()).contains(shown);
     }
     Account &account() { return root().account(); }
-    QQuickItem *screen(Screen s) { return root().element(Navigation::label(s)); }
+    QQuickItem *screen(Screen s) { return root().element(Screens::label(s)); }
     QQuickItem *loginModal() { return root().element(Box::loginModal); }
 
     void startApp()
@@ -118,7 +118,7 @@ class FlowsTest : public ServiceSuite
         QVERIFY(m_input->typeInto(loginModal(), QStringLiteral("Password"), password));
         QTest::keyClick(root().window(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
     }
     // The update-profile modal filled by taps and keys, sent with Return and
     // accepted.
@@ -251,7 +251,7 @@ private slots:
         }, 30000));
 
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QVERIFY(!root().overlays().isShown(Box::loginModal));
         QCOMPARE(root().store().text(StoreKey::name).isEmpty(), false);
         QCOMPARE(root().store().text(StoreKey::balance), QStringLiteral("N5000.00"));
@@ -282,7 +282,7 @@ private slots:
             QCOMPARE(row.value("isComplete").toInt(), 0);
             QCOMPARE(QFileInfo(m_app->dataDir() + QLatin1Char('/') + row.value("fileName").toString()).size(), stored);
         }
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
         QVERIFY(!root().store().contains(StoreKey::token));
         QVERIFY(!root().store().contains(StoreKey::balance));
         LocalStore onDisk(m_app->dataDir() + QStringLiteral("/norvi.store"));
@@ -301,7 +301,7 @@ private slots:
         // The next user finds the boxes with their labels again.
         QVERIFY(Elements::find<LabelledTextBox>(loginModal(), QStringLiteral("Email"))->showingLabel());
         logInByKeyboard(QStringLiteral("8000000002"), QStringLiteral("secret123"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QVERIFY(root().store().text(StoreKey::uid) != firstUid);
         QCOMPARE(root().store().text(StoreKey::balance), QStringLiteral("N50.00"));
     }
@@ -315,9 +315,9 @@ private slots:
         root().navigation().DoNavigateTo(QStringLiteral("mybox"));
         QVERIFY(root().overlays().isShown(Box::loginModal));
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QCOMPARE(root().navigation().current(), Screen::Thumbs);
-        QVERIFY(!root().refreshAfterLogin);
+        QVERIFY(!root().screenState().refreshAfterLogin());
 
         account().Logout();
         QVERIFY(m_app->waitForHome());
@@ -361,10 +361,10 @@ private slots:
             emit social.facebookLoggedIn();
             emit social.meProfile({{QStringLiteral("email"), email}, {QStringLiteral("first_name"), QStringLiteral("Face")},
                                    {QStringLiteral("last_name"), QStringLiteral("Book")}});
-            QTRY_VERIFY_WITH_TIMEOUT(root().isLoggedIn(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(root().session().isLoggedIn(), 15000);
         } else {
             logInByKeyboard(email, QStringLiteral("secret123"));
-            QVERIFY(root().isLoggedIn());
+            QVERIFY(root().session().isLoggedIn());
         }
         QVERIFY(!root().overlays().isShown(Box::loginModal));
         if (button == QLatin1String("myBtn")) {
@@ -402,7 +402,7 @@ private slots:
             store.flush();
         }
         startApp();
-        QTRY_VERIFY_WITH_TIMEOUT(!root().isLoggedIn(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root().session().isLoggedIn(), 15000);
         QVERIFY(m_app->waitForHome());
         QTRY_VERIFY_WITH_TIMEOUT(m_input->alertShown(), 15000);
         QCOMPARE(m_input->alertTitle(), QStringLiteral("Session Ended"));
@@ -421,11 +421,11 @@ private slots:
     {
         startApp();
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QSignalSpy listed(&root().catalogue(), &Catalogue::listShown);
         QVERIFY(m_input->tap(Elements::find(screen(Screen::View), QStringLiteral("NavButtons")), QStringLiteral("boxBtn")));
         QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 15000);
-        QCOMPARE(root().module, QStringLiteral("movies"));
+        QCOMPARE(root().screenState().module(), QStringLiteral("movies"));
 
         m_service->setFault(QStringLiteral("api/zarnel/index"), QStringLiteral("status"), QStringLiteral("INVALID_TOKEN"));
         QVERIFY(m_input->tap(Elements::find(screen(Screen::Thumbs), QStringLiteral("NavButtons")), QStringLiteral("boxBtn")));
@@ -439,10 +439,10 @@ private slots:
 
         listed.clear();
         logInByKeyboard(QStringLiteral("08000000001"), QStringLiteral("secret123"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 15000);
         QCOMPARE(root().navigation().current(), Screen::Thumbs);
-        QCOMPARE(root().module, QStringLiteral("movies"));
+        QCOMPARE(root().screenState().module(), QStringLiteral("movies"));
         QQuickItem *menu = Elements::find(screen(Screen::Thumbs), QStringLiteral("NavButtons"));
         QCOMPARE(menu->property("currentButton").toString(), QStringLiteral("boxBtn"));
         keepFrame(QStringLiteral("login-after-session-end"));
@@ -453,7 +453,7 @@ private slots:
     {
         startApp();
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("wrongpass"));
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
         QVERIFY(root().overlays().isShown(Box::loginModal));
         QCOMPARE(m_input->alertTitle(), QStringLiteral("Log In"));
         QVERIFY(!m_input->alertMessage().contains(QStringLiteral("wrongpass")));
@@ -471,7 +471,7 @@ private slots:
         QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Update Required"));
         QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
         QCOMPARE(m_app->browser().opened.size(), 1);
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
     }
 
     void unreachableOrBrokenLoginKeepsTheForm_data()
@@ -489,7 +489,7 @@ private slots:
         m_service->setFault(QStringLiteral("api/users/login.xml"), kind, value);
         logInByKeyboard(QStringLiteral("test@norvi.local"), QStringLiteral("secret123"));
         m_service->clearFaults();
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
         QVERIFY(Elements::isVisible(loginModal(), QStringLiteral("joinBtn")));
         QVERIFY(!Elements::isVisible(loginModal(), QStringLiteral("joinBusy")));
         QCOMPARE(Elements::find<LabelledTextBox>(loginModal(), QStringLiteral("Email"))->value(),
@@ -549,16 +549,16 @@ private slots:
         QVERIFY(m_input->tap(acmRows->childItems().at(1), QStringLiteral("caption")));
         QVERIFY(Elements::isVisible(change, QStringLiteral("method")));
         QVERIFY(m_input->tap(Elements::find(change, QStringLiteral("method")), QStringLiteral("smsBtn")));
-        QCOMPARE(root().confirmationMethod, QStringLiteral("sms"));
+        QCOMPARE(root().account().registration().confirmationMethod(), QStringLiteral("sms"));
         // Another foreign country keeps the choice; the home country drops it.
         QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
         QVERIFY(m_input->tap(acmRows->childItems().at(2), QStringLiteral("caption")));
         QVERIFY(Elements::isVisible(change, QStringLiteral("method")));
-        QCOMPARE(root().confirmationMethod, QStringLiteral("sms"));
+        QCOMPARE(root().account().registration().confirmationMethod(), QStringLiteral("sms"));
         QVERIFY(m_input->tap(change, QStringLiteral("myCountry")));
         QVERIFY(m_input->tap(acmRows->childItems().first(), QStringLiteral("caption")));
         QVERIFY(!Elements::isVisible(change, QStringLiteral("method")));
-        QCOMPARE(root().confirmationMethod, QStringLiteral("unset"));
+        QCOMPARE(root().account().registration().confirmationMethod(), QStringLiteral("unset"));
         QVERIFY(m_input->typeInto(change, QStringLiteral("mobile"), QStringLiteral("8039876543")));
         QVERIFY(m_input->tap(change, QStringLiteral("updateMobileBtn")));
         QVERIFY(waitFor(registration, QStringLiteral("change_mobile")));
@@ -603,7 +603,7 @@ private slots:
         QVERIFY(waitFor(registration, QStringLiteral("join")));
         QTRY_VERIFY_WITH_TIMEOUT(m_input->alertShown(), 15000);
         QCOMPARE(m_input->alertMessage(), QStringLiteral("Welcome to Norvi, Ada!"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QCOMPARE(root().navigation().current(), Screen::View);
         QCOMPARE(root().store().text(StoreKey::phone), QStringLiteral("2348039876543"));
         // The SMS code leaves the store, on disk too, once the account is made.
@@ -635,7 +635,7 @@ private slots:
         QVERIFY(!Elements::find(bioData, QStringLiteral("password"))->isVisible());
         QVERIFY(m_input->tap(bioData, QStringLiteral("registerSubmitBtn")));
         QVERIFY(waitFor(registration, QStringLiteral("join")));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
 
         const DevService::Reply sent = m_service->get(QStringLiteral("_control/variables?path=api/users/join_new.xml"));
         QCOMPARE(sent.httpStatus, 200);
@@ -664,7 +664,7 @@ private slots:
         QQuickItem *bioData = registration.form(QStringLiteral("FormField"));
         QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
         joinByKeys(bioData, QStringLiteral("Chidi"), QStringLiteral("Okafor"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QCOMPARE(root().store().text(StoreKey::phone), QStringLiteral("2348035550000"));
 
         // A later answer without a number leads to the number form again.
@@ -723,7 +723,7 @@ private slots:
         QVERIFY(m_input->typeInto(bioData, QStringLiteral("confirmpassword"), QStringLiteral("stored1")));
         QTest::keyClick(root().window(), Qt::Key_Return);
         QVERIFY(waitFor(registration, QStringLiteral("join")));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QVERIFY(!LocalStore(root().store().filePath()).contains(StoreKey::verification_code));
     }
 
@@ -799,7 +799,7 @@ private slots:
             QCOMPARE(m_input->alertTitle(), QStringLiteral("You're offline."));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 15000);
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
     }
 
     // Refusals show the service's own words under the form's title, and the
@@ -854,7 +854,7 @@ private slots:
         if (!title.isEmpty())
             QCOMPARE(m_input->alertTitle(), title);
         QCOMPARE(m_input->alertMessage(), message);
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
         if (step == QLatin1String("submit")) {
             QCOMPARE(root().navigation().current(), Screen::Registration);
             QVERIFY(!root().store().contains(StoreKey::mobile_no));
@@ -930,7 +930,7 @@ private slots:
             QQuickItem *bioData = signUp.form(QStringLiteral("FormField"));
             QTRY_VERIFY_WITH_TIMEOUT(bioData->isVisible(), 5000);
             joinByKeys(bioData, QStringLiteral("Emeka"), QStringLiteral("Nwosu"));
-            QVERIFY(root().isLoggedIn());
+            QVERIFY(root().session().isLoggedIn());
             QTRY_VERIFY_WITH_TIMEOUT(!home.isEmpty(), 15000);
             expectAlert(QStringLiteral("Registration Status"));
         } else {
@@ -968,7 +968,7 @@ private slots:
     {
         startApp();
         logInByKeyboard(QStringLiteral("incomplete@norvi.local"), QStringLiteral("secret123"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         root().overlays().ShowUpdateProfileModal();
         submitProfileByKeys(QStringLiteral("Ngozi"), QStringLiteral("Abcdefghijklmno"));
         QVERIFY(!root().overlays().isShown(Box::UpdateProfileModal));
@@ -985,7 +985,7 @@ private slots:
         QVERIFY(m_input->tap(Elements::find(screen(Screen::View), QStringLiteral("NavButtons")), QStringLiteral("settingsBtn")));
         QTRY_VERIFY(root().overlays().isShown(Box::loginModal));
         logInByKeyboard(QStringLiteral("incomplete@norvi.local"), QStringLiteral("secret123"));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QQuickItem *modal = account().settings().profileModal();
         QTRY_VERIFY(root().overlays().isShown(Box::UpdateProfileModal));
         QVERIFY(m_input->tap(modal, QStringLiteral("closeFormBtn")));

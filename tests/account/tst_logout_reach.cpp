@@ -32,12 +32,12 @@ class LogoutReachTest : public QObject
     void rentAsAVisitor()
     {
         QVERIFY(f.startFreshApp());
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
         QVERIFY(f.openProduct(1, QStringLiteral("movies")));
         QVERIFY(f.tap(f.details(), QStringLiteral("rent")));
         QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBoxNew), 15000);
         QVERIFY(f.tap(f.prompt(), QStringLiteral("BtnMp4")));
-        QTRY_VERIFY_WITH_TIMEOUT(root().isLoggedIn() && f.shown(Box::UpdateProfileModal), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(root().session().isLoggedIn() && f.shown(Box::UpdateProfileModal), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
         f.downloads().HideDownloadBox();
         // The rented movie downloads meanwhile; its end puts up its own wait
@@ -108,15 +108,15 @@ private slots:
         // A stray Return loses nothing; Cancel keeps the account.
         QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(f.shown(Box::PromptBox));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QVERIFY(f.tap(prompt, QStringLiteral("cancel")));
         QTRY_VERIFY(!f.shown(Box::PromptBox));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
 
         // Asked again and confirmed, the logout goes ahead as ever.
         QVERIFY(!askToLogOut(QStringLiteral("logout-reach-warning-again")).isNull());
         QVERIFY(f.tap(prompt, QStringLiteral("confirm")));
-        QTRY_VERIFY_WITH_TIMEOUT(!root().isLoggedIn(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root().session().isLoggedIn(), 10000);
         QVERIFY(!root().store().contains(StoreKey::made_by_purchase));
     }
 
@@ -158,9 +158,9 @@ private slots:
         // No key logs out by default here either; its Yes does.
         QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(f.shown(Box::PromptBox));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QVERIFY(f.tap(root().element(Box::PromptBox), QStringLiteral("confirm")));
-        QTRY_VERIFY_WITH_TIMEOUT(!root().isLoggedIn(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!root().session().isLoggedIn(), 10000);
     }
 };
 

@@ -53,7 +53,7 @@ private slots:
         store.setText(StoreKey::phone, phone);
         store.setBoolean(StoreKey::force_update, profileDue);
 
-        QQuickItem *button = Elements::find(root.element(Navigation::label(root.navigation().current())),
+        QQuickItem *button = Elements::find(root.element(Screens::label(root.navigation().current())),
                                             QStringLiteral("settingsBtn"));
         QVERIFY(button && button->isVisible());
         QVERIFY(QRectF(QPointF(0, 0), window->size()).contains(onWindow(button)));

@@ -30,7 +30,7 @@ class NavigationTest : public QObject
     }
     QQuickItem *onScreen(AppRoot &root, Screen screen, const QString &name)
     {
-        return Elements::find(root.element(Navigation::label(screen)), name);
+        return Elements::find(root.element(Screens::label(screen)), name);
     }
 
 private slots:
@@ -78,7 +78,7 @@ private slots:
         QFETCH(bool, sidePanel);
         AppRoot &root = startApp(platform);
         root.navigation().gotoScreen(Screen::Thumbs);
-        root.isPlayback = playing;
+        root.screenState().setPlayback(playing);
         root.scaling().onResize(display);
 
         QCOMPARE(root.scaling().scale(), scale);
@@ -169,9 +169,9 @@ private slots:
         AppRoot &root = startApp();
         root.navigation().gotoScreen(Screen::Thumbs);
         root.navigation().setNavigatorLook(1);
-        root.page = 4;
-        root.refreshAfterLogin = true;
-        root.isShareVisible = true;
+        root.screenState().setPage(4);
+        root.screenState().setRefreshAfterLogin(true);
+        root.screenState().setShareVisible(true);
         m_app->analytics().views.clear();
 
         root.navigation().DoNavigateTo(key);
@@ -182,18 +182,18 @@ private slots:
         if (waitsForTheList) {
             QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
             QCOMPARE(root.navigation().navigatorLook(), 1);
-            QCOMPARE(root.module, QString());
-            QCOMPARE(root.page, 4);
-            QCOMPARE(root.pageSearched, QString());
+            QCOMPARE(root.screenState().module(), QString());
+            QCOMPARE(root.screenState().page(), 4);
+            QCOMPARE(root.screenState().pageSearched(), QString());
         } else {
             QCOMPARE(root.navigation().navigatorLook(), look);
-            QCOMPARE(root.module, module);
-            QCOMPARE(root.page, module.isEmpty() ? 4 : 1);
+            QCOMPARE(root.screenState().module(), module);
+            QCOMPARE(root.screenState().page(), module.isEmpty() ? 4 : 1);
             // Live TV and a login box only opened leave where a search goes.
-            QCOMPARE(root.pageSearched, key == QLatin1String("live") || opensLogin ? QString() : key);
+            QCOMPARE(root.screenState().pageSearched(), key == QLatin1String("live") || opensLogin ? QString() : key);
         }
-        QVERIFY(!root.refreshAfterLogin);
-        QVERIFY(!root.isShareVisible);
+        QVERIFY(!root.screenState().refreshAfterLogin());
+        QVERIFY(!root.screenState().isShareVisible());
         QCOMPARE(m_app->analytics().views, view.isEmpty() ? QStringList() : QStringList{view});
         QCOMPARE(m_app->browser().opened.isEmpty(), !opensBrowser);
         if (opensBrowser)

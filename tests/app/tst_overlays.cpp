@@ -118,7 +118,7 @@ private slots:
     void connectionFailureAlert()
     {
         m_overlays->GetBusy(QStringLiteral("Please wait..."));
-        m_app->root().onIOError();
+        m_app->root().reactions().onIOError();
         QVERIFY(!shown(Box::Busy));
         QCOMPARE(Elements::text(box(Box::AlertBox), QStringLiteral("title")), QStringLiteral("You're offline."));
         QCOMPARE(Elements::text(box(Box::AlertBox), QStringLiteral("message")),

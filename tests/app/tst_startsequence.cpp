@@ -1,6 +1,7 @@
 #include "AppHarness.h"
 
 #include "account/Account.h"
+#include "account/Registration.h"
 #include "core/Elements.h"
 #include "core/LocalStore.h"
 #include "app/Navigation.h"
@@ -31,16 +32,16 @@ private slots:
         QFETCH(qreal, boxWidth);
         AppHarness app(deadServerBase(), platform);
         AppRoot &root = app.start();
-        QCOMPARE(root.version, QStringLiteral("1.1.58"));
-        QCOMPARE(root.platformName, platform);
-        QCOMPARE(root.mobileMusicVideoNum, musicPerPhonePage);
-        QCOMPARE(root.desktopMusicVideoNum, 8);
-        QCOMPARE(root.isDesktop, desktop);
-        QCOMPARE(root.DownloadBoxWidth, boxWidth);
-        QCOMPARE(root.mode, QStringLiteral("local"));
-        QCOMPARE(root.section, QStringLiteral("Start"));
-        QCOMPARE(root.confirmationMethod, QStringLiteral("unset"));
-        QVERIFY(root.addresses.API.endsWith(QStringLiteral("/api/")));
+        QCOMPARE(root.session().version(), QStringLiteral("1.1.58"));
+        QCOMPARE(root.session().platformName(), platform);
+        QCOMPARE(root.session().mobileMusicVideoNum(), musicPerPhonePage);
+        QCOMPARE(root.session().desktopMusicVideoNum(), 8);
+        QCOMPARE(root.session().isDesktop(), desktop);
+        QCOMPARE(root.session().downloadBoxWidth(), boxWidth);
+        QCOMPARE(root.session().mode(), QStringLiteral("local"));
+        QCOMPARE(root.screenState().section(), QStringLiteral("Start"));
+        QCOMPARE(root.account().registration().confirmationMethod(), QStringLiteral("unset"));
+        QVERIFY(root.session().addresses().API.endsWith(QStringLiteral("/api/")));
     }
 
     void platformServicesAreStartedWithTheSettings()
@@ -56,7 +57,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(push.startCount, 1, 15000);
         QCOMPARE(push.started.airshipKey, root.config().credentials.AIRSHIP_KEY);
         QVERIFY(push.started.useUrbanAirship);
-        QCOMPARE(root.getIMEI(), QStringLiteral("356938035643809"));
+        QCOMPARE(root.platform().identity->imei(), QStringLiteral("356938035643809"));
     }
 
     void storedTokenIsReadAtStart()
@@ -68,8 +69,8 @@ private slots:
             store.flush();
         }
         AppRoot &root = app.start();
-        QCOMPARE(root.token, std::optional<QString>(QStringLiteral("tok-1")));
-        QVERIFY(root.isLoggedIn());
+        QCOMPARE(root.session().token(), std::optional<QString>(QStringLiteral("tok-1")));
+        QVERIFY(root.session().isLoggedIn());
     }
 
     void logoutClearsTheStoreAndStartsAgainWithoutDoublingHandlers()
@@ -83,9 +84,9 @@ private slots:
         }
         AppRoot &root = app.start();
         QVERIFY(app.waitForHome());
-        root.refreshed = true;
+        root.screenState().setRefreshed(true);
         root.account().Logout();
-        QVERIFY(!root.token);
+        QVERIFY(!root.session().token());
         QVERIFY(root.store().keys().isEmpty());
         QVERIFY(LocalStore(app.dataDir() + QStringLiteral("/norvi.store")).keys().isEmpty());
         QCOMPARE(root.navigation().current(), Screen::Start);

@@ -169,7 +169,7 @@ private slots:
         QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
         WindowInput::tap(window(), m_session->movieTiles().at(1));
         QVERIFY(product.wait(15000));
-        QQuickItem *page = root().element(Navigation::label(Screen::Info));
+        QQuickItem *page = root().element(Screens::label(Screen::Info));
         QVERIFY(Elements::isVisible(page, QStringLiteral("inMyBox")));
         QVERIFY(!Elements::isVisible(page, QStringLiteral("rent")));
         keptFrame(window(), QStringLiteral("boxlogin-details"));

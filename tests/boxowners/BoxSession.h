@@ -31,7 +31,7 @@ public:
     AppRoot &root() const { return m_app.root(); }
     QQuickWindow *window() const { return root().window(); }
     Downloads &downloads() const { return root().downloads(); }
-    QQuickItem *screen() const { return root().element(Navigation::label(root().navigation().current())); }
+    QQuickItem *screen() const { return root().element(Screens::label(root().navigation().current())); }
 
     // The movies of the box, newest first.
     QStringList boxTitles() const
@@ -75,7 +75,7 @@ public:
         QSignalSpy restarted(&root(), &AppRoot::startSequenceFinished);
         QVERIFY(m_input.tap(prompt, QStringLiteral("confirm")));
         QTRY_COMPARE_WITH_TIMEOUT(restarted.size(), 1, 15000);
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
         QVERIFY(m_app.waitForHome());
     }
     // My Box opens the login box for a logged-out user; a login there goes on to My Box.

@@ -31,7 +31,7 @@ class FaceTest : public ServiceSuite
 
     QQuickWindow *window() { return root().window(); }
     Downloads &downloads() { return root().downloads(); }
-    QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
+    QQuickItem *screen() { return root().element(Screens::label(root().navigation().current())); }
     QString dataFile(const QString &name) const { return m_app->dataDir() + QLatin1Char('/') + name; }
 
     // A finished download of the test user's, with its file.

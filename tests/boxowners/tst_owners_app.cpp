@@ -54,7 +54,7 @@ class OwnersAppTest : public ServiceSuite
 
     QQuickWindow *window() { return root().window(); }
     Downloads &downloads() { return root().downloads(); }
-    QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
+    QQuickItem *screen() { return root().element(Screens::label(root().navigation().current())); }
     // The running download's file and the rate the service drips it at: its
     // first half megabyte is written within two seconds, and the whole file
     // would take two minutes, far longer than any test here keeps it going.
@@ -292,7 +292,7 @@ private slots:
             row.insert("id", tiles.at(i)->id);
             QVERIFY(db.insertMovie(row));
         }
-        QQuickItem *page = root().element(Navigation::label(Screen::Info));
+        QQuickItem *page = root().element(Screens::label(Screen::Info));
         for (int i = 0; i < 2; ++i) {
             if (i > 0)
                 openMovies();

@@ -126,7 +126,7 @@ private slots:
         m_app = std::make_unique<AppHarness>(m_service->base());
         QVERIFY(m_app->startOnWindow(QSize(432, 768)));
         AppRoot &root = m_app->root();
-        root.module = QStringLiteral("movies");
+        root.screenState().setModule(QStringLiteral("movies"));
         QSignalSpy shown(&root.catalogue(), &Catalogue::productShown);
         root.catalogue().LoadProduct(QStringLiteral("1"));
         QVERIFY(shown.wait(15000));
@@ -164,13 +164,13 @@ private slots:
         QQuickItem *grid = root.catalogue().grid(Screen::Thumbs)->container();
         QVERIFY(!Elements::isVisible(grid, QStringLiteral("PREV")));
         QVERIFY(showList([&] { emit Elements::find<TapButton>(grid, QStringLiteral("NEXT"))->tapped(); }));
-        QCOMPARE(root.page, 2);
+        QCOMPARE(root.screenState().page(), 2);
         QCOMPARE(tilesOf(Screen::Thumbs).first()->artwork, QStringLiteral("zarnel-13.jpg"));
         QVERIFY(Elements::isVisible(root.catalogue().grid(Screen::Thumbs)->container(), QStringLiteral("PREV")));
         QVERIFY(root.catalogue().searchBox()->isVisible());
 
         QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("ombrel")); }));
-        QCOMPARE(root.page, 1);
+        QCOMPARE(root.screenState().page(), 1);
         QVERIFY(qobject_cast<Ombrel *>(tilesOf(Screen::Thumbs).first()));
         QVERIFY(!root.catalogue().searchBox()->isVisible());
     }
@@ -202,7 +202,7 @@ private slots:
         emit next()->tapped();
         QVERIFY(waitForAlert());
         root.overlays().HideAlert();
-        QCOMPARE(root.page, 1);
+        QCOMPARE(root.screenState().page(), 1);
         QCOMPARE(caption(), QStringLiteral("Page 1 of 5"));
 
         // A failed navigation keeps the section the page buttons page, and its look.
@@ -211,13 +211,13 @@ private slots:
         root.navigation().DoNavigateTo(QStringLiteral("trailers"));
         QVERIFY(waitForAlert());
         root.overlays().HideAlert();
-        QCOMPARE(root.module, QStringLiteral("movies"));
+        QCOMPARE(root.screenState().module(), QStringLiteral("movies"));
         QCOMPARE(root.navigation().navigatorLook(), 2);
         m_service->clearFaults();
 
         // The next NEXT loads page 2 of the movies, not page 3 and not the trailers.
         QVERIFY(showList([&] { emit next()->tapped(); }));
-        QCOMPARE(root.page, 2);
+        QCOMPARE(root.screenState().page(), 2);
         QCOMPARE(caption(), QStringLiteral("Page 2 of 5"));
         QCOMPARE(tilesOf(Screen::Thumbs).first()->artwork, QStringLiteral("zarnel-13.jpg"));
 
@@ -228,9 +228,9 @@ private slots:
         box->submit();
         QVERIFY(waitForAlert());
         root.overlays().HideAlert();
-        QVERIFY(!root.searchNow);
+        QVERIFY(!root.screenState().searchNow());
         QVERIFY(showList([&] { emit next()->tapped(); }));
-        QCOMPARE(root.page, 3);
+        QCOMPARE(root.screenState().page(), 3);
     }
 
     // A section list takes its look, section, page and search section once shown.
@@ -248,14 +248,14 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, look);
         AppRoot &root = startApp();
-        root.page = 4;
-        root.searchNow = true;
+        root.screenState().setPage(4);
+        root.screenState().setSearchNow(true);
         QVERIFY(showList([&] { root.navigation().DoNavigateTo(key); }));
         QCOMPARE(root.navigation().navigatorLook(), look);
-        QCOMPARE(root.module, key);
-        QCOMPARE(root.page, 1);
-        QVERIFY(!root.searchNow);
-        QCOMPARE(root.pageSearched, key);
+        QCOMPARE(root.screenState().module(), key);
+        QCOMPARE(root.screenState().page(), 1);
+        QVERIFY(!root.screenState().searchNow());
+        QCOMPARE(root.screenState().pageSearched(), key);
     }
 
     // The logo shows the home list as its first page, whatever page or search
@@ -268,18 +268,18 @@ private slots:
         SearchBox *box = root.catalogue().searchBox();
         box->setText(QStringLiteral("Harbour"));
         QVERIFY(showList([&] { box->submit(); }));
-        QVERIFY(root.searchNow);
+        QVERIFY(root.screenState().searchNow());
 
         QVERIFY(showList([&] { root.navigation().RefreshHomeView(); }));
         const Screen home = root.navigation().current();
         QQuickItem *grid = root.catalogue().grid(home)->container();
-        QCOMPARE(root.page, 1);
-        QVERIFY(!root.searchNow);
+        QCOMPARE(root.screenState().page(), 1);
+        QVERIFY(!root.screenState().searchNow());
         QVERIFY(!Elements::isVisible(grid, QStringLiteral("PREV")));
         QVERIFY(Elements::isVisible(grid, QStringLiteral("NEXT")));
         // And its NEXT pages the home, not the movies.
         QVERIFY(showList([&] { emit Elements::find<TapButton>(grid, QStringLiteral("NEXT"))->tapped(); }));
-        QCOMPARE(root.page, 2);
+        QCOMPARE(root.screenState().page(), 2);
         QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading "));
     }
 
@@ -290,7 +290,7 @@ private slots:
         SearchBox *box = root.catalogue().searchBox();
         box->setText(QStringLiteral("Harbour & 100% rise"));
         QVERIFY(showList([&] { box->submit(); }));
-        QVERIFY(root.searchNow);
+        QVERIFY(root.screenState().searchNow());
         const QString caption = Elements::text(Elements::find(root.element(QStringLiteral("Thumbs")), QStringLiteral("Header")),
                                                QStringLiteral("Caption"));
         QVERIFY2(caption.endsWith(QStringLiteral("\"Harbour & 100% rise\"")), qPrintable(caption));
@@ -435,7 +435,7 @@ private slots:
         const QString file = m_app->dataDir() + QLatin1Char('/') + name;
         QVERIFY(!QFile::exists(file));
         auto *tile = new QQuickItem(root.rootItem());
-        PhotoCacher::show(root, tile, root.addresses.IMAGE, name, QStringLiteral("160"), QStringLiteral("240"));
+        PhotoCacher::show(root, tile, root.session().addresses().IMAGE, name, QStringLiteral("160"), QStringLiteral("240"));
         delete tile;
         QVERIFY(QTest::qWaitFor([&] { return !pictureFetches().filter(name).isEmpty(); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(file); }, 5000));
@@ -449,7 +449,7 @@ private slots:
         tile.setSize(QSizeF(160, 240));
         tile.setProperty("isDownloading", true);
         tile.setParentItem(root.rootItem());
-        PhotoCacher *fetched = PhotoCacher::show(root, &tile, root.addresses.IMAGE, QStringLiteral("zarnel-9.jpg"),
+        PhotoCacher *fetched = PhotoCacher::show(root, &tile, root.session().addresses().IMAGE, QStringLiteral("zarnel-9.jpg"),
                                                  QStringLiteral("160"), QStringLiteral("240"));
         QVERIFY(QSignalSpy(fetched, &PhotoCacher::shown).wait(10000));
         QCOMPARE(fetched->picture()->opacity(), 1.0);
@@ -457,7 +457,7 @@ private slots:
         second.setProperty("isDownloading", true);
         second.setParentItem(root.rootItem());
         // Cached at 160 x 240, asked for at 200: shown from the file, dimmed.
-        PhotoCacher *cached = PhotoCacher::show(root, &second, root.addresses.IMAGE, QStringLiteral("zarnel-9.jpg"),
+        PhotoCacher *cached = PhotoCacher::show(root, &second, root.session().addresses().IMAGE, QStringLiteral("zarnel-9.jpg"),
                                                 QStringLiteral("200"), QStringLiteral("240"));
         QVERIFY(cached->fromCache());
         QCOMPARE(cached->picture()->opacity(), 0.3);

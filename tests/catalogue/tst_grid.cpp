@@ -42,7 +42,7 @@ class GridTest : public QObject
     // A list of two tiles on show, with the search box above it.
     SearchBox *showListWithSearch(AppRoot &root)
     {
-        root.showSearchBox = true;
+        root.screenState().setShowSearchBox(true);
         root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
         return root.catalogue().searchBox();
     }
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QList<qreal>, ys);
         QFETCH(qreal, buttonY);
         AppRoot &root = startApp(platform, display);
-        root.page = 2;
+        root.screenState().setPage(2);
         root.catalogue().DisplayContent(answer(list(count, clips, paging("visible", "3"))));
         QCOMPARE(root.navigation().current(), Screen::Thumbs);
         const QList<TileBox *> shown = shownTiles(Screen::Thumbs);
@@ -139,7 +139,7 @@ private slots:
             QCOMPARE(shown[i]->w, clips ? QStringLiteral("210") : QStringLiteral("160"));
             QCOMPARE(shown[i]->h, QStringLiteral("240"));
             QCOMPARE(qobject_cast<Ombrel *>(shown[i]) != nullptr, clips);
-            QCOMPARE(shown[i]->url, clips ? root.addresses.IMAGE_OMBREL : root.addresses.IMAGE);
+            QCOMPARE(shown[i]->url, clips ? root.session().addresses().IMAGE_OMBREL : root.session().addresses().IMAGE);
         }
         QCOMPARE(button(Screen::Thumbs, "NEXT")->y(), buttonY);
         QCOMPARE(button(Screen::Thumbs, "PREV")->y(), buttonY);
@@ -167,7 +167,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(qreal, buttonY);
         AppRoot &root = startApp(platform);
-        root.page = 2;
+        root.screenState().setPage(2);
         root.catalogue().DisplayContent(answer(list(count, clips, paging("visible", "3"))));
         const WindowedGrid *grid = WindowedGrid::find(gridContent(Screen::Thumbs));
         QCOMPARE(grid->slotCount(), count);
@@ -206,7 +206,7 @@ private slots:
         QFETCH(qreal, prevRight);
         QFETCH(qreal, nextLeft);
         AppRoot &root = startApp(platform, display);
-        root.page = 2;
+        root.screenState().setPage(2);
         root.catalogue().DisplayContent(answer(list(4, false, paging("visible", "3"))));
         QQuickItem *prev = button(Screen::Thumbs, "PREV");
         QQuickItem *next = button(Screen::Thumbs, "NEXT");
@@ -244,8 +244,8 @@ private slots:
         QFETCH(bool, prev);
         QFETCH(bool, next);
         AppRoot &root = startApp();
-        root.page = page;
-        root.searchNow = searching;
+        root.screenState().setPage(page);
+        root.screenState().setSearchNow(searching);
         root.catalogue().DisplayContent(answer(list(4, false, paging(display, totalPages))));
         QQuickItem *prevButton = button(Screen::Thumbs, "PREV");
         QQuickItem *nextButton = button(Screen::Thumbs, "NEXT");
@@ -262,20 +262,20 @@ private slots:
     void pageButtonsPageTheSection()
     {
         AppRoot &root = startApp();
-        root.module = QStringLiteral("movies");
-        root.page = 2;
+        root.screenState().setModule(QStringLiteral("movies"));
+        root.screenState().setPage(2);
         root.catalogue().DisplayContent(answer(list(4, false, paging("visible", "3"))));
         // The page changes once the answer is shown (the browsing tests see
         // it); the service here cannot be reached.
         emit qobject_cast<TapButton *>(button(Screen::Thumbs, "NEXT"))->tapped();
         QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading Movies"));
         QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
-        QCOMPARE(root.page, 2);
+        QCOMPARE(root.screenState().page(), 2);
         root.overlays().HideAlert();
         emit qobject_cast<TapButton *>(button(Screen::Thumbs, "PREV"))->tapped();
         QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), QStringLiteral("Loading Movies"));
         QVERIFY(QTest::qWaitFor([&] { return root.overlays().isShown(Box::AlertBox); }, 10000));
-        QCOMPARE(root.page, 2);
+        QCOMPARE(root.screenState().page(), 2);
     }
 
     void badListsLeaveASaneScreen_data()
@@ -350,8 +350,8 @@ private slots:
         QFETCH(QString, platform);
         QFETCH(bool, shown);
         AppRoot &root = startApp(platform, QSize(1000, 700));
-        root.showSearchBox = shown;
-        root.pageSearched = QStringLiteral("trailers");
+        root.screenState().setShowSearchBox(shown);
+        root.screenState().setPageSearched(QStringLiteral("trailers"));
         root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
         SearchBox *box = root.catalogue().searchBox();
         QCOMPARE(box->isVisible(), shown);
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(!Elements::find(box, QStringLiteral("searchButton"))->isEnabled());
         // The desktop's box ends 30 in from the content's right edge, inside
         // the window.
-        if (root.isDesktop)
+        if (root.session().isDesktop())
             QCOMPARE(box->x() + box->width(), root.scaling().contentBand().width - 30);
         else
             QCOMPARE(box->x(), 0.4 * root.scaling().SW);
@@ -439,11 +439,11 @@ private slots:
         QFETCH(QString, busy);
         QFETCH(bool, searchBox);
         AppRoot &root = startApp();
-        root.showSearchBox = true;
-        root.searchNow = searching;
+        root.screenState().setShowSearchBox(true);
+        root.screenState().setSearchNow(searching);
         root.catalogue().LoadSection(key);
         QCOMPARE(Elements::text(root.element(QStringLiteral("Busy")), QStringLiteral("Status")), busy);
-        QCOMPARE(root.showSearchBox, searchBox);
+        QCOMPARE(root.screenState().showSearchBox(), searchBox);
     }
 
     // --- the details page ------------------------------------------------------
@@ -493,12 +493,12 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, view);
         AppRoot &root = startApp();
-        root.module = module;
-        root.refreshAfterLogin = true;
+        root.screenState().setModule(module);
+        root.screenState().setRefreshAfterLogin(true);
         const QString offers = offer("BuyProduct", 52, "N1,600.00") + offer("RentProduct", 51, "N300.00") + offer("StreamProduct", 53, "N150.00");
         root.catalogue().onLoadProduct(answer(product(5, type, offers, 3)));
         QCOMPARE(root.navigation().current(), Screen::Info);
-        QVERIFY(!root.refreshAfterLogin);
+        QVERIFY(!root.screenState().refreshAfterLogin());
         DetailsPage *page = root.catalogue().details();
         QCOMPARE(page->id, 5);
         QCOMPARE(page->trailer_filename, QStringLiteral("kelvat-5.mp4"));
@@ -516,9 +516,9 @@ private slots:
         QCOMPARE(Elements::text(page, QStringLiteral("Title")), QStringLiteral("Title 5"));
         QCOMPARE(Elements::text(page, QStringLiteral("category")), QStringLiteral("Drama"));
         QCOMPARE(Elements::find(page, QStringLiteral("Rating"))->state(), QStringLiteral("4"));
-        QCOMPARE(root.share.messageURL, QStringLiteral("http://web.norvi.test/") + link);
-        QCOMPARE(root.share.messageDescription, QStringLiteral("Story"));
-        QCOMPARE(root.share.messageImage, root.addresses.IMAGE + QStringLiteral("zarnel-5.jpg"));
+        QCOMPARE(root.screenState().share().messageURL, QStringLiteral("http://web.norvi.test/") + link);
+        QCOMPARE(root.screenState().share().messageDescription, QStringLiteral("Story"));
+        QCOMPARE(root.screenState().share().messageImage, root.session().addresses().IMAGE + QStringLiteral("zarnel-5.jpg"));
         QCOMPARE(m_app->analytics().views.last(), view);
 
         // The trailer download control is bound only outside the purchase sections.
@@ -530,7 +530,7 @@ private slots:
     void offersMarkedZero()
     {
         AppRoot &root = startApp();
-        root.module = QStringLiteral("movies");
+        root.screenState().setModule(QStringLiteral("movies"));
         const QString all = offer("BuyProduct", 52, "N1,600.00") + offer("RentProduct", 51, "N300.00") + offer("StreamProduct", 53, "N150.00");
         root.catalogue().onLoadProduct(answer(product(5, QStringLiteral("Zarnel"), all, 0)));
         DetailsPage *page = root.catalogue().details();
@@ -716,7 +716,7 @@ private slots:
         tile->title = QStringLiteral("Goal");
         tile->artwork = QStringLiteral("ombrel-33.jpg");
         tile->video = video;
-        tile->url = root.addresses.IMAGE_OMBREL;
+        tile->url = root.session().addresses().IMAGE_OMBREL;
         tile->w = QStringLiteral("210");
         tile->h = QStringLiteral("140");
         tile->build();
@@ -727,11 +727,11 @@ private slots:
         QCOMPARE(root.overlays().isShown(Box::AlertBox), !plays);
         if (!plays)
             QCOMPARE(Elements::text(root.element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Norvi Video Player"));
-        QVERIFY(root.isShareVisible);
-        QCOMPARE(root.share.messageCaption, QStringLiteral("Check out Goal on Ombrel"));
-        QCOMPARE(root.share.messageURL, QStringLiteral("http://web.norvi.test/ombrel/watch/33"));
-        QCOMPARE(root.share.messageImage, root.addresses.IMAGE_OMBREL + QStringLiteral("ombrel-33.jpg"));
-        QCOMPARE(root.share.messageDescription, QString());
+        QVERIFY(root.screenState().isShareVisible());
+        QCOMPARE(root.screenState().share().messageCaption, QStringLiteral("Check out Goal on Ombrel"));
+        QCOMPARE(root.screenState().share().messageURL, QStringLiteral("http://web.norvi.test/ombrel/watch/33"));
+        QCOMPARE(root.screenState().share().messageImage, root.session().addresses().IMAGE_OMBREL + QStringLiteral("ombrel-33.jpg"));
+        QCOMPARE(root.screenState().share().messageDescription, QString());
     }
 
     void musicTileCountsAView()
@@ -756,7 +756,7 @@ private slots:
         emit Elements::find<TapButton>(tile, QStringLiteral("playMusicVideo"))->tapped();
         QCOMPARE(Elements::text(tile, QStringLiteral("music_views")), QStringLiteral("42 views"));
         QCOMPARE(played.size(), 1);
-        QCOMPARE(root.share.messageCaption, QStringLiteral("Check out Song music video on Tamvor"));
+        QCOMPARE(root.screenState().share().messageCaption, QStringLiteral("Check out Song music video on Tamvor"));
         // The count cannot be sent here; the video is not started again.
         QTest::qWait(300);
         QCOMPARE(played.size(), 1);

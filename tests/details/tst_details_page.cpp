@@ -26,8 +26,8 @@ class DetailsPageTest : public ServiceSuite
     Q_OBJECT
 
     QQuickWindow *window() { return root().window(); }
-    QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
-    QQuickItem *page() { return root().element(Navigation::label(Screen::Info)); }
+    QQuickItem *screen() { return root().element(Screens::label(root().navigation().current())); }
+    QQuickItem *page() { return root().element(Screens::label(Screen::Info)); }
 
     void startApp(bool loggedIn)
     {
@@ -98,7 +98,7 @@ private slots:
             tap(Elements::find(Elements::find(screen(), QStringLiteral("NavButtons")), QStringLiteral("logo")));
             QVERIFY(shown.wait(15000));
         }
-        QVERIFY(root().module.isEmpty());
+        QVERIFY(root().screenState().module().isEmpty());
         const QList<TileBox *> tiles = shownTiles();
         QVERIFY(!tiles.isEmpty());
         openTile(tiles.first());
@@ -111,8 +111,8 @@ private slots:
         // The title bar and the menu name the movie store, and so does the share text.
         QCOMPARE(root().navigation().navigatorLook(), 2);
         QVERIFY(marked("boxBtn"));
-        QVERIFY2(root().share.messageCaption.endsWith(QStringLiteral(" on zarnel")), qPrintable(root().share.messageCaption));
-        QVERIFY(root().share.messageURL.contains(QStringLiteral("zarnel/view/")));
+        QVERIFY2(root().screenState().share().messageCaption.endsWith(QStringLiteral(" on zarnel")), qPrintable(root().screenState().share().messageCaption));
+        QVERIFY(root().screenState().share().messageURL.contains(QStringLiteral("zarnel/view/")));
     }
 
     void aDateAndTimeFilmKeepsItsSectionInTheTitleBar()
@@ -200,7 +200,7 @@ private slots:
         m_app = AppHarness::startedWithoutService();
         QVERIFY(m_app->showWindow(QSize(432, 768)));
         QTRY_COMPARE_WITH_TIMEOUT(root().navigation().current(), Screen::Offline, 15000);
-        QQuickItem *offline = root().element(Navigation::label(Screen::Offline));
+        QQuickItem *offline = root().element(Screens::label(Screen::Offline));
         const QString before = Elements::text(offline, QStringLiteral("offlineMessage"));
         QVERIFY(!before.contains(QStringLiteral("Tried again")));
         tap(Elements::find(offline, QStringLiteral("retry")));
@@ -233,7 +233,7 @@ private slots:
             QVERIFY(shown.wait(15000));
         };
         search(QStringLiteral("zzqx"));
-        QVERIFY(root().searchNow);
+        QVERIFY(root().screenState().searchNow());
         QVERIFY(shownTiles().isEmpty());
         QQuickItem *line = Elements::find(content, QStringLiteral("nothingFound"));
         QVERIFY(line);
@@ -268,6 +268,59 @@ private slots:
         QCOMPARE(root().navigation().navigatorLook(), 1);
         QVERIFY(marked("logo"));
         QVERIFY(!marked(qPrintable(button)));
+    }
+
+    // However long a title and synopsis the service sends, the synopsis
+    // stays in its own space above the buttons' row (it ends in an ellipsis),
+    // on phone and desktop windows of both orientations.
+    void aLongSynopsisLeavesTheButtonsClear_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("size");
+        for (const auto &[platform, size] : {std::pair{"Android", QSize(432, 768)}, std::pair{"Android", QSize(360, 640)},
+                                            std::pair{"Android", QSize(768, 432)}, std::pair{"Desktop", QSize(1280, 1024)},
+                                            std::pair{"Desktop", QSize(1000, 700)}, std::pair{"Desktop", QSize(600, 900)}})
+            QTest::addRow("%s %dx%d", platform, size.width(), size.height()) << QString::fromLatin1(platform) << size;
+    }
+    void aLongSynopsisLeavesTheButtonsClear()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QSize, size);
+        const QString words = QStringLiteral("A harbour town wakes to find its lighthouse dark and its keeper gone. ").repeated(8);
+        QCOMPARE(m_service->control(QStringLiteral("retitle"),
+                                    {{"id", "1"}, {"title", QStringLiteral("The Keeper of the Northern Harbour Light Returns Home")},
+                                     {"synopsis", words}}).trimmed(),
+                 QByteArray("ok"));
+        const auto restore = qScopeGuard([this] { m_service->control(QStringLiteral("reset")); });
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
+        QVERIFY(m_app->startOnWindow(size));
+        root().overlays().HideAlert();
+        QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
+        root().catalogue().LoadProduct(QStringLiteral("1"));
+        QVERIFY(product.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 15000);
+        grab("long-synopsis-" + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QQuickItem *synopsis = Elements::find(page(), QStringLiteral("Synopsis"));
+        QVERIFY(synopsis && synopsis->isVisible());
+        QVERIFY(synopsis->property("text").toString().startsWith(QStringLiteral("A harbour town")));
+        // Where its lines are drawn.
+        const QRectF lines = synopsis->mapRectToScene(
+            QRectF(0, 0, synopsis->width(), synopsis->property("contentHeight").toReal()));
+        QVERIFY2(lines.height() > 0, "the synopsis shows no line");
+        int buttons = 0;
+        for (const char *name : {"trailer", "share", "watchNow", "rent", "buy", "downloadTrailer", "inMyBox", "free"}) {
+            QQuickItem *button = Elements::find(page(), QString::fromLatin1(name));
+            if (!button || !button->isVisible())
+                continue;
+            ++buttons;
+            const QRectF face = onWindow(button);
+            QVERIFY2(!lines.intersects(face),
+                     qPrintable(QStringLiteral("the synopsis (down to %1) runs into %2 (from %3)")
+                                    .arg(lines.bottom()).arg(QLatin1String(name)).arg(face.top())));
+        }
+        QVERIFY(buttons >= 3);
+        // What did not fit is cut with an ellipsis, not dropped silently.
+        QVERIFY(synopsis->property("truncated").toBool());
     }
 
 private:

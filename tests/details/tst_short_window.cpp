@@ -27,7 +27,7 @@ class ShortWindowTest : public ServiceSuite
     quint64 m_wheelTime = 0;
 
     QQuickWindow *window() { return root().window(); }
-    QQuickItem *page() { return root().element(Navigation::label(Screen::Info)); }
+    QQuickItem *page() { return root().element(Screens::label(Screen::Info)); }
     QQuickItem *scroller() { return Elements::find(page(), QStringLiteral("DetailsScroller")); }
     QImage grab(const QString &name) { return keptFrame(window(), QStringLiteral("short-") + name); }
     bool inWindow(QQuickItem *item) { return item && QRectF(QPointF(0, 0), window()->size()).contains(onWindow(item)); }

@@ -52,8 +52,8 @@ class DetailsAccountTest : public QObject
 
     AppRoot &root() { return m_app->root(); }
     QQuickWindow *window() { return root().window(); }
-    QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
-    QQuickItem *page() { return root().element(Navigation::label(Screen::Info)); }
+    QQuickItem *screen() { return root().element(Screens::label(root().navigation().current())); }
+    QQuickItem *page() { return root().element(Screens::label(Screen::Info)); }
     QQuickItem *strip() { return Elements::find(screen(), QStringLiteral("NavButtons")); }
 
     Account logInAtTheService(const QString &email)
@@ -236,7 +236,7 @@ private slots:
         QSignalSpy restarted(&root(), &AppRoot::startSequenceFinished);
         QVERIFY(m_input->tap(prompt, QStringLiteral("confirm")));
         QTRY_COMPARE_WITH_TIMEOUT(restarted.size(), 1, 15000);
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
         QVERIFY(m_app->waitForHome());
 
         // The page kept its product and was not asked for again; what it

@@ -629,7 +629,7 @@ private slots:
         overlays.HideAlert();
 
         // Without a login token the renewal opens the login form and asks nothing.
-        m_app->root().token.reset();
+        m_app->root().session().setToken(std::nullopt);
         emit Elements::find<TapButton>(itemOf(rentedTile), QStringLiteral("renewButton"))->tapped();
         QVERIFY(overlays.isShown(Box::loginModal));
         overlays.HideLoginModal();
@@ -886,8 +886,8 @@ private slots:
         QVERIFY(!tile->engine().isDownloading);
         emit Elements::find<TapButton>(itemOf(tile), QStringLiteral("movieActionButton"))->tapped();
         QCOMPARE(downloads().database().listMovies().value(0).value("views").toLongLong(), 1);
-        QCOMPARE(m_app->root().share.messageCaption, QStringLiteral("Check out Movie 1 on zarnel."));
-        QVERIFY(m_app->root().isShareVisible);
+        QCOMPARE(m_app->root().screenState().share().messageCaption, QStringLiteral("Check out Movie 1 on zarnel."));
+        QVERIFY(m_app->root().screenState().isShareVisible());
     }
 
     void trailerGrantAddsOnceAndAdoptsItsUser()
@@ -905,7 +905,7 @@ private slots:
         QCOMPARE(downloads().database().CheckIfTrailerExist("8"), 1);
         QCOMPARE(downloads().box().selectedTab(), List::Trailers);
         QVERIFY(downloads().isDownloadBoxOpen());
-        QCOMPARE(m_app->root().token.value_or(QString()), QStringLiteral("tok"));
+        QCOMPARE(m_app->root().session().token().value_or(QString()), QStringLiteral("tok"));
         QCOMPARE(m_app->root().store().text(StoreKey::balance), QStringLiteral("$5"));
         DownloadTile *trailer = tiles(List::Trailers).value(0);
         QVERIFY(QTest::qWaitFor([&] { return trailer->engine().isComplete; }, 30000));
@@ -919,7 +919,7 @@ private slots:
     void musicGrantAddsOnceAdoptsItsUserAndDeletesAfterAQuestion()
     {
         m_app->start();
-        m_app->root().token.reset();
+        m_app->root().session().setToken(std::nullopt);
         const QString xml = QStringLiteral(
             "<answer><status>SUCCESS</status><tamvor><Tamvor><music_id>007</music_id><music_title>Song</music_title>"
             "<music_artiste>Artist</music_artiste><music_album_art>s.jpg</music_album_art>"
@@ -933,7 +933,7 @@ private slots:
         QCOMPARE(downloads().database().CheckIfMusicVideoExist("007"), 1);
         QCOMPARE(downloads().box().selectedTab(), List::Music);
         QVERIFY(downloads().box().container(List::Music)->isVisible());
-        QCOMPARE(m_app->root().token.value_or(QString()), QStringLiteral("tok"));
+        QCOMPARE(m_app->root().session().token().value_or(QString()), QStringLiteral("tok"));
         QCOMPARE(m_app->root().store().text(StoreKey::uid), QStringLiteral("42"));
         DownloadTile *music = tiles(List::Music).value(0);
         QVERIFY(music);

@@ -125,7 +125,7 @@ private slots:
         if (fromMovies)
             showMovies();
         const Screen screenBefore = root().navigation().current();
-        const QString moduleBefore = root().module;
+        const QString moduleBefore = root().screenState().module();
         const int lookBefore = root().navigation().navigatorLook();
         QSignalSpy listShown(&root().catalogue(), &Catalogue::listShown);
         QSignalSpy productShown(&root().catalogue(), &Catalogue::productShown);
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(listShown.size(), 0);
         QCOMPARE(productShown.size(), 0);
         QCOMPARE(root().navigation().current(), screenBefore);
-        QCOMPARE(root().module, moduleBefore);
+        QCOMPARE(root().screenState().module(), moduleBefore);
         QCOMPARE(root().navigation().navigatorLook(), lookBefore);
 
         // OK, and the same tap again works (the fault came once).
@@ -155,7 +155,7 @@ private slots:
         else if (what != QLatin1String("music"))
             QVERIFY(listShown.wait(15000));
         else
-            QTRY_VERIFY_WITH_TIMEOUT(root().module == QLatin1String("music"), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(root().screenState().module() == QLatin1String("music"), 15000);
         QVERIFY(!f.shown(Box::AlertBox));
     }
 
@@ -203,11 +203,11 @@ private slots:
             const QImage frame = ScreenCheck::grab(window(), QStringLiteral("failed-section-%1-%2").arg(
                 QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')), step));
             QCOMPARE(root().navigation().navigatorLook(), moviesLook);
-            QCOMPARE(root().module, QStringLiteral("movies"));
-            QVERIFY(root().searchNow);
+            QCOMPARE(root().screenState().module(), QStringLiteral("movies"));
+            QVERIFY(root().screenState().searchNow());
             QVERIFY2(markLit(frame, QStringLiteral("boxBtn")), "Movies is not marked in the frame");
             QVERIFY2(!markLit(frame, button), "the page that failed is marked in the frame");
-            QQuickItem *movieCaption = Elements::find(Elements::find(root().element(Navigation::label(Screen::Thumbs)), QStringLiteral("Navigator")),
+            QQuickItem *movieCaption = Elements::find(Elements::find(root().element(Screens::label(Screen::Thumbs)), QStringLiteral("Navigator")),
                                                       QStringLiteral("navTextMobileZarnelHover"));
             QVERIFY(movieCaption && movieCaption->isVisible());
             QCOMPARE(Elements::text(root().catalogue().searchBox(), QStringLiteral("searchText")), QStringLiteral("harbour"));
@@ -229,8 +229,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(root().navigation().current(), Screen::View, 15000);
             QCOMPARE(root().navigation().navigatorLook(), 1);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(root().module == QLatin1String("music") && !f.shown(Box::Busy), 15000);
-            QCOMPARE(root().navigation().navigatorLook(), Navigation::lookOfSection(QStringLiteral("music")));
+            QTRY_VERIFY_WITH_TIMEOUT(root().screenState().module() == QLatin1String("music") && !f.shown(Box::Busy), 15000);
+            QCOMPARE(root().navigation().navigatorLook(), Screens::lookOfSection(QStringLiteral("music")));
         }
         QTRY_VERIFY(!f.shown(Box::Busy));
         QVERIFY(!f.shown(Box::AlertBox));
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(f.app->showWindow(QSize(768, 1024)));
         QVERIFY(handled.count() > 0 || handled.wait(30000));
         grabRow(QStringLiteral("broken-first-home-"));
-        QVERIFY(!app.refreshed);
+        QVERIFY(!app.screenState().refreshed());
         if (cached) {
             QCOMPARE(app.navigation().current(), Screen::View);
             QVERIFY(f.shown(Box::AlertBox));
@@ -356,10 +356,10 @@ private slots:
         }
         QCOMPARE(app.navigation().current(), Screen::Offline);
         QVERIFY(!f.shown(Box::AlertBox));
-        QVERIFY(f.tap(app.element(Navigation::label(Screen::Offline)), QStringLiteral("retry")));
+        QVERIFY(f.tap(app.element(Screens::label(Screen::Offline)), QStringLiteral("retry")));
         QTRY_COMPARE_WITH_TIMEOUT(app.navigation().current(), Screen::View, 15000);
         QVERIFY(!app.overlays().isOverlayShown());
-        QVERIFY(app.refreshed);
+        QVERIFY(app.screenState().refreshed());
     }
 
 
@@ -372,7 +372,7 @@ private slots:
         faultOnce(QStringLiteral("api/home/index.xml"), QStringLiteral("hang"));
         AppRoot &app = f.app->start();
         QVERIFY(f.app->showWindow(QSize(768, 1024)));
-        QQuickItem *splash = app.element(Navigation::label(Screen::Start));
+        QQuickItem *splash = app.element(Screens::label(Screen::Start));
         QQuickItem *connecting = Elements::find(splash, QStringLiteral("connecting"));
         QVERIFY(connecting);
         QTRY_VERIFY_WITH_TIMEOUT(connecting->isVisible(), 10000);
@@ -392,7 +392,7 @@ private slots:
         QVERIFY(!app.overlays().isShown(Box::PromptBox));
         ScreenCheck::grab(window(), QStringLiteral("splash-given-up"));
 
-        QVERIFY(f.tap(app.element(Navigation::label(Screen::Offline)), QStringLiteral("retry")));
+        QVERIFY(f.tap(app.element(Screens::label(Screen::Offline)), QStringLiteral("retry")));
         QTRY_COMPARE_WITH_TIMEOUT(app.navigation().current(), Screen::View, 15000);
         QVERIFY(!app.overlays().isOverlayShown());
         // Once a home was shown the back key asks before leaving, as ever.
@@ -427,7 +427,7 @@ private slots:
             window()->resize(size);
             QTRY_COMPARE(window()->size(), size);
         }
-        QQuickItem *splash = app.element(Navigation::label(Screen::Start));
+        QQuickItem *splash = app.element(Screens::label(Screen::Start));
         QQuickItem *connecting = Elements::find(splash, QStringLiteral("connecting"));
         QQuickItem *tagline = Elements::find(splash, QStringLiteral("tagline"));
         QVERIFY(connecting && tagline);
@@ -473,7 +473,7 @@ private slots:
     void aQuickFirstLoadShowsNoSign()
     {
         startApp();
-        QQuickItem *splash = root().peek(Navigation::label(Screen::Start));
+        QQuickItem *splash = root().peek(Screens::label(Screen::Start));
         QVERIFY(splash);
         QVERIFY(!Elements::isVisible(splash, QStringLiteral("connecting")));
         QTest::qWait(HomeFeed::connectingDelayMs + 200);

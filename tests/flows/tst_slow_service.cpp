@@ -43,7 +43,7 @@ class SlowServiceTest : public QObject
     void fetchPictures(int count, int *finished)
     {
         for (int n = 0; n < count; ++n) {
-            const QString address = PictureFetch::address(root().addresses.IMAGE, QStringLiteral("stalled-%1.jpg").arg(n),
+            const QString address = PictureFetch::address(root().session().addresses().IMAGE, QStringLiteral("stalled-%1.jpg").arg(n),
                                                           QStringLiteral("&w=40&h=60"));
             PictureFetch *fetch = PictureFetch::get(&root().pictureNetwork(), address, {});
             connect(fetch, &PictureFetch::finished, this, [finished] { ++*finished; });
@@ -65,7 +65,7 @@ class SlowServiceTest : public QObject
         QList<int> ids;
         for (TileBox *tile : shownTiles())
             ids.append(tile->id);
-        return {root().navigation().current(), root().navigation().navigatorLook(), root().module, root().page, ids};
+        return {root().navigation().current(), root().navigation().navigatorLook(), root().screenState().module(), root().screenState().page(), ids};
     }
 
 private slots:
@@ -88,7 +88,7 @@ private slots:
 
         tapSection(QStringLiteral("boxBtn"));
         QCOMPARE(root().navigation().current(), Screen::Thumbs);
-        QCOMPARE(root().module, QStringLiteral("movies"));
+        QCOMPARE(root().screenState().module(), QStringLiteral("movies"));
         const QList<TileBox *> tiles = shownTiles();
         QVERIFY(tiles.size() >= 6);
 
@@ -179,7 +179,7 @@ private slots:
         // The screen is free again: the next tap loads its list.
         f.service->clearFaults();
         tapSection(QStringLiteral("trailerBtn"));
-        QCOMPARE(root().module, QStringLiteral("trailers"));
+        QCOMPARE(root().screenState().module(), QStringLiteral("trailers"));
         QCOMPARE(root().navigation().navigatorLook(), 8);
     }
 

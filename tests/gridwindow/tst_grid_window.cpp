@@ -84,9 +84,9 @@ class GridWindowTest : public ServiceSuite
     // The list on show as its section's first page (or search results).
     void show(Kind kind, int count)
     {
-        root().module = kind == Kind::Clips ? QStringLiteral("ombrel") : kind == Kind::Home ? QString() : QStringLiteral("movies");
-        root().page = 1;
-        root().searchNow = kind == Kind::Search;
+        root().screenState().setModule(kind == Kind::Clips ? QStringLiteral("ombrel") : kind == Kind::Home ? QString() : QStringLiteral("movies"));
+        root().screenState().setPage(1);
+        root().screenState().setSearchNow(kind == Kind::Search);
         root().catalogue().DisplayContent(listAnswer(kind, count));
     }
 
@@ -208,7 +208,7 @@ private slots:
         QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
         WindowInput::tap(window(), next);
         QVERIFY(shown.wait(15000));
-        QCOMPARE(root().page, 2);
+        QCOMPARE(root().screenState().page(), 2);
         QCOMPARE(content()->y(), 0.0);
         QVERIFY(grid()->slotCount() > 0);
         QVERIFY(inWindow(grid()->tileAt(0)));

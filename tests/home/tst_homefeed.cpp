@@ -84,7 +84,7 @@ private slots:
         QVERIFY(app.waitForHome());
 
         QCOMPARE(int(root.navigation().current()), screen);
-        QVERIFY(root.refreshed);
+        QVERIFY(root.screenState().refreshed());
         QVERIFY(!shown(root, Box::Busy));
         if (!box.isEmpty()) {
             QVERIFY(shown(root, box));
@@ -120,7 +120,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(root.navigation().current(), Screen::Offline, 10000);
         QVERIFY(!shown(root, Box::Busy));
         QVERIFY(!shown(root, Box::AlertBox));
-        QVERIFY(!root.refreshed);
+        QVERIFY(!root.screenState().refreshed());
         QVERIFY(!root.store().contains(StoreKey::start));
     }
 
@@ -136,11 +136,11 @@ private slots:
             store.flush();
         }
         AppRoot &root = app.start();
-        QCOMPARE(root.token, std::optional<QString>(QStringLiteral("stale-token")));
+        QCOMPARE(root.session().token(), std::optional<QString>(QStringLiteral("stale-token")));
         QTRY_VERIFY_WITH_TIMEOUT(server.requests.size() >= 2, 10000);
         QVERIFY(server.requests[0].body.startsWith("token=stale-token&"));
         QVERIFY(server.requests[1].body.startsWith("token=&"));
-        QVERIFY(!root.token);
+        QVERIFY(!root.session().token());
         // The anonymous request's refusal is shown, not answered by another logout.
         QTRY_VERIFY_WITH_TIMEOUT(shown(root, Box::AlertBox), 10000);
         QTest::qWait(200);
@@ -172,7 +172,7 @@ private slots:
         root.navigation().DoNavigateTo(QStringLiteral("movies"));
         QTRY_VERIFY_WITH_TIMEOUT(server.requests.size() >= 2, 10000);
         if (loggedIn) {
-            QTRY_VERIFY_WITH_TIMEOUT(!root.token, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!root.session().token(), 10000);
             QVERIFY(!root.store().contains(StoreKey::token));
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(shown(root, Box::AlertBox), 10000);
@@ -218,7 +218,7 @@ private slots:
 
         // Once a home answer has been handled, failures go to the Offline screen.
         root.overlays().HideAlert();
-        root.refreshed = true;
+        root.screenState().setRefreshed(true);
         root.home().DoRefreshHomeView();
         QVERIFY(shown(root, Box::Busy));
         QCOMPARE(Elements::text(root.element(Box::Busy), QStringLiteral("Status")), Texts::refreshing);

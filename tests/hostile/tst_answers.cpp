@@ -72,7 +72,7 @@ enum class Outcome { Shown, Refused, Offline };
 
 QQuickItem *header(AppRoot &root, Screen screen)
 {
-    QQuickItem *area = Elements::find(root.element(Navigation::label(screen)), QStringLiteral("Container"));
+    QQuickItem *area = Elements::find(root.element(Screens::label(screen)), QStringLiteral("Container"));
     return Elements::find(area, screen == Screen::Thumbs ? QStringLiteral("Header") : QStringLiteral("TitleBar"));
 }
 }

@@ -72,7 +72,7 @@ class MusicWindowTest : public QObject
     // The results of a search started on the music page.
     void showResults(int count)
     {
-        root().searchNow = true;
+        root().screenState().setSearchNow(true);
         QSignalSpy shown(&music(), &MusicCatalogue::searchShown);
         music().onGetMusicVideosComplete(searchAnswer(count), true, false);
         QCOMPARE(shown.size(), 1);

@@ -32,9 +32,9 @@ class BackKeyTest : public ServiceSuite
     }
     QQuickItem *onScreen(Screen screen, const QString &name)
     {
-        return Elements::find(root().element(Navigation::label(screen)), name);
+        return Elements::find(root().element(Screens::label(screen)), name);
     }
-    QQuickItem *details() { return root().element(Navigation::label(Screen::Info)); }
+    QQuickItem *details() { return root().element(Screens::label(Screen::Info)); }
     QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("back-") + name); }
     QImage regionOf(const QImage &frame, QQuickItem *item) { return frame.copy(ScreenChecks::onWindow(item).toRect()); }
     void tap(QQuickItem *item)
@@ -71,7 +71,7 @@ class BackKeyTest : public ServiceSuite
         return root().overlays().isShown(Box::PromptBox)
             && Elements::text(root().element(Box::PromptBox), QStringLiteral("title")) == QStringLiteral("Confirm Exit");
     }
-    bool onHome() { return root().module.isEmpty() && root().page == 1 && !root().searchNow; }
+    bool onHome() { return root().screenState().module().isEmpty() && root().screenState().page() == 1 && !root().screenState().searchNow(); }
     // The back key, then waits for the list it leads to.
     void backToList()
     {
@@ -114,13 +114,13 @@ private slots:
         if (!section.isEmpty())
             openSection(section);
         const Screen list = root().navigation().current();
-        const QString module = root().module;
+        const QString module = root().screenState().module();
         openFirstProduct();
         grab(QStringLiteral("details-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
 
         backToList();
         QCOMPARE(root().navigation().current(), list);
-        QCOMPARE(root().module, module);
+        QCOMPARE(root().screenState().module(), module);
         QCOMPARE(root().navigation().navigatorLook(), look);
         const QImage frame = grab(QStringLiteral("list-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         QQuickItem *back = onScreen(Screen::Info, QStringLiteral("BackBtn"));
@@ -160,7 +160,7 @@ private slots:
 
         backToList();
         QCOMPARE(root().navigation().current(), Screen::Thumbs);
-        QCOMPARE(root().module, QStringLiteral("movies"));
+        QCOMPARE(root().screenState().module(), QStringLiteral("movies"));
     }
 
     // Every page that is not the home list goes home; a search's results
@@ -220,7 +220,7 @@ private slots:
         backToList();
         QVERIFY(!exitQuestionShown());
         QCOMPARE(root().navigation().current(), Screen::Thumbs);
-        QCOMPARE(root().module, QStringLiteral("movies"));
+        QCOMPARE(root().screenState().module(), QStringLiteral("movies"));
         const QImage frame = grab(QStringLiteral("after-prompt-") + prompt);
         QQuickItem *promptBox = root().element(Box::PromptBox);
         QVERIFY(!promptBox->isVisible());

@@ -38,7 +38,7 @@ class WalkthroughTest : public ServiceSuite
     QImage grab(const QString &name) { return ScreenChecks::keptFrame(window(), QStringLiteral("walk-") + name); }
     QQuickItem *onScreen(Screen screen, const QString &name)
     {
-        return Elements::find(root().element(Navigation::label(screen)), name);
+        return Elements::find(root().element(Screens::label(screen)), name);
     }
     void tap(QQuickItem *item)
     {
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(listed.wait(15000));
         QVERIFY(app.navigation().current() != Screen::Info);
         if (!module.isEmpty())
-            QCOMPARE(app.module, module);
+            QCOMPARE(app.screenState().module(), module);
         const QImage frame = grab(QStringLiteral("after-") + button);
         // The details page's back button is gone from the window.
         QQuickItem *back = onScreen(Screen::Info, QStringLiteral("BackBtn"));
@@ -201,7 +201,7 @@ private slots:
         QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
         QTest::keyClick(window(), Qt::Key_Escape);
         QVERIFY(listed.wait(15000));
-        QVERIFY(app.module.isEmpty());
+        QVERIFY(app.screenState().module().isEmpty());
         QCOMPARE(app.navigation().navigatorLook(), 1);
         QVERIFY(!app.overlays().isShown(Box::PromptBox));
     }
@@ -323,8 +323,8 @@ private slots:
         QCOMPARE(app.catalogue().searchBox()->text(), QStringLiteral("Kaya"));
         QCOMPARE(thumbsCaption(), caption);
         QCOMPARE(strip->property("currentButton").toString(), QStringLiteral("musicBtn"));
-        QVERIFY(app.searchNow);
-        QCOMPARE(app.pageSearched, QStringLiteral("music"));
+        QVERIFY(app.screenState().searchNow());
+        QCOMPARE(app.screenState().pageSearched(), QStringLiteral("music"));
         // A new search from the same field still searches the music.
         search(QStringLiteral("DJ"));
         QVERIFY(results.wait(15000));
@@ -341,7 +341,7 @@ private slots:
         QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
         tapSection(QStringLiteral("boxBtn"));
         QVERIFY(listed.wait(15000));
-        QCOMPARE(app.module, QStringLiteral("movies"));
+        QCOMPARE(app.screenState().module(), QStringLiteral("movies"));
         openFirstProduct();
 
         tapSection(QStringLiteral("settingsBtn"));
@@ -354,7 +354,7 @@ private slots:
         // (the button item is a zero-sized anchor; its face is what is drawn)
         tap(onScreen(Screen::Info, QStringLiteral("BackBtn"))->childItems().first());
         QTRY_VERIFY_WITH_TIMEOUT(app.navigation().current() != Screen::Info, 15000);
-        QCOMPARE(app.module, QStringLiteral("movies"));
+        QCOMPARE(app.screenState().module(), QStringLiteral("movies"));
 
         m_service->control(QStringLiteral("reset"));
         listed.clear();
@@ -369,8 +369,8 @@ private slots:
                 sent = url;
         QCOMPARE(sent.path().section(QLatin1Char('/'), -1), QStringLiteral("zarnel.xml"));
         QCOMPARE(QUrlQuery(sent).queryItemValue(QStringLiteral("keyword")), QStringLiteral("abc"));
-        QVERIFY(app.searchNow);
-        QCOMPARE(app.pageSearched, QStringLiteral("movies"));
+        QVERIFY(app.screenState().searchNow());
+        QCOMPARE(app.screenState().pageSearched(), QStringLiteral("movies"));
     }
 };
 

@@ -100,7 +100,7 @@ protected:
     void closeWith(QQuickItem *scope, const QString &control)
     {
         tap(scope, control);
-        QVERIFY(!root().isPlayback);
+        QVERIFY(!root().screenState().isPlayback());
         QTRY_VERIFY(!video());
     }
 

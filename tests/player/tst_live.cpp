@@ -86,13 +86,13 @@ class LiveTest : public QObject
     }
     void verifyClosed()
     {
-        QVERIFY(!root().isPlayback);
+        QVERIFY(!root().screenState().isPlayback());
         QTRY_VERIFY(!live());
         QCOMPARE(root().window()->contentOrientation(), Qt::PortraitOrientation);
         QVERIFY(!root().downloads().isDownloadBoxOpen());
         QVERIFY(!m_app->lifecycle().keepAwake);
         // The live player asks for no advert.
-        QVERIFY(!root().showFullscreenAds);
+        QVERIFY(!root().screenState().showFullscreenAds());
     }
 
 private slots:
@@ -136,7 +136,7 @@ private slots:
         root().downloads().ShowDownloadBox();
         root().player().LoadPazmur();
         QVERIFY(live());
-        QVERIFY(root().isPlayback);
+        QVERIFY(root().screenState().isPlayback());
         QVERIFY(!root().downloads().isDownloadBoxOpen());
         QCOMPARE(root().window()->contentOrientation(), Qt::LandscapeOrientation);
         QCOMPARE(live()->stream().source(), QUrl(m_server->application() + QStringLiteral("/myStream.sdp")));

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(Elements::text(root().element(Box::AlertBox), QStringLiteral("title")), Texts::offlineTitle);
         QCOMPARE(Elements::text(root().element(Box::AlertBox), QStringLiteral("message")), Texts::offlineMessage);
         QVERIFY(!root().player().videoPlayer());
-        QVERIFY(!root().isPlayback);
+        QVERIFY(!root().screenState().isPlayback());
         QVERIFY(!overlays().isShown(Box::Busy));
         QVERIFY(!overlays().isShown(Box::AdvertFullscreen));
         ScreenCheck::grab(window(), QStringLiteral("offline-stream-tap"));
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(m_service->start());
         tapTheTile();
         QTRY_VERIFY_WITH_TIMEOUT(root().player().videoPlayer(), 15000);
-        QVERIFY(root().isPlayback);
+        QVERIFY(root().screenState().isPlayback());
         QVERIFY(!overlays().isShown(Box::AlertBox));
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(root().player().videoPlayer()->vDuration), 15000);
         QVERIFY(root().player().videoPlayer()->state() != VideoPlayer::State::Error);

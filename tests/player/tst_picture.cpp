@@ -119,7 +119,7 @@ private slots:
         QVERIFY(startShown(app, QSize(768, 432)));
         AppRoot &root = app.root();
         QVERIFY(QFile::copy(m_bars, app.dataDir() + QStringLiteral("/bars.mp4")));
-        root.isShareVisible = true;
+        root.screenState().setShareVisible(true);
         root.player().PlayVideo(QStringLiteral("bars.mp4"));
         VideoPlayer *video = root.player().videoPlayer();
         QVERIFY(video);

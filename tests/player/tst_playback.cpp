@@ -56,7 +56,7 @@ private slots:
 
         player().PlayVideo(address);
         QVERIFY(video());
-        QVERIFY(root().isPlayback);
+        QVERIFY(root().screenState().isPlayback());
         QCOMPARE(root().window()->contentOrientation(), Qt::LandscapeOrientation);
         QVERIFY(m_app->lifecycle().keepAwake);
         QCOMPARE(video()->source().isLocalFile(), local);
@@ -378,7 +378,7 @@ private slots:
             QVERIFY2(Elements::isVisible(screen, QString::fromLatin1(name)), name);
         QVERIFY(!Elements::isVisible(screen, QStringLiteral("NavPane")));   // portrait
         QCOMPARE(root().navigation().current(), Screen::View);
-        QVERIFY(root().showFullscreenAds);
+        QVERIFY(root().screenState().showFullscreenAds());
         QCOMPARE(adverts.size(), 1);
         QVERIFY(!m_app->lifecycle().keepAwake);
         QVERIFY(player().container()->childItems().isEmpty() || !player().container()->childItems().first()->isVisible());
@@ -405,7 +405,7 @@ private slots:
         // The home answer shows its own screen when it comes: after it.
         QVERIFY(startShown(*m_app, QSize(432, 768)));
         root().navigation().gotoScreen(screen);
-        QQuickItem *page = root().element(Navigation::label(screen));
+        QQuickItem *page = root().element(Screens::label(screen));
         const bool hadBack = Elements::isVisible(page, QStringLiteral("BackBtn"));
         QCOMPARE(hadBack, screen == Screen::Info);
         if (boxList >= 0) {
@@ -422,7 +422,7 @@ private slots:
         QTest::mouseClick(root().window(), Qt::LeftButton, {},
                           close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
         QTRY_VERIFY(!video());
-        QVERIFY(!root().isPlayback);
+        QVERIFY(!root().screenState().isPlayback());
 
         QCOMPARE(Elements::isVisible(page, QStringLiteral("BackBtn")), hadBack);
         QCOMPARE(root().downloads().isDownloadBoxOpen(), boxList >= 0);
@@ -441,7 +441,7 @@ private slots:
         QFETCH(bool, offered);
         m_app->start();
         copySample(QStringLiteral("movie-5.mp4"));
-        root().isShareVisible = offered;
+        root().screenState().setShareVisible(offered);
         player().PlayVideo(QStringLiteral("movie-5.mp4"));
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
         QCOMPARE(Elements::isVisible(bar(), QStringLiteral("shareBtn")), offered);
@@ -537,7 +537,7 @@ private slots:
             root().downloads().ShowDownloadBox();
             root().downloads().showList(DownloadsBox::List(boxList));
         }
-        root().isShareVisible = shareBox;
+        root().screenState().setShareVisible(shareBox);
         playLongSample(QStringLiteral("movie-back.mp4"));
 
         if (shareBox) {
@@ -546,15 +546,15 @@ private slots:
             QTest::keyClick(window(), Qt::Key_Escape);
             QVERIFY(!root().overlays().isShown(Box::ShareAlert));
             QVERIFY(video());
-            QVERIFY(root().isPlayback);
+            QVERIFY(root().screenState().isPlayback());
         }
         QTest::keyClick(window(), Qt::Key_Escape);
-        QVERIFY(!root().isPlayback);
+        QVERIFY(!root().screenState().isPlayback());
         QTRY_VERIFY(!video());
         QVERIFY(!root().overlays().isShown(Box::PromptBox));
         QCOMPARE(root().window()->contentOrientation(), Qt::PortraitOrientation);
         QCOMPARE(root().navigation().current(), screen);
-        QCOMPARE(Elements::isVisible(root().element(Navigation::label(screen)), QStringLiteral("BackBtn")),
+        QCOMPARE(Elements::isVisible(root().element(Screens::label(screen)), QStringLiteral("BackBtn")),
                  screen == Screen::Info);
         QCOMPARE(root().downloads().isDownloadBoxOpen(), boxList >= 0);
         if (boxList >= 0)

@@ -35,7 +35,7 @@ class PromptsTest : public ServiceSuite
     }
     QQuickItem *onScreen(Screen screen, const QString &name)
     {
-        return Elements::find(root().element(Navigation::label(screen)), name);
+        return Elements::find(root().element(Screens::label(screen)), name);
     }
     QString promptTitle() { return Elements::text(root().element(Box::PromptBox), QStringLiteral("title")); }
 
@@ -112,7 +112,7 @@ private slots:
             tap(Elements::find(root().element(Box::PromptBox), QStringLiteral("confirm")));
         QCOMPARE(root().overlays().isShown(Box::PromptBox), !closes);
         QCOMPARE(restarted.count(), loggedOut ? 1 : 0);
-        QCOMPARE(root().isLoggedIn(), !loggedOut);
+        QCOMPARE(root().session().isLoggedIn(), !loggedOut);
         if (closes && !loggedOut)
             QVERIFY(root().overlays().topmostBox().isEmpty());
     }

@@ -80,7 +80,7 @@ public:
     // A button of the section strip on the current screen.
     QQuickItem *sectionButton(const QString &name)
     {
-        QQuickItem *strip = Elements::find(root().element(Navigation::label(root().navigation().current())),
+        QQuickItem *strip = Elements::find(root().element(Screens::label(root().navigation().current())),
                                            QStringLiteral("NavButtons"));
         return Elements::find(strip, name);
     }
@@ -115,7 +115,7 @@ public:
     // The details page of a product, as a tap on its tile in a section opens it.
     bool openProduct(int movieId, const QString &module)
     {
-        root().module = module;
+        root().screenState().setModule(module);
         QSignalSpy shownSpy(&root().catalogue(), &Catalogue::productShown);
         root().catalogue().LoadProduct(QString::number(movieId));
         return shownSpy.wait(15000);

@@ -256,7 +256,7 @@ private slots:
     // The prompt of a real rent with an operator offer, as the user sees it.
     void rendersARealOperatorOffer()
     {
-        f.root().module = QStringLiteral("movies");
+        f.root().screenState().setModule(QStringLiteral("movies"));
         QVERIFY(f.openProduct(4, QStringLiteral("movies")));
         QSignalSpy logo(&prompt(), &PurchasePrompt::logoPlaced);
         QVERIFY(f.tap(f.details(), QStringLiteral("rent")));

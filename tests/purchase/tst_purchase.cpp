@@ -201,21 +201,21 @@ private slots:
         f.service->setFault(QStringLiteral("api/zarnel/purchase/11/undefined.xml"), QStringLiteral("status"),
                             QStringLiteral("NOT_ALLOWED"));
         QVERIFY(f.startApp());
-        QVERIFY(!f.root().isLoggedIn());
+        QVERIFY(!f.root().session().isLoggedIn());
         QVERIFY(f.openProduct(1, QStringLiteral("movies")));
         buyThroughPrompt(QStringLiteral("rent"), QStringLiteral("BtnMp4"));
         waitForAlert();
         QCOMPARE(alertTitle(), QStringLiteral("Service Notice"));
-        QVERIFY(!f.root().isLoggedIn());
+        QVERIFY(!f.root().session().isLoggedIn());
         QVERIFY(f.tap(f.root().element(Box::AlertBox), QStringLiteral("ok")));
 
         f.service->clearFaults();
         buyThroughPrompt(QStringLiteral("rent"), QStringLiteral("BtnMp4"));
         QTRY_VERIFY_WITH_TIMEOUT(f.downloads().isDownloadBoxOpen(), 15000);
-        QVERIFY(f.root().isLoggedIn());
+        QVERIFY(f.root().session().isLoggedIn());
         LocalStore &store = f.root().store();
         const QString token = store.text(StoreKey::token);
-        QCOMPARE(*f.root().token, token);
+        QCOMPARE(*f.root().session().token(), token);
         QVERIFY(!store.text(StoreKey::uid).isEmpty());
         QCOMPARE(store.text(StoreKey::balance), QStringLiteral("N700.00"));
         QCOMPARE(f.serviceBalance(token), QStringLiteral("N700.00"));
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(movieRows().size(), 0);
         QCOMPARE(f.downloads().database().listTrailers().size(), 0);
         QCOMPARE(f.downloads().database().listMusicVideos().size(), 0);
-        QCOMPARE(f.root().isLoggedIn(), !email.isEmpty());
+        QCOMPARE(f.root().session().isLoggedIn(), !email.isEmpty());
         QCOMPARE(f.root().store().text(StoreKey::balance), balanceBefore);
         if (!account.token.isEmpty() && kind != QLatin1String("drop"))
             QCOMPARE(f.servicePurchases(account.token), 0);
@@ -435,7 +435,7 @@ private slots:
         downloadsIntoList(List::Music, QStringLiteral("sample.3gp"));
         QCOMPARE(rowsOf(List::Music).value(0).value("fileName").toString(), QStringLiteral("tamvor-5.3gp"));
 
-        QVERIFY(f.root().isLoggedIn());
+        QVERIFY(f.root().session().isLoggedIn());
         const QString token = f.root().store().text(StoreKey::token);
         QCOMPARE(f.root().store().text(StoreKey::balance), QStringLiteral("N1000.00"));
         QCOMPARE(f.serviceBalance(token), QStringLiteral("N1000.00"));

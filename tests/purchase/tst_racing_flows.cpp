@@ -98,7 +98,7 @@ class RacingFlowsTest : public QObject
                              : f.downloads().database().listMusicVideos().size(),
                      1);
         } else if (finishing == QLatin1String("home refresh")) {
-            f.root().refreshed = true;
+            f.root().screenState().setRefreshed(true);
             f.root().home().DoRefreshHomeView();
             QVERIFY(f.app->waitForHome());
         } else if (finishing == QLatin1String("renewal")) {

@@ -41,7 +41,7 @@ class AdvertsTest : public ServiceSuite
     static int activeFullscreenAdverts(AppRoot &root)
     {
         return int(root.catalogue().ADVERT_INFO->childrenNamed(
-            QStringLiteral("adverts/") + root.platformName + Adverts::fullscreenPlace, QStringLiteral("ActiveAdvert")).size());
+            QStringLiteral("adverts/") + root.session().platformName() + Adverts::fullscreenPlace, QStringLiteral("ActiveAdvert")).size());
     }
 
 private slots:
@@ -151,7 +151,7 @@ private slots:
         grab(root, QStringLiteral("fullscreen-advert"));
         QTest::mouseClick(root.window(), Qt::LeftButton, {}, centreOf(close));
         QTRY_VERIFY(!root.overlays().isShown(Box::AdvertFullscreen));
-        QVERIFY(root.showFullscreenAds);
+        QVERIFY(root.screenState().showFullscreenAds());
     }
 
     void fullscreenAdvertWithoutAdvertsIsEmptyAndClosesWithEscape()

@@ -57,7 +57,7 @@ private slots:
             if (banner->is_advert)
                 QCOMPARE(url, banner->advert_banner_url);
             else
-                QCOMPARE(url, root.addresses.BANNER + banner->artwork + QStringLiteral("&w=660&h=300"));
+                QCOMPARE(url, root.session().addresses().BANNER + banner->artwork + QStringLiteral("&w=660&h=300"));
         }
         // Showing the home feed again replaces the banners rather than adding to them.
         root.navigation().RefreshHomeView();

@@ -30,7 +30,7 @@ class OfflineBannersTest : public QObject
     QQuickWindow *window() { return root().window(); }
     AdvertRotator *slides()
     {
-        return Elements::find<AdvertRotator>(root().element(Navigation::label(Screen::View)), QStringLiteral("Slides"));
+        return Elements::find<AdvertRotator>(root().element(Screens::label(Screen::View)), QStringLiteral("Slides"));
     }
     QList<Banner *> banners() { return Elements::findAll<Banner>(slides()); }
     QImage area(const QImage &frame) { return frame.copy(onWindow(slides()).toAlignedRect().adjusted(4, 4, -4, -4)); }

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(Elements::text(box, QStringLiteral("title")), title);
         QCOMPARE(Elements::text(box, QStringLiteral("notification_message")),
                  QStringLiteral("A new title is waiting for you on norvi."));
-        QCOMPARE(root().module, module);
+        QCOMPARE(root().screenState().module(), module);
         QVERIFY(insideWindow(Elements::find(box, QStringLiteral("confirm"))));
         QTRY_VERIFY(!Elements::find(box, QStringLiteral("thumbImage"))->childItems().isEmpty());
         grab(QStringLiteral("notification-") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
@@ -187,8 +187,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(boxName), 10000);
         QQuickItem *box = root().element(boxName);
         QVERIFY(!Elements::text(box, textName).isEmpty());
-        QVERIFY(root().isShareVisible);
-        QVERIFY(root().share.messageCaption.startsWith(QStringLiteral("Check out First")));
+        QVERIFY(root().screenState().isShareVisible());
+        QVERIFY(root().screenState().share().messageCaption.startsWith(QStringLiteral("Check out First")));
         // The notification's advert is in the box.
         QQuickItem *slides = Elements::find(box, QStringLiteral("advertSlides"));
         QTRY_VERIFY_WITH_TIMEOUT(!Elements::find(slides, QStringLiteral("adsContainer"))->childItems().isEmpty(), 10000);

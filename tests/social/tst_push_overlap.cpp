@@ -103,7 +103,7 @@ private slots:
         QFETCH(QString, prompt);
         QFETCH(QString, close);
         if (prompt == Box::PromptBoxNew) {
-            root().module = QStringLiteral("movies");
+            root().screenState().setModule(QStringLiteral("movies"));
             QSignalSpy shown(&root().catalogue(), &Catalogue::productShown);
             root().catalogue().LoadProduct(QStringLiteral("1"));
             QVERIFY(shown.wait(15000));
@@ -198,7 +198,7 @@ private slots:
         else
             QVERIFY(click(box, QStringLiteral("cancel")));
         QTRY_VERIFY(!overlays().isShown(Box::PushNotificationAlert));
-        QVERIFY(root().isPlayback);
+        QVERIFY(root().screenState().isPlayback());
         QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Playing, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 10000);
     }
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(click(root().element(Box::PushNotificationAlert), QStringLiteral("confirm")));
 
         QTRY_VERIFY(!video());
-        QVERIFY(!root().isPlayback);
+        QVERIFY(!root().screenState().isPlayback());
         QVERIFY(shown.wait(15000));
         QCOMPARE(root().navigation().current(), Screen::Info);
         QCOMPARE(root().catalogue().MOVIE_INFO->text(QStringLiteral("movie/Movie/movie_id")), QStringLiteral("4"));
@@ -236,7 +236,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!advertOnScreen());
         QVERIFY(!overlays().isOverlayShown());
-        QQuickItem *info = root().element(Navigation::label(Screen::Info));
+        QQuickItem *info = root().element(Screens::label(Screen::Info));
         QVERIFY(info->isVisible());
         grab(QStringLiteral("push-see-details-from-player"));
     }
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(click(root().element(Box::TamvorNotification), QStringLiteral("notificationDownload")));
 
         QTRY_VERIFY(!video());
-        QVERIFY(!root().isPlayback);
+        QVERIFY(!root().screenState().isPlayback());
         QTRY_VERIFY_WITH_TIMEOUT(overlays().isShown(Box::PromptBoxNew), 15000);
         QTest::qWait(300);
         QVERIFY(!advertOnScreen());

@@ -141,7 +141,7 @@ private slots:
         QVERIFY(app);
         AppRoot &root = app->root();
         shareFromADetailsPage(root);
-        const ShareParameters share = root.share;
+        const ShareParameters share = root.screenState().share();
         QVERIFY(share.messageCaption.startsWith(QStringLiteral("Check out ")));
         QVERIFY(click(root, root.element(Box::ShareAlert), button));
         QTRY_COMPARE(app->browser().opened.size(), 1);
@@ -181,7 +181,7 @@ private slots:
         AppRoot &root = app->root();
         app->browser().missing = true;
         if (fromThePlayer) {
-            root.isShareVisible = true;
+            root.screenState().setShareVisible(true);
             root.player().PlayVideo(m_service->base() + QStringLiteral("media/sample.mp4"));
             QTRY_VERIFY(root.player().videoPlayer());
             QQuickItem *bar = Elements::find(root.player().videoPlayer()->item(), QStringLiteral("PlayBack"));
@@ -239,7 +239,7 @@ private slots:
         emit social.meProfile({{QStringLiteral("email"), QStringLiteral("fb@norvi.local")},
                                {QStringLiteral("first_name"), QStringLiteral("Face")},
                                {QStringLiteral("last_name"), QStringLiteral("Book")}});
-        QTRY_VERIFY_WITH_TIMEOUT(root.isLoggedIn(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(root.session().isLoggedIn(), 10000);
         QCOMPARE(root.store().text(StoreKey::name).isEmpty(), false);
         QVERIFY(!root.overlays().isShown(Box::loginModal));
         QVERIFY(!root.overlays().isShown(Box::Busy));
@@ -254,7 +254,7 @@ private slots:
         QQuickItem *modal = root.element(Box::loginModal);
         QTRY_VERIFY(Elements::isVisible(modal, QStringLiteral("FacebookLogin")));
         QVERIFY(click(root, modal, QStringLiteral("FacebookLogin")));
-        QTRY_VERIFY_WITH_TIMEOUT(root.isLoggedIn(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(root.session().isLoggedIn(), 10000);
         QCOMPARE(root.store().text(StoreKey::name).isEmpty(), false);
         QTRY_VERIFY(!root.overlays().isShown(Box::loginModal));
         QVERIFY(!root.overlays().isShown(Box::AlertBox));
@@ -284,7 +284,7 @@ private slots:
         AppRoot &root = app.root();
         emit social->meProfile({{QStringLiteral("email"), QStringLiteral("test@norvi.local")}});
         QTRY_VERIFY_WITH_TIMEOUT(root.overlays().isShown(Box::AlertBox), 10000);
-        QVERIFY(!root.isLoggedIn());
+        QVERIFY(!root.session().isLoggedIn());
         QVERIFY(root.overlays().isShown(Box::loginModal));
     }
 
@@ -326,7 +326,7 @@ private slots:
                                {QStringLiteral("last_name"), QStringLiteral("Obi")},
                                {QStringLiteral("gender"), gender}});
         QCOMPARE(root.navigation().current(), Screen::Registration);
-        QVERIFY(root.isFacebook);
+        QVERIFY(root.session().isFacebook());
         QCOMPARE(root.overlays().genderSelection(), chosen);
         QCOMPARE(root.store().text(StoreKey::user_email), QStringLiteral("new.fb@norvi.local"));
         QQuickItem *form = Elements::find(root.element(QStringLiteral("Rg")), QStringLiteral("FormField"));

@@ -75,9 +75,9 @@ class DeferredTest : public ServiceSuite
             overlays.GetBusy(QStringLiteral("Please wait"));
         else if (name == Box::PushNotificationAlert)
             overlays.ShowNotificationBox(name, {});
-        else if (name == Navigation::label(Screen::Registration))
+        else if (name == Screens::label(Screen::Registration))
             root.navigation().gotoScreen(Screen::Registration);
-        else if (name == Navigation::label(Screen::ForgotPassword))
+        else if (name == Screens::label(Screen::ForgotPassword))
             root.navigation().gotoScreen(Screen::ForgotPassword);
         else
             overlays.showCentredBox(name);
@@ -191,8 +191,8 @@ private slots:
         QTest::newRow("busy") << Box::Busy;
         QTest::newRow("notification") << Box::PushNotificationAlert;
         QTest::newRow("purchase prompt") << Box::PromptBoxNew;
-        QTest::newRow("registration screen") << Navigation::label(Screen::Registration);
-        QTest::newRow("forgot-password screen") << Navigation::label(Screen::ForgotPassword);
+        QTest::newRow("registration screen") << Screens::label(Screen::Registration);
+        QTest::newRow("forgot-password screen") << Screens::label(Screen::ForgotPassword);
     }
     void builtLateLooksAsIfBuiltAtTheStart()
     {
@@ -248,7 +248,7 @@ private slots:
         // by that tap.
         QVERIFY(!root.peek(Box::loginModal));
         root.navigation().gotoScreen(Screen::Registration);
-        tap(root, root.peek(Navigation::label(Screen::Registration)), QStringLiteral("goToLoginBtn"));
+        tap(root, root.peek(Screens::label(Screen::Registration)), QStringLiteral("goToLoginBtn"));
         QVERIFY(overlays.isShown(Box::loginModal));
         tap(root, root.peek(Box::loginModal), QStringLiteral("closeFormBtn"));
         QVERIFY(!overlays.isShown(Box::loginModal));
@@ -270,8 +270,8 @@ private slots:
         auto app = offlineAppShown();
         QVERIFY(app);
         AppRoot &root = app->root();
-        const QString rg = Navigation::label(Screen::Registration);
-        const QString acm = Navigation::label(Screen::ActivateMobile);
+        const QString rg = Screens::label(Screen::Registration);
+        const QString acm = Screens::label(Screen::ActivateMobile);
         QVERIFY(!root.peek(rg) && !root.peek(acm));
         root.navigation().gotoScreen(Screen::ActivateMobile);
         QVERIFY(root.peek(rg));

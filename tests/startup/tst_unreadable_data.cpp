@@ -68,7 +68,7 @@ private slots:
         QVERIFY(alertMessage().contains(QStringLiteral("logged out")));
         QVERIFY(alertMessage().contains(QStringLiteral("Your downloaded files are kept")));
         QVERIFY(!alertMessage().contains(QStringLiteral("list of your downloads")));
-        QVERIFY(!root().isLoggedIn());
+        QVERIFY(!root().session().isLoggedIn());
         QCOMPARE(setAside(QStringLiteral("norvi.store")).size(), 1);
         // The notice stays over the home page that the start goes on to.
         QVERIFY(m_app->waitForHome());
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(alertMessage().contains(QStringLiteral("list of your downloads")));
         QVERIFY(alertMessage().contains(QStringLiteral("Your downloaded files are kept")));
         QVERIFY(!alertMessage().contains(QStringLiteral("logged out")));
-        QVERIFY(root().isLoggedIn());
+        QVERIFY(root().session().isLoggedIn());
         QCOMPARE(setAside(QStringLiteral("norviDB.db")).size(), 1);
 
         // The purchase comes back from the account's list; a whole file is

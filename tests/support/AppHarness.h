@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestEnv.h"
-#include "app/AppConfig.h"
+#include "core/AppConfig.h"
 #include "app/AppRoot.h"
 
 #include <QUrl>

@@ -319,18 +319,18 @@ private slots:
         QVERIFY(enterMusic());
         QCOMPARE(requestsTo(QStringLiteral("tamvor/index.xml")), 1);
         QCOMPARE(caption(), QStringLiteral("Page 1 of 11"));
-        QCOMPARE(root.activeTamvorTab, QStringLiteral("hotBox"));
+        QCOMPARE(root.catalogue().music().activeCategory(), QStringLiteral("hotBox"));
         QList<QList<int>> pages{tileIds(music().page(0))};
         QCOMPARE(pages.first(), range(1, 12));
         QVERIFY(!Elements::isVisible(music().page(0), QStringLiteral("PREV")));
 
         for (int page = 2; page <= 11; ++page) {
             clickPageButton(0, "NEXT");
-            QCOMPARE(root.hBCurrentPage, page);
+            QCOMPARE(root.catalogue().music().tabPosition(MusicCatalogue::tabs()[0]).currentPage, page);
             QCOMPARE(caption(), QStringLiteral("Page %1 of 11").arg(page));
             pages.append(tileIds(music().page(0)));
             QCOMPARE(pages.last(), range(page * 12 - 11, std::min(page * 12, 125)));
-            QCOMPARE(root.hBLastIndex, pages.last().last());
+            QCOMPARE(root.catalogue().music().tabPosition(MusicCatalogue::tabs()[0]).lastIndex, pages.last().last());
         }
         QVERIFY(!Elements::isVisible(music().page(0), QStringLiteral("NEXT")));
         QVERIFY(Elements::isVisible(music().page(0), QStringLiteral("PREV")));
@@ -342,7 +342,7 @@ private slots:
 
         for (int page = 10; page >= 1; --page) {
             clickPageButton(0, "PREV");
-            QCOMPARE(root.hBCurrentPage, page);
+            QCOMPARE(root.catalogue().music().tabPosition(MusicCatalogue::tabs()[0]).currentPage, page);
             QCOMPARE(caption(), QStringLiteral("Page %1 of 11").arg(page));
             QCOMPARE(tileIds(music().page(0)), pages[page - 1]);
         }
@@ -402,7 +402,7 @@ private slots:
 
         TamvorTabs *tabs = tabBar();
         click(tabs->findChild<QQuickItem *>(QStringLiteral("inbox")));
-        QCOMPARE(root.activeTamvorTab, QStringLiteral("inBox"));
+        QCOMPARE(root.catalogue().music().activeCategory(), QStringLiteral("inBox"));
         QCOMPARE(caption(), QStringLiteral("Page 1 of 9"));
         QCOMPARE(Elements::text(tabs, QStringLiteral("tabCaption")), QStringLiteral(" >>> Strictly Fresh <<<"));
         QCOMPARE(tabs->findChild<QQuickItem *>(QStringLiteral("positionBar"))->state(), QStringLiteral("2"));
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(Elements::text(tabs, QStringLiteral("tabCaption")), QStringLiteral(" >>> For YOU From US <<<"));
 
         click(tabs->findChild<QQuickItem *>(QStringLiteral("hotbox")));
-        QCOMPARE(root.activeTamvorTab, QStringLiteral("hotBox"));
+        QCOMPARE(root.catalogue().music().activeCategory(), QStringLiteral("hotBox"));
         QCOMPARE(caption(), QStringLiteral("Page 2 of 11"));
         QCOMPARE(Elements::text(tabs, QStringLiteral("tabCaption")), QStringLiteral(" >>> Trending Music Videos"));
         QCOMPARE(tileIds(music().page(0)), hotPage2);
@@ -552,14 +552,14 @@ private slots:
         m_app = std::make_unique<AppHarness>(m_service->base());
         QVERIFY(m_app->storeTestUserLogin(*m_service));
         AppRoot &root = launch();
-        QVERIFY(root.isLoggedIn());
+        QVERIFY(root.session().isLoggedIn());
         m_service->setFault(QStringLiteral("api/tamvor/index.xml"), QStringLiteral("status"), status);
         const Screen before = root.navigation().current();
         QSignalSpy started(&root, &AppRoot::startSequenceFinished);
         root.navigation().DoNavigateTo(QStringLiteral("music"));
         QVERIFY(QTest::qWaitFor([&] { return requestsTo(QStringLiteral("tamvor/index.xml")) == 1; }, 10000));
         QTRY_VERIFY_WITH_TIMEOUT(!root.overlays().isShown(Box::Busy), 10000);
-        QCOMPARE(!root.isLoggedIn(), loggedOut);
+        QCOMPARE(!root.session().isLoggedIn(), loggedOut);
         QCOMPARE(started.size() > 0, loggedOut);
         if (!loggedOut) {
             QCOMPARE(root.navigation().current(), before);
@@ -586,7 +586,7 @@ private slots:
         QFETCH(qreal, buttonsY);
         AppRoot &root = startApp(platform);
         // A desktop window 1100 wide holds four columns of music tiles.
-        if (root.isDesktop) {
+        if (root.session().isDesktop()) {
             root.scaling().setDisplaySize(QSize(1100, 800));
             root.scaling().Resize();
         }
@@ -600,7 +600,7 @@ private slots:
         QQuickItem *prev = Elements::find(music().page(0), QStringLiteral("PREV"));
         QCOMPARE(next->y(), buttonsY);
         QVERIFY(next->isVisible() && !prev->isVisible());
-        if (root.isDesktop) {
+        if (root.session().isDesktop()) {
             // At the right of the grid's room, as on the phone, inside the
             // window.
             const qreal reach = root.catalogue().gridWidth();

@@ -80,7 +80,7 @@ class BoxScrollingTest : public ServiceSuite
         // A download that finishes at start shows "Saving Movie" over the
         // display until its report is answered; the user waits for it too.
         QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 30000);
-        WindowInput::tap(window(), Elements::find(root().element(Navigation::label(root().navigation().current())),
+        WindowInput::tap(window(), Elements::find(root().element(Screens::label(root().navigation().current())),
                                                   QStringLiteral("myBtn")));
         QVERIFY(root().downloads().isDownloadBoxOpen());
     }
@@ -363,7 +363,7 @@ private slots:
         QVERIFY2(root().overlays().isShown(Box::PromptBox), "the service did not offer a renewal of product 11");
         const auto offer = ServiceAnswer::parse(m_service->post(
             QStringLiteral("api/zarnel/confirm_purchase/11/1.xml?api=1.1"),
-            {{"token", root().token.value_or(QString())}, {"version", "1.1.58"}, {"platform", "Android"}}).body);
+            {{"token", root().session().token().value_or(QString())}, {"version", "1.1.58"}, {"platform", "Android"}}).body);
         QVERIFY(offer && offer->isSuccess());
         QQuickItem *prompt = root().element(Box::PromptBox);
         QCOMPARE(Elements::text(prompt, QStringLiteral("title")), offer->caption());

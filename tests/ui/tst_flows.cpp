@@ -128,7 +128,7 @@ class FlowsTest : public ServiceSuite
         // A download that finishes at start shows "Saving Movie" over the
         // display until its report is answered; the user waits for it too.
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::Busy), 30000); }();
-        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        tap(Elements::find(app.element(Screens::label(app.navigation().current())), QStringLiteral("myBtn")));
         return app;
     }
     QRect onWindowRect(QQuickItem *scope, const QString &name)
@@ -192,9 +192,9 @@ class FlowsTest : public ServiceSuite
         QSignalSpy shown(&root().catalogue(), &Catalogue::listShown);
         tap(next);
         QVERIFY(shown.wait(15000));
-        QCOMPARE(root().page, 2);
+        QCOMPARE(root().screenState().page(), 2);
         if (root().navigation().current() == Screen::Thumbs)
-            QVERIFY(Elements::text(root().element(Navigation::label(Screen::Thumbs)), QStringLiteral("Caption"))
+            QVERIFY(Elements::text(root().element(Screens::label(Screen::Thumbs)), QStringLiteral("Caption"))
                         .startsWith(QStringLiteral("Page 2")));
     }
 
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(product.wait(15000));
         QCOMPARE(app.navigation().current(), Screen::Info);
 
-        QQuickItem *back = Elements::find(app.element(Navigation::label(Screen::Info)), QStringLiteral("BackBtn"));
+        QQuickItem *back = Elements::find(app.element(Screens::label(Screen::Info)), QStringLiteral("BackBtn"));
         QVERIFY(back && !back->childItems().isEmpty());
         tap(back->childItems().first());
         QCOMPARE(app.navigation().current(), list);
@@ -251,7 +251,7 @@ private slots:
     void theSearchBoxNeverSearchesForItsHint()
     {
         AppRoot &app = startApp(QSize(432, 768));
-        QQuickItem *strip = Elements::find(app.element(Navigation::label(app.navigation().current())),
+        QQuickItem *strip = Elements::find(app.element(Screens::label(app.navigation().current())),
                                            QStringLiteral("NavButtons"));
         QSignalSpy shown(&app.catalogue(), &Catalogue::listShown);
         tap(Elements::find(strip, QStringLiteral("boxBtn")));
@@ -265,7 +265,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 5000);
         QCOMPARE(box->text(), QString());
         // A section button while the field has the focus.
-        strip = Elements::find(app.element(Navigation::label(Screen::Thumbs)), QStringLiteral("NavButtons"));
+        strip = Elements::find(app.element(Screens::label(Screen::Thumbs)), QStringLiteral("NavButtons"));
         tap(Elements::find(strip, QStringLiteral("trailerBtn")));
         QVERIFY(shown.wait(15000));
         QCOMPARE(box->text(), SearchBox::hint);
@@ -273,7 +273,7 @@ private slots:
         type(QStringLiteral("abc"));
         QTest::keyClick(window(), Qt::Key_Return);
         QCOMPARE(box->text(), SearchBox::hint);
-        QVERIFY(!app.searchNow);
+        QVERIFY(!app.screenState().searchNow());
         QVERIFY(!app.overlays().isShown(Box::Busy));
 
         // Into the field again: the hint goes, the typed keyword is searched.
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("Harbour"));
         QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(shown.wait(15000));
-        QVERIFY(app.searchNow);
+        QVERIFY(app.screenState().searchNow());
         QCOMPARE(app.catalogue().searchkeyword, QStringLiteral("Harbour"));
         grab(QStringLiteral("search-results"));
     }
@@ -356,7 +356,7 @@ private slots:
         QVERIFY(!app.overlays().isShown(Box::AlertBox));
 
         // Into the box with the section button.
-        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("myBtn")));
+        tap(Elements::find(app.element(Screens::label(app.navigation().current())), QStringLiteral("myBtn")));
         QVERIFY(app.downloads().isDownloadBoxOpen());
         QVERIFY(running->engine().isDownloading);
         // Every artwork is there before the frame is judged.
@@ -756,7 +756,7 @@ private slots:
         QFETCH(QString, platform);
         AppRoot &app = startApp(size, platform);
         const auto strip = [&] {
-            return Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("NavButtons"));
+            return Elements::find(app.element(Screens::label(app.navigation().current())), QStringLiteral("NavButtons"));
         };
         QSignalSpy shown(&app.catalogue(), &Catalogue::listShown);
         tap(Elements::find(strip(), QStringLiteral("boxBtn")));
@@ -785,7 +785,7 @@ private slots:
 
         // The bar and the list's title name the section alike, in the
         // strip's words.
-        QQuickItem *screen = app.element(Navigation::label(app.navigation().current()));
+        QQuickItem *screen = app.element(Screens::label(app.navigation().current()));
         // (The desktop layout shows no bar.)
         QQuickItem *captions = Elements::find(screen, QStringLiteral("navTextMobileHover"));
         if (captions->isVisible()) {
@@ -805,7 +805,7 @@ private slots:
         QVERIFY(product.wait(15000));
         QCOMPARE(app.navigation().navigatorLook(), 2);
         checkNoInternalNamesShown();
-        QQuickItem *back = Elements::find(app.element(Navigation::label(Screen::Info)), QStringLiteral("BackBtn"));
+        QQuickItem *back = Elements::find(app.element(Screens::label(Screen::Info)), QStringLiteral("BackBtn"));
         QVERIFY(insideWindow(back->childItems().first()));
         tap(back->childItems().first());
         QCOMPARE(app.navigation().navigatorLook(), 2);
@@ -838,7 +838,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return gridAtRest(); }, 15000));
         // The section strip: nothing there changes by itself (pictures may
         // still be arriving in the grid), and an overlay left up darkens it.
-        QQuickItem *strip = Elements::find(app.element(Navigation::label(app.navigation().current())),
+        QQuickItem *strip = Elements::find(app.element(Screens::label(app.navigation().current())),
                                            QStringLiteral("NavButtons"));
         const QRect still = onWindow(strip).toRect() & QRect(QPoint(0, 0), window()->size());
         const QImage before = grab(QStringLiteral("box-before")).copy(still);
@@ -897,7 +897,7 @@ private slots:
         }
         // Taps reach the screen again: the section strip works.
         QSignalSpy listed(&app.catalogue(), &Catalogue::listShown);
-        tap(Elements::find(app.element(Navigation::label(app.navigation().current())), QStringLiteral("boxBtn")));
+        tap(Elements::find(app.element(Screens::label(app.navigation().current())), QStringLiteral("boxBtn")));
         QVERIFY(listed.wait(15000));
     }
 };

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("Movies"));
         key(Qt::Key_Space);
         QVERIFY(lists.wait(15000));
-        QCOMPARE(app.module, QStringLiteral("movies"));
+        QCOMPARE(app.screenState().module(), QStringLiteral("movies"));
         QCOMPARE(requestsTo(QStringLiteral("zarnel")), 1);
 
         // A tile: Tab to the grid, Right to the next tile, Return opens it.
@@ -209,7 +209,7 @@ private slots:
         // Escape closes the player, and then the advert after it.
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!app.player().videoPlayer() || player->isClosed(), 10000);
-        QTRY_VERIFY(!app.isPlayback);
+        QTRY_VERIFY(!app.screenState().isPlayback());
         QVERIFY(app.overlays().isShown(Box::AdvertFullscreen));
         key(Qt::Key_Escape);
         QVERIFY(!app.overlays().isShown(Box::AdvertFullscreen));
@@ -222,7 +222,7 @@ private slots:
         // Settings -> Log out: Return never logs out; Tab to Yes and Space.
         QVERIFY(tabToName(QStringLiteral("Settings")));
         key(Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(Elements::isVisible(app.element(Navigation::label(app.navigation().current())),
+        QTRY_VERIFY_WITH_TIMEOUT(Elements::isVisible(app.element(Screens::label(app.navigation().current())),
                                                      QStringLiteral("Settings_257")),
                                  15000);
         QVERIFY(tabToName(QStringLiteral("Log out")));
@@ -289,7 +289,7 @@ private slots:
             return;
         key(Qt::Key_Space);
         QVERIFY(lists.wait(15000));
-        QCOMPARE(app.page, 2);
+        QCOMPARE(app.screenState().page(), 2);
     }
 
     // A box opened from the keyboard takes the focus and gives it back when
@@ -329,6 +329,60 @@ private slots:
         key(Qt::Key_Space);
         QVERIFY(!app.overlays().isShown(Box::PromptBox));
         QCOMPARE(focused(), exit);
+    }
+
+    // The gender pair is one stop of the route, as a radio group is: Tab
+    // reaches the chosen one (the first while none is), the arrows move
+    // between the two and choose, and the next Tab leaves the pair.
+    void theGenderPairIsOneStopWithArrowsBetweenItsChoices()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base(), QStringLiteral("Desktop"));
+        QVERIFY(m_app->startOnWindow(QSize(1280, 800)));
+        AppRoot &app = root();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::Busy), 30000);
+        app.overlays().ShowUpdateProfileModal();
+        QQuickItem *modal = app.peek(Box::UpdateProfileModal);
+        QVERIFY(modal && modal->isVisible());
+        QQuickItem *gender = Elements::find(modal, QStringLiteral("gender"));
+        QVERIFY(gender);
+        // One lap of the box's route: the stops that lie in the pair.
+        const auto lap = [&] {
+            QStringList inThePair;
+            key(Qt::Key_Tab);
+            QQuickItem *start = focused();
+            for (int i = 0; i < 40; ++i) {
+                if (gender->isAncestorOf(focused()))
+                    inThePair << focusedName();
+                key(Qt::Key_Tab);
+                if (focused() == start)
+                    break;
+            }
+            return inThePair;
+        };
+        QCOMPARE(lap(), QStringList{QStringLiteral("Male")});
+        QVERIFY(tabToName(QStringLiteral("Male")));
+        const auto checked = [&] {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(focused());
+            return node && node->role() == QAccessible::RadioButton && node->state().checked;
+        };
+        key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("Female"));
+        QVERIFY(checked());
+        QCOMPARE(gender->state(), QStringLiteral("female"));
+        key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("Male"));
+        QVERIFY(checked());
+        key(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("Female"));
+        QCOMPARE(gender->state(), QStringLiteral("female"));
+        // Tab leaves the pair; Shift+Tab comes back to the chosen one.
+        key(Qt::Key_Tab);
+        QVERIFY(!gender->isAncestorOf(focused()));
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), QStringLiteral("Female"));
+        QCOMPARE(lap(), QStringList{QStringLiteral("Female")});
+        QVERIFY(tabToName(QStringLiteral("Female")));
+        checkRingDrawn(QStringLiteral("gender-chosen"));
     }
 };
 

@@ -78,7 +78,7 @@ class PlainTextTest : public ServiceSuite
     Listener m_listener;
 
     QQuickWindow *window() { return root().window(); }
-    QQuickItem *screen() { return root().element(Navigation::label(root().navigation().current())); }
+    QQuickItem *screen() { return root().element(Screens::label(root().navigation().current())); }
 
     // Markup a hostile or careless service could send: a picture and a link
     // that name the listener, a style and an entity.
@@ -316,7 +316,7 @@ private slots:
                 QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
                 tap(tiles[0]);
                 QVERIFY(came(product));
-                QQuickItem *page = root().element(Navigation::label(Screen::Info));
+                QQuickItem *page = root().element(Screens::label(Screen::Info));
                 shownAsTyped(Elements::find(page, QStringLiteral("Title")), markup(QStringLiteral("title1")));
                 shownAsTyped(Elements::find(page, QStringLiteral("Synopsis")), markup(QStringLiteral("synopsis1")));
             }
@@ -327,7 +327,7 @@ private slots:
             QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
             tap(Elements::findAll<TileBox>(root().catalogue().grid(Screen::Thumbs)->container()).value(0));
             QVERIFY(came(product));
-            tap(Elements::find(root().element(Navigation::label(Screen::Info)), QStringLiteral("rent")));
+            tap(Elements::find(root().element(Screens::label(Screen::Info)), QStringLiteral("rent")));
             QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::PromptBoxNew), 15000);
             QQuickItem *prompt = root().element(Box::PromptBoxNew);
             shownAsTyped(Elements::find(prompt, QStringLiteral("title")), QString());

@@ -136,34 +136,12 @@ class ReadableTypeTest : public ServiceSuite
         return QColor::fromRgbF(mix(colour.redF(), under.redF()), mix(colour.greenF(), under.greenF()),
                                 mix(colour.blueF(), under.blueF()));
     }
-    // How tall the ink of the text's tallest line is: the longest band of
-    // pixel rows with pixels that differ clearly from the backdrop (a
-    // neighbour's descender may reach into the top of the area).
-    static int tallestLineInk(const QImage &frame, const QRect &area, const QColor &under)
-    {
-        const auto inked = [&](int y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor c = frame.pixelColor(x, y);
-                if (std::abs(c.red() - under.red()) + std::abs(c.green() - under.green())
-                        + std::abs(c.blue() - under.blue()) > 120)
-                    return true;
-            }
-            return false;
-        };
-        int tallest = 0, band = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            band = inked(y) ? band + 1 : 0;
-            tallest = std::max(tallest, band);
-        }
-        return tallest;
-    }
-
     // Judges the texts of scope (the screen shown now, or the box over it)
     // in the frame; name keeps its PNG.
     void judgeFrame(const QString &name, QQuickItem *scope = nullptr)
     {
         if (!scope)
-            scope = root().element(Navigation::label(root().navigation().current()));
+            scope = root().element(Screens::label(root().navigation().current()));
         QVERIFY(scope);
         QTest::qWait(50);
         const QImage frame = ScreenChecks::keptFrame(window(), QStringLiteral("type-") + name);
@@ -200,7 +178,7 @@ class ReadableTypeTest : public ServiceSuite
             const QString text = shown.text->property("text").toString();
             if (!text.contains(QRegularExpression(QStringLiteral("[A-Z0-9]"))))
                 continue;
-            const int ink = tallestLineInk(frame, shown.area, under);
+            const int ink = ScreenChecks::tallestLineInk(frame, shown.area, under);
             QVERIFY2(ink >= capHeight - 1,
                      qPrintable(where + QStringLiteral(" ink %1 px, a %2 px font's capitals %3 px")
                                            .arg(ink).arg(floor).arg(capHeight, 0, 'f', 1)));
@@ -211,7 +189,7 @@ class ReadableTypeTest : public ServiceSuite
 
     void waitForList()
     {
-        QVERIFY(ScreenChecks::picturesShown(window(), root().element(Navigation::label(root().navigation().current()))));
+        QVERIFY(ScreenChecks::picturesShown(window(), root().element(Screens::label(root().navigation().current()))));
     }
     void navigate(const QString &key)
     {
@@ -261,7 +239,7 @@ private slots:
 
         app.navigation().DoNavigateTo(QStringLiteral("music"));
         QTRY_VERIFY_WITH_TIMEOUT(app.navigation().current() == Screen::Thumbs && !app.overlays().isShown(Box::Busy)
-                                     && Elements::isVisible(app.element(Navigation::label(Screen::Thumbs)),
+                                     && Elements::isVisible(app.element(Screens::label(Screen::Thumbs)),
                                                             QStringLiteral("TamvorTab")), 15000);
         waitForList();
         judgeFrame(tag + QStringLiteral("music"));

@@ -62,7 +62,7 @@ class ScreenReaderTest : public ServiceSuite
         m_service->setFault(QStringLiteral("media/gen-500000"), QStringLiteral("drip"), QStringLiteral("40000"));
     }
 
-    QQuickItem *shownScreen() { return root().element(Navigation::label(root().navigation().current())); }
+    QQuickItem *shownScreen() { return root().element(Screens::label(root().navigation().current())); }
 
     bool waitForList(const std::function<void()> &go)
     {
@@ -88,7 +88,7 @@ class ScreenReaderTest : public ServiceSuite
             app.catalogue().returnedPage = QStringLiteral("movies");
             app.catalogue().searchkeyword = QStringLiteral("Harbour");
             QVERIFY(waitForList([&] { app.catalogue().startSearch(); }));
-            QVERIFY(app.searchNow);
+            QVERIFY(app.screenState().searchNow());
         } else if (screen == QLatin1String("details") || screen == QLatin1String("purchase")) {
             QSignalSpy shown(&app.catalogue(), &Catalogue::productShown);
             // A movie the box does not hold: its offers show.

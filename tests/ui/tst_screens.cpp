@@ -30,7 +30,7 @@ class ScreensTest : public ServiceSuite
         return frame;
     }
     bool picturesShown(QQuickItem *scope) { return ScreenChecks::picturesShown(m_app->root().window(), scope); }
-    QQuickItem *shownScreen() { return m_app->root().element(Navigation::label(m_app->root().navigation().current())); }
+    QQuickItem *shownScreen() { return m_app->root().element(Screens::label(m_app->root().navigation().current())); }
 
     // How many distinct colours a frame has: a blank or broken screen has few.
     static int colours(const QImage &frame)
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(desktop.waitForHome());
         QCOMPARE(root.navigation().current(), Screen::Thumbs);
         QCOMPARE(root.scaling().SW, 1280);
-        QVERIFY(picturesShown(root.element(Navigation::label(Screen::Thumbs))));
+        QVERIFY(picturesShown(root.element(Screens::label(Screen::Thumbs))));
         QImage frame = root.window()->grabWindow();
         const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
         if (!dir.isEmpty())

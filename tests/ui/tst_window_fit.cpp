@@ -82,7 +82,7 @@ class WindowFitTest : public ServiceSuite
 
     QQuickItem *sectionButton(const char *name)
     {
-        QQuickItem *strip = Elements::find(app().element(Navigation::label(app().navigation().current())),
+        QQuickItem *strip = Elements::find(app().element(Screens::label(app().navigation().current())),
                                            QStringLiteral("NavButtons"));
         return Elements::find(strip, QString::fromLatin1(name));
     }
@@ -133,7 +133,7 @@ class WindowFitTest : public ServiceSuite
             for (QChar c : QStringLiteral("Harbour"))
                 QTest::keyClick(window(), c.toLatin1());
             QTest::keyClick(window(), Qt::Key_Return);
-            return shown.wait(15000) && app().searchNow;
+            return shown.wait(15000) && app().screenState().searchNow();
         }
         if (screen == QLatin1String("details")) {
             if (!showList())
@@ -283,7 +283,7 @@ class WindowFitTest : public ServiceSuite
     // its related tiles moves, it never opens the tile.
     void checkDetailsEnd(const QString &cell)
     {
-        QQuickItem *info = app().element(Navigation::label(Screen::Info));
+        QQuickItem *info = app().element(Screens::label(Screen::Info));
         QQuickItem *page = Elements::find(info, QStringLiteral("DetailsScroller"));
         QVERIFY(page);
         auto *related = Elements::find<ScrollUI>(Elements::find(info, QStringLiteral("Info_131")), QStringLiteral("ScrollUI"));
