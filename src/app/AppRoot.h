@@ -122,6 +122,7 @@ private:
     void createScene();
     void wireOverlays();
     void wireSessionAndReactions();
+    void wireSocial();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();
     void handScalingItsScene();
