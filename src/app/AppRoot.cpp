@@ -15,6 +15,7 @@
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
+#include "account/AccountSettings.h"
 #include "account/Registration.h"
 #include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
@@ -63,13 +64,14 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*this);
-    m_social = std::make_unique<Social>(*this);
+    m_social = std::make_unique<Social>(*m_ground, *m_catalogue, *m_home, *m_player, *m_account, this);
     // The purchases, made with the catalogue, ask the downloads made after it.
     m_catalogue->purchases().handDownloads(*m_downloads);
     wireSocial();
     m_afterHome = std::make_unique<AfterHomeStep>(this);
     connect(m_home.get(), &HomeFeed::handled, m_afterHome.get(), &AfterHomeStep::homeHandled);
     wireOverlays();
+    wireDownloadsOutward();
     wireSessionAndReactions();
     handScalingItsScene();
     m_service->setMalformedAnswerHook([this] {
@@ -146,6 +148,13 @@ void AppRoot::wireOverlays()
     connect(overlays, &Overlays::promptClosed, navigation, &Navigation::resetBackButtonClick);
     overlays->setWaitBelongsToScreen([navigation] { return navigation->current() != Screen::Start; });
     overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
+}
+
+// The downloads' own setting on the settings page.
+void AppRoot::wireDownloadsOutward()
+{
+    m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
+                                                [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
 }
 
 AppRoot::~AppRoot()

@@ -121,6 +121,7 @@ private:
     void runAfterHome();
     void createScene();
     void wireOverlays();
+    void wireDownloadsOutward();
     void wireSessionAndReactions();
     void wireSocial();
     ClientIdentity clientIdentity() const;
