@@ -119,6 +119,7 @@ private:
     void wireOverlays();
     void wireDownloadsOutward();
     void wireSessionAndReactions();
+    void wireCatalogue();
     void wireSocial();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();
