@@ -123,6 +123,7 @@ private:
     void wireOverlays();
     void wireDownloadsOutward();
     void wireSessionAndReactions();
+    void wireCatalogue();
     void wireSocial();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();
