@@ -11,6 +11,7 @@
 #include "core/Overlays.h"
 #include "core/Scaling.h"
 #include "StartupTrace.h"
+#include "AfterHomeStep.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
@@ -57,7 +58,7 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
                                                m_pictureNetwork, m_mediaNetwork, *m_scene, *m_overlays,
                                                *m_scaling, *m_session, *m_screenState, *m_navigation,
                                                *m_reactions});
-    m_catalogue = std::make_unique<Catalogue>(*this);
+    m_catalogue = std::make_unique<Catalogue>(*m_ground, this);
     m_downloads = std::make_unique<Downloads>(*this);
     m_home = std::make_unique<HomeFeed>(*m_ground, *m_catalogue, *m_downloads, this);
     m_player = std::make_unique<Player>(*this);
@@ -67,7 +68,10 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_social = std::make_unique<Social>(*m_ground, *m_catalogue, *m_home, *m_player, *m_account, this);
     // The purchases, made with the catalogue, ask the downloads made after it.
     m_catalogue->purchases().handDownloads(*m_downloads);
+    wireCatalogue();
     wireSocial();
+    m_afterHome = std::make_unique<AfterHomeStep>(this);
+    connect(m_home.get(), &HomeFeed::handled, m_afterHome.get(), &AfterHomeStep::homeHandled);
     wireOverlays();
     wireDownloadsOutward();
     wireSessionAndReactions();
@@ -88,6 +92,19 @@ void AppRoot::wireSessionAndReactions()
     connect(m_reactions.get(), &ServiceReactions::sessionRefused, this, [this] { m_account->endSession(); });
     connect(m_reactions.get(), &ServiceReactions::purchaseOutcomeUnknown, this,
             [this] { m_home->refreshAccountPurchases(); });
+}
+
+// The catalogue is built first: what it asks of the features built after it
+// is handed over here, what it tells them is connected here.
+void AppRoot::wireCatalogue()
+{
+    m_catalogue->handSiblings(*m_downloads);
+    connect(m_catalogue.get(), &Catalogue::videoRequested, m_player.get(), &Player::PlayVideo);
+    // A login or logout, or a purchase granted from the page (or found among
+    // the account's purchases after an unknown outcome), shows or takes away
+    // "In My Box" at once.
+    connect(m_account.get(), &Account::accountChanged, m_catalogue.get(), &Catalogue::refreshBoxState);
+    connect(m_downloads.get(), &Downloads::moviesAdded, m_catalogue.get(), &Catalogue::refreshBoxState);
 }
 
 // What the other features tell the social feature.
@@ -325,38 +342,49 @@ void AppRoot::runStartSequence()
     m_screenState->setShowing(false);
     m_screenState->setPlayback(false);
 
-    // 17: init.
+    // 17-19: init and the home request. The home is asked for as soon as the
+    // token is known, so that its round trip overlaps the database's opening
+    // (a first launch makes the file) and the box's fill, which are both done
+    // before any answer is handled. What the home does not need waits until
+    // it is on screen (AfterHomeStep).
     const QString storedToken = m_store->text(StoreKey::token);
     m_session->setToken(m_store->contains(StoreKey::token) && !storedToken.isEmpty() ? std::optional(storedToken)
                                                                                       : std::nullopt);
+    m_navigation->gotoScreen(Screen::Start);
+    m_home->DoRefreshHomeView();
+    StartupTrace::mark("home asked");
     m_downloads->openDatabase();
     StartupTrace::mark("database open");
-    m_account->getCountryList();
-    m_social->startSocialMediaPlugin();
-    m_social->StartPushNotificationService();
-    m_downloads->CreateTamvorVideoTable();
-    StartupTrace::mark("countries, social, table");
     m_downloads->RefreshDownloadBox();
     StartupTrace::mark("downloads box filled");
+    m_social->startSocialMediaPlugin();
+    // Push sets itself up once the home is on screen.
+    m_social->StartPushNotificationService();
+    m_afterHome->arm(m_window.get(), [this] { runAfterHome(); });
 
     // 18: the partner logo.
     Elements::setVisible(element(Screens::label(Screen::Start)), QStringLiteral("ozkLogo"),
                          m_session->branding() == QLatin1String("ozk") && !m_session->isDesktop());
 
-    // 19: stay on the Start screen and ask for the home feed.
-    m_navigation->gotoScreen(Screen::Start);
-    m_home->DoRefreshHomeView();
     // Nearly every start ends on the home's screen: it is built while the
-    // home answer is on its way (once the request is out, on the next turn
-    // of the event loop).
+    // home answer is on its way (on the next turn of the event loop).
     QTimer::singleShot(0, this, [this] { element(Screens::label(Screen::View)); });
-    StartupTrace::mark("home asked");
     if (m_window)
         m_scaling->setDisplaySize(m_window->size());
     m_scaling->Resize();
     tellOfResetData(storeReset, m_downloads->database().takeReset());
     StartupTrace::mark("start sequence done");
     emit startSequenceFinished();
+}
+
+// The start sequence's step that the home does not show: the country list,
+// which a first launch fetches and stores (a form that needs it reads the
+// table, or the service's list when asked). The music table is made with the
+// others when the database opens.
+void AppRoot::runAfterHome()
+{
+    m_account->getCountryList();
+    StartupTrace::mark("after home: country list");
 }
 
 // A file that could not be read was set aside and a new one made; without a

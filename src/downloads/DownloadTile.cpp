@@ -428,7 +428,7 @@ void DownloadTile::attach(QQuickItem *item)
     if (!item)
         return;
     item->setParent(this);
-    PhotoCacher::show(m_root, item, url, artwork, w, h);
+    PhotoCacher::show(m_root.ground(), item, url, artwork, w, h);
     showWatched();
     m_look.attach(item);
 }

@@ -92,12 +92,6 @@ void Downloads::setDownloadOnWifiOnly(bool on)
     m_gate.setWifiOnly(on);
 }
 
-void Downloads::CreateTamvorVideoTable()
-{
-    if (m_database)
-        m_database->CreateTamvorVideoTable();
-}
-
 // --- the box ------------------------------------------------------------------
 
 DownloadsBox::TileFactory Downloads::movieTiles()

@@ -29,7 +29,6 @@ public:
 
     // Opens the database file and creates the download and country tables.
     void openDatabase();
-    void CreateTamvorVideoTable();
     Database &database() { return *m_database; }
     bool hasDatabase() const { return m_database && m_database->isOpen(); }
     // Where the user stopped each title, for the tiles' watched bars; handed
