@@ -21,6 +21,7 @@
 #include "api/ServiceClient.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PurchaseCalls.h"
+#include "downloads/DownloadNotices.h"
 #include "downloads/Downloads.h"
 #include "player/Player.h"
 #include "purchase/PurchasePrompt.h"
@@ -164,11 +165,25 @@ void AppRoot::wireOverlays()
     overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
 }
 
-// The downloads' own setting on the settings page.
+// The downloads' own setting on the settings page, and the system notices
+// of downloads that end out of the user's sight.
 void AppRoot::wireDownloadsOutward()
 {
     m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
                                                 [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
+    auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle,
+                                        [this] { return m_downloads->isDownloadBoxOpen(); }, this);
+    connect(m_downloads.get(), &Downloads::downloadEnded, notices, &DownloadNotices::tell);
+    connect(notices, &DownloadNotices::opened, this, [this](DownloadsBox::List list, const QString &key) {
+        if (m_window) {
+            m_window->show();
+            m_window->raise();
+            m_window->requestActivate();
+        }
+        // The player gives the box back itself when it closes.
+        if (!m_screenState->isPlayback())
+            m_downloads->openOnTile(list, key);
+    });
 }
 
 AppRoot::~AppRoot()
