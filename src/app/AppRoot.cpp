@@ -55,15 +55,16 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
                                                *m_scaling, *m_session, *m_screenState, *m_navigation,
                                                *m_reactions});
     m_catalogue = std::make_unique<Catalogue>(*this);
-    m_downloads = std::make_unique<Downloads>(*this);
+    m_downloads = std::make_unique<Downloads>(*m_ground, this);
     m_home = std::make_unique<HomeFeed>(*m_ground, *m_catalogue, *m_downloads, this);
-    m_player = std::make_unique<Player>(*this);
+    m_player = std::make_unique<Player>(*m_ground, *m_downloads, this);
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*this);
     m_social = std::make_unique<Social>(*this);
     wireOverlays();
     wireSessionAndReactions();
+    wireDownloads();
     handScalingItsScene();
     m_service->setMalformedAnswerHook([this] {
         m_overlays->DoneBusy();
@@ -81,6 +82,14 @@ void AppRoot::wireSessionAndReactions()
     connect(m_reactions.get(), &ServiceReactions::sessionRefused, this, [this] { m_account->endSession(); });
     connect(m_reactions.get(), &ServiceReactions::purchaseOutcomeUnknown, this,
             [this] { m_home->refreshAccountPurchases(); });
+}
+
+// The player is built after the downloads: a tile's play tap reaches it as
+// the downloads' signal.
+void AppRoot::wireDownloads()
+{
+    connect(m_downloads.get(), &Downloads::playRequested, m_player.get(), &Player::PlayVideo);
+    connect(m_downloads.get(), &Downloads::playOnlineRequested, m_player.get(), &Player::PlayVideoOnline);
 }
 
 ScreenNavigator &AppRoot::navigator()
