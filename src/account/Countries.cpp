@@ -183,12 +183,15 @@ void Countries::openPanel()
         list->reDraw(list->height());
     view->setVisible(true);
     m_root.overlays().raise(view);
+    m_root.overlays().takeFocus(view);
 }
 
 void Countries::hidePicker()
 {
-    if (QQuickItem *view = picker())
+    if (QQuickItem *view = picker(); view && view->isVisible()) {
         view->setVisible(false);
+        m_root.overlays().giveFocusBack(view);
+    }
 }
 
 bool Countries::isPickerOpen() const

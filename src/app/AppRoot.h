@@ -118,6 +118,7 @@ private:
     void createScene();
     void wireOverlays();
     void wireSessionAndReactions();
+    void wireSocial();
     void wireDownloads();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();

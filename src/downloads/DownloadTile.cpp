@@ -4,6 +4,7 @@
 
 #include "Downloads.h"
 #include "api/AnswerLimits.h"
+#include "core/Accessibility.h"
 #include "core/AppConfig.h"
 #include "core/Elements.h"
 #include "core/Ground.h"
@@ -283,6 +284,7 @@ void DownloadTile::SaveVideo(qint64 bytes)
     markDownloading();
     showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
     markComplete(bytes);
+    Accessibility::announce(m_ground.scene.rootItem(), title + QStringLiteral(" has downloaded"));
     m_engine.totalBytesLoaded = 0;
     // App-wide, even while other tiles still download.
     m_ground.platform.lifecycle->setKeepAwake(false);
