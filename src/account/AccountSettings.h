@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingSwitch.h"
+
 #include <QObject>
 #include <QString>
 
@@ -21,6 +23,8 @@ public:
 
     void ShowSettings();
     QQuickItem *page() const { return m_page; }
+    // The page's "Download on Wi-Fi only" switch, bound by the app.
+    SettingSwitch &wifiOnlySwitch() { return m_wifiOnly; }
     // Shows the list screen with the title and caption and the one page made
     // from layout in its list; returns the page.
     QQuickItem *showPageInList(const QString &title, const QString &caption, const QString &layout);
@@ -48,4 +52,5 @@ private:
 
     AppRoot &m_root;
     QQuickItem *m_page = nullptr;
+    SettingSwitch m_wifiOnly;
 };

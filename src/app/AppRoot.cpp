@@ -14,6 +14,7 @@
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
+#include "account/AccountSettings.h"
 #include "account/Registration.h"
 #include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
@@ -67,6 +68,7 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_catalogue->purchases().handDownloads(*m_downloads);
     wireSocial();
     wireOverlays();
+    wireDownloadsOutward();
     wireSessionAndReactions();
     wireDownloads();
     handScalingItsScene();
@@ -152,6 +154,13 @@ void AppRoot::wireOverlays()
     connect(overlays, &Overlays::promptClosed, navigation, &Navigation::resetBackButtonClick);
     overlays->setWaitBelongsToScreen([navigation] { return navigation->current() != Screen::Start; });
     overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
+}
+
+// The downloads' own setting on the settings page.
+void AppRoot::wireDownloadsOutward()
+{
+    m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
+                                                [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
 }
 
 AppRoot::~AppRoot()

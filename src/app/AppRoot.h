@@ -117,6 +117,7 @@ private:
     void tellOfResetData(bool storeReset, bool databaseReset);
     void createScene();
     void wireOverlays();
+    void wireDownloadsOutward();
     void wireSessionAndReactions();
     void wireSocial();
     void wireDownloads();

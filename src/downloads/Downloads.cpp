@@ -22,11 +22,16 @@
 #include <QSet>
 #include <QUrl>
 
+namespace {
+const QString wifiOnlySetting = QStringLiteral("download_on_wifi_only");
+}
+
 Downloads::Downloads(const Ground &ground, QObject *parent)
     : QObject(parent)
     , m_ground(ground)
     , m_box(ground, this)
     , m_room(*ground.platform.volume, [&ground] { return ground.config.dataDir; }, this)
+    , m_gate(*ground.platform.link, this)
 {
     m_storageLine.setInterval(StorageRoom::WATCH_INTERVAL_MS);
     connect(&m_storageLine, &QTimer::timeout, this, [this] {
@@ -82,6 +87,14 @@ void Downloads::openDatabase()
     }
     m_database->DatabaseConnection();
     m_database->createAppTables(currentUserId());
+    m_gate.setWifiOnly(m_database->deviceSetting(wifiOnlySetting) == QLatin1String("1"));
+}
+
+void Downloads::setDownloadOnWifiOnly(bool on)
+{
+    if (m_database)
+        m_database->setDeviceSetting(wifiOnlySetting, on ? QStringLiteral("1") : QStringLiteral("0"));
+    m_gate.setWifiOnly(on);
 }
 
 void Downloads::CreateTamvorVideoTable()
