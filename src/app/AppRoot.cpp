@@ -63,7 +63,7 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*this);
-    m_social = std::make_unique<Social>(*this);
+    m_social = std::make_unique<Social>(*m_ground, *m_catalogue, *m_home, *m_player, *m_account, this);
     // The purchases, made with the catalogue, ask the downloads made after it.
     m_catalogue->purchases().handDownloads(*m_downloads);
     wireSocial();
