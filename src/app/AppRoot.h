@@ -119,6 +119,7 @@ private:
     void wireOverlays();
     void wireDownloadsOutward();
     void wireSessionAndReactions();
+    void wireCatalogue();
     void wireSocial();
     void wireDownloads();
     ClientIdentity clientIdentity() const;

@@ -429,12 +429,7 @@ void DownloadTile::attach(QQuickItem *item)
     if (!item)
         return;
     item->setParent(this);
-    auto *picture = new PhotoCacher(item, &m_ground.pictureNetwork, m_ground.config.dataDir);
-    picture->url = url;
-    picture->image = artwork;
-    picture->w = w;
-    picture->h = h;
-    picture->start();
+    PhotoCacher::show(m_ground, item, url, artwork, w, h);
     showWatched();
     m_look.attach(item);
 }
