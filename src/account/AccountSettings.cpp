@@ -171,7 +171,7 @@ void AccountSettings::updateUserProfile()
     profile.password = FormAccess::value(modal, QStringLiteral("password"));
     profile.confirmPassword = FormAccess::value(modal, QStringLiteral("confirmpassword"));
     if (const QString problem = FormChecks::profile(profile); !problem.isEmpty()) {
-        m_root.overlays().ShowAlert(profileTitle, problem);
+        FormAccess::refuse(m_root.overlays(), modal, profileTitle, problem);
         return;
     }
     m_root.overlays().GetBusy(Texts::processing);

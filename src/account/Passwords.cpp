@@ -108,7 +108,7 @@ void Passwords::submitRecovery()
     const QString password = FormAccess::value(item, QStringLiteral("NewPassword"));
     const QString confirm = FormAccess::value(item, QStringLiteral("ConfirmPassword"));
     if (const QString problem = FormChecks::recovery(mobile, password, confirm); !problem.isEmpty()) {
-        m_root.overlays().ShowAlert(forgotTitle, problem);
+        FormAccess::refuse(m_root.overlays(), item, forgotTitle, problem);
         return;
     }
     ForgotPassword(password, mobile);
@@ -188,7 +188,7 @@ void Passwords::submitChange()
     const QString password = FormAccess::value(item, QStringLiteral("newPassword"));
     const QString confirm = FormAccess::value(item, QStringLiteral("confirmPassword"));
     if (const QString problem = FormChecks::passwordChange(current, password, confirm); !problem.isEmpty()) {
-        m_root.overlays().ShowAlert(changeTitle, problem);
+        FormAccess::refuse(m_root.overlays(), item, changeTitle, problem);
         return;
     }
     ResetPassword(current, password);

@@ -183,7 +183,7 @@ void Registration::submitMobile()
     Countries &countries = m_root.account().countries();
     if (const QString problem = FormChecks::mobileNumber(mobile, countries.callingcode, countries.selectedCountryID);
         !problem.isEmpty()) {
-        alert(problem);
+        FormAccess::refuse(m_root.overlays(), form(mobileNumberForm), registrationTitle, problem);
         return;
     }
     const QString countryId = countries.selectedCountryID;
@@ -290,7 +290,7 @@ void Registration::updateMobile()
 {
     const QString number = FormAccess::value(form(changeNumberForm), mobileBox);
     if (const QString problem = FormChecks::changedNumber(number); !problem.isEmpty()) {
-        m_root.overlays().ShowAlert(verificationTitle, problem);
+        FormAccess::refuse(m_root.overlays(), form(changeNumberForm), verificationTitle, problem);
         return;
     }
     changeMobileNumber(number);
@@ -378,7 +378,7 @@ void Registration::processBioData()
         profile.confirmPassword = FormAccess::value(item, QStringLiteral("confirmpassword"));
     }
     if (const QString problem = FormChecks::profile(profile); !problem.isEmpty()) {
-        alert(problem);
+        FormAccess::refuse(m_root.overlays(), item, registrationTitle, problem);
         return;
     }
     FormBody body;
