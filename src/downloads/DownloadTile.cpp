@@ -70,6 +70,8 @@ DownloadTile::DownloadTile(const Ground &ground, Downloads &downloads, const Dat
     connect(&m_engine, &DownloadEngine::reconnecting, this, &DownloadTile::onReconnecting);
     connect(&m_engine, &DownloadEngine::failed, this, &DownloadTile::StatusIO);
     connect(&m_engine, &DownloadEngine::completed, this, &DownloadTile::SaveVideo);
+    connect(&m_engine, &DownloadEngine::completed, this, [this] { m_downloads.tellDownloadEnded(this, true); });
+    connect(&m_engine, &DownloadEngine::failed, this, [this] { m_downloads.tellDownloadEnded(this, false); });
     wireLifecycle();
     wireWatchedBar();
 }
