@@ -32,7 +32,7 @@ struct ServiceCredentials
 };
 
 // Everything fixed before the start sequence runs: what the command line and
-// the settings file say. The start sequence copies it onto AppRoot.
+// the settings file say. The start sequence takes the client's identity from it.
 struct AppConfig
 {
     static inline const QStringList modes{QStringLiteral("local"), QStringLiteral("staging"),

@@ -12,8 +12,8 @@
 // build() loads the layout file (only then: its types cost nothing before),
 // makes the element at the placeholder's place (x, y) and in its place of
 // the stacking order, names it, and reports built(). The placeholder itself
-// is never drawn. AppRoot finds, builds and wires these (AppRoot::element,
-// AppRoot::peek, AppRoot::whenBuilt).
+// is never drawn. The Scene finds, builds and wires these (Scene::element,
+// Scene::peek, Scene::whenBuilt).
 class Deferred : public QQuickItem
 {
     Q_OBJECT

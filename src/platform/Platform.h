@@ -13,7 +13,7 @@
 
 #include <memory>
 
-// The platform facilities the app uses, bundled so that tests can hand AppRoot
+// The platform facilities the app uses, bundled so that tests can hand the app
 // doubles in place of this machine's implementations.
 struct Platform
 {
