@@ -22,6 +22,7 @@
 #include "downloads/Downloads.h"
 #include "player/Player.h"
 #include "purchase/PurchasePrompt.h"
+#include "social/Sharing.h"
 #include "social/Social.h"
 
 #include <QDir>
@@ -60,8 +61,9 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_player = std::make_unique<Player>(*this);
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
-    m_account = std::make_unique<Account>(*this);
+    m_account = std::make_unique<Account>(*m_ground, *m_catalogue, *m_downloads, *m_home, this);
     m_social = std::make_unique<Social>(*this);
+    wireAccount();
     wireOverlays();
     wireSessionAndReactions();
     handScalingItsScene();
@@ -69,6 +71,15 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
         m_overlays->DoneBusy();
         m_account->onMalformedAnswer();
     });
+}
+
+// What the account tells the app and the social feature, built after it.
+void AppRoot::wireAccount()
+{
+    Account *account = m_account.get();
+    connect(account, &Account::loggedOut, this, &AppRoot::runStartSequence);
+    connect(account, &Account::facebookLoginTapped, this, [this] { m_social->sharing().StartFacebookLogin(); });
+    connect(account, &Account::facebookSignUpTapped, this, [this] { m_social->sharing().StartFacebookSignUp(); });
 }
 
 // What the session and the failure reactions ask of the features.

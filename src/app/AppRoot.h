@@ -118,6 +118,7 @@ private:
     void createScene();
     void wireOverlays();
     void wireSessionAndReactions();
+    void wireAccount();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();
     void handScalingItsScene();

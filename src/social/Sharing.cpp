@@ -203,7 +203,7 @@ void Sharing::confirmFacebookEmail(const QString &email)
 {
     FormBody body;
     body.add(QStringLiteral("email"), email);
-    addClientVariables(body, m_root);
+    addClientVariables(body, m_root.ground());
     body.add(QStringLiteral("imei"), m_root.platform().identity->imei());
     m_root.service().send(Endpoint::FacebookLogin, {}, body, this,
                           [this](const ServiceAnswer &answer) { onFacebookJoin(answer); },
