@@ -38,15 +38,23 @@ Info_131 {
         }
         Text { textFormat: Text.PlainText; objectName: "Meta"; width: parent.width; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize; elide: Text.ElideRight }
         Text { textFormat: Text.PlainText; objectName: "Cast"; width: parent.width; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
+        // As many lines as the room above the buttons' row holds (a long
+        // title or cast leaves it less), the last one elided.
         Text {
+            id: synopsis
             textFormat: Text.PlainText
             objectName: "Synopsis"; width: parent.width
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.bodySize
-            wrapMode: Text.Wrap; maximumLineCount: 6; elide: Text.ElideRight
+            readonly property int linesWithRoom: Math.floor((buttonRow.y - Theme.tileGap - y) / synopsisLines.lineSpacing)
+            visible: linesWithRoom > 0
+            wrapMode: Text.Wrap; maximumLineCount: Math.max(1, Math.min(6, linesWithRoom)); elide: Text.ElideRight
+            FontMetrics { id: synopsisLines; font: synopsis.font }
         }
         Text { textFormat: Text.PlainText; objectName: "Multipart"; visible: false; color: Theme.textMuted }
     }
 
+    // Where the buttons' row stands; the texts above end before it.
+    Item { id: buttonRow; y: 320 }
     TapButton {
         objectName: "trailer"
         Accessible.name: "Play trailer"

@@ -14,7 +14,7 @@ Item {
     visible: false
     readonly property bool failed: bar.state === "error"
     // What the panel says, as a screen reader reads it: "Downloading 34%".
-    readonly property string spoken: visible ? shown.text + (percent.visible ? " " + percent.text : "") : ""
+    readonly property string spoken: visible ? shown.sentence + (percent.visible ? " " + percent.text : "") : ""
 
     Rectangle {
         anchors.fill: parent
@@ -33,12 +33,12 @@ Item {
         x: 3; y: 6; width: parent.width - 6
         horizontalAlignment: Text.AlignHCenter
         // Room for the longest state, a retry's "The server stopped sending
-        // this download; it will try again"; a single word too wide for the
-        // panel ("Reconnecting…") is drawn a little smaller instead of cut.
-        readonly property bool oneWord: said.indexOf(" ") < 0
-        wrapMode: oneWord ? Text.NoWrap : Text.WordWrap
-        fontSizeMode: oneWord ? Text.HorizontalFit : Text.FixedSize
-        minimumPixelSize: 13
+        // this download; it will try again", at a size a phone user reads: a
+        // text never shrinks to fit, it wraps, and the one word too wide for
+        // a phone's panel ("Reconnecting…") breaks at its syllable with a
+        // hyphen (a soft hyphen, drawn only where the line breaks), and so
+        // does a failure's bold "Connection".
+        wrapMode: Text.WordWrap
         maximumLineCount: 6
         elide: Text.ElideRight
         // In sentence case, which is narrower and easier to read than the
@@ -49,14 +49,15 @@ Item {
         readonly property string said: /%$/.test(status.text) ? "DOWNLOADING"
             : status.text === "INTERNET CONNECTIVITY LOST" ? "CONNECTION LOST"
             : status.text.replace(/ — TAP TO RETRY$/, "")
-        text: said !== said.toUpperCase() ? said : said.charAt(0) + said.slice(1).toLowerCase()
+        readonly property string sentence: said !== said.toUpperCase() ? said : said.charAt(0) + said.slice(1).toLowerCase()
+        text: sentence.replace(/\b(Recon)(necting)/i, "$1\u00AD$2").replace(/\b(Connec)(tion)/i, "$1\u00AD$2")
         // What a running or paused download is doing is secondary to the
         // control under it that says what a tap does (condensed, so that
-        // "Downloading" fits); a failure is said in white and bold, on up to
-        // four lines.
+        // "Downloading" fits), at the secondary size; a failure is said in
+        // white and bold, at the body size.
         color: panel.failed ? Theme.text : Theme.textMuted
         font.family: Theme.condensedFont
-        font.pixelSize: Theme.smallSize
+        font.pixelSize: panel.failed ? Theme.bodySize : Theme.smallSize
         font.weight: panel.failed ? Theme.labelWeight : Theme.bodyWeight
         font.letterSpacing: -0.6
     }

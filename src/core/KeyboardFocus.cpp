@@ -1,5 +1,7 @@
 #include "KeyboardFocus.h"
 
+#include "TapButton.h"
+
 #include <QAccessible>
 #include <QQuickItem>
 #include <QSet>
@@ -10,14 +12,70 @@
 namespace KeyboardFocus {
 namespace {
 
+bool takesFocus(const QQuickItem *item)
+{
+    return item->isVisible() && item->isEnabled() && item->opacity() > 0 && item->activeFocusOnTab();
+}
+
+QAccessibleInterface *accessibleOf(QQuickItem *item)
+{
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+bool isRadio(QQuickItem *item)
+{
+    QAccessibleInterface *node = accessibleOf(item);
+    return node && node->role() == QAccessible::RadioButton;
+}
+
+// The radio buttons beside item under its parent (item's own group of
+// choices, such as the gender pair), in layout order.
+QList<QQuickItem *> radioGroup(QQuickItem *item)
+{
+    QList<QQuickItem *> group;
+    if (QQuickItem *parent = item->parentItem())
+        for (QQuickItem *sibling : parent->childItems())
+            if (takesFocus(sibling) && isRadio(sibling))
+                group << sibling;
+    return group;
+}
+
+// A group of radio buttons is one stop of the route, as a screen reader
+// and a desktop's radio group have it: the chosen one, or the first while
+// none is chosen.
+bool isGroupStop(QQuickItem *radio)
+{
+    const QList<QQuickItem *> group = radioGroup(radio);
+    for (QQuickItem *each : group)
+        if (accessibleOf(each)->state().checked)
+            return each == radio;
+    return group.value(0) == radio;
+}
+
 void collect(QQuickItem *item, QList<QQuickItem *> &out)
 {
     if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0)
         return;
-    if (item->activeFocusOnTab())
+    if (item->activeFocusOnTab() && (!isRadio(item) || isGroupStop(item)))
         out << item;
     for (QQuickItem *child : item->childItems())
         collect(child, out);
+}
+
+// The arrows inside a group of radio buttons move to the choice before or
+// after, wrapping at the ends, and choose it.
+bool arrowInRadioGroup(QQuickItem *current, Qt::Key key)
+{
+    const QList<QQuickItem *> group = radioGroup(current);
+    const qsizetype at = group.indexOf(current);
+    if (at < 0 || group.size() < 2)
+        return false;
+    const bool forwards = key == Qt::Key_Right || key == Qt::Key_Down;
+    QQuickItem *next = group[(at + (forwards ? 1 : group.size() - 1)) % group.size()];
+    give(next);
+    if (auto *button = qobject_cast<TapButton *>(next))
+        emit button->tapped();
+    return true;
 }
 
 // The items whose controls the arrows move among.
@@ -104,6 +162,8 @@ bool step(QQuickItem *scope, QQuickItem *current, bool backwards)
 
 bool arrow(QQuickItem *current, Qt::Key key)
 {
+    if (isRadio(current))
+        return arrowInRadioGroup(current, key);
     QQuickItem *group = groupOf(current);
     if (!group)
         return false;

@@ -9,7 +9,9 @@ class QQuickItem;
 // controls in layout order and wrap at the ends, staying inside the scope
 // (the box on top, or the screen when no box is up); the arrow keys move to
 // the nearest control in their direction within a group of like controls
-// (the section strip, a grid's tiles, a tab bar).
+// (the section strip, a grid's tiles, a tab bar). Radio buttons that share a
+// parent (the gender pair) are one stop, the chosen one or else the first,
+// and the arrows move between them and choose, as in a radio group.
 namespace KeyboardFocus {
 
 // Every shown, enabled control under scope that takes the focus from Tab,

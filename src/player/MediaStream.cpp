@@ -138,20 +138,24 @@ static QThread *startThread(const QString &name)
     return thread;
 }
 
-// The sink is made on its own thread, and the backend's renderer, which
-// takes the thread of the sink, lives there with it. GStreamer's streaming
-// thread hands every frame to that renderer and waits for it (300 ms at the
-// most); when the renderer took its turn on the busy event thread, a frame
-// handed over just as that wait ran out failed the stream with "Internal
-// data stream error". The frames thread does nothing else, so it always
-// answers at once. Making the sink there is a short wait for an idle thread.
-static QVideoSink *makeSinkOn(QThread *thread)
+// The sink lives on a thread of its own, and the backend's renderer, which
+// takes the thread of the sink when the pipeline is given it, lives there
+// with it. GStreamer's streaming thread hands every frame to that renderer
+// and waits for it (300 ms at the most); when the renderer took its turn on
+// the busy event thread, a frame handed over just as that wait ran out
+// failed the stream with "Internal data stream error". The frames thread
+// does nothing else, so it always answers at once.
+//
+// The sink is made here and then moved, so that the event thread never
+// waits for another thread to make it: a thread that is slow to start, or
+// busy in the media set-up of the process, would hold the event thread (and
+// with it every wait a test or the user has) for as long as it takes. Its
+// backend part is its child and moves with it; the renderer does not exist
+// before the pipeline asks for it (see showPicture()).
+static QVideoSink *makeSinkFor(QThread *thread)
 {
-    auto *there = new QObject;
-    there->moveToThread(thread);
-    QVideoSink *sink = nullptr;
-    QMetaObject::invokeMethod(there, [] { return new QVideoSink; }, Qt::BlockingQueuedConnection, &sink);
-    there->deleteLater();
+    auto *sink = new QVideoSink;
+    sink->moveToThread(thread);
     return sink;
 }
 
@@ -160,7 +164,7 @@ MediaStream::MediaStream(QObject *parent)
     , m_thread(startThread(QStringLiteral("media stream")))
     , m_framesThread(startThread(QStringLiteral("video frames")))
     , m_core(new StreamCore)
-    , m_sink(makeSinkOn(m_framesThread))
+    , m_sink(makeSinkFor(m_framesThread))
 {
     m_clock.start();
     m_core->moveToThread(m_thread);

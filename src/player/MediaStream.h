@@ -95,7 +95,7 @@ private:
     bool survive();
 
     QPointer<QThread> m_thread;
-    QPointer<QThread> m_framesThread;   // where the sink lives (see makeSinkOn)
+    QPointer<QThread> m_framesThread;   // where the sink lives (see makeSinkFor)
     StreamCore *m_core = nullptr;   // lives on m_thread and holds the QMediaPlayer there
     QVideoSink *m_sink = nullptr;
     QUrl m_source;

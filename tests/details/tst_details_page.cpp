@@ -270,6 +270,59 @@ private slots:
         QVERIFY(!marked(qPrintable(button)));
     }
 
+    // However long a title and synopsis the service sends, the synopsis
+    // stays in its own space above the buttons' row (it ends in an ellipsis),
+    // on phone and desktop windows of both orientations.
+    void aLongSynopsisLeavesTheButtonsClear_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("size");
+        for (const auto &[platform, size] : {std::pair{"Android", QSize(432, 768)}, std::pair{"Android", QSize(360, 640)},
+                                            std::pair{"Android", QSize(768, 432)}, std::pair{"Desktop", QSize(1280, 1024)},
+                                            std::pair{"Desktop", QSize(1000, 700)}, std::pair{"Desktop", QSize(600, 900)}})
+            QTest::addRow("%s %dx%d", platform, size.width(), size.height()) << QString::fromLatin1(platform) << size;
+    }
+    void aLongSynopsisLeavesTheButtonsClear()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QSize, size);
+        const QString words = QStringLiteral("A harbour town wakes to find its lighthouse dark and its keeper gone. ").repeated(8);
+        QCOMPARE(m_service->control(QStringLiteral("retitle"),
+                                    {{"id", "1"}, {"title", QStringLiteral("The Keeper of the Northern Harbour Light Returns Home")},
+                                     {"synopsis", words}}).trimmed(),
+                 QByteArray("ok"));
+        const auto restore = qScopeGuard([this] { m_service->control(QStringLiteral("reset")); });
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
+        QVERIFY(m_app->startOnWindow(size));
+        root().overlays().HideAlert();
+        QSignalSpy product(&root().catalogue(), &Catalogue::productShown);
+        root().catalogue().LoadProduct(QStringLiteral("1"));
+        QVERIFY(product.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 15000);
+        grab("long-synopsis-" + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QQuickItem *synopsis = Elements::find(page(), QStringLiteral("Synopsis"));
+        QVERIFY(synopsis && synopsis->isVisible());
+        QVERIFY(synopsis->property("text").toString().startsWith(QStringLiteral("A harbour town")));
+        // Where its lines are drawn.
+        const QRectF lines = synopsis->mapRectToScene(
+            QRectF(0, 0, synopsis->width(), synopsis->property("contentHeight").toReal()));
+        QVERIFY2(lines.height() > 0, "the synopsis shows no line");
+        int buttons = 0;
+        for (const char *name : {"trailer", "share", "watchNow", "rent", "buy", "downloadTrailer", "inMyBox", "free"}) {
+            QQuickItem *button = Elements::find(page(), QString::fromLatin1(name));
+            if (!button || !button->isVisible())
+                continue;
+            ++buttons;
+            const QRectF face = onWindow(button);
+            QVERIFY2(!lines.intersects(face),
+                     qPrintable(QStringLiteral("the synopsis (down to %1) runs into %2 (from %3)")
+                                    .arg(lines.bottom()).arg(QLatin1String(name)).arg(face.top())));
+        }
+        QVERIFY(buttons >= 3);
+        // What did not fit is cut with an ellipsis, not dropped silently.
+        QVERIFY(synopsis->property("truncated").toBool());
+    }
+
 private:
     QImage grab(const QString &name) { return keptFrame(window(), QStringLiteral("details-") + name); }
 };

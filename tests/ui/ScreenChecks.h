@@ -60,6 +60,28 @@ inline double dimmedShare(const QImage &before, const QImage &after, const QRect
     return compared ? double(darker) / compared : 0;
 }
 
+// How tall the ink of the tallest line of text in area is: the longest band
+// of pixel rows with pixels that differ clearly from the backdrop under (a
+// neighbour's descender may reach into the top of the area).
+inline int tallestLineInk(const QImage &frame, const QRect &area, const QColor &under)
+{
+    const auto inked = [&](int y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            if (std::abs(c.red() - under.red()) + std::abs(c.green() - under.green())
+                    + std::abs(c.blue() - under.blue()) > 120)
+                return true;
+        }
+        return false;
+    };
+    int tallest = 0, band = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        band = inked(y) ? band + 1 : 0;
+        tallest = std::max(tallest, band);
+    }
+    return tallest;
+}
+
 // Waits until every tile of scope that lies on the window shows its picture,
 // decoded and ready to draw (catalogue and download tiles alike) (the busy ring gone is not enough: the picture
 // is decoded on a worker after that).

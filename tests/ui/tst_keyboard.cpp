@@ -330,6 +330,60 @@ private slots:
         QVERIFY(!app.overlays().isShown(Box::PromptBox));
         QCOMPARE(focused(), exit);
     }
+
+    // The gender pair is one stop of the route, as a radio group is: Tab
+    // reaches the chosen one (the first while none is), the arrows move
+    // between the two and choose, and the next Tab leaves the pair.
+    void theGenderPairIsOneStopWithArrowsBetweenItsChoices()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base(), QStringLiteral("Desktop"));
+        QVERIFY(m_app->startOnWindow(QSize(1280, 800)));
+        AppRoot &app = root();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::Busy), 30000);
+        app.overlays().ShowUpdateProfileModal();
+        QQuickItem *modal = app.peek(Box::UpdateProfileModal);
+        QVERIFY(modal && modal->isVisible());
+        QQuickItem *gender = Elements::find(modal, QStringLiteral("gender"));
+        QVERIFY(gender);
+        // One lap of the box's route: the stops that lie in the pair.
+        const auto lap = [&] {
+            QStringList inThePair;
+            key(Qt::Key_Tab);
+            QQuickItem *start = focused();
+            for (int i = 0; i < 40; ++i) {
+                if (gender->isAncestorOf(focused()))
+                    inThePair << focusedName();
+                key(Qt::Key_Tab);
+                if (focused() == start)
+                    break;
+            }
+            return inThePair;
+        };
+        QCOMPARE(lap(), QStringList{QStringLiteral("Male")});
+        QVERIFY(tabToName(QStringLiteral("Male")));
+        const auto checked = [&] {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(focused());
+            return node && node->role() == QAccessible::RadioButton && node->state().checked;
+        };
+        key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("Female"));
+        QVERIFY(checked());
+        QCOMPARE(gender->state(), QStringLiteral("female"));
+        key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("Male"));
+        QVERIFY(checked());
+        key(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("Female"));
+        QCOMPARE(gender->state(), QStringLiteral("female"));
+        // Tab leaves the pair; Shift+Tab comes back to the chosen one.
+        key(Qt::Key_Tab);
+        QVERIFY(!gender->isAncestorOf(focused()));
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), QStringLiteral("Female"));
+        QCOMPARE(lap(), QStringList{QStringLiteral("Female")});
+        QVERIFY(tabToName(QStringLiteral("Female")));
+        checkRingDrawn(QStringLiteral("gender-chosen"));
+    }
 };
 
 QTEST_MAIN(KeyboardTest)

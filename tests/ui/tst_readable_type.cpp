@@ -136,28 +136,6 @@ class ReadableTypeTest : public ServiceSuite
         return QColor::fromRgbF(mix(colour.redF(), under.redF()), mix(colour.greenF(), under.greenF()),
                                 mix(colour.blueF(), under.blueF()));
     }
-    // How tall the ink of the text's tallest line is: the longest band of
-    // pixel rows with pixels that differ clearly from the backdrop (a
-    // neighbour's descender may reach into the top of the area).
-    static int tallestLineInk(const QImage &frame, const QRect &area, const QColor &under)
-    {
-        const auto inked = [&](int y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor c = frame.pixelColor(x, y);
-                if (std::abs(c.red() - under.red()) + std::abs(c.green() - under.green())
-                        + std::abs(c.blue() - under.blue()) > 120)
-                    return true;
-            }
-            return false;
-        };
-        int tallest = 0, band = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            band = inked(y) ? band + 1 : 0;
-            tallest = std::max(tallest, band);
-        }
-        return tallest;
-    }
-
     // Judges the texts of scope (the screen shown now, or the box over it)
     // in the frame; name keeps its PNG.
     void judgeFrame(const QString &name, QQuickItem *scope = nullptr)
@@ -200,7 +178,7 @@ class ReadableTypeTest : public ServiceSuite
             const QString text = shown.text->property("text").toString();
             if (!text.contains(QRegularExpression(QStringLiteral("[A-Z0-9]"))))
                 continue;
-            const int ink = tallestLineInk(frame, shown.area, under);
+            const int ink = ScreenChecks::tallestLineInk(frame, shown.area, under);
             QVERIFY2(ink >= capHeight - 1,
                      qPrintable(where + QStringLiteral(" ink %1 px, a %2 px font's capitals %3 px")
                                            .arg(ink).arg(floor).arg(capHeight, 0, 'f', 1)));
