@@ -22,6 +22,7 @@
 #include "downloads/Downloads.h"
 #include "player/Player.h"
 #include "purchase/PurchasePrompt.h"
+#include "social/Adverts.h"
 #include "social/Sharing.h"
 #include "social/Social.h"
 
@@ -63,7 +64,10 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*m_ground, *m_catalogue, *m_downloads, *m_home, this);
     m_social = std::make_unique<Social>(*this);
+    // The purchases, made with the catalogue, ask the downloads made after it.
+    m_catalogue->purchases().handDownloads(*m_downloads);
     wireAccount();
+    wireSocial();
     wireOverlays();
     wireSessionAndReactions();
     handScalingItsScene();
@@ -92,6 +96,14 @@ void AppRoot::wireSessionAndReactions()
     connect(m_reactions.get(), &ServiceReactions::sessionRefused, this, [this] { m_account->endSession(); });
     connect(m_reactions.get(), &ServiceReactions::purchaseOutcomeUnknown, this,
             [this] { m_home->refreshAccountPurchases(); });
+}
+
+// What the other features tell the social feature.
+void AppRoot::wireSocial()
+{
+    Adverts *adverts = &m_social->adverts();
+    connect(&m_catalogue->purchases().prompt(), &PurchasePrompt::advertSlideShown, adverts,
+            [adverts](QQuickItem *slide) { adverts->showSlide(slide, Adverts::confirmationPlace); });
 }
 
 ScreenNavigator &AppRoot::navigator()

@@ -119,6 +119,7 @@ private:
     void wireOverlays();
     void wireSessionAndReactions();
     void wireAccount();
+    void wireSocial();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();
     void handScalingItsScene();

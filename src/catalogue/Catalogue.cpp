@@ -96,7 +96,7 @@ const Catalogue::SectionRow &Catalogue::sectionRow(const QString &key)
 Catalogue::Catalogue(AppRoot &root)
     : QObject(&root)
     , m_root(root)
-    , m_purchases(new PurchaseCalls(root))
+    , m_purchases(new PurchaseCalls(root.ground(), MOVIE_INFO, &root))
     , m_music(new MusicCatalogue(root))
 {
 }

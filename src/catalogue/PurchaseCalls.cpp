@@ -1,17 +1,22 @@
 #include "PurchaseCalls.h"
 
-#include "app/AppRoot.h"
 #include "core/Logging.h"
 #include "purchase/DownloadGrants.h"
 #include "purchase/MoviePurchase.h"
 #include "purchase/PurchasePrompt.h"
 
-PurchaseCalls::PurchaseCalls(AppRoot &root)
-    : QObject(&root)
-    , m_prompt(new PurchasePrompt(root))
-    , m_movies(new MoviePurchase(root, *m_prompt, this))
-    , m_grants(new DownloadGrants(root, *m_prompt, this))
+PurchaseCalls::PurchaseCalls(const Ground &ground, const std::optional<ServiceAnswer> &shownProduct, QObject *parent)
+    : QObject(parent)
+    , m_prompt(new PurchasePrompt(ground, parent))
+    , m_movies(new MoviePurchase(ground, shownProduct, *m_prompt, this))
+    , m_grants(new DownloadGrants(ground, *m_prompt, this))
 {
+}
+
+void PurchaseCalls::handDownloads(Downloads &downloads)
+{
+    m_movies->handDownloads(downloads);
+    m_grants->handDownloads(downloads);
 }
 
 void PurchaseCalls::ask(const char *operation, const QString &argument)

@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
-class AppRoot;
 class DownloadGrants;
+class Downloads;
 class MoviePurchase;
 class PurchasePrompt;
+class ServiceAnswer;
+struct Ground;
 
 // The operations that the details page and the music tiles start and that
 // the purchase and download-request flows (src/purchase) carry out.
@@ -14,7 +17,12 @@ class PurchaseCalls : public QObject
 {
     Q_OBJECT
 public:
-    explicit PurchaseCalls(AppRoot &root);
+    // shownProduct: the catalogue's product shown (MOVIE_INFO); the prompt
+    // is parented to parent as well.
+    PurchaseCalls(const Ground &ground, const std::optional<ServiceAnswer> &shownProduct, QObject *parent);
+    // The purchases ask the downloads (built after the catalogue) about room
+    // and the box: the app hands them over once every feature exists.
+    void handDownloads(Downloads &downloads);
 
     // Details page controls; the product ids come from the page's fields and
     // MOVIE_INFO.

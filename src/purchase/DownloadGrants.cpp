@@ -3,7 +3,10 @@
 #include "FreeSpace.h"
 #include "PurchasePrompt.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
+#include "core/Ground.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
 #include "core/Texts.h"
@@ -17,26 +20,26 @@ struct DownloadGrants::Kind
     Endpoint grant;
     const char *section;         // the prompt's section word
     void (DownloadGrants::*onChosen)(const QString &fileType);
-    void (*enter)(AppRoot &root, const DownloadGrants &grants, const ServiceAnswer &grant);
+    void (*enter)(Downloads &downloads, const DownloadGrants &grants, const ServiceAnswer &grant);
 };
 
 const DownloadGrants::Kind DownloadGrants::trailer{
     Endpoint::KelvatConfirmDownload, "spaceAvailable", Endpoint::KelvatDownload, "kelvat",
     &DownloadGrants::onTrailerConfirmation,
-    [](AppRoot &root, const DownloadGrants &grants, const ServiceAnswer &grant) {
-        root.downloads().DownloadTrailer(grant.node(QStringLiteral("movie")), grants.trailer_filename, grant);
+    [](Downloads &downloads, const DownloadGrants &grants, const ServiceAnswer &grant) {
+        downloads.DownloadTrailer(grant.node(QStringLiteral("movie")), grants.trailer_filename, grant);
     }};
 
 const DownloadGrants::Kind DownloadGrants::music{
     Endpoint::TamvorConfirmDownload, "AvailableSpace", Endpoint::TamvorDownload, "tamvor",
     &DownloadGrants::onTamvorConfirmation,
-    [](AppRoot &root, const DownloadGrants &, const ServiceAnswer &grant) {
-        root.downloads().DownloadMusicVideos(grant.node(QStringLiteral("tamvor")), grant);
+    [](Downloads &downloads, const DownloadGrants &, const ServiceAnswer &grant) {
+        downloads.DownloadMusicVideos(grant.node(QStringLiteral("tamvor")), grant);
     }};
 
-DownloadGrants::DownloadGrants(AppRoot &root, PurchasePrompt &prompt, QObject *parent)
+DownloadGrants::DownloadGrants(const Ground &ground, PurchasePrompt &prompt, QObject *parent)
     : QObject(parent)
-    , m_root(root)
+    , m_ground(ground)
     , m_prompt(prompt)
 {
 }
@@ -71,25 +74,25 @@ void DownloadGrants::onTamvorConfirmation(const QString &fileType)
 void DownloadGrants::send(Endpoint endpoint, const QString &id, const FormBody &form, const QString &busyText,
                           Overlays::WaitKind kind, std::function<void(const ServiceAnswer &)> onAnswer)
 {
-    m_request.send(m_root.service(), m_root.overlays(), endpoint, {id}, form, busyText, kind, this, std::move(onAnswer),
-                   [this] { m_root.reactions().onIOError(); });
+    m_request.send(m_ground.service, m_ground.overlays, endpoint, {id}, form, busyText, kind, this, std::move(onAnswer),
+                   [this] { m_ground.reactions.onIOError(); });
 }
 
 // ConfirmTrailerDownload and ConfirmTamvorDownload send this.
 void DownloadGrants::askOffer(const Kind &kind, const QString &id)
 {
     FormBody form;
-    form.add(QStringLiteral("token"), m_root.session().token())
-        .add(QString::fromLatin1(kind.spaceVariable), freeSpaceText(m_root.storageDir()))
-        .add(QStringLiteral("version"), m_root.session().version())
-        .add(QStringLiteral("platform"), m_root.session().platformName());
+    form.add(QStringLiteral("token"), m_ground.session.token())
+        .add(QString::fromLatin1(kind.spaceVariable), freeSpaceText(m_ground.config.dataDir))
+        .add(QStringLiteral("version"), m_ground.session.version())
+        .add(QStringLiteral("platform"), m_ground.session.platformName());
     send(kind.offer, id, form, Texts::pleaseWait, Overlays::WaitKind::Ordinary, [this, &kind](const ServiceAnswer &answer) { onOffer(kind, answer); });
 }
 
 void DownloadGrants::onOffer(const Kind &kind, const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.reactions().showRefusal(answer);
+        m_ground.reactions.showRefusal(answer);
         return;
     }
     m_prompt.ShowPromptNew(answer.caption(), answer.statusMessage(), answer, QString::fromLatin1(kind.section),
@@ -98,9 +101,9 @@ void DownloadGrants::onOffer(const Kind &kind, const ServiceAnswer &answer)
 
 void DownloadGrants::askGrant(const Kind &kind, const QString &id, const QString &fileType)
 {
-    if (m_request.isUnderWay() || refusedForRoom(m_root.downloads(), m_root.overlays(), m_prompt.offeredBytes(fileType)))
+    if (m_request.isUnderWay() || refusedForRoom(*m_downloads, m_ground.overlays, m_prompt.offeredBytes(fileType)))
         return;
-    FormBody form = m_root.session().commonVariables();
+    FormBody form = m_ground.session.commonVariables();
     form.add(QStringLiteral("fileType"), fileType);
     send(kind.grant, id, form, Texts::processing, Overlays::WaitKind::Charge, [this, &kind](const ServiceAnswer &answer) { onGrant(kind, answer); });
 }
@@ -109,8 +112,8 @@ void DownloadGrants::askGrant(const Kind &kind, const QString &id, const QString
 void DownloadGrants::onGrant(const Kind &kind, const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.reactions().showRefusal(answer);
+        m_ground.reactions.showRefusal(answer);
         return;
     }
-    kind.enter(m_root, *this, answer);
+    kind.enter(*m_downloads, *this, answer);
 }

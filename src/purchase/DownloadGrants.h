@@ -9,9 +9,10 @@
 #include <functional>
 #include <QString>
 
-class AppRoot;
+class Downloads;
 class PurchasePrompt;
 class ServiceAnswer;
+struct Ground;
 
 // The free downloads of a trailer (from the details page) and of a music
 // video (from a music tile or notification): the offer with its free space,
@@ -22,7 +23,10 @@ class DownloadGrants : public QObject
 {
     Q_OBJECT
 public:
-    DownloadGrants(AppRoot &root, PurchasePrompt &prompt, QObject *parent);
+    DownloadGrants(const Ground &ground, PurchasePrompt &prompt, QObject *parent);
+    // The downloads are built after the catalogue that owns this: the app
+    // hands them over once every feature exists, before any tap.
+    void handDownloads(Downloads &downloads) { m_downloads = &downloads; }
 
     void ProcessTrailerDownload(int movieId, const QString &trailerFileName);
     void onTrailerConfirmation(const QString &fileType);
@@ -46,7 +50,8 @@ private:
     void send(Endpoint endpoint, const QString &id, const FormBody &form, const QString &busyText,
               Overlays::WaitKind kind, std::function<void(const ServiceAnswer &)> onAnswer);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Downloads *m_downloads = nullptr;
     PurchasePrompt &m_prompt;
     RequestGuard m_request;
 };

@@ -3,12 +3,15 @@
 #include "FreeSpace.h"
 #include "PurchasePrompt.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
+#include "core/Ground.h"
+#include "core/LocalStore.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
-#include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
 
 namespace {
@@ -43,9 +46,11 @@ const KindRow &rowOf(Kind kind)
 
 } // namespace
 
-MoviePurchase::MoviePurchase(AppRoot &root, PurchasePrompt &prompt, QObject *parent)
+MoviePurchase::MoviePurchase(const Ground &ground, const std::optional<ServiceAnswer> &shownProduct,
+                             PurchasePrompt &prompt, QObject *parent)
     : QObject(parent)
-    , m_root(root)
+    , m_ground(ground)
+    , m_shownProduct(shownProduct)
     , m_prompt(prompt)
 {
 }
@@ -56,18 +61,18 @@ void MoviePurchase::confirm(Kind kind, int productId)
         qCInfo(lcPurchase) << "a purchase or confirmation is already under way; the tap is ignored";
         return;
     }
-    m_confirmation.send(m_root.service(), m_root.overlays(), Endpoint::ZarnelConfirmPurchase,
-                        {QString::number(productId)}, m_root.session().commonVariables(), Texts::pleaseWait,
+    m_confirmation.send(m_ground.service, m_ground.overlays, Endpoint::ZarnelConfirmPurchase,
+                        {QString::number(productId)}, m_ground.session.commonVariables(), Texts::pleaseWait,
                         Overlays::WaitKind::Ordinary, this,
                         [this, kind](const ServiceAnswer &answer) { onConfirmation(kind, answer); },
-                        [this] { m_root.reactions().onIOError(); });
+                        [this] { m_ground.reactions.onIOError(); });
 }
 
 // RentMovie, BuyMovie and StreamMovie.
 void MoviePurchase::onConfirmation(Kind kind, const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.reactions().showRefusal(answer);
+        m_ground.reactions.showRefusal(answer);
         return;
     }
     m_prompt.ShowPromptNew(answer.caption(), answer.statusMessage(), answer, QStringLiteral("zarnel"),
@@ -77,52 +82,52 @@ void MoviePurchase::onConfirmation(Kind kind, const ServiceAnswer &answer)
 
 void MoviePurchase::choose(Kind kind, const QString &fileType)
 {
-    const std::optional<ServiceAnswer> &product = m_root.catalogue().MOVIE_INFO;
+    const std::optional<ServiceAnswer> &product = m_shownProduct;
     if (!product) {
         qCWarning(lcPurchase) << "no product is shown; nothing to buy";
         return;
     }
     const QString movieId = product->text(QStringLiteral("movie/Movie/movie_id"));
-    if (m_root.downloads().isMovieInBox(movieId)) {
-        m_root.overlays().ShowAlert(QStringLiteral("Movie Download"),
+    if (m_downloads->isMovieInBox(movieId)) {
+        m_ground.overlays.ShowAlert(QStringLiteral("Movie Download"),
                                     QStringLiteral("Sorry your request has been terminated. The selected movie exist in "
                                                    "your Download Box"));
         return;
     }
     // A stream is watched, not kept: it needs no room.
-    if (kind != Kind::Stream && refusedForRoom(m_root.downloads(), m_root.overlays(), m_prompt.offeredBytes(fileType)))
+    if (kind != Kind::Stream && refusedForRoom(*m_downloads, m_ground.overlays, m_prompt.offeredBytes(fileType)))
         return;
     GetMovie(kind, fileType);
 }
 
 void MoviePurchase::GetMovie(Kind kind, const QString &fileType)
 {
-    const std::optional<ServiceAnswer> &product = m_root.catalogue().MOVIE_INFO;
+    const std::optional<ServiceAnswer> &product = m_shownProduct;
     if (!product || m_purchase.isUnderWay()) {
         qCInfo(lcPurchase) << "a purchase is already under way; no second request";
         return;
     }
     const KindRow &row = rowOf(kind);
-    const QString uid = m_root.store().text(StoreKey::uid);
+    const QString uid = m_ground.store.text(StoreKey::uid);
     const QStringList path{product->text(QString::fromLatin1(row.productIdPath)),
                            uid.isEmpty() ? QStringLiteral("undefined") : uid};
     FormBody form;
-    form.add(QStringLiteral("token"), m_root.session().token())
+    form.add(QStringLiteral("token"), m_ground.session.token())
         .add(QStringLiteral("id"), product->text(QStringLiteral("movie/Movie/movie_id")))
         .add(QStringLiteral("type"), QString::number(int(kind)))
-        .add(QStringLiteral("version"), m_root.session().version())
-        .add(QStringLiteral("platform"), m_root.session().platformName())
+        .add(QStringLiteral("version"), m_ground.session.version())
+        .add(QStringLiteral("platform"), m_ground.session.platformName())
         .add(QStringLiteral("fileType"), fileType)
-        .add(QStringLiteral("spaceAvailable"), freeSpaceText(m_root.storageDir()));
-    m_purchase.send(m_root.service(), m_root.overlays(), row.purchase, path, form, QString::fromLatin1(row.busyText),
+        .add(QStringLiteral("spaceAvailable"), freeSpaceText(m_ground.config.dataDir));
+    m_purchase.send(m_ground.service, m_ground.overlays, row.purchase, path, form, QString::fromLatin1(row.busyText),
                     Overlays::WaitKind::Charge, this, [this](const ServiceAnswer &answer) { onGetMovie(answer); },
-                    [this] { m_root.reactions().onPurchaseFailure(); });
+                    [this] { m_ground.reactions.onPurchaseFailure(); });
 }
 
 void MoviePurchase::onGetMovie(const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.reactions().showRefusal(answer);
+        m_ground.reactions.showRefusal(answer);
         return;
     }
     // The account comes first: a guest whose purchase was granted owns it
@@ -135,11 +140,11 @@ void MoviePurchase::onGetMovie(const ServiceAnswer &answer)
 // purchase as the account the service made.
 void MoviePurchase::takeAccount(const ServiceAnswer &answer)
 {
-    if (m_root.session().isLoggedIn()) {
-        m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
-        m_root.store().flush();
+    if (m_ground.session.isLoggedIn()) {
+        m_ground.store.setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
+        m_ground.store.flush();
     } else {
-        m_root.downloads().storeGrantUser(answer);
+        m_downloads->storeGrantUser(answer);
     }
 }
 
@@ -147,10 +152,10 @@ void MoviePurchase::recordPurchase(const XmlNode &movie)
 {
     // A file name or address that cannot be used is recorded all the same, so
     // the purchase is not lost; its tile refuses it and shows the failure.
-    if (!m_root.downloads().addPurchasedMovie(movie)) {
+    if (!m_downloads->addPurchasedMovie(movie)) {
         qCWarning(lcPurchase) << "granted purchase could not be recorded; the next home refresh copies it";
         return;
     }
-    if (m_root.store().boolean(StoreKey::force_update))
-        m_root.overlays().ShowUpdateProfileModal();
+    if (m_ground.store.boolean(StoreKey::force_update))
+        m_ground.overlays.ShowUpdateProfileModal();
 }

@@ -4,11 +4,13 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
-class AppRoot;
+class Downloads;
 class PurchasePrompt;
 class ServiceAnswer;
 class XmlNode;
+struct Ground;
 
 // Renting, buying and streaming a movie, and its free download: the
 // confirmation with its prompt, the duplicate check, the purchase request and
@@ -28,7 +30,13 @@ public:
     // The service's number of each kind.
     enum class Kind { Rent = 0, Buy = 1, FreeDownload = 2, Stream = 3 };
 
-    MoviePurchase(AppRoot &root, PurchasePrompt &prompt, QObject *parent);
+    // shownProduct: the catalogue's product shown (MOVIE_INFO), which it
+    // alone writes.
+    MoviePurchase(const Ground &ground, const std::optional<ServiceAnswer> &shownProduct, PurchasePrompt &prompt,
+                  QObject *parent);
+    // The downloads are built after the catalogue that owns this: the app
+    // hands them over once every feature exists, before any tap.
+    void handDownloads(Downloads &downloads) { m_downloads = &downloads; }
 
     void PreRentMovie(int rentProductId) { confirm(Kind::Rent, rentProductId); }
     void PreBuyMovie(int buyProductId) { confirm(Kind::Buy, buyProductId); }
@@ -52,7 +60,9 @@ private:
     void takeAccount(const ServiceAnswer &answer);
     void recordPurchase(const XmlNode &movie);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    const std::optional<ServiceAnswer> &m_shownProduct;
+    Downloads *m_downloads = nullptr;
     PurchasePrompt &m_prompt;
     RequestGuard m_purchase;
     RequestGuard m_confirmation;

@@ -1,16 +1,14 @@
 #include "PurchasePrompt.h"
 #include "Prices.h"
 
-#include "social/Adverts.h"
-#include "social/Social.h"
-
 #include "api/AnswerLimits.h"
-#include "app/AppRoot.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
-#include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Scene.h"
+#include "core/ScreenNavigator.h"
 #include "core/TapButton.h"
 #include "catalogue/PictureFetch.h"
 #include "catalogue/TilePicture.h"
@@ -53,15 +51,15 @@ void setTextColour(QQuickItem *button, const QColor &colour)
 
 } // namespace
 
-PurchasePrompt::PurchasePrompt(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+PurchasePrompt::PurchasePrompt(const Ground &ground, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
 {
 }
 
 QQuickItem *PurchasePrompt::item() const
 {
-    return m_root.element(Box::PromptBoxNew);
+    return m_ground.scene.element(Box::PromptBoxNew);
 }
 
 TapButton *PurchasePrompt::offerButton(const QString &name) const
@@ -71,7 +69,7 @@ TapButton *PurchasePrompt::offerButton(const QString &name) const
 
 bool PurchasePrompt::isShown() const
 {
-    return m_root.overlays().isShown(Box::PromptBoxNew);
+    return m_ground.overlays.isShown(Box::PromptBoxNew);
 }
 
 int PurchasePrompt::calculate_width(int width, int height, int targetHeight)
@@ -86,25 +84,25 @@ void PurchasePrompt::wire()
     if (m_wired)
         return;
     m_wired = true;
-    m_root.whenBuilt({Box::PromptBoxNew}, this, [this] {
+    m_ground.scene.whenBuilt({Box::PromptBoxNew}, this, [this] {
         Elements::onTap(item(), QStringLiteral("BtnMp4"), this, [this] { DoActionMp4(); });
         Elements::onTap(item(), QStringLiteral("Btn3gp"), this, [this] { DoAction3gp(); });
         Elements::onTap(item(), QStringLiteral("cancel"), this, [this] { HidePrompt(); });
     });
     // The back key (Escape on the desktop) closes it like cancel.
-    m_root.overlays().setCloseAction(Box::PromptBoxNew, [this] { HidePrompt(); });
+    m_ground.overlays.setCloseAction(Box::PromptBoxNew, [this] { HidePrompt(); });
 }
 
 void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message, const ServiceAnswer &answer,
                                    const QString &section, ActionToDo action, const QString &actionWord)
 {
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     QQuickItem *prompt = item();
     if (!prompt)
         return;
     wire();
     ++m_showing;
-    m_root.social().adverts().showSlide(Elements::find(prompt, QStringLiteral("advertSlide")), Adverts::confirmationPlace);
+    emit advertSlideShown(Elements::find(prompt, QStringLiteral("advertSlide")));
     confirm_section = section;
     btnCaption = actionWord.isEmpty() ? QStringLiteral("DOWNLOAD") : actionWord;
     response_data = answer;
@@ -113,8 +111,8 @@ void PurchasePrompt::ShowPromptNew(const QString &title, const QString &message,
     Elements::setText(prompt, QStringLiteral("message"), AnswerLimits::shownRichText(shownMessage(message, answer)));
     resetNotificationParameters();
     // Its height follows the message and the offers, so it is fitted once they are in.
-    m_root.scaling().fitBoxToScreen(prompt);
-    m_root.overlays().showCentredBox(Box::PromptBoxNew);
+    m_ground.scaling.fitBoxToScreen(prompt);
+    m_ground.overlays.showCentredBox(Box::PromptBoxNew);
 }
 
 // The service's sentence names the wallet price. When the operator asks
@@ -132,8 +130,8 @@ QString PurchasePrompt::shownMessage(const QString &message, const ServiceAnswer
 void PurchasePrompt::HidePrompt()
 {
     m_action = nullptr;
-    m_root.overlays().hideBox(Box::PromptBoxNew, hiddenY);
-    m_root.navigation().resetBackButtonClick();
+    m_ground.overlays.hideBox(Box::PromptBoxNew, hiddenY);
+    m_ground.navigator.resetBackButtonClick();
 }
 
 void PurchasePrompt::choose(const QString &fileType, bool answered)
@@ -213,7 +211,7 @@ void PurchasePrompt::fill3gpOffer(bool operatorOffer)
 // The logo is fetched once and shown twice: in the header and on the 3GP offer.
 void PurchasePrompt::loadOperatorLogo(const QString &address)
 {
-    PictureFetch *fetch = PictureFetch::get(&m_root.pictureNetwork(), address, {});
+    PictureFetch *fetch = PictureFetch::get(&m_ground.pictureNetwork, address, {});
     connect(fetch, &PictureFetch::finished, this, [this, showing = m_showing](const QImage &picture) {
         if (showing != m_showing)
             return;

@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
-class AppRoot;
 class QQuickItem;
 class TapButton;
+struct Ground;
 
 // The confirmation shown before every charge and download (the layout
 // element "PromptBoxNew"). It shows the service's title and message and one
@@ -25,7 +25,7 @@ public:
     // Takes the chosen file type.
     using ActionToDo = std::function<void(const QString &fileType)>;
 
-    explicit PurchasePrompt(AppRoot &root);
+    PurchasePrompt(const Ground &ground, QObject *parent);
     // Connects the offers, cancel and the back key; once, when the scene is built.
     void wire();
 
@@ -52,6 +52,9 @@ public:
 signals:
     // An operator logo was placed (tests wait for it).
     void logoPlaced();
+    // A showing's advert slide (the box's "advertSlide") is to be filled with
+    // the confirmation's adverts; it comes before the showing's texts.
+    void advertSlideShown(QQuickItem *slide);
 
 private:
     QQuickItem *item() const;
@@ -65,7 +68,7 @@ private:
     void DoAction3gp() { choose(QStringLiteral("3gp"), m_3gpAnswered); }
     void choose(const QString &fileType, bool answered);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
     ActionToDo m_action;
     bool m_wired = false;
     bool m_mp4Answered = false;
