@@ -2,11 +2,14 @@ import QtQuick
 import Norvi
 
 // The country picker of the registration screens (countryList_89): one row
-// per country of the latest pre-registration.
+// per country of the latest pre-registration. A dialog named by its title:
+// Tab stays inside it while it is open.
 Item {
     width: 768
     height: 1024
     visible: false
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Choose your country"
     Rectangle { anchors.fill: parent; color: Theme.background }
     Text {
         textFormat: Text.PlainText

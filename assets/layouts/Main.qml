@@ -40,4 +40,13 @@ Item {
     Deferred { name: "MovieStatus"; source: "MovieStatus.qml"; y: 1024 }
     // Holds the video player while a video plays full screen.
     Item { objectName: "Player" }
+    // What the app tells a screen reader without moving the focus (a
+    // download that finished): a text that draws nothing, whose name C++
+    // sets (Accessibility::announce).
+    Item {
+        objectName: "announcement"
+        width: 1; height: 1
+        Accessible.role: Accessible.StaticText
+        Accessible.name: ""
+    }
 }

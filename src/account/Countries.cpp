@@ -187,12 +187,15 @@ void Countries::openPanel()
         list->reDraw(list->height());
     view->setVisible(true);
     m_ground.overlays.raise(view);
+    m_ground.overlays.takeFocus(view);
 }
 
 void Countries::hidePicker()
 {
-    if (QQuickItem *view = picker())
+    if (QQuickItem *view = picker(); view && view->isVisible()) {
         view->setVisible(false);
+        m_ground.overlays.giveFocusBack(view);
+    }
 }
 
 bool Countries::isPickerOpen() const

@@ -48,6 +48,19 @@ void setName(QQuickItem *item, const QString &name)
         object->setProperty("name", name);
 }
 
+void announce(QQuickItem *root, const QString &text)
+{
+    QQuickItem *region = root ? root->findChild<QQuickItem *>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly) : nullptr;
+    QObject *object = attached(region);
+    if (!object || text.isEmpty())
+        return;
+    // The same words again (a second title of the same name) are a change
+    // too.
+    if (object->property("name").toString() == text)
+        object->setProperty("name", QString());
+    object->setProperty("name", text);
+}
+
 void setDescription(QQuickItem *item, const QString &description)
 {
     if (QObject *object = attached(item); object && object->property("description").toString() != description)

@@ -32,6 +32,12 @@ void onPressAction(QQuickItem *item, QObject *context, std::function<void()> pre
 // Called once its layout is complete.
 void makeButton(QQuickItem *item, std::function<void()> press);
 
+// Tells a screen reader text without moving the focus, politely (after what
+// it is saying): the scene's text "announcement" under root takes text as
+// its name, which the reader hears as a changed name. This Qt (6.4) has no
+// Accessible.announce.
+void announce(QQuickItem *root, const QString &text);
+
 // Space, Return and Enter press the focused control.
 bool isPressKey(const QKeyEvent *event);
 

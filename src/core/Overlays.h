@@ -179,6 +179,10 @@ public:
 
     // Raises item above every other child of the root.
     void raise(QQuickItem *item);
+    // A box shown by its own owner (the country picker) takes the focus as
+    // every box does, and gives it back to the control it came from.
+    void takeFocus(QQuickItem *box);
+    void giveFocusBack(QQuickItem *box);
 
 private:
     friend class BusyWait;
@@ -214,8 +218,6 @@ private:
     void wirePlaceholderCloseControls();
     // The control of a box that takes the focus when the box shows.
     QQuickItem *focusOnShow(QQuickItem *box) const;
-    void takeFocus(QQuickItem *box);
-    void giveFocusBack(QQuickItem *box);
     // Every box that can be shown over the screens, by name.
     QStringList boxNames() const;
     void hideOverlayUnlessABoxIsShown();

@@ -5,6 +5,7 @@
 #include "Downloads.h"
 #include "api/AnswerLimits.h"
 #include "app/AppRoot.h"
+#include "core/Accessibility.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
 #include "catalogue/PhotoCacher.h"
@@ -280,6 +281,7 @@ void DownloadTile::SaveVideo(qint64 bytes)
     markDownloading();
     showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
     markComplete(bytes);
+    Accessibility::announce(m_root.rootItem(), title + QStringLiteral(" has downloaded"));
     m_engine.totalBytesLoaded = 0;
     // App-wide, even while other tiles still download.
     m_root.platform().lifecycle->setKeepAwake(false);

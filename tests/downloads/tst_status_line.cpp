@@ -1,3 +1,4 @@
+#include "DownloadRows.h"
 #include "ServiceSuite.h"
 #include "ScreenChecks.h"
 
@@ -31,15 +32,8 @@ class StatusLineTest : public ServiceSuite
     // One movie whose download has not started, as a previous run left it.
     void seedMovie(qint64 size)
     {
-        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
-        QVERIFY(db.DatabaseConnection());
-        db.createDownloadTables();
-        QVERIFY(db.insertMovie({{"id", 1}, {"movie_product_id", "1"}, {"title", "Movie 1"},
-                                {"fileName", "movie-1.mp4"},
-                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size)},
-                                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
-                                {"purchaseType", "Rent"}, {"purchase_id", "1"}, {"automatic_download", 1},
-                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}));
+        DownloadRows::insertMovie(m_app->dataDir(), DownloadRows::movie(1, QStringLiteral("Rent"), QStringLiteral("Movie 1"),
+                                                                         m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size)));
     }
 
 private slots:

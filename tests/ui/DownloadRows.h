@@ -20,6 +20,15 @@ inline Database::Row movie(int n, const QString &type, const QString &title, con
             {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}};
 }
 
+// The movie row written to the database of the storage directory dir.
+inline void insertMovie(const QString &dir, const Database::Row &row)
+{
+    Database db(dir + QStringLiteral("/norviDB.db"));
+    QVERIFY(db.DatabaseConnection());
+    db.createDownloadTables();
+    QVERIFY(db.insertMovie(row));
+}
+
 // A file of size bytes in the storage directory dir.
 inline void writeFile(const QString &dir, const QString &name, qint64 size)
 {

@@ -384,6 +384,53 @@ private slots:
         QVERIFY(tabToName(QStringLiteral("Female")));
         checkRingDrawn(QStringLiteral("gender-chosen"));
     }
+
+    // The country picker keeps the keyboard inside while it is open: Tab and
+    // Shift+Tab walk its close control and its rows only, and Escape closes
+    // it with the focus back on the country box that opened it.
+    void theCountryPickerKeepsTabInsideAndEscapeGoesBack()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base(), QStringLiteral("Desktop"));
+        QVERIFY(m_app->startOnWindow(QSize(1280, 800)));
+        AppRoot &app = root();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.overlays().isShown(Box::Busy), 30000);
+        QVERIFY(tabToName(QStringLiteral("Settings")));
+        key(Qt::Key_Space);
+        QTRY_VERIFY(app.overlays().isShown(Box::loginModal));
+        QVERIFY(tabToName(QStringLiteral("Create account")));
+        key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(app.navigation().current() == Screen::Registration && !app.overlays().isShown(Box::Busy), 15000);
+        QVERIFY(tabTo([&] {
+            QAccessibleInterface *node = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+            return node && node->role() == QAccessible::ComboBox;
+        }));
+        QQuickItem *countryBox = focused();
+        key(Qt::Key_Space);
+        QQuickItem *picker = app.element(QStringLiteral("CountryList"));
+        QTRY_VERIFY(picker && picker->isVisible());
+        // The picker has the focus, and a screen reader hears it as a dialog
+        // with its title.
+        QVERIFY(picker == focused() || picker->isAncestorOf(focused()));
+        QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(picker);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Choose your country"));
+        QStringList walked;
+        for (int i = 0; i < 12; ++i) {
+            key(Qt::Key_Tab);
+            QVERIFY2(picker->isAncestorOf(focused()), qPrintable(focusedName() + " lies outside the picker"));
+            walked << focusedName();
+        }
+        QVERIFY(walked.contains(QStringLiteral("Close")));
+        for (int i = 0; i < 12; ++i) {
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+            QVERIFY2(picker->isAncestorOf(focused()), qPrintable(focusedName() + " lies outside the picker"));
+        }
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!picker->isVisible());
+        QCOMPARE(focused(), countryBox);
+        QCOMPARE(app.navigation().current(), Screen::Registration);
+    }
 };
 
 QTEST_MAIN(KeyboardTest)
