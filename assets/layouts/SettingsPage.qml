@@ -31,6 +31,7 @@ Column {
     }
     SettingsRow { objectName: "completeProfileBtn"; title: "Complete your profile"; detail: "Add your name, gender and a password"; visible: false }
     SettingsRow { objectName: "changePasswordBtn_259"; title: "Change password"; detail: "Choose a new password for this account" }
+    SettingsSwitch { objectName: "wifiOnlyRow"; title: "Download on Wi-Fi only"; detail: "Downloads wait on mobile data" }
     SettingsRow { objectName: "fundWalletButton_262"; title: "Fund wallet"; detail: "Add money to your wallet"; visible: false }
     SettingsRow { objectName: "Settings_257"; title: "Log out"; detail: "Leave this account on this phone" }
     Text {

@@ -115,6 +115,7 @@ void AccountSettings::ShowSettings()
     Elements::setVisible(m_page, QStringLiteral("completeProfileBtn"), store.boolean(StoreKey::force_update));
     // An account a purchase made has no password until its profile is done.
     Elements::setVisible(m_page, QStringLiteral("changePasswordBtn_259"), !hasNoPasswordYet(store));
+    m_wifiOnly.attach(m_page, QStringLiteral("wifiOnlyRow"));
     Elements::setVisible(m_page, QStringLiteral("fundWalletButton_262"), iOS && m_ground.platform.store && m_ground.platform.store->isSupported());
     wirePage(m_page);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingSwitch.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,6 +28,8 @@ public:
 
     void ShowSettings();
     QQuickItem *page() const { return m_page; }
+    // The page's "Download on Wi-Fi only" switch, bound by the app.
+    SettingSwitch &wifiOnlySwitch() { return m_wifiOnly; }
     // Shows the list screen with the title and caption and the one page made
     // from layout in its list; returns the page.
     QQuickItem *showPageInList(const QString &title, const QString &caption, const QString &layout);
@@ -56,4 +60,5 @@ private:
     Catalogue &m_catalogue;
     HomeFeed &m_home;
     QQuickItem *m_page = nullptr;
+    SettingSwitch m_wifiOnly;
 };

@@ -14,6 +14,7 @@
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
+#include "account/AccountSettings.h"
 #include "account/Registration.h"
 #include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
@@ -56,19 +57,21 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
                                                m_pictureNetwork, m_mediaNetwork, *m_scene, *m_overlays,
                                                *m_scaling, *m_session, *m_screenState, *m_navigation,
                                                *m_reactions});
-    m_catalogue = std::make_unique<Catalogue>(*this);
+    m_catalogue = std::make_unique<Catalogue>(*m_ground, this);
     m_downloads = std::make_unique<Downloads>(*this);
     m_home = std::make_unique<HomeFeed>(*m_ground, *m_catalogue, *m_downloads, this);
     m_player = std::make_unique<Player>(*this);
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*m_ground, *m_catalogue, *m_downloads, *m_home, this);
-    m_social = std::make_unique<Social>(*this);
+    m_social = std::make_unique<Social>(*m_ground, *m_catalogue, *m_home, *m_player, *m_account, this);
     // The purchases, made with the catalogue, ask the downloads made after it.
     m_catalogue->purchases().handDownloads(*m_downloads);
+    wireCatalogue();
     wireAccount();
     wireSocial();
     wireOverlays();
+    wireDownloadsOutward();
     wireSessionAndReactions();
     handScalingItsScene();
     m_service->setMalformedAnswerHook([this] {
@@ -96,6 +99,19 @@ void AppRoot::wireSessionAndReactions()
     connect(m_reactions.get(), &ServiceReactions::sessionRefused, this, [this] { m_account->endSession(); });
     connect(m_reactions.get(), &ServiceReactions::purchaseOutcomeUnknown, this,
             [this] { m_home->refreshAccountPurchases(); });
+}
+
+// The catalogue is built first: what it asks of the features built after it
+// is handed over here, what it tells them is connected here.
+void AppRoot::wireCatalogue()
+{
+    m_catalogue->handSiblings(*m_downloads);
+    connect(m_catalogue.get(), &Catalogue::videoRequested, m_player.get(), &Player::PlayVideo);
+    // A login or logout, or a purchase granted from the page (or found among
+    // the account's purchases after an unknown outcome), shows or takes away
+    // "In My Box" at once.
+    connect(m_account.get(), &Account::accountChanged, m_catalogue.get(), &Catalogue::refreshBoxState);
+    connect(m_downloads.get(), &Downloads::moviesAdded, m_catalogue.get(), &Catalogue::refreshBoxState);
 }
 
 // What the other features tell the social feature.
@@ -154,6 +170,13 @@ void AppRoot::wireOverlays()
     connect(overlays, &Overlays::promptClosed, navigation, &Navigation::resetBackButtonClick);
     overlays->setWaitBelongsToScreen([navigation] { return navigation->current() != Screen::Start; });
     overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
+}
+
+// The downloads' own setting on the settings page.
+void AppRoot::wireDownloadsOutward()
+{
+    m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
+                                                [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
 }
 
 AppRoot::~AppRoot()

@@ -117,8 +117,10 @@ private:
     void tellOfResetData(bool storeReset, bool databaseReset);
     void createScene();
     void wireOverlays();
+    void wireDownloadsOutward();
     void wireSessionAndReactions();
     void wireAccount();
+    void wireCatalogue();
     void wireSocial();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();

@@ -6,17 +6,20 @@
 #include "PurchaseCalls.h"
 #include "SearchBox.h"
 #include "TileBox.h"
-#include "account/Account.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
-#include "core/Texts.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
-#include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Scene.h"
+#include "core/ScreenNavigator.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/TapButton.h"
-#include "player/Player.h"
+#include "core/Texts.h"
 #include "widgets/ScrollUI.h"
 
 #include <QQmlComponent>
@@ -59,9 +62,9 @@ GridWalk walkAcross(const GridRule &rule, qreal width)
     return GridWalk{rule.step, (columns - 0.5) * rule.step, rule.rowHeight};
 }
 
-QQuickItem *contentArea(AppRoot &root, Screen screen)
+QQuickItem *contentArea(const Scene &scene, Screen screen)
 {
-    return Elements::find(root.element(Screens::label(screen)), QStringLiteral("Container"));
+    return Elements::find(scene.element(Screens::label(screen)), QStringLiteral("Container"));
 }
 
 }
@@ -93,12 +96,18 @@ const Catalogue::SectionRow &Catalogue::sectionRow(const QString &key)
     return other;
 }
 
-Catalogue::Catalogue(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
-    , m_purchases(new PurchaseCalls(root.ground(), MOVIE_INFO, &root))
-    , m_music(new MusicCatalogue(root))
+Catalogue::Catalogue(const Ground &ground, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_purchases(new PurchaseCalls(ground, MOVIE_INFO, parent))
+    , m_music(new MusicCatalogue(ground, *this, parent))
 {
+}
+
+void Catalogue::handSiblings(Downloads &downloads)
+{
+    m_downloads = &downloads;
+    m_music->handDownloads(downloads);
 }
 
 Catalogue::~Catalogue()
@@ -112,7 +121,7 @@ void Catalogue::LoadSection(const QString &key)
 {
     if (key == QLatin1String("music")) {
         getTamvorFromAPI();
-        m_root.screenState().setShowSearchBox(true);
+        m_ground.screen.setShowSearchBox(true);
         return;
     }
     requestList(key, currentListState());
@@ -120,7 +129,7 @@ void Catalogue::LoadSection(const QString &key)
 
 ListState Catalogue::currentListState() const
 {
-    return {m_root.screenState().module(), m_root.screenState().page(), m_root.screenState().searchNow(), m_root.screenState().pageSearched()};
+    return {m_ground.screen.module(), m_ground.screen.page(), m_ground.screen.searchNow(), m_ground.screen.pageSearched()};
 }
 
 void Catalogue::requestList(const QString &key, const ListState &after)
@@ -128,38 +137,38 @@ void Catalogue::requestList(const QString &key, const ListState &after)
     const SectionRow &row = sectionRow(key);
     const QString label = row.serviceName ? QString::fromUtf8(row.shownName) : key;
     FormBody form;
-    form.add(QStringLiteral("token"), m_root.session().token())
+    form.add(QStringLiteral("token"), m_ground.session.token())
         .add(QStringLiteral("section"), key)
-        .add(QStringLiteral("version"), m_root.session().version())
-        .add(QStringLiteral("platform"), m_root.session().platformName());
+        .add(QStringLiteral("version"), m_ground.session.version())
+        .add(QStringLiteral("platform"), m_ground.session.platformName());
 
     const bool search = after.searchNow && row.searchList;
     const Endpoint endpoint = search ? Endpoint::SectionSearch : Endpoint::SectionPage;
     const QStringList values = search ? QStringList{QString::fromLatin1(row.searchList), searchkeyword}
                                       : QStringList{QString::fromLatin1(row.listPath), QString::number(after.page)};
     if (row.searchBox != SearchBoxRule::Unchanged)
-        m_root.screenState().setShowSearchBox(row.searchBox == SearchBoxRule::Shown);
+        m_ground.screen.setShowSearchBox(row.searchBox == SearchBoxRule::Shown);
 
-    const bool sentWithToken = m_root.session().isLoggedIn();
-    m_root.service().send(endpoint, values, form, this,
+    const bool sentWithToken = m_ground.session.isLoggedIn();
+    m_ground.service.send(endpoint, values, form, this,
                           [this, sentWithToken, after](const ServiceAnswer &answer) { onLoadSection(answer, sentWithToken, after); },
                           [this, what = search ? QStringLiteral("the search results") : QString::fromUtf8(row.shownName)] {
-                              m_root.reactions().onReadFailure(what);
+                              m_ground.reactions.onReadFailure(what);
                           });
-    m_root.overlays().GetBusy((after.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
+    m_ground.overlays.GetBusy((after.searchNow ? QStringLiteral("Searching ") : QStringLiteral("Loading ")) + label);
 }
 
 void Catalogue::onLoadSection(const ServiceAnswer &answer, bool sentWithToken, const ListState &after)
 {
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     if (answer.isSuccess()) {
-        m_root.screenState().setModule(after.module);
-        m_root.screenState().setPage(after.page);
-        m_root.screenState().setSearchNow(after.searchNow);
-        m_root.screenState().setPageSearched(after.pageSearched);
+        m_ground.screen.setModule(after.module);
+        m_ground.screen.setPage(after.page);
+        m_ground.screen.setSearchNow(after.searchNow);
+        m_ground.screen.setPageSearched(after.pageSearched);
         DisplayContent(answer);
-    } else if (!m_root.reactions().logOutOnInvalidToken(answer, sentWithToken)) {
-        m_root.reactions().showRefusal(answer);
+    } else if (!m_ground.reactions.logOutOnInvalidToken(answer, sentWithToken)) {
+        m_ground.reactions.showRefusal(answer);
     }
 }
 
@@ -191,16 +200,16 @@ QString Catalogue::searchCaption(const ServiceAnswer &answer) const
 
 void Catalogue::DisplayHome(const ServiceAnswer &answer)
 {
-    m_root.screenState().setModule(QString());
-    m_root.screenState().setPage(1);
-    m_root.screenState().setSearchNow(false);
+    m_ground.screen.setModule(QString());
+    m_ground.screen.setPage(1);
+    m_ground.screen.setSearchNow(false);
     DisplayContent(answer);
 }
 
 void Catalogue::startSearch()
 {
     if (returnedPage == QLatin1String("music")) {
-        m_root.screenState().setSearchNow(true);
+        m_ground.screen.setSearchNow(true);
         getTamvorFromAPI();
         return;
     }
@@ -216,25 +225,25 @@ void Catalogue::getTamvorFromAPI()
 
 void Catalogue::NextBtnClicked()
 {
-    pageTo(m_root.screenState().page() + 1);
+    pageTo(m_ground.screen.page() + 1);
 }
 
 void Catalogue::PrevBtnClicked()
 {
-    pageTo(m_root.screenState().page() - 1);
+    pageTo(m_ground.screen.page() - 1);
 }
 
 void Catalogue::pageTo(int page)
 {
     // The music catalogue pages its own cached lists.
-    if (m_root.screenState().module() == QLatin1String("music")) {
-        m_root.screenState().setPage(page);
-        LoadSection(m_root.screenState().module());
+    if (m_ground.screen.module() == QLatin1String("music")) {
+        m_ground.screen.setPage(page);
+        LoadSection(m_ground.screen.module());
         return;
     }
     ListState after = currentListState();
     after.page = page;
-    requestList(m_root.screenState().module(), after);
+    requestList(m_ground.screen.module(), after);
 }
 
 // --- the content grid ---------------------------------------------------------
@@ -243,15 +252,15 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
 {
     m_content = answer;
     m_productTrail.clear();
-    const bool onThumbs = m_root.session().isDesktop() || !answer.has(QStringLiteral("banners"));
+    const bool onThumbs = m_ground.session.isDesktop() || !answer.has(QStringLiteral("banners"));
     const Screen screen = onThumbs ? Screen::Thumbs : Screen::View;
-    m_root.navigation().gotoScreen(screen);
+    m_ground.navigator.gotoScreen(screen);
     if (onThumbs)
         showOnThumbs(answer);
     else
         showOnView(answer);
     takeAdverts(answer);
-    m_root.navigation().onListShown();
+    m_ground.navigator.onListShown();
 
     ScrollUI *list = grid(screen);
     QQuickItem *tiles = list ? list->container() : nullptr;
@@ -268,25 +277,25 @@ void Catalogue::DisplayContent(const ServiceAnswer &answer)
 
 void Catalogue::showOnThumbs(const ServiceAnswer &answer)
 {
-    QQuickItem *area = contentArea(m_root, Screen::Thumbs);
+    QQuickItem *area = contentArea(m_ground.scene, Screen::Thumbs);
     music().hideTabBar();
     if (ScrollUI *list = grid(Screen::Thumbs))
         list->setPosition(QPointF(gridX, gridY));
-    Elements::setVisible(m_root.rootItem(), QStringLiteral("ForgotbackButton"), false);
+    Elements::setVisible(m_ground.scene.rootItem(), QStringLiteral("ForgotbackButton"), false);
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), shownTitle(answer.caption()));
 
     wireSearchBox();
     if (SearchBox *box = searchBox()) {
-        box->setVisible(m_root.screenState().showSearchBox());
-        box->currentPage = m_root.screenState().pageSearched();
-        placeSearchBox(box, m_root.scaling().contentBand().width, m_root.session().isDesktop());
+        box->setVisible(m_ground.screen.showSearchBox());
+        box->currentPage = m_ground.screen.pageSearched();
+        placeSearchBox(box, m_ground.scaling.contentBand().width, m_ground.session.isDesktop());
     }
-    const QString caption = m_root.screenState().searchNow() ? searchCaption(answer)
+    const QString caption = m_ground.screen.searchNow() ? searchCaption(answer)
                                              : answer.text(QStringLiteral("moviesPaging/paging"));
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Caption"), caption);
     // A search that finds nothing says so in the grid's place, whatever the
     // service's count text reads.
-    showNothingFound(m_root.screenState().searchNow() && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty());
+    showNothingFound(m_ground.screen.searchNow() && answer.childrenNamed(QString(), QStringLiteral("movies")).isEmpty());
 }
 
 // On the phone the box stands where it was drawn, four tenths across; on a
@@ -299,19 +308,19 @@ void Catalogue::placeSearchBox(QQuickItem *box, qreal contentWidth, bool desktop
 
 void Catalogue::placeOnScreen()
 {
-    const Screen current = m_root.navigation().current();
-    Scaling &scaling = m_root.scaling();
+    const Screen current = m_ground.navigator.current();
+    Scaling &scaling = m_ground.scaling;
     if (current == Screen::Info && MOVIE_INFO) {
         if (DetailsPage *page = details())
             page->layOut();
-        if (QQuickItem *status = m_root.element(QStringLiteral("MovieStatus"))) {
+        if (QQuickItem *status = m_ground.scene.element(QStringLiteral("MovieStatus"))) {
             status->setWidth(scaling.SW);
             status->setY(scaling.SH);
         }
     }
     if (current == Screen::Thumbs)
         if (SearchBox *box = searchBox())
-            placeSearchBox(box, scaling.contentBand().width, m_root.session().isDesktop());
+            placeSearchBox(box, scaling.contentBand().width, m_ground.session.isDesktop());
     if ((current == Screen::View || current == Screen::Thumbs) && hasTiles(current)) {
         ScrollUI *list = grid(current);
         reflowGrid(list->container());
@@ -341,13 +350,13 @@ void Catalogue::reflowGrid(QQuickItem *tiles)
 
 void Catalogue::showNothingFound(bool nothingFound)
 {
-    Elements::setText(contentArea(m_root, Screen::Thumbs), QStringLiteral("nothingFound"),
+    Elements::setText(contentArea(m_ground.scene, Screen::Thumbs), QStringLiteral("nothingFound"),
                       nothingFound ? QStringLiteral("Nothing found for \u201c%1\u201d. Try another word.").arg(searchkeyword) : QString());
 }
 
 void Catalogue::showOnView(const ServiceAnswer &answer)
 {
-    QQuickItem *area = contentArea(m_root, Screen::View);
+    QQuickItem *area = contentArea(m_ground.scene, Screen::View);
     Elements::setText(Elements::find(area, QStringLiteral("TitleBar")), QStringLiteral("Title"), shownTitle(answer.caption()));
     Elements::setText(area, QStringLiteral("Caption"), answer.text(QStringLiteral("moviesPaging/paging")));
     slides.clear();
@@ -379,7 +388,7 @@ int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool 
 {
     const GridRule &rule = clips ? clipGrid : movieGrid;
     const GridWalk walk = walkAcross(rule, gridWidth());
-    const QString image = clips ? m_root.session().addresses().IMAGE_OMBREL : m_root.session().addresses().IMAGE;
+    const QString image = clips ? m_ground.session.addresses().IMAGE_OMBREL : m_ground.session.addresses().IMAGE;
     // One "movies" element per tile, each holding a Movie or an Ombrel. The
     // tiles are made as they come near the window, long after this returns.
     const auto entries = answer.childrenNamed(QString(), QStringLiteral("movies"));
@@ -428,13 +437,13 @@ int Catalogue::fillGrid(QQuickItem *grid, const QList<XmlNode> &items, const Gri
 
 qreal Catalogue::gridWidth() const
 {
-    return m_root.scaling().contentBand().width - gridX;
+    return m_ground.scaling.contentBand().width - gridX;
 }
 
 void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, int count, bool clips)
 {
     m_pageButtons = {nullptr, nullptr, count, clips};
-    if (answer.text(QStringLiteral("moviesPaging/display")) != QLatin1String("visible") || m_root.screenState().searchNow())
+    if (answer.text(QStringLiteral("moviesPaging/display")) != QLatin1String("visible") || m_ground.screen.searchNow())
         return;
     QQuickItem *next = pageButton(tiles, QStringLiteral("NEXT"), &Catalogue::NextBtnClicked);
     QQuickItem *prev = pageButton(tiles, QStringLiteral("PREV"), &Catalogue::PrevBtnClicked);
@@ -444,11 +453,11 @@ void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, i
     placePageButtons(tiles);
     bool ok = false;
     const int totalPages = answer.text(QStringLiteral("moviesPaging/total_pages")).trimmed().toInt(&ok);
-    namePageButton(next, true, m_root.screenState().page() + 1, ok ? totalPages : 0);
-    namePageButton(prev, false, m_root.screenState().page() - 1, ok ? totalPages : 0);
-    prev->setVisible(m_root.screenState().page() != 1);
+    namePageButton(next, true, m_ground.screen.page() + 1, ok ? totalPages : 0);
+    namePageButton(prev, false, m_ground.screen.page() - 1, ok ? totalPages : 0);
+    prev->setVisible(m_ground.screen.page() != 1);
     // A total that is not a number never hides NEXT.
-    next->setVisible(!(ok && m_root.screenState().page() >= totalPages));
+    next->setVisible(!(ok && m_ground.screen.page() >= totalPages));
 }
 
 void Catalogue::placePageButtonPair(QQuickItem *next, QQuickItem *prev, qreal reach)
@@ -469,7 +478,7 @@ void Catalogue::placePageButtons(QQuickItem *tiles)
     // clips the buttons would stand over the last tiles, so they never go
     // above the grid's bottom.
     const qreal countedY = std::ceil(double(m_pageButtons.count) / columns) * rule.countedRowHeight
-                         + (m_root.session().isDesktop() ? 50 : 100);
+                         + (m_ground.session.isDesktop() ? 50 : 100);
     const WindowedGrid *grid = WindowedGrid::find(tiles);
     const qreal rowY = std::max(countedY, grid ? grid->extent().height() + pageButtonGap : 0);
     placePageButtonPair(next, prev, std::min(gridWidth(), columns * rule.step + gridX));
@@ -504,10 +513,10 @@ void Catalogue::renderGrid(ScrollUI *list)
     // again each time.
     if (list->isRendered()) {
         list->scrollToTop();
-        list->reDraw(m_root.scaling().heightBelow(list));
+        list->reDraw(m_ground.scaling.heightBelow(list));
         return;
     }
-    list->setScrollHeight(m_root.scaling().heightBelow(list));
+    list->setScrollHeight(m_ground.scaling.heightBelow(list));
     list->render();
 }
 
@@ -528,20 +537,20 @@ void Catalogue::wireSearchBox()
 
 ScrollUI *Catalogue::grid(Screen screen) const
 {
-    return Elements::find<ScrollUI>(contentArea(m_root, screen), QStringLiteral("ScrollUI"));
+    return Elements::find<ScrollUI>(contentArea(m_ground.scene, screen), QStringLiteral("ScrollUI"));
 }
 
 SearchBox *Catalogue::searchBox() const
 {
-    return Elements::find<SearchBox>(contentArea(m_root, Screen::Thumbs), QStringLiteral("norviSearch"));
+    return Elements::find<SearchBox>(contentArea(m_ground.scene, Screen::Thumbs), QStringLiteral("norviSearch"));
 }
 
 DetailsPage *Catalogue::details()
 {
-    const QList<DetailsPage *> pages = Elements::findAll<DetailsPage>(m_root.element(Screens::label(Screen::Info)));
+    const QList<DetailsPage *> pages = Elements::findAll<DetailsPage>(m_ground.scene.element(Screens::label(Screen::Info)));
     if (pages.isEmpty())
         return nullptr;
-    pages.first()->setRoot(&m_root);
+    pages.first()->setGround(m_ground, *this, m_downloads);
     pages.first()->setWatchPositions(m_positions);
     return pages.first();
 }
@@ -557,7 +566,7 @@ QQuickItem *Catalogue::createItem(const QString &layout, QQuickItem *parent)
 {
     QQmlComponent *&component = m_layouts[layout];
     if (!component)
-        component = new QQmlComponent(&m_root.engine(), QUrl(QStringLiteral("qrc:/Norvi/") + layout));
+        component = new QQmlComponent(m_ground.scene.engine(), QUrl(QStringLiteral("qrc:/Norvi/") + layout));
     QObject *object = component->create();
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
@@ -583,27 +592,27 @@ void Catalogue::emptyGrid(QQuickItem *tiles)
 void Catalogue::LoadProduct(const QString &id)
 {
     FormBody form;
-    form.add(QStringLiteral("token"), m_root.session().token())
+    form.add(QStringLiteral("token"), m_ground.session.token())
         // Named but never given a value: the user's store name is not the
         // service's store parameter.
         .add(QStringLiteral("store"), QString())
-        .add(QStringLiteral("version"), m_root.session().version())
-        .add(QStringLiteral("platform"), m_root.session().platformName());
-    m_root.service().send(Endpoint::ZarnelView, {id}, form, this,
+        .add(QStringLiteral("version"), m_ground.session.version())
+        .add(QStringLiteral("platform"), m_ground.session.platformName());
+    m_ground.service.send(Endpoint::ZarnelView, {id}, form, this,
                           [this](const ServiceAnswer &answer) { onLoadProduct(answer); },
-                          [this] { m_root.reactions().onReadFailure(QStringLiteral("this movie")); });
-    m_root.overlays().GetBusy(QStringLiteral("Please wait"));
+                          [this] { m_ground.reactions.onReadFailure(QStringLiteral("this movie")); });
+    m_ground.overlays.GetBusy(QStringLiteral("Please wait"));
 }
 
 void Catalogue::onLoadProduct(const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
-    m_root.screenState().setRefreshAfterLogin(false);
+    m_ground.overlays.DoneBusy();
+    m_ground.screen.setRefreshAfterLogin(false);
     if (!answer.isSuccess())
         return;
     // A product opened from a details page ("More like this") is one step
     // further: the back button returns to the page it was opened from.
-    if (m_root.navigation().current() == Screen::Info && MOVIE_INFO) {
+    if (m_ground.navigator.current() == Screen::Info && MOVIE_INFO) {
         if (m_productTrail.size() == maxProductTrail)
             m_productTrail.removeFirst();
         m_productTrail.append(*MOVIE_INFO);
@@ -622,13 +631,13 @@ bool Catalogue::backToPreviousProduct()
 void Catalogue::showProduct(const ServiceAnswer &answer)
 {
     MOVIE_INFO = answer;
-    m_root.navigation().gotoScreen(Screen::Info);
+    m_ground.navigator.gotoScreen(Screen::Info);
     // The title bar names what the page is: a Date & Time film stays in its
     // section; elsewhere a page that sells belongs to Movies, one that only
     // has a trailer to Trailers.
-    const bool sells = DetailsPage::sellsProduct(m_root.screenState().module(), answer);
-    const bool datetime = m_root.screenState().module() == QLatin1String("datetime");
-    m_root.navigation().setNavigatorLook(datetime ? Screens::lookOfList(m_root.screenState().module()) : sells ? 2 : 8);
+    const bool sells = DetailsPage::sellsProduct(m_ground.screen.module(), answer);
+    const bool datetime = m_ground.screen.module() == QLatin1String("datetime");
+    m_ground.navigator.setNavigatorLook(datetime ? Screens::lookOfList(m_ground.screen.module()) : sells ? 2 : 8);
     shareProduct(answer, sells);
     if (DetailsPage *page = details())
         page->fill(answer);
@@ -639,24 +648,32 @@ void Catalogue::shareProduct(const ServiceAnswer &answer, bool sells)
 {
     const QString title = answer.text(QStringLiteral("movie/Movie/movie_title"));
     // A movie that the home list sells is shared as the movie store's.
-    const bool movies = m_root.screenState().module() == QLatin1String("movies") || (m_root.screenState().module().isEmpty() && sells);
+    const bool movies = m_ground.screen.module() == QLatin1String("movies") || (m_ground.screen.module().isEmpty() && sells);
     const QString store = movies ? QStringLiteral("zarnel") : QStringLiteral("kelvat");
     ShareParameters share;
     share.messageCaption = QStringLiteral("Check out ") + title + QStringLiteral(" on ") + store;
-    share.messageURL = m_root.config().publicWebBase() + store + QStringLiteral("/view/")
+    share.messageURL = m_ground.config.publicWebBase() + store + QStringLiteral("/view/")
                        + answer.text(QStringLiteral("movie/Movie/movie_id")) + QStringLiteral("/Movie");
     share.messageDescription = answer.text(QStringLiteral("movie/Movie/movie_synopsis"));
-    share.messageImage = m_root.session().addresses().IMAGE + answer.text(QStringLiteral("movie/Movie/movie_artwork"));
-    m_root.screenState().setShare(share);
-    m_root.session().trackView((movies ? QStringLiteral("Movie Details : ") : QStringLiteral("Trailer Details : ")) + title);
+    share.messageImage = m_ground.session.addresses().IMAGE + answer.text(QStringLiteral("movie/Movie/movie_artwork"));
+    m_ground.screen.setShare(share);
+    m_ground.session.trackView((movies ? QStringLiteral("Movie Details : ") : QStringLiteral("Trailer Details : ")) + title);
 }
 
 void Catalogue::playVideo(const QString &address, const QString &productId)
 {
-    emit videoRequested(address, productId);
     try {
-        m_root.player().PlayVideo(address, productId);
+        emit videoRequested(address, productId);
     } catch (const std::exception &error) {
         qCWarning(lcCatalogue) << "the player did not start:" << error.what();
     }
+}
+
+// Only a page that was shown has a box state; an Info screen not built yet
+// is left unbuilt.
+void Catalogue::refreshBoxState()
+{
+    const QList<DetailsPage *> pages = Elements::findAll<DetailsPage>(m_ground.scene.peek(Screens::label(Screen::Info)));
+    if (!pages.isEmpty())
+        pages.first()->refreshBoxState();
 }

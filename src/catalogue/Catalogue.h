@@ -10,14 +10,15 @@
 #include <optional>
 
 class WatchPositions;
-class AppRoot;
 class DetailsPage;
+class Downloads;
 class MusicCatalogue;
 class PurchaseCalls;
 class QQmlComponent;
 class QQuickItem;
 class ScrollUI;
 class TileBox;
+struct Ground;
 #include "SearchBox.h"
 #include "WindowedGrid.h"
 enum class Screen;
@@ -59,8 +60,15 @@ public:
     // (the page it leads to; without a known total, "Next page").
     static void namePageButton(QQuickItem *button, bool next, int target, int total);
 
-    explicit Catalogue(AppRoot &root);
+    // The catalogue is the first feature the app builds: what it asks of a
+    // later one is handed over by handSiblings, what it tells one goes out as
+    // a signal the app connects.
+    explicit Catalogue(const Ground &ground, QObject *parent = nullptr);
     ~Catalogue() override;
+    // The downloads, built after the catalogue, handed over once every
+    // feature exists: the details page asks them whether its movie is in the
+    // box, the music section reads its cache from their database.
+    void handSiblings(Downloads &downloads);
 
     // Shows a list answer as the content grid, on View or Thumbs.
     void DisplayContent(const ServiceAnswer &answer);
@@ -89,8 +97,13 @@ public:
     // page again; false when the page was opened from a list.
     bool backToPreviousProduct();
 
-    // Every video a catalogue view plays goes through here.
+    // Every video a catalogue view plays goes through here (and on to the
+    // player, by videoRequested).
     void playVideo(const QString &address, const QString &productId);
+    // Someone else may be logged in, or the box gained movies: the details
+    // page looks again at whether its movie is in the box (the app connects
+    // the account's and the downloads' word to it).
+    void refreshBoxState();
 
     // The last list answer shown (GoBack shows it again).
     const std::optional<ServiceAnswer> &content() const { return m_content; }
@@ -161,6 +174,7 @@ signals:
     void slidesChanged();
     // Advert places arrived (the advert pictures are fetched by the adverts).
     void advertsChanged();
+    // A catalogue view plays a video: the app hands it to the player.
     void videoRequested(const QString &address, const QString &productId);
 
 private:
@@ -191,7 +205,8 @@ private:
     void shareProduct(const ServiceAnswer &answer, bool sells);
     void showProduct(const ServiceAnswer &answer);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Downloads *m_downloads = nullptr;
     std::optional<ServiceAnswer> m_content;
     // The details pages a shown page was opened through, the nearest last.
     QList<ServiceAnswer> m_productTrail;
@@ -214,6 +229,6 @@ T *Catalogue::createTile(const QString &layout, QQuickItem *parent)
         delete item;
         return nullptr;
     }
-    tile->setRoot(&m_root);
+    tile->setGround(&m_ground, this);
     return tile;
 }

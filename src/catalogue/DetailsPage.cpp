@@ -1,20 +1,22 @@
 #include "DetailsPage.h"
 
 #include "Catalogue.h"
-#include "account/Account.h"
 #include "PictureFetch.h"
 #include "PurchaseCalls.h"
 #include "TilePicture.h"
 #include "TileBox.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
 #include "core/Elements.h"
-#include "app/Navigation.h"
-#include "downloads/Database.h"
-#include "downloads/Downloads.h"
+#include "core/Ground.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Scene.h"
+#include "core/ScreenNavigator.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/TapButton.h"
+#include "downloads/Downloads.h"
 #include "purchase/Prices.h"
 #include "widgets/ScrollUI.h"
 
@@ -87,21 +89,19 @@ void DetailsPage::bind(const char *name, void (DetailsPage::*handler)())
         connect(control, &TapButton::tapped, this, handler);
 }
 
-void DetailsPage::setRoot(AppRoot *root)
+void DetailsPage::setGround(const Ground &ground, Catalogue &catalogue, Downloads *downloads)
 {
-    if (m_root)
+    if (m_ground)
         return;
-    m_root = root;
+    m_ground = &ground;
+    m_catalogue = &catalogue;
+    m_downloads = downloads;
     Elements::setVisible(this, QStringLiteral("downloadTrailer"), false);
     bind("trailer", &DetailsPage::PlayMovie);
     bind("share", &DetailsPage::shareMovie);
     bind("free", &DetailsPage::DownloadMovie);
     bind("inMyBox", &DetailsPage::openMyBox);
-    connect(&root->account(), &Account::accountChanged, this, &DetailsPage::refreshBoxState);
-    // A purchase granted from the page (or found among the account's
-    // purchases after an unknown outcome) shows "In My Box" at once.
-    connect(&root->downloads(), &Downloads::moviesAdded, this, &DetailsPage::refreshBoxState);
-    PurchaseCalls *calls = &root->catalogue().purchases();
+    PurchaseCalls *calls = &catalogue.purchases();
     if (TapButton *control = button("watchNow"))
         connect(control, &TapButton::tapped, this, [this, calls] { calls->PreStreamMovie(movie_product_id_stream); });
     if (TapButton *control = button("buy"))
@@ -116,7 +116,7 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     id = answer.text(QStringLiteral("movie/Movie/movie_id")).toInt();
     trailer_filename = answer.text(QStringLiteral("movie/Trailer/filename"));
     fillTexts(answer);
-    m_sells = sellsProduct(m_root->screenState().module(), answer);
+    m_sells = sellsProduct(m_ground->screen.module(), answer);
     m_trailerOnly = isTrailerOnly(answer);
     fillOffer(answer, "BuyProduct", "buy", movie_product_id_buy);
     fillOffer(answer, "RentProduct", "rent", movie_product_id_rent);
@@ -127,7 +127,7 @@ void DetailsPage::fill(const ServiceAnswer &answer)
     showBoxState();
     showWatched();
     Elements::setVisible(this, QStringLiteral("Multipart"), false);
-    Elements::setText(m_root->element(QStringLiteral("MovieStatus")), QStringLiteral("Title"),
+    Elements::setText(m_ground->scene.element(QStringLiteral("MovieStatus")), QStringLiteral("Title"),
                       answer.text(QStringLiteral("movie/Movie/movie_title")));
     fillRelated(answer);
     loadArtwork(answer.text(QStringLiteral("movie/Movie/movie_artwork")));
@@ -137,7 +137,7 @@ void DetailsPage::fill(const ServiceAnswer &answer)
 // account; only whose box holds the movie changes with the login.
 void DetailsPage::showBoxState()
 {
-    m_inMyBox = m_sells && m_root->downloads().isMovieInBox(QString::number(id));
+    m_inMyBox = m_sells && m_downloads && m_downloads->isMovieInBox(QString::number(id));
     for (const char *name : {"buy", "rent", "watchNow"})
         Elements::setVisible(this, QString::fromLatin1(name), !m_trailerOnly && !m_inMyBox);
     Elements::setVisible(this, QStringLiteral("inMyBox"), m_inMyBox && !m_trailerOnly);
@@ -167,8 +167,8 @@ void DetailsPage::setWatchPositions(WatchPositions *positions)
 void DetailsPage::showWatched()
 {
     double fraction = 0;
-    if (m_positions && m_root) {
-        QStringList keys = m_root->downloads().watchKeysOfMovie(QString::number(id));
+    if (m_positions && m_downloads) {
+        QStringList keys = m_downloads->watchKeysOfMovie(QString::number(id));
         if (keys.isEmpty() && !trailer_filename.isEmpty())
             keys.append(WatchPositions::keyFor(trailer_filename));
         for (const QString &key : std::as_const(keys))
@@ -227,7 +227,7 @@ void DetailsPage::resetMovieButtons()
 
 void DetailsPage::onTrailerDownload()
 {
-    m_root->catalogue().purchases().ProcessTrailerDownload(id, trailer_filename);
+    m_catalogue->purchases().ProcessTrailerDownload(id, trailer_filename);
 }
 
 void DetailsPage::fillRelated(const ServiceAnswer &answer)
@@ -236,10 +236,10 @@ void DetailsPage::fillRelated(const ServiceAnswer &answer)
     QQuickItem *grid = list ? list->container() : nullptr;
     if (!grid)
         return;
-    Catalogue &catalogue = m_root->catalogue();
+    Catalogue &catalogue = *m_catalogue;
     catalogue.emptyGrid(grid);
     const QList<XmlNode> movies = answer.childrenNamed(QStringLiteral("movies"), QStringLiteral("Movie"));
-    const QString image = m_root->session().addresses().IMAGE;
+    const QString image = m_ground->session.addresses().IMAGE;
     catalogue.fillGrid(grid, movies.mid(0, maxRelated), {relatedStep, relatedWrap, relatedRow},
                        [&catalogue, grid, image](const XmlNode &movie) {
         TileBox *tile = catalogue.movieTile(grid, movie);
@@ -251,7 +251,7 @@ void DetailsPage::fillRelated(const ServiceAnswer &answer)
     });
     // The page sits below the screen's header, so the list's own y is not
     // where it stands on the display.
-    list->setScrollHeight(m_root->scaling().heightBelow(list));
+    list->setScrollHeight(m_ground->scaling.heightBelow(list));
     list->render();
     layOut();
 }
@@ -270,8 +270,8 @@ void DetailsPage::loadArtwork(const QString &artwork)
     const int request = ++m_artworkRequest;
     if (artwork.isEmpty())
         return;
-    PictureFetch *fetch = PictureFetch::get(&m_root->pictureNetwork(),
-                                            PictureFetch::address(m_root->session().addresses().IMAGE, artwork, QStringLiteral("&w=200&h=300")), {});
+    PictureFetch *fetch = PictureFetch::get(&m_ground->pictureNetwork,
+                                            PictureFetch::address(m_ground->session.addresses().IMAGE, artwork, QStringLiteral("&w=200&h=300")), {});
     connect(fetch, &PictureFetch::finished, this, [this, request, thumb = QPointer<QQuickItem>(thumb)](const QImage &picture) {
         if (!thumb || request != m_artworkRequest || picture.isNull())
             return;
@@ -283,44 +283,44 @@ void DetailsPage::loadArtwork(const QString &artwork)
 
 void DetailsPage::PlayMovie()
 {
-    m_root->service().send(Endpoint::KelvatWatch, {QString::number(id)}, m_root->session().commonVariables(), this,
+    m_ground->service.send(Endpoint::KelvatWatch, {QString::number(id)}, m_ground->session.commonVariables(), this,
                            [this](const ServiceAnswer &answer) { onPlayMovie(answer); },
-                           [this] { m_root->reactions().onReadFailure(QStringLiteral("the trailer")); });
-    m_root->overlays().GetBusy(QStringLiteral("Loading video"));
+                           [this] { m_ground->reactions.onReadFailure(QStringLiteral("the trailer")); });
+    m_ground->overlays.GetBusy(QStringLiteral("Loading video"));
 }
 
 void DetailsPage::onPlayMovie(const ServiceAnswer &answer)
 {
-    m_root->overlays().DoneBusy();
+    m_ground->overlays.DoneBusy();
     if (!answer.isSuccess()) {
-        m_root->reactions().showRefusal(answer);
+        m_ground->reactions.showRefusal(answer);
         return;
     }
     update_view();
-    m_root->catalogue().playVideo(answer.text(QStringLiteral("movie/Movie/trailer_url")), QString());
+    m_catalogue->playVideo(answer.text(QStringLiteral("movie/Movie/trailer_url")), QString());
 }
 
 // Fire and forget: neither the answer nor a failure changes anything.
 void DetailsPage::update_view()
 {
-    m_root->service().send(Endpoint::MovieViewed, {QString::number(id)}, m_root->session().commonVariables(), this,
+    m_ground->service.send(Endpoint::MovieViewed, {QString::number(id)}, m_ground->session.commonVariables(), this,
                            [](const ServiceAnswer &) {}, [] {});
 }
 
 void DetailsPage::shareMovie()
 {
-    m_root->overlays().ShowShareAlert();
+    m_ground->overlays.ShowShareAlert();
 }
 
 // The box holds the user's copy; buying it again would only be refused.
 void DetailsPage::openMyBox()
 {
-    m_root->navigation().DoNavigateTo(QStringLiteral("mybox"));
+    m_ground->navigator.DoNavigateTo(QStringLiteral("mybox"));
 }
 
 void DetailsPage::DownloadMovie()
 {
-    m_root->catalogue().purchases().DoDownloadMovie(QStringLiteral("mp4"));
+    m_catalogue->purchases().DoDownloadMovie(QStringLiteral("mp4"));
 }
 
 QQuickItem *DetailsPage::pageScroller() const
@@ -342,7 +342,7 @@ void DetailsPage::scrollToTop()
 // scrolls as a whole, with the related titles at their full height inside it.
 void DetailsPage::layOut()
 {
-    const Scaling &scaling = m_root->scaling();
+    const Scaling &scaling = m_ground->scaling;
     QQuickItem *scroller = pageScroller();
     const bool fits = !scroller || scaling.heightBelow(scroller) >= height();
     if (fits)

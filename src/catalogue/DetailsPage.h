@@ -4,11 +4,13 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class AppRoot;
+class Catalogue;
+class Downloads;
 class ScrollUI;
 class ServiceAnswer;
 class TapButton;
 class WatchPositions;
+struct Ground;
 
 // The details page of one movie or trailer: artwork, texts, rating, the
 // offers with their prices, the trailer, sharing and up to eight related
@@ -31,8 +33,10 @@ public:
     int movie_product_id_stream = 0;
     QString trailer_filename;
 
-    // First show: binds the controls (once).
-    void setRoot(AppRoot *root);
+    // First show: binds the controls (once). Its tiles, purchases and
+    // videos go through the catalogue; the downloads say whether its movie
+    // is in the box (none: never).
+    void setGround(const Ground &ground, Catalogue &catalogue, Downloads *downloads);
     // The thin bar under the artwork shows how far the movie (or, without
     // it in the box, the trailer) was watched; set once.
     void setWatchPositions(WatchPositions *positions);
@@ -78,7 +82,9 @@ private:
     void showWatched();
     WatchPositions *m_positions = nullptr;
 
-    AppRoot *m_root = nullptr;
+    const Ground *m_ground = nullptr;
+    Catalogue *m_catalogue = nullptr;
+    Downloads *m_downloads = nullptr;
     QMetaObject::Connection m_trailerDownload;
     int m_artworkRequest = 0;
     bool m_sells = false;

@@ -4,12 +4,17 @@
 #include "SearchBox.h"
 #include "TamvorTabs.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
-#include "core/Texts.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
+#include "core/LocalStore.h"
 #include "core/Logging.h"
-#include "app/Navigation.h"
 #include "core/Overlays.h"
+#include "core/Scene.h"
+#include "core/ScreenNavigator.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
+#include "core/Texts.h"
 #include "core/Scaling.h"
 #include "core/StoreKeys.h"
 #include "core/TapButton.h"
@@ -50,9 +55,9 @@ GridWalk musicGrid(bool desktop, int SW, qreal gridWidth)
     return {215, 2 * 215, rowStep, 5};
 }
 
-QQuickItem *thumbsArea(AppRoot &root)
+QQuickItem *thumbsArea(const Scene &scene)
 {
-    return Elements::find(root.element(Screens::label(Screen::Thumbs)), QStringLiteral("Container"));
+    return Elements::find(scene.element(Screens::label(Screen::Thumbs)), QStringLiteral("Container"));
 }
 
 int ceilDiv(qsizetype n, int d)
@@ -138,9 +143,10 @@ MusicCatalogue::TabPosition &MusicCatalogue::positionToMove(const Tab &tab)
     return m_positions[std::size_t(&tab - tabs().data())];
 }
 
-MusicCatalogue::MusicCatalogue(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+MusicCatalogue::MusicCatalogue(const Ground &ground, Catalogue &catalogue, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_catalogue(catalogue)
 {
 }
 
@@ -149,16 +155,16 @@ MusicCatalogue::MusicCatalogue(AppRoot &root)
 void MusicCatalogue::getTamvorFromAPI()
 {
     const bool due = checkTamvorLastUpdate();
-    if (m_root.screenState().searchNow()) {
-        m_root.screenState().setShowSearchBox(true);
+    if (m_ground.screen.searchNow()) {
+        m_ground.screen.setShowSearchBox(true);
         send(true);
-        m_root.overlays().GetBusy(QStringLiteral("Searching Tamvor"));
+        m_ground.overlays.GetBusy(QStringLiteral("Searching Tamvor"));
     } else if (due) {
-        m_root.screenState().setShowSearchBox(true);
+        m_ground.screen.setShowSearchBox(true);
         send(false);
-        m_root.overlays().GetBusy(QStringLiteral("Loading Tamvor"));
+        m_ground.overlays.GetBusy(QStringLiteral("Loading Tamvor"));
     } else {
-        m_root.overlays().GetBusy(QStringLiteral("Loading Tamvor"));
+        m_ground.overlays.GetBusy(QStringLiteral("Loading Tamvor"));
         LoadTamvorPage();
     }
 }
@@ -166,28 +172,28 @@ void MusicCatalogue::getTamvorFromAPI()
 void MusicCatalogue::send(bool search)
 {
     FormBody form;
-    if (!search || m_root.session().isLoggedIn())
-        form.add(QStringLiteral("token"), m_root.session().token());
-    form.add(QStringLiteral("section"), m_root.screenState().section())
-        .add(QStringLiteral("version"), m_root.session().version())
-        .add(QStringLiteral("platform"), m_root.session().platformName());
+    if (!search || m_ground.session.isLoggedIn())
+        form.add(QStringLiteral("token"), m_ground.session.token());
+    form.add(QStringLiteral("section"), m_ground.screen.section())
+        .add(QStringLiteral("version"), m_ground.session.version())
+        .add(QStringLiteral("platform"), m_ground.session.platformName());
     if (search)
-        form.add(QStringLiteral("keyword"), m_root.catalogue().searchkeyword);
-    const bool sentWithToken = m_root.session().isLoggedIn();
-    m_root.service().send(search ? Endpoint::TamvorSearch : Endpoint::TamvorIndex, {}, form, this,
+        form.add(QStringLiteral("keyword"), m_catalogue.searchkeyword);
+    const bool sentWithToken = m_ground.session.isLoggedIn();
+    m_ground.service.send(search ? Endpoint::TamvorSearch : Endpoint::TamvorIndex, {}, form, this,
                           [this, search, sentWithToken](const ServiceAnswer &answer) {
                               onGetMusicVideosComplete(answer, search, sentWithToken);
                           },
                           [this, search] {
-                              m_root.reactions().onReadFailure(search ? QStringLiteral("the search results") : QStringLiteral("Music"));
+                              m_ground.reactions.onReadFailure(search ? QStringLiteral("the search results") : QStringLiteral("Music"));
                           });
 }
 
 bool MusicCatalogue::checkTamvorLastUpdate() const
 {
-    if (!m_root.store().contains(StoreKey::lastUpdate))
+    if (!m_ground.store.contains(StoreKey::lastUpdate))
         return true;
-    return checkTamvorLastUpdate(m_root.store().text(StoreKey::lastUpdate), QDate::currentDate());
+    return checkTamvorLastUpdate(m_ground.store.text(StoreKey::lastUpdate), QDate::currentDate());
 }
 
 // Due when any of today's day, month or year is greater than the stored one;
@@ -214,8 +220,8 @@ QString MusicCatalogue::lastUpdateText(const QDate &day)
 void MusicCatalogue::onGetMusicVideosComplete(const ServiceAnswer &answer, bool search, bool sentWithToken)
 {
     if (!answer.isSuccess())
-        m_root.navigation().onWaitFailed();
-    m_root.overlays().DoneBusy();
+        m_ground.navigator.onWaitFailed();
+    m_ground.overlays.DoneBusy();
     if (answer.isSuccess()) {
         if (search) {
             loadTamvorSearch(answer);
@@ -225,7 +231,7 @@ void MusicCatalogue::onGetMusicVideosComplete(const ServiceAnswer &answer, bool 
         }
         return;
     }
-    m_root.reactions().logOutOnInvalidToken(answer, sentWithToken);
+    m_ground.reactions.logOutOnInvalidToken(answer, sentWithToken);
 }
 
 bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer)
@@ -259,16 +265,16 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDa
         for (Database::TamvorContentRow &row : lists[t])
             rows.append(std::move(row));
     }
-    if (m_root.downloads().database().rebuildTamvorContent(rows) < 0) {
+    if (m_downloads->database().rebuildTamvorContent(rows) < 0) {
         qCWarning(lcCatalogue) << "the music catalogue could not be stored; the previous one stays";
         return false;
     }
     // Totals and the day stamp go to disk together, so a stop in between
     // never leaves a fresh stamp over old totals.
-    LocalStore &store = m_root.store();
+    LocalStore &store = m_ground.store;
     for (size_t t = 0; t < tabs().size(); ++t) {
-        store.setText(*tabs()[t].mobileTotal, QString::number(ceilDiv(lists[t].size(), m_root.session().mobileMusicVideoNum())));
-        store.setText(*tabs()[t].desktopTotal, QString::number(ceilDiv(lists[t].size(), m_root.session().desktopMusicVideoNum())));
+        store.setText(*tabs()[t].mobileTotal, QString::number(ceilDiv(lists[t].size(), m_ground.session.mobileMusicVideoNum())));
+        store.setText(*tabs()[t].desktopTotal, QString::number(ceilDiv(lists[t].size(), m_ground.session.desktopMusicVideoNum())));
     }
     store.setText(StoreKey::lastUpdate, lastUpdateText(today));
     store.flush();
@@ -279,28 +285,28 @@ bool MusicCatalogue::addMusicVideoToTable(const ServiceAnswer &answer, const QDa
 
 int MusicCatalogue::pageSize() const
 {
-    return m_root.session().isDesktop() ? m_root.session().desktopMusicVideoNum() : m_root.session().mobileMusicVideoNum();
+    return m_ground.session.isDesktop() ? m_ground.session.desktopMusicVideoNum() : m_ground.session.mobileMusicVideoNum();
 }
 
 int MusicCatalogue::pageTotal(const Tab &tab) const
 {
-    return m_root.store().text(m_root.session().isDesktop() ? *tab.desktopTotal : *tab.mobileTotal).trimmed().toInt();
+    return m_ground.store.text(m_ground.session.isDesktop() ? *tab.desktopTotal : *tab.mobileTotal).trimmed().toInt();
 }
 
 void MusicCatalogue::LoadTamvorPage()
 {
-    m_root.overlays().DoneBusy();
-    m_root.navigation().gotoScreen(Screen::Thumbs);
+    m_ground.overlays.DoneBusy();
+    m_ground.navigator.gotoScreen(Screen::Thumbs);
     prepareThumbs(tabGridTop);
     setCaption(QStringLiteral("Page 1 of ") + QString::number(pageTotal(tabs()[0])));
 
-    Elements::setVisible(m_root.rootItem(), QStringLiteral("ForgotbackButton"), false);
-    if (SearchBox *box = m_root.catalogue().searchBox()) {
-        m_root.catalogue().wireSearchBox();
+    Elements::setVisible(m_ground.scene.rootItem(), QStringLiteral("ForgotbackButton"), false);
+    if (SearchBox *box = m_catalogue.searchBox()) {
+        m_catalogue.wireSearchBox();
         box->setVisible(true);
-        box->currentPage = m_root.screenState().pageSearched();
+        box->currentPage = m_ground.screen.pageSearched();
         // Where the list screens keep it: right of the title.
-        Catalogue::placeSearchBox(box, m_root.scaling().contentBand().width, m_root.session().isDesktop());
+        Catalogue::placeSearchBox(box, m_ground.scaling.contentBand().width, m_ground.session.isDesktop());
     }
     showTabBar();
 
@@ -312,7 +318,7 @@ void MusicCatalogue::LoadTamvorPage()
     for (size_t t = 0; t < tabs().size(); ++t) {
         const Tab &tab = tabs()[t];
         const Database::Rows rows =
-            m_root.downloads().database().getTamvorVideo(pageSize(), true, QString::fromLatin1(tab.category), true, 0);
+            m_downloads->database().getTamvorVideo(pageSize(), true, QString::fromLatin1(tab.category), true, 0);
         positionToMove(tab).currentPage = 1;
         MusicPage *page = buildPage(content, QString::fromLatin1(tab.pageType), entriesOf(rows), 1, pageTotal(tab), true);
         positionToMove(tab).lastIndex = int(page->lastIndex);
@@ -323,7 +329,7 @@ void MusicCatalogue::LoadTamvorPage()
         m_pages[t] = page;
     }
     render(list);
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     emit tabsShown();
 }
 
@@ -355,11 +361,11 @@ const MusicCatalogue::Tab *MusicCatalogue::activeTab(int *position) const
 
 void MusicCatalogue::TamvorNextBtnClicked()
 {
-    m_root.overlays().GetBusy(QStringLiteral("Loading..."));
+    m_ground.overlays.GetBusy(QStringLiteral("Loading..."));
     int position = 0;
     const Tab *tab = activeTab(&position);
     if (!tab || !m_pages[position] || tabPosition(*tab).currentPage >= pageTotal(*tab)) {
-        m_root.overlays().DoneBusy();
+        m_ground.overlays.DoneBusy();
         return;
     }
     LoadTamvorSet(QString::fromLatin1(tab->category), tabPosition(*tab).lastIndex, position,
@@ -369,11 +375,11 @@ void MusicCatalogue::TamvorNextBtnClicked()
 // The page before the shown one ends just below the shown page's first row.
 void MusicCatalogue::TamvorPrevBtnClicked()
 {
-    m_root.overlays().GetBusy(QStringLiteral("Loading..."));
+    m_ground.overlays.GetBusy(QStringLiteral("Loading..."));
     int position = 0;
     const Tab *tab = activeTab(&position);
     if (!tab || !m_pages[position] || tabPosition(*tab).currentPage <= 1) {
-        m_root.overlays().DoneBusy();
+        m_ground.overlays.DoneBusy();
         return;
     }
     LoadTamvorSet(QString::fromLatin1(tab->category), m_pages[position]->firstIndex, position,
@@ -388,13 +394,13 @@ void MusicCatalogue::LoadTamvorSet(const QString &category, qint64 cursor, int p
     ScrollUI *list = grid();
     QQuickItem *content = list ? list->container() : nullptr;
     if (!content) {
-        m_root.overlays().DoneBusy();
+        m_ground.overlays.DoneBusy();
         return;
     }
     const int pageNumber = (positionToMove(tab).currentPage += forward ? 1 : -1);
     setCaption(QStringLiteral("Page %1 of %2").arg(pageNumber).arg(total));
 
-    Database::Rows rows = m_root.downloads().database().getTamvorVideo(pageSize(), false, category, forward, cursor);
+    Database::Rows rows = m_downloads->database().getTamvorVideo(pageSize(), false, category, forward, cursor);
     if (!forward)
         std::reverse(rows.begin(), rows.end());
     MusicPage *page = buildPage(content, playListType, entriesOf(rows), pageNumber, total.trimmed().toInt(), true);
@@ -409,7 +415,7 @@ void MusicCatalogue::LoadTamvorSet(const QString &category, qint64 cursor, int p
     }
     m_pages[position] = page;
     render(list);
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     emit pageChanged(position);
 }
 
@@ -417,28 +423,28 @@ void MusicCatalogue::LoadTamvorSet(const QString &category, qint64 cursor, int p
 
 void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
 {
-    m_root.navigation().gotoScreen(Screen::Thumbs);
+    m_ground.navigator.gotoScreen(Screen::Thumbs);
     prepareThumbs(searchGridTop);
     ScrollUI *list = grid();
     hideTabBar();
 
     const int found = answer.text(QStringLiteral("recordCount")).trimmed().toInt();
-    setCaption(Texts::resultCount(found, m_root.catalogue().searchkeyword));
-    m_root.catalogue().showNothingFound(found == 0);
+    setCaption(Texts::resultCount(found, m_catalogue.searchkeyword));
+    m_catalogue.showNothingFound(found == 0);
     if (found > 0 && list) {
         // However many results, only the tiles near the list's window are
         // made (and fetch their pictures).
         QQuickItem *content = list->container();
         const QList<XmlNode> videos = answer.childrenNamed(QStringLiteral("videos"), QStringLiteral("Tamvor"));
-        m_root.catalogue().fillGrid(content, videos.mid(0, maxSearchResults),
-                                    musicGrid(m_root.session().isDesktop(), m_root.scaling().SW, m_root.catalogue().gridWidth()),
+        m_catalogue.fillGrid(content, videos.mid(0, maxSearchResults),
+                                    musicGrid(m_ground.session.isDesktop(), m_ground.scaling.SW, m_catalogue.gridWidth()),
                                     [this, content](const XmlNode &video) -> TileBox * {
                                         return musicTile(content, entryOf(video));
                                     });
     }
     if (list)
         render(list);
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     emit searchShown();
 }
 
@@ -474,7 +480,7 @@ MusicPage *MusicCatalogue::buildPage(QQuickItem *content, const QString &type, c
 
 void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &entries)
 {
-    const GridWalk grid = musicGrid(m_root.session().isDesktop(), m_root.scaling().SW, m_root.catalogue().gridWidth());
+    const GridWalk grid = musicGrid(m_ground.session.isDesktop(), m_ground.scaling.SW, m_catalogue.gridWidth());
     for (int i = 0; i < int(entries.size()); ++i) {
         MusicTileBox *tile = musicTile(parent, entries[i]);
         if (!tile)
@@ -486,7 +492,7 @@ void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &en
 
 MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &entry)
 {
-    auto *tile = m_root.catalogue().createTile<MusicTileBox>(Catalogue::musicTileLayout, parent);
+    auto *tile = m_catalogue.createTile<MusicTileBox>(Catalogue::musicTileLayout, parent);
     if (!tile)
         return nullptr;
     tile->id = entry.music_id.toInt();
@@ -496,7 +502,7 @@ MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &en
     tile->artwork = entry.artwork;
     tile->video = entry.videoURL;
     tile->type = TileBox::videoType;
-    tile->url = m_root.session().addresses().IMAGE_MUSIC;
+    tile->url = m_ground.session.addresses().IMAGE_MUSIC;
     tile->w = QStringLiteral("210");
     tile->h = QStringLiteral("140");
     return tile;
@@ -504,12 +510,12 @@ MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &en
 
 void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, int total)
 {
-    const int columns = musicGrid(m_root.session().isDesktop(), m_root.scaling().SW, m_root.catalogue().gridWidth()).columns();
+    const int columns = musicGrid(m_ground.session.isDesktop(), m_ground.scaling.SW, m_catalogue.gridWidth()).columns();
     // Counted rows stand a little closer than the tiles' own: the buttons
     // never go above the page's last tile.
-    const qreal counted = ceilDiv(tiles, columns) * buttonRowStep + (m_root.session().isDesktop() ? 50 : 100);
+    const qreal counted = ceilDiv(tiles, columns) * buttonRowStep + (m_ground.session.isDesktop() ? 50 : 100);
     const qreal top = std::max(counted, page->childrenRect().bottom() + Catalogue::pageButtonGap);
-    Catalogue &catalogue = m_root.catalogue();
+    Catalogue &catalogue = m_catalogue;
     QQuickItem *next = catalogue.createItem(Catalogue::pageButtonLayout, page);
     QQuickItem *prev = catalogue.createItem(Catalogue::pageButtonLayout, page);
     if (!next || !prev)
@@ -535,18 +541,18 @@ void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, 
 
 ScrollUI *MusicCatalogue::grid() const
 {
-    return m_root.catalogue().grid(Screen::Thumbs);
+    return m_catalogue.grid(Screen::Thumbs);
 }
 
 void MusicCatalogue::prepareThumbs(qreal gridTop)
 {
-    QQuickItem *area = thumbsArea(m_root);
+    QQuickItem *area = thumbsArea(m_ground.scene);
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), QStringLiteral("Music"));
     if (ScrollUI *list = grid()) {
-        m_root.catalogue().emptyGrid(list->container());
+        m_catalogue.emptyGrid(list->container());
         list->setY(gridTop);
     }
-    m_root.catalogue().showNothingFound(false);
+    m_catalogue.showNothingFound(false);
     m_pages = {};
 }
 
@@ -556,25 +562,25 @@ void MusicCatalogue::prepareThumbs(qreal gridTop)
 void MusicCatalogue::render(ScrollUI *list)
 {
     WindowedGrid::of(list->container())->fitContent();
-    m_root.catalogue().renderGrid(list);
+    m_catalogue.renderGrid(list);
     list->reDraw(list->scrollHeight());
 }
 
 void MusicCatalogue::setCaption(const QString &caption)
 {
-    Elements::setText(Elements::find(thumbsArea(m_root), QStringLiteral("Header")), QStringLiteral("Caption"), caption);
+    Elements::setText(Elements::find(thumbsArea(m_ground.scene), QStringLiteral("Header")), QStringLiteral("Caption"), caption);
 }
 
 void MusicCatalogue::showTabBar()
 {
-    QQuickItem *area = thumbsArea(m_root);
+    QQuickItem *area = thumbsArea(m_ground.scene);
     if (auto *tabs = Elements::find<TamvorTabs>(area, QStringLiteral("TamvorTab"))) {
-        tabs->setRoot(&m_root);
+        tabs->setMusic(this);
         tabs->setVisible(true);
         tabs->setY(tabBarTop);
-        if (m_root.session().isDesktop()) {
+        if (m_ground.session.isDesktop()) {
             // Centred on the content; drawn smaller where it is narrower.
-            const qreal room = m_root.scaling().contentBand().width;
+            const qreal room = m_ground.scaling.contentBand().width;
             tabs->setTransformOrigin(QQuickItem::TopLeft);
             tabs->setScale(std::min(1.0, room / tabs->width()));
             tabs->setX(std::max(0.0, (room - tabs->width()) / 2));
@@ -589,10 +595,10 @@ void MusicCatalogue::showTabBar()
 // bar of the next page shown on this screen, above its boxes' overlay too.
 void MusicCatalogue::hideTabBar()
 {
-    QQuickItem *area = thumbsArea(m_root);
+    QQuickItem *area = thumbsArea(m_ground.scene);
     if (QQuickItem *tabs = Elements::find(area, QStringLiteral("TamvorTab"))) {
         if (tabs->y() >= 0)
-            tabs->setY(tabs->y() - m_root.scaling().SH);
+            tabs->setY(tabs->y() - m_ground.scaling.SH);
         tabs->setVisible(false);
     }
     Elements::setVisible(area, QStringLiteral("overLayButton"), false);

@@ -10,9 +10,11 @@
 #include <QtQml/qqmlregistration.h>
 #include <array>
 
-class AppRoot;
+class Catalogue;
+class Downloads;
 class ScrollUI;
 class MusicTileBox;
+struct Ground;
 
 // One tab's page of music tiles inside the grid's content, with its NEXT and
 // PREV buttons. It remembers the keys of its first and last rows, where PREV
@@ -71,7 +73,13 @@ public:
     static constexpr qsizetype maxVideosPerList = 50000;
     static constexpr qsizetype maxSearchResults = 5000;
 
-    explicit MusicCatalogue(AppRoot &root);
+    // Its tiles, page buttons and search results go into the catalogue's
+    // list screen.
+    MusicCatalogue(const Ground &ground, Catalogue &catalogue, QObject *parent = nullptr);
+    // The cache lives in the downloads' database; the downloads are built
+    // after the catalogue, so the app hands them over once every feature
+    // exists.
+    void handDownloads(Downloads &downloads) { m_downloads = &downloads; }
 
     // The section's entry: a search, a fresh catalogue when the cache is due,
     // or the cache at once.
@@ -150,7 +158,9 @@ private:
     void setCaption(const QString &caption);
     void prepareThumbs(qreal gridTop);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Catalogue &m_catalogue;
+    Downloads *m_downloads = nullptr;
     std::array<TabPosition, 3> m_positions;
     QString m_activeTab = QStringLiteral("hotBox");
     std::array<QPointer<MusicPage>, 3> m_pages;

@@ -3,9 +3,11 @@
 #include "Catalogue.h"
 #include "PurchaseCalls.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
 #include "core/Accessibility.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
+#include "core/Session.h"
 #include "core/TapButton.h"
 
 MusicTileBox::MusicTileBox(QQuickItem *parent)
@@ -41,21 +43,21 @@ void MusicTileBox::bindButton(const char *name, void (MusicTileBox::*handler)())
 void MusicTileBox::setShareParameters()
 {
     share(QStringLiteral("Check out ") + title + QStringLiteral(" music video on Tamvor"),
-          root()->config().publicWebBase() + QStringLiteral("tamvor/watch/") + QString::number(id),
-          root()->session().addresses().IMAGE_MUSIC + artwork);
+          ground()->config.publicWebBase() + QStringLiteral("tamvor/watch/") + QString::number(id),
+          ground()->session.addresses().IMAGE_MUSIC + artwork);
 }
 
 // The count's answer is never read. When it cannot be sent the video is
 // already playing, so it is not started a second time.
 void MusicTileBox::playMusicVideo()
 {
-    if (!root())
+    if (!ground())
         return;
     if (type != videoType) {
         TileBox::DoAction();
         return;
     }
-    root()->service().send(Endpoint::TamvorUpdateCount, {QString::number(id)}, root()->session().commonVariables(), this,
+    ground()->service.send(Endpoint::TamvorUpdateCount, {QString::number(id)}, ground()->session.commonVariables(), this,
                            [](const ServiceAnswer &) {}, [] {});
     Elements::setText(this, QStringLiteral("music_views"), QString::number(views + 1) + QStringLiteral(" views"));
     play();
@@ -69,6 +71,6 @@ void MusicTileBox::play()
 
 void MusicTileBox::DownLoadButton()
 {
-    if (root())
-        root()->catalogue().purchases().TamvorConfirmation(id);
+    if (catalogue())
+        catalogue()->purchases().TamvorConfirmation(id);
 }

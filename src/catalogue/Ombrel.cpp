@@ -1,6 +1,8 @@
 #include "Ombrel.h"
 
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
+#include "core/Ground.h"
+#include "core/Session.h"
 
 Ombrel::Ombrel(QQuickItem *parent)
     : TileBox(parent)
@@ -12,6 +14,6 @@ Ombrel::Ombrel(QQuickItem *parent)
 void Ombrel::setShareParameters()
 {
     share(QStringLiteral("Check out ") + title + QStringLiteral(" on Ombrel"),
-          root()->config().publicWebBase() + QStringLiteral("ombrel/watch/") + QString::number(id),
-          root()->session().addresses().IMAGE_OMBREL + artwork);
+          ground()->config.publicWebBase() + QStringLiteral("ombrel/watch/") + QString::number(id),
+          ground()->session.addresses().IMAGE_OMBREL + artwork);
 }

@@ -2,8 +2,9 @@
 
 #include "PictureFetch.h"
 #include "TilePicture.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
 
 #include <QDir>
@@ -13,10 +14,10 @@
 #include <QSaveFile>
 #include <memory>
 
-PhotoCacher *PhotoCacher::show(AppRoot &root, QQuickItem *tile, const QString &url, const QString &image,
+PhotoCacher *PhotoCacher::show(const Ground &ground, QQuickItem *tile, const QString &url, const QString &image,
                                const QString &w, const QString &h)
 {
-    auto *loader = new PhotoCacher(tile, &root.pictureNetwork(), root.storageDir());
+    auto *loader = new PhotoCacher(tile, &ground.pictureNetwork, ground.config.dataDir);
     loader->url = url;
     loader->image = image;
     loader->w = w;

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-class AppRoot;
+struct Ground;
 class QNetworkAccessManager;
 class QQuickItem;
 #include "TilePicture.h"
@@ -35,7 +35,7 @@ public:
     // The usual entry: a loader owned by tile, started at once. url is the
     // image base (it ends in the script's source parameter), image the file
     // name, w and h the size to ask for.
-    static PhotoCacher *show(AppRoot &root, QQuickItem *tile, const QString &url, const QString &image,
+    static PhotoCacher *show(const Ground &ground, QQuickItem *tile, const QString &url, const QString &image,
                              const QString &w, const QString &h);
 
     PhotoCacher(QQuickItem *tile, QNetworkAccessManager *network, const QString &storageDir);

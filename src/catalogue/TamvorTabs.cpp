@@ -1,8 +1,6 @@
 #include "TamvorTabs.h"
 
-#include "Catalogue.h"
 #include "MusicCatalogue.h"
-#include "app/AppRoot.h"
 #include "core/Elements.h"
 
 TamvorTabs::TamvorTabs(QQuickItem *parent)
@@ -18,11 +16,11 @@ void TamvorTabs::componentComplete()
     Elements::setText(this, QStringLiteral("tabCaption"), QStringLiteral(" >>> Trending Music Videos <<<"));
 }
 
-void TamvorTabs::setRoot(AppRoot *root)
+void TamvorTabs::setMusic(MusicCatalogue *music)
 {
-    if (m_root == root)
+    if (m_music == music)
         return;
-    m_root = root;
+    m_music = music;
     Elements::onTap(this, QStringLiteral("hotbox"), this, [this] { ShowHotboxMusic(); });
     Elements::onTap(this, QStringLiteral("inbox"), this, [this] { ShowInboxMusic(); });
     Elements::onTap(this, QStringLiteral("playlist"), this, [this] { ShowPlayListMusic(); });
@@ -48,6 +46,6 @@ void TamvorTabs::showLook(int position)
 void TamvorTabs::select(int position)
 {
     showLook(position);
-    if (m_root)
-        m_root->catalogue().music().showTab(position);
+    if (m_music)
+        m_music->showTab(position);
 }

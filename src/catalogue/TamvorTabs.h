@@ -3,7 +3,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class AppRoot;
+class MusicCatalogue;
 
 // The music section's tab bar: three tab buttons, the caption of the tab
 // shown and a marker under it. A tap selects a tab's look and hands the tab
@@ -15,8 +15,9 @@ class TamvorTabs : public QQuickItem
 public:
     explicit TamvorTabs(QQuickItem *parent = nullptr);
 
-    // Wires the tab buttons to root (once).
-    void setRoot(AppRoot *root);
+    // Wires the tab buttons to the music section that shows the tabs' pages
+    // (once).
+    void setMusic(MusicCatalogue *music);
 
     // The hot tab's look, the pages left alone.
     Q_INVOKABLE void ShowHotBoxTab();
@@ -31,5 +32,5 @@ private:
     void showLook(int position);
     void select(int position);
 
-    AppRoot *m_root = nullptr;
+    MusicCatalogue *m_music = nullptr;
 };

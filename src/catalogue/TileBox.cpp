@@ -2,10 +2,11 @@
 
 #include "Catalogue.h"
 #include "PhotoCacher.h"
-#include "app/AppRoot.h"
 #include "core/Accessibility.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Overlays.h"
+#include "core/ScreenState.h"
 
 #include <QKeyEvent>
 
@@ -38,11 +39,11 @@ void TileBox::keyPressEvent(QKeyEvent *event)
 
 void TileBox::build()
 {
-    if (!m_root || m_thumb)
+    if (!m_ground || m_thumb)
         return;
     h = pictureHeight();
     fillTexts();
-    m_thumb = PhotoCacher::show(*m_root, this, url, artwork, w, h);
+    m_thumb = PhotoCacher::show(*m_ground, this, url, artwork, w, h);
     setKindBadge();
 }
 
@@ -59,23 +60,23 @@ void TileBox::setKindBadge()
 
 void TileBox::DoAction()
 {
-    if (!m_root)
+    if (!m_ground)
         return;
     if (type == videoType) {
         if (isOmbrel)
             setShareParameters();
         playOrAlert();
     } else {
-        m_root->catalogue().LoadProduct(QString::number(id));
+        m_catalogue->LoadProduct(QString::number(id));
     }
 }
 
 void TileBox::playOrAlert()
 {
     if (video.isEmpty() || video == QLatin1String("0"))
-        m_root->overlays().ShowAlert(videoPlayerTitle, notOptimized);
+        m_ground->overlays.ShowAlert(videoPlayerTitle, notOptimized);
     else
-        m_root->catalogue().playVideo(video, QString());
+        m_catalogue->playVideo(video, QString());
 }
 
 void TileBox::share(const QString &caption, const QString &address, const QString &image)
@@ -84,6 +85,6 @@ void TileBox::share(const QString &caption, const QString &address, const QStrin
     shared.messageCaption = caption;
     shared.messageURL = address;
     shared.messageImage = image;
-    m_root->screenState().setShare(shared);
-    m_root->screenState().setShareVisible(true);
+    m_ground->screen.setShare(shared);
+    m_ground->screen.setShareVisible(true);
 }

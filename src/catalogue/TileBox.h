@@ -4,7 +4,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class AppRoot;
+class Catalogue;
+struct Ground;
 #include "PhotoCacher.h"
 
 // A movie or trailer tile: its picture, its title and a kind badge. A tap
@@ -31,7 +32,13 @@ public:
     QString video;
     bool isOmbrel = false;
 
-    void setRoot(AppRoot *root) { m_root = root; }
+    // Set by its creator before build(): the tile opens its details and
+    // plays its video through the catalogue.
+    void setGround(const Ground *ground, Catalogue *catalogue)
+    {
+        m_ground = ground;
+        m_catalogue = catalogue;
+    }
     // First show: texts, badge and the picture loader.
     void build();
     PhotoCacher *thumb() const { return m_thumb; }
@@ -53,9 +60,11 @@ protected:
     // Sets the share fields with an empty description and shows the share
     // control.
     void share(const QString &caption, const QString &address, const QString &image);
-    AppRoot *root() const { return m_root; }
+    const Ground *ground() const { return m_ground; }
+    Catalogue *catalogue() const { return m_catalogue; }
 
 private:
-    AppRoot *m_root = nullptr;
+    const Ground *m_ground = nullptr;
+    Catalogue *m_catalogue = nullptr;
     QPointer<PhotoCacher> m_thumb;
 };

@@ -362,6 +362,7 @@ bool Database::createAppTables(const QString &loggedInUserId)
         all = CreateCountryTable() && all;
         all = CreateMediaValidatorTable() && all;
         all = CreateWatchPositionsTable() && all;
+        all = CreateDeviceSettingsTable() && all;
         return true;
     });
     return committed && all;
@@ -421,6 +422,27 @@ bool Database::CreateMediaValidatorTable()
 {
     return runStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS mediavalidators (fileName TEXT PRIMARY KEY, "
                                        "validator TEXT)"), "CreateMediaValidatorTable");
+}
+
+bool Database::CreateDeviceSettingsTable()
+{
+    return runStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS devicesettings (name TEXT PRIMARY KEY, value TEXT)"),
+                        "CreateDeviceSettingsTable");
+}
+
+QString Database::deviceSetting(const QString &name)
+{
+    return select(QStringLiteral("SELECT value FROM devicesettings WHERE name=:name"), "deviceSetting",
+                  {{QStringLiteral("name"), name}})
+        .value(0)
+        .value(QStringLiteral("value"))
+        .toString();
+}
+
+bool Database::setDeviceSetting(const QString &name, const QString &value)
+{
+    return runStatement(QStringLiteral("INSERT OR REPLACE INTO devicesettings (name, value) VALUES (:name, :value)"),
+                        "setDeviceSetting", {{QStringLiteral("name"), name}, {QStringLiteral("value"), value}});
 }
 
 bool Database::CreateWatchPositionsTable()

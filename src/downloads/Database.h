@@ -55,8 +55,9 @@ public:
     bool deleteTamvorContentTable();
     bool CreateMediaValidatorTable();
     bool CreateWatchPositionsTable();
+    bool CreateDeviceSettingsTable();
     // Every table the app opens with (the three above, countries, media
-    // validators, watch positions), made in one commit.
+    // validators, watch positions, device settings), made in one commit.
     bool createAppTables(const QString &loggedInUserId = {});
 
     // --- mediavalidators -----------------------------------------------------
@@ -67,6 +68,12 @@ public:
     // Rows of the three download lists that name the file; complete ones only
     // when completeOnly.
     int countRowsNamingFile(const QString &fileName, bool completeOnly);
+
+    // --- devicesettings -------------------------------------------------------
+    // Settings of this device rather than of an account (a logout keeps
+    // them), by name; empty when never set.
+    QString deviceSetting(const QString &name);
+    bool setDeviceSetting(const QString &name, const QString &value);
 
     // --- watchpositions -------------------------------------------------------
     // Where the user stopped watching a title, by the title's key: the

@@ -55,6 +55,7 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     m_engine.setProgressStore([this](qint64 bytes, qint64 fileSize) { storeProgress(bytes, fileSize); });
     m_engine.setRoomCheck([this](qint64 bytes) { return m_downloads.room().fits(bytes); });
     connect(&m_downloads.room(), &StorageRoom::roomMade, this, &DownloadTile::resumeWhenRoomMade);
+    connect(&m_downloads.linkGate(), &LinkGate::closed, this, &DownloadTile::waitForLinkIfRunning);
     if (!fileName.isEmpty()) {
         m_engine.validator = m_downloads.database().mediaValidator(fileName);
         m_engine.setValidatorStore([this](const QByteArray &validator) {
@@ -162,7 +163,7 @@ void DownloadTile::playPauseOrResume(const std::function<void()> &play)
 {
     if (m_engine.isComplete)
         play();
-    else if (m_engine.isDownloading)
+    else if (m_engine.isDownloading || m_downloads.linkGate().isWaiting(this))
         PauseDownload();
     else if (m_engine.totalBytesLoaded < m_engine.fileSize)
         ResumeDownload();
@@ -189,13 +190,39 @@ void DownloadTile::deleteFromBox(const std::function<void()> &deleteRow, Downloa
 
 void DownloadTile::StartDownload()
 {
+    if (waitForLink([this] { StartDownload(); }))
+        return;
     m_engine.StartDownload();
 }
 
 void DownloadTile::ResumeDownload()
 {
     m_downloads.room().stopWaiting(this);
+    if (waitForLink([this] { ResumeDownload(); }))
+        return;
     m_engine.ResumeDownload();
+}
+
+bool DownloadTile::waitForLink(std::function<void()> go)
+{
+    if (m_downloads.linkGate().admit(this, std::move(go)))
+        return false;
+    markDownloading();
+    m_look.setVisible(QStringLiteral("Progress"), true);
+    m_look.setLook(QStringLiteral("bar"), QString());
+    m_look.set(QStringLiteral("bar"), "fraction", m_engine.fraction());
+    setStatus(QStringLiteral("Waiting for Wi-Fi"));
+    showControl(Control::Pause);
+    return true;
+}
+
+// What it has is kept; it goes on from its count.
+void DownloadTile::waitForLinkIfRunning()
+{
+    if (!m_engine.isDownloading || m_engine.isComplete)
+        return;
+    m_engine.DoPauseDownload();
+    ResumeDownload();
 }
 
 qint64 DownloadTile::bytesStillToCome() const
@@ -232,6 +259,7 @@ void DownloadTile::PauseDownload()
 
 void DownloadTile::DoPauseDownload()
 {
+    m_downloads.linkGate().stopWaiting(this);
     m_engine.DoPauseDownload();
 }
 
@@ -298,7 +326,8 @@ void DownloadTile::DeleteCache()
 
 void DownloadTile::ApplicationExitHandler()
 {
-    if (m_engine.isDownloading && !m_engine.isPaused && !m_engine.isComplete)
+    const bool running = m_engine.isDownloading && !m_engine.isPaused && !m_engine.isComplete;
+    if (running || m_downloads.linkGate().isWaiting(this))
         PauseDownload();
 }
 
@@ -397,7 +426,7 @@ void DownloadTile::attach(QQuickItem *item)
     if (!item)
         return;
     item->setParent(this);
-    PhotoCacher::show(m_root, item, url, artwork, w, h);
+    PhotoCacher::show(m_root.ground(), item, url, artwork, w, h);
     showWatched();
     m_look.attach(item);
 }

@@ -123,5 +123,10 @@ private:
     void wireLifecycle();
     void wireWatchedBar();
     void resumeWhenRoomMade();
+    // With downloads on Wi-Fi only over a costly link, a download that is
+    // to start or resume waits ("Waiting for Wi-Fi") and go runs once the
+    // link allows; a running one is paused into that wait.
+    bool waitForLink(std::function<void()> go);
+    void waitForLinkIfRunning();
     void showWatched();
 };

@@ -17,11 +17,16 @@
 #include <QSet>
 #include <QUrl>
 
+namespace {
+const QString wifiOnlySetting = QStringLiteral("download_on_wifi_only");
+}
+
 Downloads::Downloads(AppRoot &root)
     : QObject(&root)
     , m_root(root)
     , m_box(root, this)
     , m_room(*root.platform().volume, [&root] { return root.storageDir(); }, this)
+    , m_gate(*root.platform().link, this)
 {
     m_storageLine.setInterval(StorageRoom::WATCH_INTERVAL_MS);
     connect(&m_storageLine, &QTimer::timeout, this, [this] {
@@ -77,6 +82,14 @@ void Downloads::openDatabase()
     }
     m_database->DatabaseConnection();
     m_database->createAppTables(currentUserId());
+    m_gate.setWifiOnly(m_database->deviceSetting(wifiOnlySetting) == QLatin1String("1"));
+}
+
+void Downloads::setDownloadOnWifiOnly(bool on)
+{
+    if (m_database)
+        m_database->setDeviceSetting(wifiOnlySetting, on ? QStringLiteral("1") : QStringLiteral("0"));
+    m_gate.setWifiOnly(on);
 }
 
 void Downloads::CreateTamvorVideoTable()

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DownloadsBox.h"
+#include "LinkGate.h"
 #include "StorageRoom.h"
 #include "KeptFiles.h"
 #include "api/Endpoints.h"
@@ -40,6 +41,11 @@ public:
     DownloadsBox &box() { return m_box; }
     // Room for downloads on the storage volume.
     StorageRoom &room() { return m_room; }
+    // Whether downloads may use the network now ("Download on Wi-Fi only"),
+    // the setting kept with this device's settings in the database.
+    LinkGate &linkGate() { return m_gate; }
+    bool downloadOnWifiOnly() const { return m_gate.wifiOnly(); }
+    void setDownloadOnWifiOnly(bool on);
     // Why a download of bytes cannot be made now ("Needs 1.2 GB, 0.8 GB
     // free"), or nothing when it fits or its size is not known (0).
     std::optional<QString> refusalForSize(qint64 bytes) const;
@@ -148,6 +154,7 @@ private:
     std::unique_ptr<KeptFiles> m_keptFiles;
     DownloadsBox m_box;
     StorageRoom m_room;
+    LinkGate m_gate;
     // Keeps the storage line true while the box is open.
     QTimer m_storageLine;
     WatchPositions *m_positions = nullptr;

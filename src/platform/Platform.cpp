@@ -14,6 +14,7 @@ Platform Platform::thisMachine()
     p.push = std::make_unique<DevChannelPush>();
     p.store = std::make_unique<NoAppStore>();
     p.volume = std::make_unique<SystemStorageVolume>();
+    p.link = std::make_unique<SystemNetworkLink>();
     return p;
 }
 
@@ -28,5 +29,6 @@ Platform Platform::testDoubles()
     p.push = std::make_unique<TestPushExtension>();
     p.store = std::make_unique<TestAppStore>();
     p.volume = std::make_unique<TestStorageVolume>();
+    p.link = std::make_unique<TestNetworkLink>();
     return p;
 }

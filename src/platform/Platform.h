@@ -4,6 +4,7 @@
 #include "AppLifecycle.h"
 #include "AppStore.h"
 #include "DeviceIdentity.h"
+#include "NetworkLink.h"
 #include "PushExtension.h"
 #include "SocialExtension.h"
 #include "StorageVolume.h"
@@ -23,6 +24,7 @@ struct Platform
     std::unique_ptr<PushExtension> push;
     std::unique_ptr<AppStore> store;
     std::unique_ptr<StorageVolume> volume;
+    std::unique_ptr<NetworkLink> link;
 
     static Platform thisMachine();
     static Platform testDoubles();

@@ -1,9 +1,9 @@
 #include "AdvertBanner.h"
 
 #include "Adverts.h"
-#include "Social.h"
 #include "api/AnswerLimits.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
+#include "core/Ground.h"
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PictureFetch.h"
 #include "catalogue/TilePicture.h"
@@ -27,10 +27,10 @@ QString AdvertBanner::cacheFile(const QString &storageDir, const QString &resolu
     return QDir(storageDir).filePath(name);
 }
 
-void AdvertBanner::show(AppRoot &root)
+void AdvertBanner::show(const Ground &ground, Adverts &adverts)
 {
-    m_root = &root;
-    const QString file = cacheFile(root.storageDir(), resolution, adsImage);
+    m_adverts = &adverts;
+    const QString file = cacheFile(ground.config.dataDir, resolution, adsImage);
     if (!file.isEmpty() && QFileInfo::exists(file)) {
         QImageReader reader(file);
         reader.setAllocationLimit(256);
@@ -44,7 +44,7 @@ void AdvertBanner::show(AppRoot &root)
         return;
     if (!file.isEmpty())
         QFile::remove(file);
-    PictureFetch *fetch = PictureFetch::get(&root.pictureNetwork(), adsImageUrl, file);
+    PictureFetch *fetch = PictureFetch::get(&ground.pictureNetwork, adsImageUrl, file);
     connect(fetch, &PictureFetch::finished, this, [this](const QImage &picture) {
         if (!picture.isNull())
             put(picture);
@@ -75,6 +75,6 @@ void AdvertBanner::mousePressEvent(QMouseEvent *event)
 void AdvertBanner::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_root && !click_url.isEmpty())
-        m_root->social().adverts().openAdsClickUrl(click_url);
+    if (m_adverts && !click_url.isEmpty())
+        m_adverts->openAdsClickUrl(click_url);
 }

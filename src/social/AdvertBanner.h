@@ -3,8 +3,9 @@
 #include <QPointer>
 #include <QQuickItem>
 
-class AppRoot;
+class Adverts;
 class TilePicture;
+struct Ground;
 
 // One advert shown as a picture at the banner's top left, from the advert
 // picture cache (a file named resolution + adsImage in the storage directory,
@@ -20,8 +21,8 @@ public:
     QString click_url;
     QString resolution;
 
-    // Loads the picture and connects the tap.
-    void show(AppRoot &root);
+    // Loads the picture and connects the tap, which the adverts open.
+    void show(const Ground &ground, Adverts &adverts);
     TilePicture *picture() const { return m_picture; }
 
     // The cache file of an advert picture; empty when the name may not be
@@ -38,6 +39,6 @@ protected:
 private:
     void put(const QImage &image);
 
-    AppRoot *m_root = nullptr;
+    Adverts *m_adverts = nullptr;
     QPointer<TilePicture> m_picture;
 };

@@ -2,14 +2,18 @@
 
 #include "AdvertBanner.h"
 #include "AdvertRotator.h"
-#include "Social.h"
+#include "WebBrowser.h"
 #include "api/AnswerLimits.h"
 #include "api/ServiceAnswer.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Scene.h"
+#include "core/ScreenState.h"
+#include "core/Session.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PictureFetch.h"
@@ -30,31 +34,33 @@ constexpr qreal fullscreenHiddenY = -300;
 constexpr int maxCacheJobs = 200;
 }
 
-Adverts::Adverts(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+Adverts::Adverts(const Ground &ground, Catalogue &catalogue, Player &player, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_catalogue(catalogue)
+    , m_player(player)
 {
-    connect(&root.catalogue(), &Catalogue::advertsChanged, this, &Adverts::retrieve_ads_banners);
+    connect(&catalogue, &Catalogue::advertsChanged, this, &Adverts::retrieve_ads_banners);
 }
 
 void Adverts::wire()
 {
     auto close = [this] {
-        m_root.screenState().setShowFullscreenAds(false);
+        m_ground.screen.setShowFullscreenAds(false);
         toggleFullscreenAds();
     };
-    m_root.whenBuilt({Box::AdvertFullscreen}, this, [this, close] {
-        Elements::onTap(m_root.element(Box::AdvertFullscreen), QStringLiteral("advertCloseButton"), this, close);
+    m_ground.scene.whenBuilt({Box::AdvertFullscreen}, this, [this, close] {
+        Elements::onTap(m_ground.scene.element(Box::AdvertFullscreen), QStringLiteral("advertCloseButton"), this, close);
         loadFullScreenAds();
     });
-    m_root.overlays().setCloseAction(Box::AdvertFullscreen, close);
-    connect(&m_root.player(), &Player::fullscreenAdsRequested, this, &Adverts::toggleFullscreenAds);
-    connect(&m_root.catalogue(), &Catalogue::productShown, this, &Adverts::showDetailsAdverts);
+    m_ground.overlays.setCloseAction(Box::AdvertFullscreen, close);
+    connect(&m_player, &Player::fullscreenAdsRequested, this, &Adverts::toggleFullscreenAds);
+    connect(&m_catalogue, &Catalogue::productShown, this, &Adverts::showDetailsAdverts);
 }
 
 QList<XmlNode> Adverts::activeAdverts(const QString &placeName) const
 {
-    const auto &info = m_root.catalogue().ADVERT_INFO;
+    const auto &info = m_catalogue.ADVERT_INFO;
     if (!info)
         return {};
     QList<XmlNode> adverts = info->childrenNamed(QStringLiteral("adverts/") + placeName, QStringLiteral("ActiveAdvert"));
@@ -79,13 +85,13 @@ bool Adverts::isStale(const QString &file, const QDateTime &now)
 
 void Adverts::retrieve_ads_banners()
 {
-    const auto &info = m_root.catalogue().ADVERT_INFO;
+    const auto &info = m_catalogue.ADVERT_INFO;
     if (!info)
         return;
     int jobs = 0;
     for (const XmlNode &entry : info->childrenNamed(QStringLiteral("adverts"), QStringLiteral("advertsNodes"))) {
         const QString place = entry.text();
-        if (place == m_root.session().platformName() + homePlace || place.isEmpty())
+        if (place == m_ground.session.platformName() + homePlace || place.isEmpty())
             continue;
         const QList<XmlNode> adverts = activeAdverts(place);
         if (adverts.isEmpty())
@@ -104,12 +110,12 @@ void Adverts::retrieve_ads_banners()
 // a failed fetch keeps the picture there was.
 void Adverts::cacheJob(const QString &fileName, const QString &resolution, const QString &url)
 {
-    const QString file = AdvertBanner::cacheFile(m_root.storageDir(), resolution, fileName);
+    const QString file = AdvertBanner::cacheFile(m_ground.config.dataDir, resolution, fileName);
     if (file.isEmpty() || !AnswerLimits::isWebAddress(url) || !isStale(file, QDateTime::currentDateTime())) {
         emit cacheJobDone(file);
         return;
     }
-    PictureFetch *fetch = PictureFetch::get(&m_root.pictureNetwork(), url, {});
+    PictureFetch *fetch = PictureFetch::get(&m_ground.pictureNetwork, url, {});
     connect(fetch, &PictureFetch::finished, this, [this, file](const QImage &picture) {
         if (!picture.isNull() && !picture.save(file))
             qCWarning(lcAdverts) << "an advert picture could not be cached";
@@ -121,7 +127,7 @@ int Adverts::fillPlace(AdvertRotator *area, const QString &placeWord, QQuickItem
 {
     if (!area)
         return 0;
-    const QList<XmlNode> adverts = activeAdverts(m_root.session().platformName() + placeWord);
+    const QList<XmlNode> adverts = activeAdverts(m_ground.session.platformName() + placeWord);
     if (adverts.isEmpty())
         return 0;
     area->clear();
@@ -142,7 +148,7 @@ AdvertBanner *Adverts::addBanner(AdvertRotator *area, const QString &fileName, c
     banner->adsImageUrl = url;
     banner->click_url = clickUrl;
     banner->resolution = resolution;
-    banner->show(m_root);
+    banner->show(m_ground, *this);
     return banner;
 }
 
@@ -157,14 +163,14 @@ void Adverts::showSlide(QQuickItem *slide, const QString &placeWord)
 
 void Adverts::showDetailsAdverts()
 {
-    showSlide(Elements::find(m_root.element(QStringLiteral("Info")), QStringLiteral("advertSlide")), detailsPlace);
+    showSlide(Elements::find(m_ground.scene.element(QStringLiteral("Info")), QStringLiteral("advertSlide")), detailsPlace);
     loadFullScreenAds();
 }
 
 // The box is filled when it is built, and again with each new answer.
 void Adverts::loadFullScreenAds()
 {
-    QQuickItem *slide = Elements::find(m_root.peek(Box::AdvertFullscreen), QStringLiteral("advertSlide"));
+    QQuickItem *slide = Elements::find(m_ground.scene.peek(Box::AdvertFullscreen), QStringLiteral("advertSlide"));
     if (!slide)
         return;
     fillPlace(Elements::find<AdvertRotator>(slide, QStringLiteral("adsContainer")), fullscreenPlace,
@@ -173,14 +179,14 @@ void Adverts::loadFullScreenAds()
 
 void Adverts::toggleFullscreenAds()
 {
-    if (m_root.screenState().showFullscreenAds()) {
+    if (m_ground.screen.showFullscreenAds()) {
         // Laid out for a portrait phone; the desktop window or a phone held
         // sideways would cut its frame at the top and bottom edges.
-        m_root.scaling().fitBoxToScreen(m_root.element(Box::AdvertFullscreen));
-        m_root.overlays().showCentredBox(Box::AdvertFullscreen);
+        m_ground.scaling.fitBoxToScreen(m_ground.scene.element(Box::AdvertFullscreen));
+        m_ground.overlays.showCentredBox(Box::AdvertFullscreen);
     } else {
-        m_root.overlays().hideBox(Box::AdvertFullscreen, fullscreenHiddenY);
-        m_root.screenState().setShowFullscreenAds(true);
+        m_ground.overlays.hideBox(Box::AdvertFullscreen, fullscreenHiddenY);
+        m_ground.screen.setShowFullscreenAds(true);
     }
 }
 
@@ -190,5 +196,5 @@ void Adverts::openAdsClickUrl(const QString &url)
         qCWarning(lcAdverts) << "an advert address that is not http or https was not opened";
         return;
     }
-    m_root.social().openInBrowser(QUrl(url), QStringLiteral("the advertiser's page"));
+    openInBrowser(m_ground, QUrl(url), QStringLiteral("the advertiser's page"));
 }

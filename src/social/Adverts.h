@@ -4,11 +4,13 @@
 #include <QObject>
 #include <QString>
 
-class AppRoot;
+class Catalogue;
+class Player;
 class AdvertRotator;
 class AdvertBanner;
 class QQuickItem;
 class XmlNode;
+struct Ground;
 
 // The adverts of the list answers: the advance caching of their pictures,
 // the full-screen advert shown after a video, the advert places of the
@@ -17,7 +19,9 @@ class Adverts : public QObject
 {
     Q_OBJECT
 public:
-    explicit Adverts(AppRoot &root);
+    // The catalogue's answers hold the adverts; the player asks for the
+    // full-screen one after a video.
+    Adverts(const Ground &ground, Catalogue &catalogue, Player &player, QObject *parent);
     // The full-screen advert's close control and the player's request; once
     // per scene.
     void wire();
@@ -63,5 +67,7 @@ private:
     QList<XmlNode> activeAdverts(const QString &placeName) const;
     void cacheJob(const QString &fileName, const QString &resolution, const QString &url);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Catalogue &m_catalogue;
+    Player &m_player;
 };

@@ -1,10 +1,11 @@
 #include "Banner.h"
 
 #include "Adverts.h"
-#include "Social.h"
 #include "api/AnswerLimits.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
+#include "core/Session.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PictureFetch.h"
@@ -16,24 +17,24 @@
 #include <QFileInfo>
 #include <QUrl>
 
-QString Banner::pictureUrl(const AppRoot &root) const
+QString Banner::pictureUrl(const Ground &ground) const
 {
     if (!is_advert)
-        return PictureFetch::address(root.session().addresses().BANNER, artwork, size);
+        return PictureFetch::address(ground.session.addresses().BANNER, artwork, size);
     return AnswerLimits::isWebAddress(advert_banner_url) ? advert_banner_url : QString();
 }
 
-void Banner::open(AppRoot &root) const
+void Banner::open(Catalogue &catalogue, Adverts &adverts) const
 {
     if (!is_advert)
-        root.catalogue().LoadProduct(type);
+        catalogue.LoadProduct(type);
     else if (!click_url.isEmpty())
-        root.social().adverts().openAdsClickUrl(click_url);
+        adverts.openAdsClickUrl(click_url);
 }
 
-QString Banner::cacheFile(const AppRoot &root) const
+QString Banner::cacheFile(const Ground &ground) const
 {
-    if (root.storageDir().isEmpty())
+    if (ground.config.dataDir.isEmpty())
         return {};
     // Kept apart from the tile pictures, which may share a file name at
     // another size. An advert's picture is named by its address.
@@ -53,17 +54,17 @@ QString Banner::cacheFile(const AppRoot &root) const
     name = QStringLiteral("banner-") + name;
     if (!PhotoCacher::isCacheableName(name))
         return {};
-    return QDir(root.storageDir()).filePath(name);
+    return QDir(ground.config.dataDir).filePath(name);
 }
 
 // The picture comes from its kept file when there is one, else it is
 // fetched with the bounds of every picture fetch (stall, size), kept and
 // drawn into the layout's "picture" area.
-void Banner::show(AppRoot &root)
+void Banner::show(const Ground &ground, Catalogue &catalogue, Adverts &adverts)
 {
-    m_root = &root;
-    Elements::onTap(this, QStringLiteral("tap"), this, [this, &root] { open(root); });
-    const QString file = cacheFile(root);
+    m_ground = &ground;
+    Elements::onTap(this, QStringLiteral("tap"), this, [this, &catalogue, &adverts] { open(catalogue, adverts); });
+    const QString file = cacheFile(ground);
     if (!file.isEmpty() && QFileInfo::exists(file))
         showFile(file);
     else
@@ -72,13 +73,13 @@ void Banner::show(AppRoot &root)
 
 void Banner::fetch()
 {
-    const QString address = m_root ? pictureUrl(*m_root) : QString();
+    const QString address = m_ground ? pictureUrl(*m_ground) : QString();
     if (address.isEmpty()) {
         hideForWantOfPicture();
         return;
     }
-    const QString file = cacheFile(*m_root);
-    PictureFetch *fetch = PictureFetch::get(&m_root->pictureNetwork(), address, file);
+    const QString file = cacheFile(*m_ground);
+    PictureFetch *fetch = PictureFetch::get(&m_ground->pictureNetwork, address, file);
     connect(fetch, &PictureFetch::finished, this,
             [this](const QImage &picture) { showFetched(picture); });
 }

@@ -6,7 +6,9 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class AppRoot;
+class Adverts;
+class Catalogue;
+struct Ground;
 
 // One entry of the home banner area: a movie's banner picture that opens its
 // details, or an advert's picture that opens the advert's address. An
@@ -33,14 +35,15 @@ public:
     QString click_url;
     static inline const QString size = QStringLiteral("&w=660&h=300");
 
-    // Loads the picture and connects the tap.
-    void show(AppRoot &root);
+    // Loads the picture and connects the tap: a movie's details come from the
+    // catalogue, an advert's address is opened by the adverts.
+    void show(const Ground &ground, Catalogue &catalogue, Adverts &adverts);
     // The address the picture comes from; empty when there is none to load.
-    QString pictureUrl(const AppRoot &root) const;
+    QString pictureUrl(const Ground &ground) const;
     // The file the picture is kept in; empty when it cannot be kept.
-    QString cacheFile(const AppRoot &root) const;
+    QString cacheFile(const Ground &ground) const;
     // What a tap does.
-    void open(AppRoot &root) const;
+    void open(Catalogue &catalogue, Adverts &adverts) const;
     // The picture, once it has arrived.
     TilePicture *picture() const { return m_picture; }
 
@@ -57,5 +60,5 @@ private:
     TilePicture *newPicture();
 
     QPointer<TilePicture> m_picture;
-    AppRoot *m_root = nullptr;
+    const Ground *m_ground = nullptr;
 };

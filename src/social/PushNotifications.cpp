@@ -2,15 +2,19 @@
 
 #include "AdvertRotator.h"
 #include "Adverts.h"
-#include "Social.h"
 #include "api/AnswerLimits.h"
 #include "api/Endpoints.h"
 #include "home/HomeFeed.h"
 #include "api/ServiceAnswer.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Overlays.h"
+#include "core/Scene.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PictureFetch.h"
 #include "catalogue/PurchaseCalls.h"
@@ -18,6 +22,7 @@
 #include "player/Player.h"
 #include "player/RTMPPlayer.h"
 #include "player/VideoPlayer.h"
+#include "platform/Platform.h"
 
 #include <QLoggingCategory>
 #include <QQuickWindow>
@@ -38,27 +43,32 @@ QString field(const QVariantMap &payload, const char *name)
 }
 }
 
-PushNotifications::PushNotifications(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+PushNotifications::PushNotifications(const Ground &ground, Catalogue &catalogue, HomeFeed &home, Player &player,
+                                     Adverts &adverts, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_catalogue(catalogue)
+    , m_home(home)
+    , m_player(player)
+    , m_adverts(adverts)
 {
 }
 
 void PushNotifications::wire()
 {
-    Overlays &overlays = m_root.overlays();
-    m_root.whenBuilt({Box::TamvorNotification}, this, [this, &overlays] {
-        Elements::onTap(m_root.element(Box::TamvorNotification), QStringLiteral("notificationDownload"), this,
+    Overlays &overlays = m_ground.overlays;
+    m_ground.scene.whenBuilt({Box::TamvorNotification}, this, [this, &overlays] {
+        Elements::onTap(m_ground.scene.element(Box::TamvorNotification), QStringLiteral("notificationDownload"), this,
                         [this, &overlays] {
                             overlays.HideNotificationBox(Box::TamvorNotification);
                             if (musicId > 0)
-                                leavePlayback([this, id = musicId] { m_root.catalogue().purchases().TamvorConfirmation(id); });
+                                leavePlayback([this, id = musicId] { m_catalogue.purchases().TamvorConfirmation(id); });
                         });
     });
     // Queued: a box's confirm hides the box before it runs its action, which
     // may take the screen again (a wait, a player).
     connect(&overlays, &Overlays::overlayFreed, this, &PushNotifications::showWaiting, Qt::QueuedConnection);
-    PushExtension *push = m_root.platform().push.get();
+    PushExtension *push = m_ground.platform.push.get();
     if (!push)
         return;
     connect(push, &PushExtension::notificationReceived, this, &PushNotifications::onNotification);
@@ -74,9 +84,9 @@ void PushNotifications::wire()
 
 QString PushNotifications::channelAddress() const
 {
-    if (m_root.session().mode() != QLatin1String("local"))
+    if (m_ground.session.mode() != QLatin1String("local"))
         return {};
-    QUrl channel(m_root.config().serverBase());
+    QUrl channel(m_ground.config.serverBase());
     if (channel.scheme() != QLatin1String("http"))
         return {};
     channel.setScheme(QStringLiteral("ws"));
@@ -93,18 +103,18 @@ QString PushNotifications::channelAddress() const
 // sent meanwhile waits in the push service.
 void PushNotifications::StartPushNotificationService()
 {
-    PushExtension *push = m_root.platform().push.get();
+    PushExtension *push = m_ground.platform.push.get();
     if (!push || !push->isSupported() || m_setUpPending)
         return;
     m_setUpPending = true;
-    connect(&m_root.home(), &HomeFeed::handled, this, &PushNotifications::setUpAfterNextFrame,
+    connect(&m_home, &HomeFeed::handled, this, &PushNotifications::setUpAfterNextFrame,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void PushNotifications::setUpAfterNextFrame()
 {
     const auto setUpSoon = [this] { QTimer::singleShot(settleAfterHomeMs, this, &PushNotifications::setUp); };
-    QQuickWindow *window = m_root.window();
+    QQuickWindow *window = m_ground.scene.window();
     if (!window || !window->isVisible()) {
         setUpSoon();
         return;
@@ -117,7 +127,7 @@ void PushNotifications::setUpAfterNextFrame()
 void PushNotifications::setUp()
 {
     m_setUpPending = false;
-    if (m_root.session().credentials().USE_URBAN_AIRSHIP)
+    if (m_ground.session.credentials().USE_URBAN_AIRSHIP)
         setupUrbanAirship();
     else
         setupManual();
@@ -125,13 +135,13 @@ void PushNotifications::setUp()
 
 void PushNotifications::setupUrbanAirship()
 {
-    m_root.platform().push->start({m_root.session().credentials().AIRSHIP_KEY, m_root.session().credentials().AIRSHIP_SECRET,
-                                   m_root.session().credentials().GCM_PROJECT_NUMBER, true, channelAddress()});
+    m_ground.platform.push->start({m_ground.session.credentials().AIRSHIP_KEY, m_ground.session.credentials().AIRSHIP_SECRET,
+                                   m_ground.session.credentials().GCM_PROJECT_NUMBER, true, channelAddress()});
 }
 
 void PushNotifications::setupManual()
 {
-    m_root.platform().push->start({{}, {}, m_root.session().credentials().GCM_PROJECT_NUMBER, false, channelAddress()});
+    m_ground.platform.push->start({{}, {}, m_ground.session.credentials().GCM_PROJECT_NUMBER, false, channelAddress()});
 }
 
 void PushNotifications::takeAdvert(const QVariantMap &payload)
@@ -144,7 +154,7 @@ void PushNotifications::takeAdvert(const QVariantMap &payload)
 
 void PushNotifications::onNotification(const QVariantMap &payload)
 {
-    Overlays &overlays = m_root.overlays();
+    Overlays &overlays = m_ground.overlays;
     if (!overlays.isOverlayFree(notificationBoxes)) {
         if (m_waiting.size() == maxWaiting)
             m_waiting.removeFirst();
@@ -161,7 +171,7 @@ void PushNotifications::onNotification(const QVariantMap &payload)
 
 void PushNotifications::showWaiting()
 {
-    if (!m_root.overlays().isOverlayFree())
+    if (!m_ground.overlays.isOverlayFree())
         return;
     if (!m_waiting.isEmpty()) {
         show(m_waiting.takeFirst());
@@ -175,8 +185,8 @@ void PushNotifications::showWaiting()
 
 void PushNotifications::pausePlayback()
 {
-    VideoPlayer *video = m_root.player().videoPlayer();
-    if (!m_root.screenState().isPlayback() || !video || video->isClosed() || !video->videoIsPlaying)
+    VideoPlayer *video = m_player.videoPlayer();
+    if (!m_ground.screen.isPlayback() || !video || video->isClosed() || !video->videoIsPlaying)
         return;
     video->PauseVideo();
     m_pausedVideo = video;
@@ -185,10 +195,10 @@ void PushNotifications::pausePlayback()
 void PushNotifications::leavePlayback(const std::function<void()> &action)
 {
     m_pausedVideo = nullptr;
-    if (m_root.screenState().isPlayback()) {
-        if (VideoPlayer *video = m_root.player().videoPlayer(); video && !video->isClosed())
+    if (m_ground.screen.isPlayback()) {
+        if (VideoPlayer *video = m_player.videoPlayer(); video && !video->isClosed())
             video->ClosePlayer(VideoPlayer::AfterClose::NoAdvert);
-        else if (RTMPPlayer *live = m_root.player().livePlayer(); live && !live->isClosed())
+        else if (RTMPPlayer *live = m_player.livePlayer(); live && !live->isClosed())
             live->ClosePlayer();
     }
     action();
@@ -202,26 +212,26 @@ void PushNotifications::show(const QVariantMap &payload)
     const QString type = field(payload, "movie_type");
     const QString title = field(payload, "title");
     const QString artwork = field(payload, "artwork");
-    const QString web = m_root.config().publicWebBase();
+    const QString web = m_ground.config.publicWebBase();
     takeAdvert(payload);
     if (type == QLatin1String("music") || type == QLatin1String("ombrel")) {
         const bool music = type == QLatin1String("music");
-        m_root.screenState().setModule(type);
+        m_ground.screen.setModule(type);
         notification_title = music ? QStringLiteral("TAMVOR") : QStringLiteral("OMBREL");
-        m_root.screenState().setShareVisible(true);
+        m_ground.screen.setShareVisible(true);
         ShareParameters share;
         share.messageCaption = QStringLiteral("Check out ") + title
                                + (music ? QStringLiteral(" music video on Tamvor") : QStringLiteral(" on Ombrel"));
         share.messageURL = web + (music ? QStringLiteral("tamvor/watch/") : QStringLiteral("ombrel/watch/"))
                            + notification_id;
-        const ServiceAddresses &addresses = m_root.session().addresses();
+        const ServiceAddresses &addresses = m_ground.session.addresses();
         share.messageImage = (music ? addresses.IMAGE_MUSIC : addresses.IMAGE_OMBREL) + artwork;
-        m_root.screenState().setShare(share);
+        m_ground.screen.setShare(share);
         getPushVideoUrl(notification_id);
         return;
     }
     const bool movie = type == QLatin1String("movies");
-    m_root.screenState().setModule(movie ? QStringLiteral("movies") : QStringLiteral("trailers"));
+    m_ground.screen.setModule(movie ? QStringLiteral("movies") : QStringLiteral("trailers"));
     notification_title = movie ? QStringLiteral("ZARNEL") : QStringLiteral("KELVAT");
     showMovieBox(title, artwork);
 }
@@ -235,24 +245,24 @@ void PushNotifications::getPushVideoUrl(const QString &id)
         qCDebug(lcPush) << "a notification without a usable id was ignored";
         return;
     }
-    m_root.overlays().GetBusy(pleaseWaitCapital);
-    const Endpoint endpoint = m_root.screenState().module() == QLatin1String("music") ? Endpoint::TamvorDetails : Endpoint::OmbrelDetails;
-    m_root.service().send(endpoint, {QString::number(value)}, m_root.session().commonVariables(), this,
+    m_ground.overlays.GetBusy(pleaseWaitCapital);
+    const Endpoint endpoint = m_ground.screen.module() == QLatin1String("music") ? Endpoint::TamvorDetails : Endpoint::OmbrelDetails;
+    m_ground.service.send(endpoint, {QString::number(value)}, m_ground.session.commonVariables(), this,
                           [this](const ServiceAnswer &answer) { onRetrieveVideoUrl(answer); },
                           [this, endpoint] {
-                              m_root.reactions().onReadFailure(endpoint == Endpoint::TamvorDetails ? QStringLiteral("the music video")
+                              m_ground.reactions.onReadFailure(endpoint == Endpoint::TamvorDetails ? QStringLiteral("the music video")
                                                                                        : QStringLiteral("the clip"));
                           });
 }
 
 void PushNotifications::onRetrieveVideoUrl(const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     if (!answer.isSuccess()) {
-        m_root.reactions().showRefusal(answer);
+        m_ground.reactions.showRefusal(answer);
         return;
     }
-    if (m_root.screenState().module() == QLatin1String("music"))
+    if (m_ground.screen.module() == QLatin1String("music"))
         showMusicBox(answer);
     else
         showClipBox(answer);
@@ -262,29 +272,29 @@ void PushNotifications::onRetrieveVideoUrl(const ServiceAnswer &answer)
 // say which. Without artwork it shows no empty picture frame.
 void PushNotifications::showMovieBox(const QString &title, const QString &artwork)
 {
-    QQuickItem *box = m_root.element(Box::PushNotificationAlert);
+    QQuickItem *box = m_ground.scene.element(Box::PushNotificationAlert);
     Elements::setText(box, QStringLiteral("title"), notification_title);
     Elements::setText(box, QStringLiteral("movieTitle"), title);
     Elements::setText(box, QStringLiteral("notification_message"), notification_message);
     if (box)
         box->setProperty("hasThumb", !artwork.isEmpty());
     loadThumb(Box::PushNotificationAlert,
-              PictureFetch::address(m_root.session().addresses().IMAGE, artwork, QStringLiteral("&w=160&h=240")));
-    m_root.overlays().ShowNotificationBox(Box::PushNotificationAlert, [this] { leavePlayback([this] { goLoadMovie(); }); });
+              PictureFetch::address(m_ground.session.addresses().IMAGE, artwork, QStringLiteral("&w=160&h=240")));
+    m_ground.overlays.ShowNotificationBox(Box::PushNotificationAlert, [this] { leavePlayback([this] { goLoadMovie(); }); });
     emit boxOpened(Box::PushNotificationAlert);
 }
 
 void PushNotifications::showClipBox(const ServiceAnswer &answer)
 {
     push_video_url = answer.text(QStringLiteral("ombrel/Ombrel/video_url"));
-    QQuickItem *box = m_root.element(Box::OmbrelNotification);
+    QQuickItem *box = m_ground.scene.element(Box::OmbrelNotification);
     Elements::setText(box, QStringLiteral("title"), notification_title);
     Elements::setText(box, QStringLiteral("ombrelTitle"), answer.text(QStringLiteral("ombrel/Ombrel/ombrel_title")));
     loadThumb(Box::OmbrelNotification,
-              PictureFetch::address(m_root.session().addresses().IMAGE_OMBREL, answer.text(QStringLiteral("ombrel/Ombrel/ombrel_filename")),
+              PictureFetch::address(m_ground.session.addresses().IMAGE_OMBREL, answer.text(QStringLiteral("ombrel/Ombrel/ombrel_filename")),
                                     QStringLiteral("&w=210&h=140")));
     putAdvert(Box::OmbrelNotification);
-    m_root.overlays().ShowNotificationBox(Box::OmbrelNotification, [this] { playPushVideo(); });
+    m_ground.overlays.ShowNotificationBox(Box::OmbrelNotification, [this] { playPushVideo(); });
     emit boxOpened(Box::OmbrelNotification);
 }
 
@@ -292,38 +302,38 @@ void PushNotifications::showMusicBox(const ServiceAnswer &answer)
 {
     push_video_url = answer.text(QStringLiteral("tamvor/Tamvor/video_url"));
     musicId = answer.text(QStringLiteral("tamvor/Tamvor/music_id")).toInt();
-    QQuickItem *box = m_root.element(Box::TamvorNotification);
+    QQuickItem *box = m_ground.scene.element(Box::TamvorNotification);
     Elements::setText(box, QStringLiteral("title"), notification_title);
     Elements::setText(box, QStringLiteral("musicTitle"), answer.text(QStringLiteral("tamvor/Tamvor/music_title")));
     Elements::setText(box, QStringLiteral("musicArtist"), answer.text(QStringLiteral("tamvor/Tamvor/music_artiste")));
     Elements::setText(box, QStringLiteral("notification_message"), notification_message);
     loadThumb(Box::TamvorNotification,
-              PictureFetch::address(m_root.session().addresses().IMAGE_MUSIC, answer.text(QStringLiteral("tamvor/Tamvor/music_filename")),
+              PictureFetch::address(m_ground.session.addresses().IMAGE_MUSIC, answer.text(QStringLiteral("tamvor/Tamvor/music_filename")),
                                     QStringLiteral("&w=210&h=140")));
     if (QQuickItem *download = Elements::find(box, QStringLiteral("notificationDownload")))
         download->setEnabled(musicId > 0);
     putAdvert(Box::TamvorNotification);
-    m_root.overlays().ShowNotificationBox(Box::TamvorNotification, [this] { playPushVideo(); });
+    m_ground.overlays.ShowNotificationBox(Box::TamvorNotification, [this] { playPushVideo(); });
     emit boxOpened(Box::TamvorNotification);
 }
 
 // The notification's own advert; a box without one shows no advert area.
 void PushNotifications::putAdvert(const QString &boxName)
 {
-    QQuickItem *slides = Elements::find(m_root.element(boxName), QStringLiteral("advertSlides"));
+    QQuickItem *slides = Elements::find(m_ground.scene.element(boxName), QStringLiteral("advertSlides"));
     auto *area = Elements::find<AdvertRotator>(slides, QStringLiteral("adsContainer"));
     if (!area)
         return;
     area->clear();
     const bool hasAdvert = AnswerLimits::isWebAddress(adsImageUrl) || !adsImage.isEmpty();
-    m_root.element(boxName)->setProperty("advertShown", hasAdvert);
+    m_ground.scene.element(boxName)->setProperty("advertShown", hasAdvert);
     if (hasAdvert)
-        m_root.social().adverts().addBanner(area, adsImage, adsImageUrl, click_url, resolution);
+        m_adverts.addBanner(area, adsImage, adsImageUrl, click_url, resolution);
 }
 
 void PushNotifications::loadThumb(const QString &boxName, const QString &address)
 {
-    QQuickItem *thumb = Elements::find(m_root.element(boxName), QStringLiteral("thumbImage"));
+    QQuickItem *thumb = Elements::find(m_ground.scene.element(boxName), QStringLiteral("thumbImage"));
     if (!thumb)
         return;
     for (QQuickItem *child : thumb->childItems()) {
@@ -332,7 +342,7 @@ void PushNotifications::loadThumb(const QString &boxName, const QString &address
     }
     if (!AnswerLimits::isWebAddress(address))
         return;
-    PictureFetch *fetch = PictureFetch::get(&m_root.pictureNetwork(), address, {});
+    PictureFetch *fetch = PictureFetch::get(&m_ground.pictureNetwork, address, {});
     QPointer<QQuickItem> holder(thumb);
     connect(fetch, &PictureFetch::finished, this, [holder](const QImage &picture) {
         if (!holder || picture.isNull())
@@ -346,14 +356,14 @@ void PushNotifications::loadThumb(const QString &boxName, const QString &address
 void PushNotifications::goLoadMovie()
 {
     if (notification_id.isEmpty()) {
-        m_root.overlays().DoneBusy();
+        m_ground.overlays.DoneBusy();
         return;
     }
-    m_root.catalogue().LoadProduct(notification_id);
+    m_catalogue.LoadProduct(notification_id);
 }
 
 void PushNotifications::playPushVideo()
 {
     if (!push_video_url.isEmpty())
-        m_root.catalogue().playVideo(push_video_url, QString());
+        m_catalogue.playVideo(push_video_url, QString());
 }

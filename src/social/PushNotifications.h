@@ -7,9 +7,13 @@
 #include <QVariantMap>
 #include <functional>
 
-class AppRoot;
+class Adverts;
+class Catalogue;
+class HomeFeed;
+class Player;
 class ServiceAnswer;
 class VideoPlayer;
+struct Ground;
 
 // Push notifications: the set-up through the push layer, and the boxes a
 // notification opens (a movie or trailer box that leads to its details, a
@@ -25,7 +29,11 @@ class PushNotifications : public QObject
 {
     Q_OBJECT
 public:
-    explicit PushNotifications(AppRoot &root);
+    // A box leads to the catalogue's details, players and music downloads;
+    // the set-up waits for the home's first answer; a box pauses the player's
+    // video; its advert comes from the adverts.
+    PushNotifications(const Ground &ground, Catalogue &catalogue, HomeFeed &home, Player &player, Adverts &adverts,
+                      QObject *parent);
     // The boxes' buttons and the push layer's reports; once per scene.
     void wire();
 
@@ -79,7 +87,11 @@ private:
     void goLoadMovie();
     void playPushVideo();
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Catalogue &m_catalogue;
+    HomeFeed &m_home;
+    Player &m_player;
+    Adverts &m_adverts;
     QList<QVariantMap> m_waiting;
     // The video a notification box paused, to play on when it goes.
     QPointer<VideoPlayer> m_pausedVideo;

@@ -6,15 +6,20 @@
 #include "account/Registration.h"
 #include "api/Endpoints.h"
 #include "api/FormBody.h"
-#include "home/HomeFeed.h"
 #include "api/ServiceAnswer.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
+#include "WebBrowser.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
+#include "core/LocalStore.h"
 #include "core/Overlays.h"
+#include "core/Scene.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
-#include "social/Social.h"
+#include "platform/Platform.h"
 
 #include <QLoggingCategory>
 
@@ -25,30 +30,31 @@ const QString facebookShareTitle = QStringLiteral("Facebook Share");
 const QString twitterShareTitle = QStringLiteral("Twitter Share");
 }
 
-Sharing::Sharing(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+Sharing::Sharing(const Ground &ground, Account &account, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_account(account)
 {
 }
 
 SocialExtension *Sharing::extension() const
 {
-    return m_root.platform().social.get();
+    return m_ground.platform.social.get();
 }
 
 void Sharing::wire()
 {
-    m_root.whenBuilt({Box::ShareAlert}, this, [this] {
-        QQuickItem *box = m_root.element(Box::ShareAlert);
+    m_ground.scene.whenBuilt({Box::ShareAlert}, this, [this] {
+        QQuickItem *box = m_ground.scene.element(Box::ShareAlert);
         Elements::onTap(box, QStringLiteral("facebook"), this, [this] { FacebookShare(); });
         Elements::onTap(box, QStringLiteral("twitter"), this, [this] { TwitterShare(); });
-        Elements::onTap(box, QStringLiteral("close"), this, [this] { m_root.overlays().closeBox(Box::ShareAlert); });
+        Elements::onTap(box, QStringLiteral("close"), this, [this] { m_ground.overlays.closeBox(Box::ShareAlert); });
     });
 
     SocialExtension *social = extension();
     if (!social)
         return;
-    Overlays &overlays = m_root.overlays();
+    Overlays &overlays = m_ground.overlays;
     connect(social, &SocialExtension::facebookLoggedIn, this, [this] {
         if (socialMediaRequest == QLatin1String("fbshare"))
             startSharingContent();
@@ -77,14 +83,14 @@ void Sharing::wire()
     });
     connect(social, &SocialExtension::sharePageReady, this, [this, &overlays](const QUrl &page) {
         overlays.DoneBusy();
-        m_root.social().openInBrowser(page, QStringLiteral("the share page"));
+        openInBrowser(m_ground, page, QStringLiteral("the share page"));
     });
 }
 
 void Sharing::failed(const QString &title, const QString &message)
 {
-    m_root.overlays().DoneBusy();
-    m_root.overlays().ShowAlert(title, message);
+    m_ground.overlays.DoneBusy();
+    m_ground.overlays.ShowAlert(title, message);
 }
 
 QString Sharing::truncateText(const QString &text, int count)
@@ -97,12 +103,12 @@ QString Sharing::truncateText(const QString &text, int count)
 
 QString Sharing::tweetText() const
 {
-    return m_root.screenState().share().messageCaption + QStringLiteral(".\n") + m_root.screenState().share().messageURL;
+    return m_ground.screen.share().messageCaption + QStringLiteral(".\n") + m_ground.screen.share().messageURL;
 }
 
 void Sharing::StartFacebookLogin()
 {
-    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_ground.overlays.GetBusy(Texts::pleaseWait);
     socialMediaRequest = QStringLiteral("login");
     FacebookAuthentication(QStringLiteral("email"), QStringLiteral("Facebook Login"),
                            QStringLiteral("Sorry facebook login is not supported by your device. Please use the "
@@ -111,18 +117,18 @@ void Sharing::StartFacebookLogin()
 
 void Sharing::StartFacebookSignUp()
 {
-    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_ground.overlays.GetBusy(Texts::pleaseWait);
     socialMediaRequest = QStringLiteral("signup");
     FacebookAuthentication(QStringLiteral("basic_info,email"), QStringLiteral("Facebook Signup"),
                            QStringLiteral("Sorry facebook sign up is not supported by your device. Please use the "
                                           "sign up form to register. Thank you."));
-    m_root.overlays().HideLoginModal();
+    m_ground.overlays.HideLoginModal();
 }
 
 void Sharing::FacebookShare()
 {
-    m_root.overlays().HideShareAlert();
-    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_ground.overlays.HideShareAlert();
+    m_ground.overlays.GetBusy(Texts::pleaseWait);
     socialMediaRequest = QStringLiteral("fbshare");
     FacebookAuthentication(QStringLiteral("basic_info"), facebookShareTitle,
                            QStringLiteral("Sharing on facebook is not supported by your device."));
@@ -132,7 +138,7 @@ void Sharing::FacebookAuthentication(const QString &permissions, const QString &
 {
     SocialExtension *social = extension();
     if (!social || !social->isSupported() || !social->hasFacebook()) {
-        m_root.overlays().ShowAlert(title, message);
+        m_ground.overlays.ShowAlert(title, message);
         return;
     }
     // Sharing on a page of the network needs no login of ours.
@@ -159,30 +165,30 @@ void Sharing::getUserProfile()
 
 void Sharing::startSharingContent()
 {
-    const ShareParameters &share = m_root.screenState().share();
+    const ShareParameters &share = m_ground.screen.share();
     const QVariantMap post{
         {QStringLiteral("name"), share.messageCaption},
-        {QStringLiteral("caption"), QStringLiteral("Post from NORVI ") + m_root.session().platformName() + QStringLiteral(" App")},
+        {QStringLiteral("caption"), QStringLiteral("Post from NORVI ") + m_ground.session.platformName() + QStringLiteral(" App")},
         {QStringLiteral("message"), QString()},
         {QStringLiteral("description"), truncateText(share.messageDescription, descriptionWords)},
         {QStringLiteral("link"), share.messageURL},
         {QStringLiteral("picture"), share.messageImage},
     };
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     if (SocialExtension *social = extension())
         social->showFeedDialog(post);
 }
 
 void Sharing::TwitterShare()
 {
-    m_root.overlays().HideShareAlert();
-    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_ground.overlays.HideShareAlert();
+    m_ground.overlays.GetBusy(Texts::pleaseWait);
     SocialExtension *social = extension();
     if (!social || !social->isSupported() || !social->hasTweetSheet()) {
-        m_root.overlays().ShowAlert(twitterShareTitle, QStringLiteral("Twitter not available on this device."));
+        m_ground.overlays.ShowAlert(twitterShareTitle, QStringLiteral("Twitter not available on this device."));
         return;
     }
-    social->showTweetSheet(tweetText(), m_root.screenState().share().messageURL, m_root.screenState().share().messageImage);
+    social->showTweetSheet(tweetText(), m_ground.screen.share().messageURL, m_ground.screen.share().messageImage);
 }
 
 // Only an answer that carries a profile is used; the location is not.
@@ -203,26 +209,27 @@ void Sharing::confirmFacebookEmail(const QString &email)
 {
     FormBody body;
     body.add(QStringLiteral("email"), email);
-    addClientVariables(body, m_root.ground());
-    body.add(QStringLiteral("imei"), m_root.platform().identity->imei());
-    m_root.service().send(Endpoint::FacebookLogin, {}, body, this,
+    body.add(QStringLiteral("version"), m_ground.session.version());
+    body.add(QStringLiteral("platform"), m_ground.session.platformName());
+    body.add(QStringLiteral("imei"), m_ground.platform.identity->imei());
+    m_ground.service.send(Endpoint::FacebookLogin, {}, body, this,
                           [this](const ServiceAnswer &answer) { onFacebookJoin(answer); },
-                          [this] { m_root.reactions().onIOError(); });
+                          [this] { m_ground.reactions.onIOError(); });
 }
 
 void Sharing::onFacebookJoin(const ServiceAnswer &answer)
 {
-    m_root.overlays().DoneBusy();
-    m_root.account().login().acceptLoginAnswer(answer);
+    m_ground.overlays.DoneBusy();
+    m_account.login().acceptLoginAnswer(answer);
 }
 
 void Sharing::processFacebookData(const QString &email, const QString &firstName, const QString &lastName,
                                   const QString &gender)
 {
-    m_root.store().setText(StoreKey::user_email, email);
-    m_root.store().flush();
-    m_root.session().setFacebook(true);
-    m_root.account().registration().loadFacebookBioDataForm(firstName, lastName,
-                                                           gender == QLatin1String("male") ? QStringLiteral("M")
-                                                                                           : QStringLiteral("F"));
+    m_ground.store.setText(StoreKey::user_email, email);
+    m_ground.store.flush();
+    m_ground.session.setFacebook(true);
+    m_account.registration().loadFacebookBioDataForm(firstName, lastName,
+                                                     gender == QLatin1String("male") ? QStringLiteral("M")
+                                                                                     : QStringLiteral("F"));
 }

@@ -4,9 +4,10 @@
 #include <QString>
 #include <QVariantMap>
 
-class AppRoot;
+class Account;
 class ServiceAnswer;
 class SocialExtension;
+struct Ground;
 
 // The share box with Facebook and Twitter, and Facebook login and sign-up.
 // Every Facebook action goes through the social extension, whose reports are
@@ -15,7 +16,8 @@ class Sharing : public QObject
 {
     Q_OBJECT
 public:
-    explicit Sharing(AppRoot &root);
+    // A Facebook login or sign-up ends in the account's login or sign-up form.
+    Sharing(const Ground &ground, Account &account, QObject *parent);
     // Connects the share box and the extension's reports; once per scene.
     void wire();
 
@@ -48,5 +50,6 @@ private:
                              const QString &gender);
     void failed(const QString &title, const QString &message);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Account &m_account;
 };

@@ -3,12 +3,16 @@
 #include <QObject>
 #include <memory>
 
-class AppRoot;
+class Account;
+class Catalogue;
+class HomeFeed;
+class Player;
 class QUrl;
 class QString;
 class Sharing;
 class Adverts;
 class PushNotifications;
+struct Ground;
 
 // Social, notifications and adverts: Facebook and Twitter, push
 // notifications, and adverts.
@@ -16,7 +20,10 @@ class Social : public QObject
 {
     Q_OBJECT
 public:
-    explicit Social(AppRoot &root);
+    // Built last of the features: it is handed those whose operations and
+    // signals it uses. Its parts share its parent.
+    Social(const Ground &ground, Catalogue &catalogue, HomeFeed &home, Player &player, Account &account,
+           QObject *parent);
     ~Social() override;
     // Connects the share box, the notification boxes and the extensions'
     // reports; once per scene.
@@ -38,7 +45,8 @@ public:
     void showHomeBanners();
 
 private:
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Catalogue &m_catalogue;
     std::unique_ptr<Sharing> m_sharing;
     std::unique_ptr<Adverts> m_adverts;
     std::unique_ptr<PushNotifications> m_push;

@@ -435,7 +435,7 @@ private slots:
         const QString file = m_app->dataDir() + QLatin1Char('/') + name;
         QVERIFY(!QFile::exists(file));
         auto *tile = new QQuickItem(root.rootItem());
-        PhotoCacher::show(root, tile, root.session().addresses().IMAGE, name, QStringLiteral("160"), QStringLiteral("240"));
+        PhotoCacher::show(root.ground(), tile, root.session().addresses().IMAGE, name, QStringLiteral("160"), QStringLiteral("240"));
         delete tile;
         QVERIFY(QTest::qWaitFor([&] { return !pictureFetches().filter(name).isEmpty(); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(file); }, 5000));
@@ -449,7 +449,7 @@ private slots:
         tile.setSize(QSizeF(160, 240));
         tile.setProperty("isDownloading", true);
         tile.setParentItem(root.rootItem());
-        PhotoCacher *fetched = PhotoCacher::show(root, &tile, root.session().addresses().IMAGE, QStringLiteral("zarnel-9.jpg"),
+        PhotoCacher *fetched = PhotoCacher::show(root.ground(), &tile, root.session().addresses().IMAGE, QStringLiteral("zarnel-9.jpg"),
                                                  QStringLiteral("160"), QStringLiteral("240"));
         QVERIFY(QSignalSpy(fetched, &PhotoCacher::shown).wait(10000));
         QCOMPARE(fetched->picture()->opacity(), 1.0);
@@ -457,7 +457,7 @@ private slots:
         second.setProperty("isDownloading", true);
         second.setParentItem(root.rootItem());
         // Cached at 160 x 240, asked for at 200: shown from the file, dimmed.
-        PhotoCacher *cached = PhotoCacher::show(root, &second, root.session().addresses().IMAGE, QStringLiteral("zarnel-9.jpg"),
+        PhotoCacher *cached = PhotoCacher::show(root.ground(), &second, root.session().addresses().IMAGE, QStringLiteral("zarnel-9.jpg"),
                                                 QStringLiteral("200"), QStringLiteral("240"));
         QVERIFY(cached->fromCache());
         QCOMPARE(cached->picture()->opacity(), 0.3);

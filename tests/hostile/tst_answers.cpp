@@ -12,6 +12,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/TileBox.h"
 #include "social/Banner.h"
+#include "social/Social.h"
 #include "widgets/ScrollUI.h"
 
 #include <QtTest>
@@ -245,8 +246,8 @@ private slots:
         banner.is_advert = true;
         banner.advert_banner_url = address;
         banner.click_url = address;
-        QCOMPARE(banner.pictureUrl(root), used ? address : QString());
-        banner.open(root);
+        QCOMPARE(banner.pictureUrl(root.ground()), used ? address : QString());
+        banner.open(root.catalogue(), root.social().adverts());
         QCOMPARE(app.browser().opened.size(), used ? 1 : 0);
     }
 

@@ -6,6 +6,7 @@
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PictureFetch.h"
 #include "social/Banner.h"
+#include "social/Social.h"
 
 #include <QBuffer>
 #include <QNetworkAccessManager>
@@ -129,7 +130,7 @@ private slots:
         Banner banner;
         banner.artwork = QStringLiteral("b.jpg");
         QSignalSpy shown(&banner, &Banner::pictureShown);
-        banner.show(root);
+        banner.show(root.ground(), root.catalogue(), root.social().adverts());
         QTRY_VERIFY_WITH_TIMEOUT(!server.requested.filter(QStringLiteral("/image.php")).isEmpty(), 30000);
         if (picture) {
             QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 30000);

@@ -5,8 +5,10 @@
 #include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/PurchaseCalls.h"
 #include "player/Player.h"
 #include "player/VideoPlayer.h"
+#include "purchase/PurchasePrompt.h"
 #include "social/AdvertBanner.h"
 #include "social/AdvertRotator.h"
 #include "social/Adverts.h"
@@ -152,6 +154,33 @@ private slots:
         QTest::mouseClick(root.window(), Qt::LeftButton, {}, centreOf(close));
         QTRY_VERIFY(!root.overlays().isShown(Box::AdvertFullscreen));
         QVERIFY(root.screenState().showFullscreenAds());
+    }
+
+    // The confirmation before a charge carries the confirmation place's
+    // adverts, one banner each, and shows its slide only when there are any.
+    void purchasePromptShowsTheConfirmationAdverts()
+    {
+        AppHarness app(m_service->base());
+        AppRoot &root = app.start();
+        showWindow(root);
+        QVERIFY(app.waitForHome());
+        const int active = int(root.catalogue().ADVERT_INFO->childrenNamed(
+            QStringLiteral("adverts/") + root.session().platformName() + Adverts::confirmationPlace,
+            QStringLiteral("ActiveAdvert")).size());
+        QVERIFY(active > 0);
+        const ServiceAnswer offer = *ServiceAnswer::parse(
+            "<response><status>SUCCESS</status><caption>RENT One</caption><statusMessage>Rent One</statusMessage>"
+            "<amount>N300.00</amount><fileDetails><file_mp4>1 MB</file_mp4><file_3gp>1 MB</file_3gp></fileDetails>"
+            "</response>");
+        PurchasePrompt &prompt = root.catalogue().purchases().prompt();
+        prompt.ShowPromptNew(offer.caption(), offer.statusMessage(), offer, QStringLiteral("zarnel"),
+                             [](const QString &) {});
+        QQuickItem *slide = Elements::find(root.element(Box::PromptBoxNew), QStringLiteral("advertSlide"));
+        QVERIFY(slide->isVisible());
+        QCOMPARE(Elements::findAll<AdvertBanner>(slide).size(), active);
+        QTRY_VERIFY_WITH_TIMEOUT(Elements::findAll<AdvertBanner>(slide).first()->picture(), 10000);
+        grab(root, QStringLiteral("confirmation-advert"));
+        prompt.HidePrompt();
     }
 
     void fullscreenAdvertWithoutAdvertsIsEmptyAndClosesWithEscape()

@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "social/AdvertRotator.h"
 #include "social/Banner.h"
+#include "social/Social.h"
 
 #include <QtTest>
 
@@ -53,7 +54,7 @@ private slots:
         QVERIFY(!banners.isEmpty());
 
         for (Banner *banner : banners) {
-            const QString url = banner->pictureUrl(root);
+            const QString url = banner->pictureUrl(root.ground());
             if (banner->is_advert)
                 QCOMPARE(url, banner->advert_banner_url);
             else
@@ -87,7 +88,7 @@ private slots:
         Banner banner;
         banner.is_advert = advert;
         banner.click_url = clickUrl;
-        banner.open(root);
+        banner.open(root.catalogue(), root.social().adverts());
         QCOMPARE(app.browser().opened.size(), opensBrowser ? 1 : 0);
         if (opensBrowser)
             QCOMPARE(app.browser().opened.first(), QUrl(clickUrl));
@@ -105,7 +106,7 @@ private slots:
         QVERIFY(app.waitForHome());
         Banner banner;
         banner.type = QStringLiteral("1");
-        banner.open(root);
+        banner.open(root.catalogue(), root.social().adverts());
         QTRY_COMPARE_WITH_TIMEOUT(root.navigation().current(), Screen::Info, 10000);
         QVERIFY(root.catalogue().MOVIE_INFO);
     }

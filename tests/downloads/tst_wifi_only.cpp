@@ -1,0 +1,229 @@
+#include "MediaPattern.h"
+#include "ScreenChecks.h"
+#include "ServiceSuite.h"
+#include "WindowInput.h"
+#include "account/Account.h"
+#include "account/AccountSettings.h"
+#include "core/Overlays.h"
+#include "core/Elements.h"
+#include "downloads/DownloadTile.h"
+#include "downloads/Downloads.h"
+#include "platform/NetworkLink.h"
+
+#include <QAccessible>
+#include <QNetworkReply>
+#include <QQuickWindow>
+#include <QtTest>
+
+using List = DownloadsBox::List;
+using Medium = NetworkLink::Medium;
+Q_DECLARE_METATYPE(NetworkLink::Medium)
+
+// "Download on Wi-Fi only" in a whole app on a shown window against the
+// development service: the switch on the settings page, kept with the
+// device, and downloads that wait on a mobile or metered link without
+// asking the media server for a byte, and go on from their count by
+// themselves when the link double switches to Wi-Fi or a wired link.
+class WifiOnlyTest : public ServiceSuite
+{
+    Q_OBJECT
+
+    static constexpr qint64 size = 3 * 1024 * 1024;
+    // The media requests the app's media network has finished (or given
+    // up), each with the range it asked for.
+    QList<QByteArray> m_mediaRanges;
+
+    Downloads &downloads() { return root().downloads(); }
+    QQuickWindow *window() { return root().window(); }
+    TestNetworkLink &link() { return static_cast<TestNetworkLink &>(*root().platform().link); }
+    QString dataFile(const QString &name) const { return m_app->dataDir() + QLatin1Char('/') + name; }
+
+    // A movie whose download never ran, in a file a previous run left; the
+    // setting as that run left it (none: a file from before the setting).
+    void seedMovie(std::optional<bool> wifiOnly)
+    {
+        Database db(dataFile(QStringLiteral("norviDB.db")));
+        QVERIFY(db.DatabaseConnection());
+        QVERIFY(db.createDownloadTables());
+        if (wifiOnly) {
+            QVERIFY(db.CreateDeviceSettingsTable());
+            QVERIFY(db.setDeviceSetting(QStringLiteral("download_on_wifi_only"),
+                                        *wifiOnly ? QStringLiteral("1") : QStringLiteral("0")));
+        }
+        QVERIFY(db.insertMovie({{"id", 4}, {"movie_product_id", "4"}, {"title", "The Silent Harbour"},
+                                {"fileName", "harbour-4.mp4"},
+                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size)},
+                                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
+                                {"purchaseType", "Rent"}, {"purchase_id", "1"}, {"automatic_download", 1},
+                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}));
+    }
+    // The app on a shown phone window, on a link of this medium from its
+    // first moment.
+    void startOn(Medium medium, bool metered)
+    {
+        m_app->platformSetup = [medium, metered](Platform &platform) {
+            static_cast<TestNetworkLink &>(*platform.link).switchTo(medium, metered);
+        };
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        connect(&root().mediaNetwork(), &QNetworkAccessManager::finished, this,
+                [this](QNetworkReply *reply) { m_mediaRanges.append(reply->request().rawHeader("range")); });
+    }
+    DownloadTile *movieTile() { return downloads().box().tiles(List::Movies).value(0); }
+    // What the tile's status line says on screen, in the open box.
+    QString shownStatus()
+    {
+        if (!downloads().isDownloadBoxOpen())
+            downloads().ShowDownloadBox();
+        DownloadTile *tile = movieTile();
+        return tile && tile->item() ? Elements::text(tile->item(), QStringLiteral("Status")) : QString();
+    }
+    // Media requests the service has received and holds (a "hold" fault),
+    // answered now; the fault stays.
+    int heldMediaRequests() { return m_service->control(QStringLiteral("release"), {{"path", "media/"}}).toInt(); }
+    QQuickItem *switchRow()
+    {
+        return Elements::find(root().account().settings().page(), QStringLiteral("wifiOnlyRow"));
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        m_mediaRanges.clear();
+    }
+
+    // Off in a file from before the setting (a costly link downloads); the row is a check box to a
+    // screen reader, a tap turns it on, and a relaunch keeps it.
+    void switchOnTheSettingsPage()
+    {
+        seedMovie(std::nullopt);
+        QVERIFY(m_app->storeTestUserLogin(*m_service));
+        // Off by default: a costly link downloads.
+        startOn(Medium::Mobile, true);
+        QTRY_VERIFY_WITH_TIMEOUT(movieTile() && movieTile()->engine().isComplete, 30000);
+        // Its completion report's wait is over.
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isOverlayShown(), 15000);
+        root().account().ShowSettings();
+        QQuickItem *row = switchRow();
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible());
+        QCOMPARE(row->property("checked").toBool(), false);
+        QQuickItem *button = Elements::find(row, QStringLiteral("btn"));
+        QVERIFY(button);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(reader);
+        QCOMPARE(reader->role(), QAccessible::CheckBox);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Download on Wi-Fi only"));
+        QVERIFY(!reader->state().checked);
+        QVERIFY(button->activeFocusOnTab());
+        ScreenChecks::keptFrame(window(), QStringLiteral("wifi-only-off"));
+
+        WindowInput::tap(window(), button);
+        QTRY_VERIFY(row->property("checked").toBool());
+        QVERIFY(downloads().downloadOnWifiOnly());
+        QVERIFY(QAccessible::queryAccessibleInterface(button)->state().checked);
+        ScreenChecks::keptFrame(window(), QStringLiteral("wifi-only-on"));
+
+        m_app->stop();
+        startOn(Medium::WiFi, false);
+        QVERIFY(downloads().downloadOnWifiOnly());
+        root().account().ShowSettings();
+        QTRY_VERIFY(switchRow() && switchRow()->property("checked").toBool());
+    }
+
+    // On a costly link the download waits and asks nothing of the media
+    // server; a free link starts it; back on the costly link it pauses into
+    // the wait with its bytes kept; the other free link takes it on from
+    // that count to a whole file.
+    void waitsAndGoesOn_data()
+    {
+        QTest::addColumn<Medium>("costly");
+        QTest::addColumn<bool>("metered");
+        QTest::addColumn<Medium>("free");
+        QTest::newRow("mobile, then Wi-Fi and a wired link") << Medium::Mobile << false << Medium::WiFi;
+        QTest::newRow("metered Wi-Fi, then a wired link and Wi-Fi") << Medium::WiFi << true << Medium::Wired;
+    }
+    void waitsAndGoesOn()
+    {
+        QFETCH(Medium, costly);
+        QFETCH(bool, metered);
+        QFETCH(Medium, free);
+        const Medium otherFree = free == Medium::WiFi ? Medium::Wired : Medium::WiFi;
+        seedMovie(true);
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("hold"));
+        startOn(costly, metered);
+        QVERIFY(movieTile());
+        QTRY_COMPARE(shownStatus(), QStringLiteral("Waiting for Wi-Fi"));
+        QVERIFY(!movieTile()->engine().isDownloading);
+        ScreenChecks::keptFrame(window(), QStringLiteral("wifi-only-waiting"));
+        // The home answer came after the box was built: a request the tile
+        // had made would be at the service by now.
+        QCOMPARE(heldMediaRequests(), 0);
+
+        m_service->clearFaults();
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("drip"), QString::number(1024 * 1024));
+        link().switchTo(free, false);
+        QTRY_VERIFY_WITH_TIMEOUT(movieTile()->engine().totalBytesLoaded >= 1000000, 30000);
+        QVERIFY(shownStatus() != QStringLiteral("Waiting for Wi-Fi"));
+
+        link().switchTo(costly, metered);
+        QVERIFY(!movieTile()->engine().isDownloading);
+        QTRY_COMPARE(shownStatus(), QStringLiteral("Waiting for Wi-Fi"));
+        const qint64 kept = movieTile()->engine().totalBytesLoaded;
+        QVERIFY2(kept > 0 && kept < size, qPrintable(QString::number(kept)));
+        m_service->clearFaults();
+        m_service->setFault(QStringLiteral("media/"), QStringLiteral("hold"));
+        const int asked = m_mediaRanges.size();
+
+        link().switchTo(otherFree, false);
+        int released = 0;
+        QTRY_VERIFY((released += heldMediaRequests()) > 0);
+        QCOMPARE(released, 1);
+        m_service->clearFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(movieTile()->engine().isComplete, 30000);
+        QCOMPARE(m_mediaRanges.size(), asked + 1);
+        QVERIFY2(m_mediaRanges.last().startsWith("bytes=" + QByteArray::number(kept) + '-'),
+                 m_mediaRanges.last().constData());
+        QVERIFY(fileBytes(dataFile(QStringLiteral("harbour-4.mp4"))) == generatedMedia(size));
+    }
+
+    // The switch turned off while a download waits lets it go; with the
+    // setting off a costly link downloads like any other.
+    void turnedOffItGoes()
+    {
+        seedMovie(true);
+        QVERIFY(m_app->storeTestUserLogin(*m_service));
+        startOn(Medium::Mobile, true);
+        QTRY_COMPARE(shownStatus(), QStringLiteral("Waiting for Wi-Fi"));
+        downloads().HideDownloadBox();
+        root().account().ShowSettings();
+        QQuickItem *row = switchRow();
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible() && row->property("checked").toBool());
+        WindowInput::tap(window(), Elements::find(row, QStringLiteral("btn")));
+        QTRY_VERIFY(!row->property("checked").toBool());
+        QVERIFY(!downloads().downloadOnWifiOnly());
+        QTRY_VERIFY_WITH_TIMEOUT(movieTile()->engine().isComplete, 30000);
+        QVERIFY(fileBytes(dataFile(QStringLiteral("harbour-4.mp4"))) == generatedMedia(size));
+    }
+
+    // A tap on a waiting tile pauses it: a free link then leaves it paused.
+    void pausedWhileWaitingStaysPaused()
+    {
+        seedMovie(true);
+        startOn(Medium::Mobile, false);
+        QTRY_COMPARE(shownStatus(), QStringLiteral("Waiting for Wi-Fi"));
+        QQuickItem *control = Elements::find(movieTile()->item(), QStringLiteral("downloadControl"));
+        QVERIFY(control);
+        QTRY_VERIFY(control->isVisible());
+        WindowInput::tap(window(), control);
+        QTRY_COMPARE(shownStatus(), QStringLiteral("PAUSED"));
+        link().switchTo(Medium::WiFi, false);
+        QCOMPARE(shownStatus(), QStringLiteral("PAUSED"));
+        QVERIFY(!movieTile()->engine().isDownloading);
+        QVERIFY(m_mediaRanges.isEmpty());
+    }
+};
+
+QTEST_MAIN(WifiOnlyTest)
+#include "tst_wifi_only.moc"
