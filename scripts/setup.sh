@@ -9,7 +9,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtmultimedia libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-libav ffmpeg fonts-dejavu-core xvfb xauth curl
-  libgl1-mesa-dri
+  libgl1-mesa-dri dbus-daemon
   nginx libnginx-mod-rtmp
 )
 missing=()

@@ -44,6 +44,7 @@ LabelledTextBox {
         activeFocusOnTab: true
         Accessible.role: Accessible.EditableText
         Accessible.name: box.label
+        Accessible.description: box.error
         Accessible.editable: !readOnly
     }
 }

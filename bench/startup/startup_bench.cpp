@@ -1,33 +1,56 @@
+#include "../common/Figures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // Start-up of the app beside a minimal Qt Quick program, offscreen:
-//   first frame      norvi until its first frame is on screen
-//   home handled     norvi until the first home answer from the development
-//                    service has been handled
-// The three take turns round by round; each figure is printed as min, median
-// and max; the last line is the ratio of the medians of norvi's first frame
-// and the reference's (goal: at most 1.5).
+//   first frame            norvi until its first frame is on screen
+//   home handled           norvi until the first home answer from the
+//                          development service has been handled, on a data
+//                          folder of an earlier start
+//   home, first launch     the same on an empty data folder (a first launch:
+//                          the database and the store are made)
+// Each program tells the moment it reaches through a pipe (NORVI_MOMENT_FD),
+// so a figure is the time from the start of the process to that moment, as
+// the user sees it; the whole process, teardown included, is printed beside
+// it. The four take turns round by round; each figure is printed as min,
+// median and max; the ratios are of the medians against the reference's, and
+// the last line gives all three (goals: home at most 1.5, first frame at
+// most 1.2).
 
 namespace {
 
+constexpr int momentFd = 3;
+
 struct Run
 {
-    double seconds = 0;
+    double moment = 0;   // s, to the moment the program told
+    double whole = 0;    // s, to the end of the process
     long peakKiB = 0;
 };
 
 Run runOnce(const QString &program, const QStringList &arguments, const QByteArray &exitAfter)
 {
+    int told[2];
+    if (pipe(told) != 0)
+        return {};
+    QList<QByteArray> storage{program.toLocal8Bit()};
+    for (const QString &a : arguments)
+        storage.append(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
     QElapsedTimer clock;
     clock.start();
     const pid_t pid = fork();
@@ -36,40 +59,77 @@ Run runOnce(const QString &program, const QStringList &arguments, const QByteArr
         setenv("QT_LOGGING_RULES", "*.debug=false", 1);
         if (!exitAfter.isEmpty())
             setenv("NORVI_EXIT_AFTER", exitAfter.constData(), 1);
-        QList<QByteArray> storage{program.toLocal8Bit()};
-        for (const QString &a : arguments)
-            storage.append(a.toLocal8Bit());
-        std::vector<char *> argv;
-        for (QByteArray &s : storage)
-            argv.push_back(s.data());
-        argv.push_back(nullptr);
+        close(told[0]);
+        dup2(told[1], momentFd);
+        if (told[1] != momentFd)
+            close(told[1]);
+        setenv("NORVI_MOMENT_FD", "3", 1);
         freopen("/dev/null", "w", stderr);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    close(told[1]);
+    char byte = 0;
+    const bool reached = read(told[0], &byte, 1) == 1;
+    const double moment = clock.nsecsElapsed() / 1e9;
+    close(told[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    return {clock.nsecsElapsed() / 1e9, usage.ru_maxrss};
+    const double whole = clock.nsecsElapsed() / 1e9;
+    if (!reached || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s did not reach its moment\n", qPrintable(program));
+        std::exit(1);
+    }
+    return {moment, whole, usage.ru_maxrss};
 }
 
-struct Spread
+struct Figure
 {
-    double min = 0, med = 0, max = 0;
-    long peakKiB = 0;
+    const char *label;
+    QString program;
+    QStringList arguments;
+    QByteArray exitAfter;
+    bool freshFolder = false;   // an empty data folder for each run
+    std::vector<Run> runs;
+
+    bench::Spread moments() const
+    {
+        std::vector<double> v;
+        for (const Run &r : runs)
+            v.push_back(r.moment);
+        return bench::spread(v);
+    }
+    bench::Spread wholes() const
+    {
+        std::vector<double> v;
+        for (const Run &r : runs)
+            v.push_back(r.whole);
+        return bench::spread(v);
+    }
+    long peakKiB() const
+    {
+        std::vector<double> v;
+        for (const Run &r : runs)
+            v.push_back(double(r.peakKiB));
+        return long(bench::spread(v).med);
+    }
 };
 
-Spread spread(const std::vector<Run> &runs)
+QStringList norviArguments(const QString &base, const QString &dataDir)
 {
-    std::vector<double> seconds;
-    std::vector<long> peaks;
-    for (const Run &r : runs) {
-        seconds.push_back(r.seconds);
-        peaks.push_back(r.peakKiB);
+    return {QStringLiteral("--mode"), QStringLiteral("local"), QStringLiteral("--server"), base,
+            QStringLiteral("--data-dir"), dataDir};
+}
+
+void runFigure(Figure &f, const QString &base)
+{
+    if (!f.freshFolder) {
+        f.runs.push_back(runOnce(f.program, f.arguments, f.exitAfter));
+        return;
     }
-    std::sort(seconds.begin(), seconds.end());
-    std::sort(peaks.begin(), peaks.end());
-    return {seconds.front(), seconds[seconds.size() / 2], seconds.back(), peaks[peaks.size() / 2]};
+    QTemporaryDir empty;
+    f.runs.push_back(runOnce(f.program, norviArguments(base, empty.path()), f.exitAfter));
 }
 
 }
@@ -77,7 +137,7 @@ Spread spread(const std::vector<Run> &runs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7;
+    const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 9;
 
     QProcess service;
     QTemporaryDir serviceState;
@@ -94,39 +154,41 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QTemporaryDir data;
-    const QStringList norviArguments{QStringLiteral("--mode"), QStringLiteral("local"), QStringLiteral("--server"), base,
-                                     QStringLiteral("--data-dir"), data.path()};
-    // The three figures take turns, each round starting with another one.
-    struct Figure
-    {
-        QString program;
-        QStringList arguments;
-        QByteArray exitAfter;
-        std::vector<Run> runs;
-    };
-    Figure figures[] = {{QStringLiteral(REFERENCE_PATH), {}, {}, {}},
-                        {QStringLiteral(NORVI_PATH), norviArguments, "first-frame", {}},
-                        {QStringLiteral(NORVI_PATH), norviArguments, "home", {}}};
-    runOnce(QStringLiteral(NORVI_PATH), norviArguments, "home");   // warm-up: files in the page cache
-    for (int round = 0; round < runs; ++round) {
-        for (int i = 0; i < 3; ++i) {
-            Figure &f = figures[(i + round) % 3];
-            f.runs.push_back(runOnce(f.program, f.arguments, f.exitAfter));
-        }
-    }
-    const Spread reference = spread(figures[0].runs);
-    const Spread firstFrame = spread(figures[1].runs);
-    const Spread home = spread(figures[2].runs);
+    QTemporaryDir warm;
+    const QStringList warmArguments = norviArguments(base, warm.path());
+    // The figures take turns, each round starting with another one.
+    Figure figures[] = {{"reference (one Text)", QStringLiteral(REFERENCE_PATH), {}, {}},
+                        {"norvi first frame", QStringLiteral(NORVI_PATH), warmArguments, "first-frame"},
+                        {"norvi home handled", QStringLiteral(NORVI_PATH), warmArguments, "home"},
+                        {"home, first launch", QStringLiteral(NORVI_PATH), {}, "home", true}};
+    constexpr int count = int(std::size(figures));
+    runOnce(QStringLiteral(NORVI_PATH), warmArguments, "home");   // warm-up: files in the page cache, a data folder
+    for (int round = 0; round < runs; ++round)
+        for (int i = 0; i < count; ++i)
+            runFigure(figures[(i + round) % count], base);
     service.terminate();
     service.waitForFinished();
 
-    std::printf("                       min / median / max s         peak KiB\n");
-    for (const auto &[label, f] : {std::pair{"reference (one Text)", reference}, std::pair{"norvi first frame  ", firstFrame},
-                                   std::pair{"norvi home handled ", home}})
-        std::printf("%s    %.3f / %.3f / %.3f     %ld\n", label, f.min, f.med, f.max, f.peakKiB);
-    std::printf("peak RSS ratio (first frame / reference): %.2f\n", double(firstFrame.peakKiB) / reference.peakKiB);
-    std::printf("home handled / reference time: %.2f (goal: at most 2)\n", home.med / reference.med);
-    std::printf("first frame / reference time: %.2f\n", firstFrame.med / reference.med);
+    std::printf("                      to the moment, s          whole process, s         peak KiB\n");
+    std::printf("                      min / median / max        min / median / max\n");
+    for (const Figure &f : figures) {
+        const bench::Spread m = f.moments(), w = f.wholes();
+        std::printf("%-20s  %.3f / %.3f / %.3f     %.3f / %.3f / %.3f     %ld\n", f.label, m.min, m.med, m.max, w.min,
+                    w.med, w.max, f.peakKiB());
+    }
+    const double reference = figures[0].moments().med;
+    const double referenceWhole = figures[0].wholes().med;
+    const double firstFrame = figures[1].moments().med / reference;
+    const double home = figures[2].moments().med / reference;
+    const double firstLaunch = figures[3].moments().med / reference;
+    std::printf("peak RSS ratio (first frame / reference): %.2f\n", double(figures[1].peakKiB()) / figures[0].peakKiB());
+    std::printf("whole process / reference's: first frame %.2f, home %.2f, first launch %.2f\n",
+                figures[1].wholes().med / referenceWhole, figures[2].wholes().med / referenceWhole,
+                figures[3].wholes().med / referenceWhole);
+    std::printf("first frame / reference: %.2f (goal: at most 1.2)\n", firstFrame);
+    std::printf("home handled / reference: %.2f (goal: at most 1.5)\n", home);
+    std::printf("home handled on a first launch / reference: %.2f (goal: at most 1.5)\n", firstLaunch);
+    std::printf("home / reference: warm %.2f, first launch %.2f (goal <= 1.5); first frame %.2f (goal <= 1.2)\n", home,
+                firstLaunch, firstFrame);
     return 0;
 }

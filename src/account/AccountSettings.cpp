@@ -176,7 +176,7 @@ void AccountSettings::updateUserProfile()
     profile.password = FormAccess::value(modal, QStringLiteral("password"));
     profile.confirmPassword = FormAccess::value(modal, QStringLiteral("confirmpassword"));
     if (const QString problem = FormChecks::profile(profile); !problem.isEmpty()) {
-        m_ground.overlays.ShowAlert(profileTitle, problem);
+        FormAccess::refuse(m_ground.overlays, modal, profileTitle, problem);
         return;
     }
     m_ground.overlays.GetBusy(Texts::processing);

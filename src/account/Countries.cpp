@@ -73,17 +73,18 @@ void Countries::getCountryList()
 
 // A list without the home country is asked for again at the next start; the
 // countries the table already holds are not added a second time, so the table
-// never grows by a whole list per start.
+// never grows by a whole list per start. Its wait is its own: the answer
+// comes after the home, when the user may be in a flow whose wait it must
+// not end.
 void Countries::StoreCountryList(const ServiceAnswer &answer)
 {
-    m_ground.overlays.GetBusy(Texts::pleaseWait);
+    const BusyWait wait = m_ground.overlays.holdBusy(Texts::pleaseWait);
     Database::Rows countries;
     for (const XmlNode &country : countryRecords(answer))
         countries.append({{QStringLiteral("country_id"), country.text(QStringLiteral("country_id"))},
                           {QStringLiteral("calling_code"), country.text(QStringLiteral("calling_code"))},
                           {QStringLiteral("short_name"), country.text(QStringLiteral("short_name"))}});
     const int inserted = m_downloads.database().insertCountries(countries);
-    m_ground.overlays.DoneBusy();
     emit countryListStored(inserted);
 }
 

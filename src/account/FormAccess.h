@@ -25,6 +25,31 @@ inline void resetAll(QQuickItem *form)
     for (LabelledTextBox *b : Elements::findAll<LabelledTextBox>(form))
         b->reset();
 }
+// The boxes a check's problem is about: the empty ones, else those whose
+// label the message names ("Confirm Password"), else every box of the form.
+inline QList<LabelledTextBox *> boxesConcerned(QQuickItem *form, const QString &problem)
+{
+    QList<LabelledTextBox *> editable, empty, named;
+    for (LabelledTextBox *b : Elements::findAll<LabelledTextBox>(form))
+        if (b->isVisible() && b->textValue().isEmpty())
+            editable << b;
+    for (LabelledTextBox *b : editable) {
+        if (b->value().isEmpty())
+            empty << b;
+        else if (!b->label().isEmpty() && problem.contains(b->label(), Qt::CaseInsensitive))
+            named << b;
+    }
+    return !empty.isEmpty() ? empty : !named.isEmpty() ? named : editable;
+}
+// A form a check refused: the alert titled title says the problem, and the
+// boxes it is about carry it as their description for a screen reader.
+inline void refuse(Overlays &overlays, QQuickItem *form, const QString &title, const QString &problem)
+{
+    const QList<LabelledTextBox *> concerned = boxesConcerned(form, problem);
+    for (LabelledTextBox *b : Elements::findAll<LabelledTextBox>(form))
+        b->setError(concerned.contains(b) ? problem : QString());
+    overlays.ShowAlert(title, problem);
+}
 // The code typed in the named box, taken for sending: a code that check
 // refuses is shown in an alert titled title and nothing is taken; a taken code
 // puts the box back to its label.
@@ -34,7 +59,7 @@ inline std::optional<QString> takeCode(Overlays &overlays, QQuickItem *form, con
     LabelledTextBox *b = box(form, boxName);
     const QString code = b ? b->value() : QString();
     if (const QString problem = check(code); !problem.isEmpty()) {
-        overlays.ShowAlert(title, problem);
+        refuse(overlays, form, title, problem);
         return std::nullopt;
     }
     b->reset();

@@ -54,7 +54,17 @@ void LabelledTextBox::componentComplete()
     m_fade = new QPropertyAnimation(m_caption, "opacity", this);
     m_fade->setDuration(fadeMs);
     connect(m_caption, &QQuickItem::activeFocusChanged, this, [this](bool focused) { onFocusChanged(focused); });
+    // The user's own typing, never the box's label going in or out.
+    connect(m_caption, SIGNAL(textEdited()), this, SLOT(clearError()));
     reset();
+}
+
+void LabelledTextBox::setError(const QString &error)
+{
+    if (error == m_error)
+        return;
+    m_error = error;
+    emit errorChanged();
 }
 
 void LabelledTextBox::setLabel(const QString &label)
@@ -145,6 +155,7 @@ void LabelledTextBox::Delete()
 void LabelledTextBox::reset()
 {
     m_deleted = false;
+    setError(QString());
     if (!m_caption)
         return;
     if (!m_textValue.isEmpty()) {

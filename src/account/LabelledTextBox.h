@@ -30,6 +30,10 @@ class LabelledTextBox : public QQuickItem
     // The longest text the user may type; 0 takes the limit of the type.
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength NOTIFY typeChanged)
     Q_PROPERTY(bool showingLabel READ showingLabel NOTIFY showingLabelChanged)
+    // The problem a check found with what the box holds, which a screen
+    // reader hears as the field's description; it stands until the user
+    // types in the box or the form is put back.
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
     explicit LabelledTextBox(QQuickItem *parent = nullptr);
 
@@ -45,6 +49,8 @@ public:
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
     bool showingLabel() const { return m_showingLabel; }
+    QString error() const { return m_error; }
+    void setError(const QString &error);
 
     // What the caption holds, the label included when it shows.
     QString text() const;
@@ -56,6 +62,7 @@ public:
     // Empties the box for good: it keeps its masking and restriction but no
     // longer shows its label.
     Q_INVOKABLE void Delete();
+    Q_INVOKABLE void clearError() { setError(QString()); }
     // Back to the first look: the label (or the preset value), not deleted.
     void reset();
     void focusBox();
@@ -73,6 +80,7 @@ signals:
     void textValueChanged();
     void typeChanged();
     void showingLabelChanged();
+    void errorChanged();
     void tabPressed(bool backwards);
     void returnPressed();
 
@@ -97,6 +105,7 @@ private:
     QString m_type = QStringLiteral("default");
     int m_maxLength = 0;
     bool m_showingLabel = false;
+    QString m_error;
     bool m_deleted = false;
     QPointer<QQuickItem> m_caption;
     QValidator *m_validator = nullptr;

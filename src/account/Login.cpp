@@ -93,7 +93,7 @@ void Login::Join()
     const QString email = FormAccess::value(form, emailBox);
     const QString password = FormAccess::value(form, passwordBox);
     if (const QString problem = FormChecks::login(email, password); !problem.isEmpty()) {
-        m_ground.overlays.ShowAlert(loginTitle, problem);
+        FormAccess::refuse(m_ground.overlays, form, loginTitle, problem);
         return;
     }
     FormBody body;

@@ -114,7 +114,7 @@ void Passwords::submitRecovery()
     const QString password = FormAccess::value(item, QStringLiteral("NewPassword"));
     const QString confirm = FormAccess::value(item, QStringLiteral("ConfirmPassword"));
     if (const QString problem = FormChecks::recovery(mobile, password, confirm); !problem.isEmpty()) {
-        m_ground.overlays.ShowAlert(forgotTitle, problem);
+        FormAccess::refuse(m_ground.overlays, item, forgotTitle, problem);
         return;
     }
     ForgotPassword(password, mobile);
@@ -194,7 +194,7 @@ void Passwords::submitChange()
     const QString password = FormAccess::value(item, QStringLiteral("newPassword"));
     const QString confirm = FormAccess::value(item, QStringLiteral("confirmPassword"));
     if (const QString problem = FormChecks::passwordChange(current, password, confirm); !problem.isEmpty()) {
-        m_ground.overlays.ShowAlert(changeTitle, problem);
+        FormAccess::refuse(m_ground.overlays, item, changeTitle, problem);
         return;
     }
     ResetPassword(current, password);

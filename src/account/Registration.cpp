@@ -186,7 +186,7 @@ void Registration::submitMobile()
     Countries &countries = m_account.countries();
     if (const QString problem = FormChecks::mobileNumber(mobile, countries.callingcode, countries.selectedCountryID);
         !problem.isEmpty()) {
-        alert(problem);
+        FormAccess::refuse(m_ground.overlays, form(mobileNumberForm), registrationTitle, problem);
         return;
     }
     const QString countryId = countries.selectedCountryID;
@@ -293,7 +293,7 @@ void Registration::updateMobile()
 {
     const QString number = FormAccess::value(form(changeNumberForm), mobileBox);
     if (const QString problem = FormChecks::changedNumber(number); !problem.isEmpty()) {
-        m_ground.overlays.ShowAlert(verificationTitle, problem);
+        FormAccess::refuse(m_ground.overlays, form(changeNumberForm), verificationTitle, problem);
         return;
     }
     changeMobileNumber(number);
@@ -381,7 +381,7 @@ void Registration::processBioData()
         profile.confirmPassword = FormAccess::value(item, QStringLiteral("confirmpassword"));
     }
     if (const QString problem = FormChecks::profile(profile); !problem.isEmpty()) {
-        alert(problem);
+        FormAccess::refuse(m_ground.overlays, item, registrationTitle, problem);
         return;
     }
     FormBody body;

@@ -138,6 +138,11 @@ bool failsOnBrokenAnswer(Endpoint endpoint)
     return endpoint == Endpoint::Home || isBrowsing(endpoint) || makesPurchase(endpoint);
 }
 
+bool waitsForNobody(Endpoint endpoint)
+{
+    return endpoint == Endpoint::Countries;
+}
+
 bool onlyReads(Endpoint endpoint)
 {
     switch (endpoint) {

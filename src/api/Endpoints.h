@@ -65,6 +65,10 @@ bool isGet(Endpoint endpoint);
 // reports, viewings, login, registration, passwords, the profile) changes
 // something or charges, and its answer is always handled.
 bool onlyReads(Endpoint endpoint);
+// A read that the app makes for itself and no wait of the user's is for (the
+// country list a first start stores): the back key neither gives it up nor
+// counts it as the read a wait is for.
+bool waitsForNobody(Endpoint endpoint);
 
 // A read the user asked for while browsing: a section list or search, a
 // details page, a trailer's video, a music list or search, a notification's

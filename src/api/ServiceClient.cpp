@@ -41,19 +41,23 @@ static void vetRedirect(QNetworkReply *reply, bool isGet, const QUrl &target)
 
 bool ServiceClient::onlyReadsInFlight() const
 {
-    if (m_inFlight.isEmpty())
-        return false;
-    for (const Endpoint endpoint : m_inFlight)
+    bool anyRead = false;
+    for (const Endpoint endpoint : m_inFlight) {
+        if (Endpoints::waitsForNobody(endpoint))
+            continue;
         if (!Endpoints::onlyReads(endpoint))
             return false;
-    return true;
+        anyRead = true;
+    }
+    return anyRead;
 }
 
 int ServiceClient::giveUpReads(std::optional<Endpoint> only)
 {
     QList<QNetworkReply *> givenUp;
     for (auto request = m_inFlight.cbegin(); request != m_inFlight.cend(); ++request)
-        if (Endpoints::onlyReads(request.value()) && (!only || *only == request.value()))
+        if (Endpoints::onlyReads(request.value()) && (only ? *only == request.value()
+                                                           : !Endpoints::waitsForNobody(request.value())))
             givenUp.append(request.key());
     // Marked before the abort, which may finish the reply at once.
     for (QNetworkReply *reply : givenUp) {

@@ -65,11 +65,13 @@ public:
     QNetworkAccessManager *network() const { return m_network; }
 
     // Requests are in flight and every one of them only reads
-    // (Endpoints::onlyReads): a wait for them may be given up.
+    // (Endpoints::onlyReads): a wait for them may be given up. The reads the
+    // app makes for itself (Endpoints::waitsForNobody) are not counted.
     bool onlyReadsInFlight() const;
     // Gives up every request in flight that only reads: it is aborted, and
     // none of its handlers runs, whatever may still arrive. A request that
-    // changes something is never given up. Returns how many were given up.
+    // changes something is never given up, nor, unless only names it, a read
+    // no wait is for. Returns how many were given up.
     // With only set, only the requests to that endpoint.
     int giveUpReads(std::optional<Endpoint> only = std::nullopt);
 

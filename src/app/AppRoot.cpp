@@ -11,6 +11,7 @@
 #include "core/Overlays.h"
 #include "core/Scaling.h"
 #include "StartupTrace.h"
+#include "AfterHomeStep.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
@@ -20,6 +21,7 @@
 #include "api/ServiceClient.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PurchaseCalls.h"
+#include "downloads/DownloadNotices.h"
 #include "downloads/Downloads.h"
 #include "player/Player.h"
 #include "purchase/PurchasePrompt.h"
@@ -70,6 +72,8 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     wireCatalogue();
     wireAccount();
     wireSocial();
+    m_afterHome = std::make_unique<AfterHomeStep>(this);
+    connect(m_home.get(), &HomeFeed::handled, m_afterHome.get(), &AfterHomeStep::homeHandled);
     wireOverlays();
     wireDownloadsOutward();
     wireSessionAndReactions();
@@ -172,11 +176,25 @@ void AppRoot::wireOverlays()
     overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
 }
 
-// The downloads' own setting on the settings page.
+// The downloads' own setting on the settings page, and the system notices
+// of downloads that end out of the user's sight.
 void AppRoot::wireDownloadsOutward()
 {
     m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
                                                 [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
+    auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle,
+                                        [this] { return m_downloads->isDownloadBoxOpen(); }, this);
+    connect(m_downloads.get(), &Downloads::downloadEnded, notices, &DownloadNotices::tell);
+    connect(notices, &DownloadNotices::opened, this, [this](DownloadsBox::List list, const QString &key) {
+        if (m_window) {
+            m_window->show();
+            m_window->raise();
+            m_window->requestActivate();
+        }
+        // The player gives the box back itself when it closes.
+        if (!m_screenState->isPlayback())
+            m_downloads->openOnTile(list, key);
+    });
 }
 
 AppRoot::~AppRoot()
@@ -335,38 +353,49 @@ void AppRoot::runStartSequence()
     m_screenState->setShowing(false);
     m_screenState->setPlayback(false);
 
-    // 17: init.
+    // 17-19: init and the home request. The home is asked for as soon as the
+    // token is known, so that its round trip overlaps the database's opening
+    // (a first launch makes the file) and the box's fill, which are both done
+    // before any answer is handled. What the home does not need waits until
+    // it is on screen (AfterHomeStep).
     const QString storedToken = m_store->text(StoreKey::token);
     m_session->setToken(m_store->contains(StoreKey::token) && !storedToken.isEmpty() ? std::optional(storedToken)
                                                                                       : std::nullopt);
+    m_navigation->gotoScreen(Screen::Start);
+    m_home->DoRefreshHomeView();
+    StartupTrace::mark("home asked");
     m_downloads->openDatabase();
     StartupTrace::mark("database open");
-    m_account->getCountryList();
-    m_social->startSocialMediaPlugin();
-    m_social->StartPushNotificationService();
-    m_downloads->CreateTamvorVideoTable();
-    StartupTrace::mark("countries, social, table");
     m_downloads->RefreshDownloadBox();
     StartupTrace::mark("downloads box filled");
+    m_social->startSocialMediaPlugin();
+    // Push sets itself up once the home is on screen.
+    m_social->StartPushNotificationService();
+    m_afterHome->arm(m_window.get(), [this] { runAfterHome(); });
 
     // 18: the partner logo.
     Elements::setVisible(element(Screens::label(Screen::Start)), QStringLiteral("ozkLogo"),
                          m_session->branding() == QLatin1String("ozk") && !m_session->isDesktop());
 
-    // 19: stay on the Start screen and ask for the home feed.
-    m_navigation->gotoScreen(Screen::Start);
-    m_home->DoRefreshHomeView();
     // Nearly every start ends on the home's screen: it is built while the
-    // home answer is on its way (once the request is out, on the next turn
-    // of the event loop).
+    // home answer is on its way (on the next turn of the event loop).
     QTimer::singleShot(0, this, [this] { element(Screens::label(Screen::View)); });
-    StartupTrace::mark("home asked");
     if (m_window)
         m_scaling->setDisplaySize(m_window->size());
     m_scaling->Resize();
     tellOfResetData(storeReset, m_downloads->database().takeReset());
     StartupTrace::mark("start sequence done");
     emit startSequenceFinished();
+}
+
+// The start sequence's step that the home does not show: the country list,
+// which a first launch fetches and stores (a form that needs it reads the
+// table, or the service's list when asked). The music table is made with the
+// others when the database opens.
+void AppRoot::runAfterHome()
+{
+    m_account->getCountryList();
+    StartupTrace::mark("after home: country list");
 }
 
 // A file that could not be read was set aside and a new one made; without a

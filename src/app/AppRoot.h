@@ -35,6 +35,7 @@ class Downloads;
 class Player;
 class Account;
 class Social;
+class AfterHomeStep;
 
 // The one controller of the app. It owns the shared state, the configuration,
 // the local store, the service client, the scene with its screens and boxes,
@@ -56,6 +57,8 @@ public:
     void startShown();
     // The start sequence; it runs again after a logout.
     void runStartSequence();
+    // The sequence's steps the home does not need, run after it is shown.
+    AfterHomeStep &afterHome() { return *m_afterHome; }
 
     // --- services -----------------------------------------------------------
     const AppConfig &config() const { return m_config; }
@@ -115,6 +118,7 @@ signals:
 private:
     // Tells the user, once, what a start found unreadable and reset.
     void tellOfResetData(bool storeReset, bool databaseReset);
+    void runAfterHome();
     void createScene();
     void wireOverlays();
     void wireDownloadsOutward();
@@ -152,4 +156,5 @@ private:
     std::unique_ptr<Player> m_player;
     std::unique_ptr<Account> m_account;
     std::unique_ptr<Social> m_social;
+    std::unique_ptr<AfterHomeStep> m_afterHome;
 };

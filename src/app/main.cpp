@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(NorviPlugin)
@@ -23,14 +24,24 @@ static void fallBackToOffscreenWithoutDisplay()
 }
 
 // The start-up benchmark sets NORVI_EXIT_AFTER to "first-frame" or "home" to
-// time the app up to that moment.
+// time the app up to that moment; with NORVI_MOMENT_FD set, one byte written
+// to that descriptor tells it the moment itself, the app's teardown left out.
 static void exitAfterForBenchmarks(AppRoot &root)
 {
     const QByteArray moment = qgetenv("NORVI_EXIT_AFTER");
+    int momentFd = qEnvironmentVariableIsSet("NORVI_MOMENT_FD") ? qEnvironmentVariableIntValue("NORVI_MOMENT_FD") : -1;
+    const auto reached = [momentFd]() mutable {
+        if (momentFd >= 0) {
+            [[maybe_unused]] const ssize_t told = write(momentFd, "!", 1);
+            close(momentFd);
+            momentFd = -1;
+        }
+        QCoreApplication::quit();
+    };
     if (moment == "first-frame" && root.window())
-        QObject::connect(root.window(), &QQuickWindow::frameSwapped, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(root.window(), &QQuickWindow::frameSwapped, qApp, reached, Qt::QueuedConnection);
     else if (moment == "home")
-        QObject::connect(&root.home(), &HomeFeed::handled, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(&root.home(), &HomeFeed::handled, qApp, reached, Qt::QueuedConnection);
 }
 
 // The trace's last two marks (see StartupTrace.h).

@@ -363,6 +363,7 @@ bool Database::createAppTables(const QString &loggedInUserId)
         all = CreateMediaValidatorTable() && all;
         all = CreateWatchPositionsTable() && all;
         all = CreateDeviceSettingsTable() && all;
+        all = CreateTamvorVideoTable() && all;
         return true;
     });
     return committed && all;

@@ -57,7 +57,8 @@ public:
     bool CreateWatchPositionsTable();
     bool CreateDeviceSettingsTable();
     // Every table the app opens with (the three above, countries, media
-    // validators, watch positions, device settings), made in one commit.
+    // validators, watch positions, device settings, the music cache), made in
+    // one commit.
     bool createAppTables(const QString &loggedInUserId = {});
 
     // --- mediavalidators -----------------------------------------------------

@@ -67,6 +67,8 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
     connect(&m_engine, &DownloadEngine::reconnecting, this, &DownloadTile::onReconnecting);
     connect(&m_engine, &DownloadEngine::failed, this, &DownloadTile::StatusIO);
     connect(&m_engine, &DownloadEngine::completed, this, &DownloadTile::SaveVideo);
+    connect(&m_engine, &DownloadEngine::completed, this, [this] { m_downloads.tellDownloadEnded(this, true); });
+    connect(&m_engine, &DownloadEngine::failed, this, [this] { m_downloads.tellDownloadEnded(this, false); });
     wireLifecycle();
     wireWatchedBar();
 }

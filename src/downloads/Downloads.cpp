@@ -92,12 +92,6 @@ void Downloads::setDownloadOnWifiOnly(bool on)
     m_gate.setWifiOnly(on);
 }
 
-void Downloads::CreateTamvorVideoTable()
-{
-    if (m_database)
-        m_database->CreateTamvorVideoTable();
-}
-
 // --- the box ------------------------------------------------------------------
 
 DownloadsBox::TileFactory Downloads::movieTiles()
@@ -175,6 +169,20 @@ void Downloads::showList(DownloadsBox::List list)
 {
     m_box.showList(list);
     m_box.selectTab(list);
+}
+
+void Downloads::openOnTile(DownloadsBox::List list, const QString &key)
+{
+    ShowDownloadBox();
+    showList(list);
+    m_box.bringIntoSight(list, key);
+}
+
+void Downloads::tellDownloadEnded(DownloadTile *tile, bool finished)
+{
+    for (DownloadsBox::List list : {DownloadsBox::List::Movies, DownloadsBox::List::Trailers, DownloadsBox::List::Music})
+        if (m_box.tiles(list).contains(tile))
+            emit downloadEnded(list, tile->movie_product_id, tile->title, finished);
 }
 
 int Downloads::GetMovieDownloadsNum()

@@ -29,7 +29,6 @@ public:
 
     // Opens the database file and creates the download and country tables.
     void openDatabase();
-    void CreateTamvorVideoTable();
     Database &database() { return *m_database; }
     bool hasDatabase() const { return m_database && m_database->isOpen(); }
     // Where the user stopped each title, for the tiles' watched bars; handed
@@ -65,6 +64,10 @@ public:
     void ShowDownloadMusicContainer();
     // The one of the three above that shows this list.
     void showList(DownloadsBox::List list);
+    // The box open on the list, the tile of that row key in sight.
+    void openOnTile(DownloadsBox::List list, const QString &key);
+    // A tile's download finished, or stopped on a failure.
+    void tellDownloadEnded(DownloadTile *tile, bool finished);
     int GetMovieDownloadsNum();
 
     // --- whose movies ---------------------------------------------------------
@@ -136,6 +139,8 @@ signals:
     // Movie rows were added (a purchase made here, or the account's
     // purchases copied from a home answer): "In My Box" may hold now.
     void moviesAdded();
+    // A tile's download ended (key: its row key in its list).
+    void downloadEnded(DownloadsBox::List list, const QString &key, const QString &title, bool finished);
 
 private:
     static Database::Row movieRow(const XmlNode &movie, const QString &purchaseIdPath, int automaticDownload);

@@ -10,6 +10,7 @@
 #include "core/Overlays.h"
 #include "core/TapButton.h"
 
+#include <algorithm>
 #include <QQuickWindow>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -375,6 +376,22 @@ void DownloadsBox::scrollToTop()
         scroll->scrollToTop();
     else
         scroll->render();
+}
+
+void DownloadsBox::bringIntoSight(List list, const QString &key)
+{
+    const QList<DownloadTile *> shelf = tiles(list);
+    const auto found = std::find_if(shelf.begin(), shelf.end(),
+                                    [&key](const DownloadTile *tile) { return tile->movie_product_id == key; });
+    QQuickItem *content = scrollContent();
+    if (found == shelf.end() || !content || !m_scroll || list != m_shown)
+        return;
+    const qreal top = slotPosition(list, int(found - shelf.begin())).y();
+    const qreal lowest = std::min<qreal>(0, m_scroll->height() - content->height());
+    if (m_scroll->obj())
+        m_scroll->obj()->halt();
+    content->setY(std::clamp(-top, lowest, qreal(0)));
+    updateItems();
 }
 
 // By the list shown, not by what is visible on screen: the box is often built

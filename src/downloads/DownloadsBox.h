@@ -53,6 +53,8 @@ public:
     // not been built.
     bool replaceList(List list, const std::function<Database::Rows()> &readRows, const TileFactory &factory);
     void scrollToTop();
+    // Scrolls the shown list to the tile of that row key.
+    void bringIntoSight(List list, const QString &key);
 
     void show(int movieRows);
     void hide();

@@ -20,3 +20,8 @@ void QtAppLifecycle::exit()
     emit exiting();
     QCoreApplication::quit();
 }
+
+bool QtAppLifecycle::isInForeground() const
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}

@@ -14,6 +14,9 @@ public:
     virtual void setKeepAwake(bool awake) = 0;
     // Announces the exit to the platform, then ends the app.
     virtual void exit() = 0;
+    // The app is in front of the user: not suspended, hidden or behind
+    // another window.
+    virtual bool isInForeground() const = 0;
 
 signals:
     void foregroundLost();     // suspended, or another app came to the front
@@ -29,6 +32,7 @@ public:
     void setRunInBackground(bool) override {}
     void setKeepAwake(bool awake) override { m_keepAwake = awake; }
     void exit() override;
+    bool isInForeground() const override;
 
 private:
     bool m_keepAwake = false;
@@ -47,9 +51,11 @@ public:
     }
     void setKeepAwake(bool awake) override { keepAwake = awake; }
     void exit() override { ++exitCount; emit exiting(); }
+    bool isInForeground() const override { return inForeground; }
 
     bool runInBackground = false;
     bool backgroundRequested = false;   // ever asked for
     bool keepAwake = false;
     int exitCount = 0;
+    bool inForeground = true;
 };

@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "DesktopNotifier.h"
 #include "DevChannelPush.h"
 #include "WebShareExtension.h"
 
@@ -15,6 +16,7 @@ Platform Platform::thisMachine()
     p.store = std::make_unique<NoAppStore>();
     p.volume = std::make_unique<SystemStorageVolume>();
     p.link = std::make_unique<SystemNetworkLink>();
+    p.notifier = std::make_unique<DesktopNotifier>();
     return p;
 }
 
@@ -30,5 +32,6 @@ Platform Platform::testDoubles()
     p.store = std::make_unique<TestAppStore>();
     p.volume = std::make_unique<TestStorageVolume>();
     p.link = std::make_unique<TestNetworkLink>();
+    p.notifier = std::make_unique<TestNotifier>();
     return p;
 }

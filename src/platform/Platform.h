@@ -8,6 +8,7 @@
 #include "PushExtension.h"
 #include "SocialExtension.h"
 #include "StorageVolume.h"
+#include "SystemNotifier.h"
 #include "SystemBrowser.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ struct Platform
     std::unique_ptr<AppStore> store;
     std::unique_ptr<StorageVolume> volume;
     std::unique_ptr<NetworkLink> link;
+    std::unique_ptr<SystemNotifier> notifier;
 
     static Platform thisMachine();
     static Platform testDoubles();

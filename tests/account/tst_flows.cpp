@@ -4,6 +4,7 @@
 #include "account/Account.h"
 #include "account/AccountSettings.h"
 #include "account/Countries.h"
+#include "app/AfterHomeStep.h"
 #include "api/ServiceAnswer.h"
 #include "account/FormAccess.h"
 #include "account/Login.h"
@@ -1067,6 +1068,7 @@ private slots:
         m_app->start();
         QSignalSpy again(&account().countries(), &Countries::countryListStored);
         QVERIFY(m_app->waitForHome());
+        QTRY_VERIFY(!root().afterHome().isPending());
         QCOMPARE(again.size(), 0);
     }
 };

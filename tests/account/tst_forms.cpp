@@ -13,6 +13,8 @@
 #include "catalogue/Catalogue.h"
 #include "core/StoreKeys.h"
 
+#include <QAccessible>
+
 // The account forms' checks, the labelled text box under real key input, and
 // a rendered frame of every form. No service is needed: nothing here may
 // reach it.
@@ -328,6 +330,62 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QTest::keyClick(root().window(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 15000);
+    }
+
+    // A refused form ties its problem to the fields it is about: a screen
+    // reader focusing such a field hears the problem as its description (the
+    // empty ones, or those the message names), the other fields none, and a
+    // field's description goes once the user types in it.
+    void aRefusedFieldCarriesItsErrorUntilTyped_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("typed");   // box, text, box, text...
+        QTest::addColumn<QString>("submit");
+        QTest::addColumn<QStringList>("concerned");
+        QTest::newRow("login without a password") << Box::loginModal << QStringList{"Email", "abcd"} << "joinBtn"
+                                                  << QStringList{"Password"};
+        QTest::newRow("profile, passwords differ")
+            << Box::UpdateProfileModal
+            << QStringList{"firstName", "Chioma", "lastName", "Okafor", "password", "secret12", "confirmpassword", "secret13"}
+            << "updateSubmitBtn" << QStringList{"password", "confirmpassword"};
+    }
+    void aRefusedFieldCarriesItsErrorUntilTyped()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, submit);
+        QFETCH(QStringList, concerned);
+        if (form == Box::loginModal)
+            root().overlays().ShowLoginModal();
+        else
+            root().overlays().ShowUpdateProfileModal();
+        QQuickItem *modal = root().element(form);
+        QVERIFY(modal && modal->isVisible());
+        for (int i = 0; i + 1 < typed.size(); i += 2)
+            QVERIFY(m_input->typeInto(modal, typed[i], typed[i + 1]));
+        if (form == Box::UpdateProfileModal)
+            QVERIFY(m_input->tap(Elements::find(modal, QStringLiteral("gender")), QStringLiteral("m")));
+        QVERIFY(m_input->tap(modal, submit));
+        QTRY_VERIFY(m_input->alertShown());
+        const QString problem = m_input->alertMessage();
+        QVERIFY(!problem.isEmpty());
+        // What a screen reader hears of each field.
+        const auto description = [&](LabelledTextBox *field) {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(Elements::find(field, QStringLiteral("caption")));
+            return node ? node->text(QAccessible::Description) : QStringLiteral("(no node)");
+        };
+        const QList<LabelledTextBox *> fields = Elements::findAll<LabelledTextBox>(modal);
+        QVERIFY(fields.size() >= 2);
+        for (LabelledTextBox *field : fields)
+            QVERIFY2(description(field) == (concerned.contains(field->objectName()) ? problem : QString()),
+                     qPrintable(field->objectName() + QStringLiteral(": \"") + description(field) + QLatin1Char('"')));
+        QVERIFY(m_input->dismissAlert());
+        QTRY_VERIFY(!m_input->alertShown());
+        // The problem stands while the alert is gone, until the user types.
+        LabelledTextBox *first = box(modal, concerned.first());
+        QCOMPARE(description(first), problem);
+        QVERIFY(m_input->typeInto(modal, concerned.first(), QStringLiteral("x")));
+        QCOMPARE(description(first), QString());
     }
 
     void deletedBoxIsEmptyWithoutItsLabelButStillMasks()

@@ -105,7 +105,7 @@ private slots:
             QVERIFY(other.open());
             QStringList tables = other.tables();
             tables.sort();
-            for (const char *table : {"countries", "mediavalidators", "moviedownloads", "tamvordownloads",
+            for (const char *table : {"countries", "mediavalidators", "moviedownloads", "tamvorcontent", "tamvordownloads",
                                       "trailerdownloads", "watchpositions"})
                 QVERIFY2(tables.contains(QLatin1String(table)), qPrintable(tables.join(u' ')));
             QSqlQuery rows(QStringLiteral("SELECT COUNT(*) FROM moviedownloads"), other);

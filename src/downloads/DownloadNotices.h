@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DownloadsBox.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class AppLifecycle;
+class SystemNotifier;
+
+// A notice of the system's own when a download finishes or fails while the
+// user cannot see its tile (the downloads box closed, or the app in the
+// background): "The Silent Harbour is ready to watch". Activating the notice
+// asks for the box open on that tile (opened()).
+class DownloadNotices : public QObject
+{
+    Q_OBJECT
+public:
+    // boxOpen: whether the downloads box is open now.
+    DownloadNotices(SystemNotifier &notifier, const AppLifecycle &lifecycle, std::function<bool()> boxOpen,
+                    QObject *parent = nullptr);
+
+    // A tile's download ended (key: its row key in its list).
+    void tell(DownloadsBox::List list, const QString &key, const QString &title, bool finished);
+
+    static QString finishedTitle(const QString &title);
+    static QString failedTitle(const QString &title);
+
+signals:
+    void opened(DownloadsBox::List list, const QString &key);
+
+private:
+    void onActivated(const QString &tag);
+
+    SystemNotifier &m_notifier;
+    const AppLifecycle &m_lifecycle;
+    std::function<bool()> m_boxOpen;
+};

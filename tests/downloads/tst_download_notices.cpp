@@ -1,0 +1,259 @@
+#include "ScreenChecks.h"
+#include "ServiceSuite.h"
+#include "core/Elements.h"
+#include "core/Overlays.h"
+#include "downloads/DownloadTile.h"
+#include "downloads/Downloads.h"
+#include "platform/AppLifecycle.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/SystemNotifier.h"
+#include "widgets/ScrollUI.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QtTest>
+
+using List = DownloadsBox::List;
+
+namespace {
+
+// A stand-in for a desktop's notification service: it keeps every notice it
+// is sent and answers with the next id, as the real ones do.
+class NotificationStandIn : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Notice
+    {
+        QString app;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        uint id;
+    };
+    QList<Notice> notices;
+
+public slots:
+    uint Notify(const QString &app, uint replaces, const QString &, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &hints, int)
+    {
+        const uint id = replaces ? replaces : ++m_lastId;
+        notices.append({app, summary, body, actions, hints, id});
+        return id;
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    void CloseNotification(uint) {}
+
+private:
+    uint m_lastId = 0;
+};
+
+const QString standInConnection = QStringLiteral("notification-stand-in");
+const QString trailerTitle = QStringLiteral("The Silent Harbour");
+
+} // namespace
+
+// The notice of a download that ends out of the user's sight, in a whole
+// app against the development service: on a real D-Bus session bus of the
+// test's own (a dbus-daemon it starts), sent to a stand-in notification
+// service that the test registers there and that reports the user's click
+// back; and with the platform double, for when it is due at all.
+class DownloadNoticesTest : public ServiceSuite
+{
+    Q_OBJECT
+
+    QProcess m_bus;
+    NotificationStandIn m_standIn;
+
+    Downloads &downloads() { return root().downloads(); }
+    QQuickWindow *window() { return root().window(); }
+    // Thirty-nine finished trailers (more than a phone window shows) and,
+    // behind them in the list, the one that downloads (a small file), as a
+    // previous run left them.
+    void seedTrailers()
+    {
+        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+        QVERIFY(db.DatabaseConnection());
+        QVERIFY(db.createDownloadTables());
+        QVERIFY(db.insertTrailer({{"id", 1}, {"movie_product_id", "31"}, {"title", trailerTitle},
+                                  {"fileName", "harbour-trailer.mp4"},
+                                  {"downloadUrl", m_service->base() + QStringLiteral("media/gen-300000.bin")},
+                                  {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}}));
+        for (int n = 2; n <= 40; ++n) {
+            const QString file = QStringLiteral("kept-%1.mp4").arg(n);
+            QFile kept(QDir(m_app->dataDir()).filePath(file));
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("0123456789") == 10);
+            QVERIFY(db.insertTrailer({{"id", n}, {"movie_product_id", QString::number(100 + n)},
+                                      {"title", QStringLiteral("Kept %1").arg(n)}, {"fileName", file},
+                                      {"downloadUrl", m_service->base() + QStringLiteral("media/gen-10.bin")},
+                                      {"totalBytesLoaded", 10}, {"fileSize", 10}, {"isComplete", 1}}));
+        }
+    }
+    DownloadTile *downloadingTile()
+    {
+        for (DownloadTile *tile : downloads().box().tiles(List::Trailers))
+            if (tile->title == trailerTitle)
+                return tile;
+        return nullptr;
+    }
+    bool ended(DownloadTile *tile) { return tile && (tile->engine().isComplete || tile->engine().isPaused); }
+    // The tile's item lies inside the box's list window on screen.
+    bool inSight(DownloadTile *tile)
+    {
+        auto *list = Elements::find<ScrollUI>(downloads().box().item(), QStringLiteral("ScrollUI"));
+        if (!list || !tile || !tile->item() || !tile->item()->isVisible())
+            return false;
+        const QRectF window = ScreenChecks::onWindow(list);
+        const QRectF item = ScreenChecks::onWindow(tile->item());
+        return window.contains(item.center());
+    }
+    // Sets this machine's notifier on the private bus in place of the double.
+    void useTheBus()
+    {
+        m_app->platformSetup = [](Platform &platform) { platform.notifier = std::make_unique<DesktopNotifier>(); };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startService());
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QVERIFY2(m_bus.waitForStarted(15000), "dbus-daemon did not start");
+        QVERIFY(QTest::qWaitFor([this] { return m_bus.canReadLine(); }, 15000));
+        const QByteArray address = m_bus.readLine().trimmed();
+        QVERIFY(!address.isEmpty());
+        // The app's notifier reaches "the session bus": this one.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        QDBusConnection service = QDBusConnection::connectToBus(QString::fromUtf8(address), standInConnection);
+        QVERIFY(service.isConnected());
+        QVERIFY(service.registerObject(DesktopNotifier::path, &m_standIn, QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(DesktopNotifier::service));
+    }
+    void cleanupTestCase()
+    {
+        ServiceSuite::cleanupTestCase();
+        QDBusConnection::disconnectFromBus(standInConnection);
+        m_bus.kill();
+        m_bus.waitForFinished(5000);
+    }
+    void init()
+    {
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        m_standIn.notices.clear();
+    }
+
+    // The box closed: the trailer's end is posted on the bus with its words;
+    // the click the service reports opens the box on that tile.
+    void postedOnTheBusAndOpensTheBox_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("finished") << QString() << QStringLiteral("The Silent Harbour is ready to watch")
+                                  << QStringLiteral("It is in My Box, downloaded to this device.")
+                                  << QStringLiteral("transfer.complete");
+        QTest::newRow("failed") << QStringLiteral("404") << QStringLiteral("The Silent Harbour couldn't be downloaded")
+                                << QStringLiteral("The download stopped. Open My Box to try again.")
+                                << QStringLiteral("transfer.error");
+    }
+    void postedOnTheBusAndOpensTheBox()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        QFETCH(QString, category);
+        seedTrailers();
+        if (!fault.isEmpty())
+            m_service->setFault(QStringLiteral("media/gen-300000"), QStringLiteral("http-status"), fault);
+        useTheBus();
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        QVERIFY(!downloads().isDownloadBoxOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(ended(downloadingTile()), 30000);
+        QCOMPARE(downloadingTile()->engine().isComplete, fault.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_standIn.notices.size(), 1, 10000);
+        const NotificationStandIn::Notice notice = m_standIn.notices.first();
+        QCOMPARE(notice.app, DesktopNotifier::appName);
+        QCOMPARE(notice.summary, summary);
+        QCOMPARE(notice.body, body);
+        QVERIFY(notice.actions.contains(QStringLiteral("default")));
+        QCOMPARE(notice.hints.value(QStringLiteral("category")).toString(), category);
+        root().overlays().HideAlert();
+
+        QDBusMessage click = QDBusMessage::createSignal(DesktopNotifier::path, DesktopNotifier::interface,
+                                                        QStringLiteral("ActionInvoked"));
+        click << notice.id << QStringLiteral("default");
+        QVERIFY(QDBusConnection(standInConnection).send(click));
+        QTRY_VERIFY_WITH_TIMEOUT(downloads().isDownloadBoxOpen(), 10000);
+        QCOMPARE(downloads().box().selectedTab(), List::Trailers);
+        QTRY_VERIFY(inSight(downloadingTile()));
+        ScreenChecks::keptFrame(window(), QStringLiteral("notice-opened-") + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // With the platform double: a notice only when the tile is out of sight
+    // (the box closed, or the app in the background); its activation opens
+    // the box on the tile's list.
+    void dueOnlyOutOfSight_data()
+    {
+        QTest::addColumn<bool>("boxOpen");
+        QTest::addColumn<bool>("inFront");
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("box open, in front") << true << true << false;
+        QTest::newRow("box open, in the background") << true << false << true;
+        QTest::newRow("box closed, in front") << false << true << true;
+    }
+    void dueOnlyOutOfSight()
+    {
+        QFETCH(bool, boxOpen);
+        QFETCH(bool, inFront);
+        QFETCH(bool, posted);
+        seedTrailers();
+        m_service->setFault(QStringLiteral("media/gen-300000"), QStringLiteral("hold"));
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        auto &notifier = static_cast<TestNotifier &>(*root().platform().notifier);
+        if (boxOpen)
+            downloads().ShowDownloadBox();
+        m_app->lifecycle().inForeground = inFront;
+        int released = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((released += m_service->control(QStringLiteral("release"),
+                                                                 {{"path", "media/"}}).toInt()) > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(downloadingTile()->engine().isComplete, 30000);
+        QCOMPARE(notifier.posted.size(), posted ? 1 : 0);
+        if (!posted)
+            return;
+        QCOMPARE(notifier.posted.first().title, QStringLiteral("The Silent Harbour is ready to watch"));
+        QCOMPARE(notifier.posted.first().kind, SystemNotifier::Kind::Done);
+        downloads().HideDownloadBox();
+        downloads().showList(List::Movies);
+        notifier.activate(notifier.posted.first().tag);
+        QVERIFY(downloads().isDownloadBoxOpen());
+        QCOMPARE(downloads().box().selectedTab(), List::Trailers);
+        QTRY_VERIFY(inSight(downloadingTile()));
+    }
+
+    // Without a session bus the app starts and downloads as ever; the
+    // notice is only logged.
+    void noBusNoHarm()
+    {
+        seedTrailers();
+        m_app->platformSetup = [](Platform &platform) {
+            platform.notifier = std::make_unique<DesktopNotifier>([] {
+                return QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                     QStringLiteral("no-bus"));
+            });
+        };
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        QTRY_VERIFY_WITH_TIMEOUT(downloadingTile() && downloadingTile()->engine().isComplete, 30000);
+        QVERIFY(m_standIn.notices.isEmpty());
+    }
+};
+
+QTEST_MAIN(DownloadNoticesTest)
+#include "tst_download_notices.moc"
