@@ -126,6 +126,7 @@ private:
     void wireAccount();
     void wireCatalogue();
     void wireSocial();
+    void wireDownloads();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();
     void handScalingItsScene();
