@@ -7,12 +7,9 @@
 #   core/ api/ widgets/ platform/
 #                   the ground, the service client, the touch widgets and the
 #                   platform layers: they use one another and no feature
-# Upward includes still waiting to be taken out are listed in floors-allowed.txt;
-# the check fails on any other, and on a listed one that is gone, so the list
-# only ever shrinks.
+# The check fails on any upward include, and names it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-allowed=scripts/floors-allowed.txt
 
 floor() {
   case "$1" in
@@ -27,8 +24,20 @@ trap 'rm -f "$found"' EXIT
 for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
   folder=$(echo "$file" | cut -d/ -f2)
   own=$(floor "$folder")
-  { grep -o '^#include "[a-z]*/[A-Za-z0-9_]*\.h"' "$file" || true; } | sed 's/^#include "\([a-z]*\)\/\(.*\)"/\1 \2/' |
-    while read -r target header; do
+  # A header named without its folder is found through the build's include
+  # path of every folder: it counts as the folder that holds it.
+  { grep -o '^#include "[A-Za-z0-9_./]*\.h"' "$file" || true; } | sed 's|^#include "\(\.\./\)*\(.*\)"|\2|' |
+    while read -r included; do
+      case "$included" in
+        */*) target=${included%%/*}; header=${included#*/} ;;
+        *)
+          header=$included
+          [ -e "src/$folder/$header" ] && continue
+          holder=$(find src -mindepth 2 -maxdepth 2 -name "$header" | head -n1)
+          [ -n "$holder" ] || continue
+          target=$(echo "$holder" | cut -d/ -f2)
+          ;;
+      esac
       [ "$target" = "$folder" ] && continue
       if [ "$(floor "$target")" -gt "$own" ]; then
         echo "$file -> $target/$header"
@@ -36,18 +45,9 @@ for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
     done
 done >"$found"
 
-status=0
-new=$(grep -vxF -f <(grep -v '^#' "$allowed" | sed '/^$/d') "$found" || true)
-gone=$(grep -v '^#' "$allowed" | sed '/^$/d' | grep -vxF -f "$found" || true)
-if [ -n "$new" ]; then
+if [ -s "$found" ]; then
   echo "Upward includes (a lower floor must not include a higher one):"
-  echo "$new"
-  status=1
+  cat "$found"
+  exit 1
 fi
-if [ -n "$gone" ]; then
-  echo "Listed in $allowed but no longer found; take them off the list:"
-  echo "$gone"
-  status=1
-fi
-echo "upward includes: $(wc -l <"$found") (listed as still to remove: $(grep -v '^#' "$allowed" | sed '/^$/d' | wc -l))"
-exit $status
+echo "upward includes: 0"

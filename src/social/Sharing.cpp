@@ -209,8 +209,7 @@ void Sharing::confirmFacebookEmail(const QString &email)
 {
     FormBody body;
     body.add(QStringLiteral("email"), email);
-    body.add(QStringLiteral("version"), m_ground.session.version());
-    body.add(QStringLiteral("platform"), m_ground.session.platformName());
+    addClientVariables(body, m_ground);
     body.add(QStringLiteral("imei"), m_ground.platform.identity->imei());
     m_ground.service.send(Endpoint::FacebookLogin, {}, body, this,
                           [this](const ServiceAnswer &answer) { onFacebookJoin(answer); },
