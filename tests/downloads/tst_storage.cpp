@@ -199,8 +199,11 @@ private slots:
         QVERIFY(kept > 0 && kept < size);
 
         f.service->clearFaults();
+        // The rest may come over loopback faster than a poll of the state:
+        // the request going out is what shows that it went on by itself.
+        QSignalSpy wentOn(&tile->engine(), &DownloadEngine::requested);
         m_volume->empty();
-        QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isDownloading, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(wentOn.count() > 0, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isComplete, 30000);
         QVERIFY(fileBytes(dataFile(QStringLiteral("harbour-4.mp4"))) == generatedMedia(size));
     }
