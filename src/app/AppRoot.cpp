@@ -59,9 +59,9 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
                                                *m_scaling, *m_session, *m_screenState, *m_navigation,
                                                *m_reactions});
     m_catalogue = std::make_unique<Catalogue>(*m_ground, this);
-    m_downloads = std::make_unique<Downloads>(*this);
+    m_downloads = std::make_unique<Downloads>(*m_ground, this);
     m_home = std::make_unique<HomeFeed>(*m_ground, *m_catalogue, *m_downloads, this);
-    m_player = std::make_unique<Player>(*this);
+    m_player = std::make_unique<Player>(*m_ground, *m_downloads, this);
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
     m_account = std::make_unique<Account>(*this);
@@ -75,6 +75,7 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     wireOverlays();
     wireDownloadsOutward();
     wireSessionAndReactions();
+    wireDownloads();
     handScalingItsScene();
     m_service->setMalformedAnswerHook([this] {
         m_overlays->DoneBusy();
@@ -113,6 +114,14 @@ void AppRoot::wireSocial()
     Adverts *adverts = &m_social->adverts();
     connect(&m_catalogue->purchases().prompt(), &PurchasePrompt::advertSlideShown, adverts,
             [adverts](QQuickItem *slide) { adverts->showSlide(slide, Adverts::confirmationPlace); });
+}
+
+// The player is built after the downloads: a tile's play tap reaches it as
+// the downloads' signal.
+void AppRoot::wireDownloads()
+{
+    connect(m_downloads.get(), &Downloads::playRequested, m_player.get(), &Player::PlayVideo);
+    connect(m_downloads.get(), &Downloads::playOnlineRequested, m_player.get(), &Player::PlayVideoOnline);
 }
 
 ScreenNavigator &AppRoot::navigator()

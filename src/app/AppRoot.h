@@ -125,6 +125,7 @@ private:
     void wireSessionAndReactions();
     void wireCatalogue();
     void wireSocial();
+    void wireDownloads();
     ClientIdentity clientIdentity() const;
     void wireStaticControls();
     void handScalingItsScene();

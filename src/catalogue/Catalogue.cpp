@@ -341,7 +341,7 @@ void Catalogue::reflowGrid(QQuickItem *tiles)
     const GridRule &rule = clips ? clipGrid : movieGrid;
     if (grid->walk().step != rule.step || grid->walk().rowHeight != rule.rowHeight)
         return;
-    const GridWalk walk = walkAcross(rule, gridWidth());
+    const GridWalk walk = walkAcross(rule, gridWidthOf(tiles));
     if (!grid->reflow(walk))
         return;
     placePageButtons(tiles);
@@ -387,7 +387,7 @@ void Catalogue::takeAdverts(const ServiceAnswer &answer)
 int Catalogue::layOutTiles(const ServiceAnswer &answer, QQuickItem *tiles, bool clips)
 {
     const GridRule &rule = clips ? clipGrid : movieGrid;
-    const GridWalk walk = walkAcross(rule, gridWidth());
+    const GridWalk walk = walkAcross(rule, gridWidthOf(tiles));
     const QString image = clips ? m_ground.session.addresses().IMAGE_OMBREL : m_ground.session.addresses().IMAGE;
     // One "movies" element per tile, each holding a Movie or an Ombrel. The
     // tiles are made as they come near the window, long after this returns.
@@ -440,6 +440,20 @@ qreal Catalogue::gridWidth() const
     return m_ground.scaling.contentBand().width - gridX;
 }
 
+const ScrollUI *Catalogue::listOf(const QQuickItem *tiles)
+{
+    const QQuickItem *up = tiles ? tiles->parentItem() : nullptr;
+    while (up && !qobject_cast<const ScrollUI *>(up))
+        up = up->parentItem();
+    return qobject_cast<const ScrollUI *>(up);
+}
+
+qreal Catalogue::gridWidthOf(const QQuickItem *tiles) const
+{
+    const ScrollUI *list = listOf(tiles);
+    return list ? std::min(gridWidth(), gridWidth() - (list->x() - gridX)) : gridWidth();
+}
+
 void Catalogue::addPageButtons(const ServiceAnswer &answer, QQuickItem *tiles, int count, bool clips)
 {
     m_pageButtons = {nullptr, nullptr, count, clips};
@@ -473,15 +487,24 @@ void Catalogue::placePageButtons(QQuickItem *tiles)
     if (!next || !prev)
         return;
     const GridRule &rule = m_pageButtons.clips ? clipGrid : movieGrid;
-    const int columns = walkAcross(rule, gridWidth()).columns();
+    const int columns = walkAcross(rule, gridWidthOf(tiles)).columns();
     // Counted rows are lower than the clips' real ones: past a few rows of
     // clips the buttons would stand over the last tiles, so they never go
     // above the grid's bottom.
+    // A list window too short for a row, that room and the buttons, but tall
+    // enough for them at the least gap (home on a phone held sideways), takes
+    // them up under the last row, so that the row and the buttons can be seen
+    // together.
+    const qreal room = m_ground.session.isDesktop() ? 50 : 100;
+    const ScrollUI *list = listOf(tiles);
+    const qreal window = list ? m_ground.scaling.heightBelow(list) : 0;
+    const qreal atLeastGap = rule.rowHeight + pageButtonGap + next->height() + WindowedGrid::endMargin;
+    const bool closeUp = window >= atLeastGap && window < rule.rowHeight + room + next->height() + WindowedGrid::endMargin;
     const qreal countedY = std::ceil(double(m_pageButtons.count) / columns) * rule.countedRowHeight
-                         + (m_ground.session.isDesktop() ? 50 : 100);
+                         + (closeUp ? 0 : room);
     const WindowedGrid *grid = WindowedGrid::find(tiles);
     const qreal rowY = std::max(countedY, grid ? grid->extent().height() + pageButtonGap : 0);
-    placePageButtonPair(next, prev, std::min(gridWidth(), columns * rule.step + gridX));
+    placePageButtonPair(next, prev, std::min(gridWidthOf(tiles), columns * rule.step + gridX));
     next->setY(rowY);
     prev->setY(rowY);
 }

@@ -136,6 +136,11 @@ public:
     // The width a grid's columns may take: the content area's, less the
     // grid's own indent.
     qreal gridWidth() const;
+    // The same for the grid that holds tiles, which its layout may stand
+    // further in (home beside its banner on a short window).
+    qreal gridWidthOf(const QQuickItem *tiles) const;
+    // The list whose content holds tiles.
+    static const ScrollUI *listOf(const QQuickItem *tiles);
     // NEXT and PREV side by side, in from reach (the right of the grid's
     // room): on the phone NEXT's left edge at 568 and PREV's right at 548.
     static void placePageButtonPair(QQuickItem *next, QQuickItem *prev, qreal reach);

@@ -1,17 +1,19 @@
 #include "DownloadMusicTileBox.h"
 
 #include "Downloads.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
+#include "core/Ground.h"
 #include "core/Overlays.h"
+#include "core/Session.h"
 
-DownloadMusicTileBox::DownloadMusicTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row)
-    : DownloadTile(root, downloads, row, QStringLiteral("DownloadMusicTileBox.qml"))
+DownloadMusicTileBox::DownloadMusicTileBox(const Ground &ground, Downloads &downloads, const Database::Row &row)
+    : DownloadTile(ground, downloads, row, QStringLiteral("DownloadMusicTileBox.qml"))
 {
     id = row.value(QStringLiteral("music_id")).toString();
     movie_product_id = id;
     artist = row.value(QStringLiteral("artist")).toString();
     purchaseType = QStringLiteral("Rent");
-    url = root.session().addresses().IMAGE_MUSIC;
+    url = ground.session.addresses().IMAGE_MUSIC;
     w = QStringLiteral("210");
     h = QStringLiteral("140");
 }
@@ -37,15 +39,15 @@ void DownloadMusicTileBox::StartPlayingMusic()
 void DownloadMusicTileBox::setShareParameters()
 {
     setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" music video on Tamvor"), QString(),
-                     m_root.config().publicWebBase() + QStringLiteral("tamvor/watch/") + id,
-                     m_root.session().addresses().IMAGE_MUSIC + artwork});
+                     m_ground.config.publicWebBase() + QStringLiteral("tamvor/watch/") + id,
+                     m_ground.session.addresses().IMAGE_MUSIC + artwork});
 }
 
 // A delete cannot be undone (the file goes with the row), so it asks first,
 // as a trailer's does, and only a tap on its confirm deletes.
 void DownloadMusicTileBox::confirmDeleteMusic()
 {
-    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
+    m_ground.overlays.ShowPrompt(QStringLiteral("Confirm Delete"),
                                  QStringLiteral("Are you sure you want to delete ") + title.toHtmlEscaped()
                                      + QStringLiteral(" music video?"),
                                  [this] { DeleteMusic(); }, Overlays::DefaultButton::None);

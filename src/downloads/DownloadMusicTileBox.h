@@ -8,7 +8,7 @@ class DownloadMusicTileBox : public DownloadTile
 {
     Q_OBJECT
 public:
-    DownloadMusicTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row);
+    DownloadMusicTileBox(const Ground &ground, Downloads &downloads, const Database::Row &row);
 
     void firstDisplay() override;
     void StartPlayingMusic();

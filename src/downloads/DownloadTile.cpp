@@ -4,12 +4,15 @@
 
 #include "Downloads.h"
 #include "api/AnswerLimits.h"
-#include "app/AppRoot.h"
 #include "core/Accessibility.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
+#include "core/Scene.h"
+#include "core/ScreenState.h"
 #include "catalogue/PhotoCacher.h"
-#include "player/Player.h"
+#include "platform/Platform.h"
 
 #include <QUrl>
 #include <cmath>
@@ -27,11 +30,11 @@ bool isByteCount(const QVariant &value)
 
 } // namespace
 
-DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::Row &row, const QString &layout)
-    : m_root(root)
+DownloadTile::DownloadTile(const Ground &ground, Downloads &downloads, const Database::Row &row, const QString &layout)
+    : m_ground(ground)
     , m_downloads(downloads)
     , m_layout(layout)
-    , m_engine(root.mediaNetwork(), this)
+    , m_engine(ground.mediaNetwork, this)
 {
     title = row.value(QStringLiteral("title")).toString();
     artwork = row.value(QStringLiteral("artwork")).toString();
@@ -50,7 +53,7 @@ DownloadTile::DownloadTile(AppRoot &root, Downloads &downloads, const Database::
         if (!webAddress)
             qCWarning(lcDownloads) << "refused a media address that is not a web address";
         m_engine.setSource(QUrl(downloadUrl.trimmed()),
-                           webAddress ? DownloadEngine::localFilePath(root.storageDir(), fileName) : QString());
+                           webAddress ? DownloadEngine::localFilePath(ground.config.dataDir, fileName) : QString());
     }
     m_engine.setProgressStore([this](qint64 bytes, qint64 fileSize) { storeProgress(bytes, fileSize); });
     m_engine.setRoomCheck([this](qint64 bytes) { return m_downloads.room().fits(bytes); });
@@ -108,7 +111,7 @@ void DownloadTile::showWatched()
 
 void DownloadTile::wireLifecycle()
 {
-    AppLifecycle *lifecycle = m_root.platform().lifecycle.get();
+    AppLifecycle *lifecycle = m_ground.platform.lifecycle.get();
     connect(lifecycle, &AppLifecycle::foregroundLost, this, &DownloadTile::ApplicationExitHandler);
     connect(lifecycle, &AppLifecycle::exiting, this, &DownloadTile::ApplicationExitHandler);
 }
@@ -311,11 +314,11 @@ void DownloadTile::SaveVideo(qint64 bytes)
     markDownloading();
     showBadge(purchaseType == QLatin1String("Rent") ? 2 : 1);
     markComplete(bytes);
-    Accessibility::announce(m_root.rootItem(), title + QStringLiteral(" has downloaded"));
+    Accessibility::announce(m_ground.scene.rootItem(), title + QStringLiteral(" has downloaded"));
     m_engine.totalBytesLoaded = 0;
     // App-wide, even while other tiles still download.
-    m_root.platform().lifecycle->setKeepAwake(false);
-    m_root.platform().lifecycle->setRunInBackground(false);
+    m_ground.platform.lifecycle->setKeepAwake(false);
+    m_ground.platform.lifecycle->setRunInBackground(false);
 }
 
 // A file that another row names too stays for that row.
@@ -335,8 +338,8 @@ void DownloadTile::ApplicationExitHandler()
 
 void DownloadTile::onRequested()
 {
-    m_root.platform().lifecycle->setKeepAwake(true);
-    m_root.platform().lifecycle->setRunInBackground(true);
+    m_ground.platform.lifecycle->setKeepAwake(true);
+    m_ground.platform.lifecycle->setRunInBackground(true);
     markDownloading();
     m_look.setVisible(QStringLiteral("Progress"), true);
     m_look.setLook(QStringLiteral("bar"), QStringLiteral("running"));
@@ -409,14 +412,14 @@ void DownloadTile::disconnectTap(const QString &name)
 
 void DownloadTile::setShareVisible(const ShareParameters &message)
 {
-    m_root.screenState().setShare(message);
-    m_root.screenState().setShareVisible(true);
+    m_ground.screen.setShare(message);
+    m_ground.screen.setShareVisible(true);
 }
 
 void DownloadTile::playLocalFile()
 {
-    m_root.player().PlayVideo(fileName, QString());
-    Elements::setText(m_root.element(QStringLiteral("MovieStatus")), QStringLiteral("Title"), title);
+    emit m_downloads.playRequested(fileName, QString());
+    Elements::setText(m_ground.scene.element(QStringLiteral("MovieStatus")), QStringLiteral("Title"), title);
 }
 
 // The artwork goes in before the rest of the look, while the fresh item does
@@ -428,7 +431,7 @@ void DownloadTile::attach(QQuickItem *item)
     if (!item)
         return;
     item->setParent(this);
-    PhotoCacher::show(m_root.ground(), item, url, artwork, w, h);
+    PhotoCacher::show(m_ground, item, url, artwork, w, h);
     showWatched();
     m_look.attach(item);
 }

@@ -11,8 +11,8 @@
 #include <QQuickItem>
 #include <optional>
 
-class AppRoot;
 class Downloads;
+struct Ground;
 
 // The part that the movie, trailer and music-video tiles of the downloads box
 // share: what the tile shows, the download with its progress element and
@@ -70,7 +70,7 @@ public:
     bool isDownload = true;
 
 protected:
-    DownloadTile(AppRoot &root, Downloads &downloads, const Database::Row &row, const QString &layout);
+    DownloadTile(const Ground &ground, Downloads &downloads, const Database::Row &row, const QString &layout);
 
     // The movie rules differ from the trailer and music-video ones here.
     virtual bool restartWhenFileGone() const { return !m_engine.isComplete; }
@@ -108,7 +108,7 @@ protected:
     enum class Control { None, Pause, Resume, Retry };
     void showControl(Control control);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
     Downloads &m_downloads;
     QString m_layout;
     TileLook m_look{this};

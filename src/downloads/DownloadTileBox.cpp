@@ -2,20 +2,23 @@
 
 #include "Downloads.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
+#include "core/Ground.h"
+#include "core/LocalStore.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
-#include "player/Player.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
 
-DownloadTileBox::DownloadTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row)
-    : DownloadTile(root, downloads, row, QStringLiteral("DownloadTileBox.qml"))
+DownloadTileBox::DownloadTileBox(const Ground &ground, Downloads &downloads, const Database::Row &row)
+    : DownloadTile(ground, downloads, row, QStringLiteral("DownloadTileBox.qml"))
 {
     id = row.value(QStringLiteral("id")).toString();
     movie_product_id = row.value(QStringLiteral("movie_product_id")).toString();
@@ -29,7 +32,7 @@ DownloadTileBox::DownloadTileBox(AppRoot &root, Downloads &downloads, const Data
     automatic_download = row.value(QStringLiteral("automatic_download")).toInt();
     isOldDownload = row.value(QStringLiteral("isOldDownload")).toInt() == 1;
     isDownload = purchaseType != QLatin1String("Stream");
-    url = root.session().addresses().IMAGE;
+    url = ground.session.addresses().IMAGE;
     w = QStringLiteral("160");
     h = QStringLiteral("240");
     m_expiryTimer.setSingleShot(true);
@@ -136,7 +139,7 @@ void DownloadTileBox::alertOnFailure(DownloadEngine::Failure failure)
             + QStringLiteral(" at this time. Check your Internet connectivity and tap the movie icon to try again.");
         break;
     }
-    m_root.overlays().ShowAlert(QStringLiteral("Download Failed."), message);
+    m_ground.overlays.ShowAlert(QStringLiteral("Download Failed."), message);
 }
 
 void DownloadTileBox::storeProgress(qint64 bytes, qint64 fileSize)
@@ -197,7 +200,7 @@ void DownloadTileBox::setExpiryButtons(bool expired)
 
 void DownloadTileBox::showExpiredAlert()
 {
-    m_root.overlays().ShowAlert(QStringLiteral("Movie Expired."),
+    m_ground.overlays.ShowAlert(QStringLiteral("Movie Expired."),
                                 QStringLiteral("You cannot view this movie because it has expired. Please click on the "
                                                "renew button to renew your current subscription."));
 }
@@ -213,7 +216,7 @@ void DownloadTileBox::StartPlayingMovie()
         downloadHere();
     } else if (purchaseType == QLatin1String("Stream")) {
         setShareParameters();
-        m_root.player().PlayVideoOnline(downloadUrl, movie_product_id);
+        emit m_downloads.playOnlineRequested(downloadUrl, movie_product_id);
     } else {
         playPauseOrResume([this] { playDownloadedMovie(); });
     }
@@ -243,33 +246,33 @@ void DownloadTileBox::playDownloadedMovie()
 void DownloadTileBox::setShareParameters()
 {
     setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" on zarnel."), QString(),
-                     m_root.config().publicWebBase() + QStringLiteral("zarnel/view/") + id + QStringLiteral("/Movie"),
-                     m_root.session().addresses().IMAGE + artwork});
+                     m_ground.config.publicWebBase() + QStringLiteral("zarnel/view/") + id + QStringLiteral("/Movie"),
+                     m_ground.session.addresses().IMAGE + artwork});
 }
 
 void DownloadTileBox::renew_subscription()
 {
     if (m_downloads.renewals().isUnderWay())
         return;
-    if (!m_root.session().isLoggedIn()) {
-        m_root.overlays().ShowLoginModal();
+    if (!m_ground.session.isLoggedIn()) {
+        m_ground.overlays.ShowLoginModal();
         return;
     }
-    m_downloads.renewals().send(m_root.service(), m_root.overlays(), Endpoint::ZarnelConfirmRenewal,
-                                {movie_product_id}, m_root.session().commonVariables(), Texts::pleaseWait,
+    m_downloads.renewals().send(m_ground.service, m_ground.overlays, Endpoint::ZarnelConfirmRenewal,
+                                {movie_product_id}, m_ground.session.commonVariables(), Texts::pleaseWait,
                                 Overlays::WaitKind::Ordinary, this,
                                 [this](const ServiceAnswer &answer) { confirmSubscriptionRenewal(answer); },
-                                [this] { m_root.reactions().onIOError(); });
+                                [this] { m_ground.reactions.onIOError(); });
 }
 
 void DownloadTileBox::confirmSubscriptionRenewal(const ServiceAnswer &answer)
 {
     if (answer.isSuccess())
         // A charge: only a tap on its confirm renews, never the Enter key.
-        m_root.overlays().ShowPrompt(answer.caption(), answer.statusMessage(), [this] { onRenewalConfirmation(); },
+        m_ground.overlays.ShowPrompt(answer.caption(), answer.statusMessage(), [this] { onRenewalConfirmation(); },
                                      Overlays::DefaultButton::None);
     else
-        m_root.reactions().showRefusal(answer);
+        m_ground.reactions.showRefusal(answer);
 }
 
 // The renewal charges the wallet: its wait shows above any other, and an
@@ -278,17 +281,17 @@ void DownloadTileBox::onRenewalConfirmation()
 {
     if (m_downloads.renewals().isUnderWay())
         return;
-    m_downloads.renewals().send(m_root.service(), m_root.overlays(), Endpoint::ZarnelRenewPurchase,
-                                {purchase_id, m_root.store().text(StoreKey::uid)}, m_root.session().commonVariables(),
+    m_downloads.renewals().send(m_ground.service, m_ground.overlays, Endpoint::ZarnelRenewPurchase,
+                                {purchase_id, m_ground.store.text(StoreKey::uid)}, m_ground.session.commonVariables(),
                                 Texts::pleaseWait, Overlays::WaitKind::Charge, this,
                                 [this](const ServiceAnswer &answer) { completeRenewalProcess(answer); },
-                                [this] { m_root.reactions().onPurchaseFailure(); });
+                                [this] { m_ground.reactions.onPurchaseFailure(); });
 }
 
 void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
 {
     if (answer.status() == StatusWord::Error) {
-        m_root.reactions().showRefusal(answer);
+        m_ground.reactions.showRefusal(answer);
         return;
     }
     if (!answer.isSuccess())
@@ -301,9 +304,9 @@ void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
     purchase_id = answer.text(QStringLiteral("movie/ActivePurchase/purchase_id"));
     SetViews(views);
     checkExpiredMovie();
-    m_root.store().setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
-    m_root.store().flush();
-    m_root.overlays().ShowAlert(QStringLiteral("Subscription Renewal"),
+    m_ground.store.setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
+    m_ground.store.flush();
+    m_ground.overlays.ShowAlert(QStringLiteral("Subscription Renewal"),
                                 QStringLiteral("Congratulations! Your movie subscription has been renewed"));
 }
 
@@ -315,7 +318,7 @@ void DownloadTileBox::confirmMovieDelete()
         ? QStringLiteral("Are you sure you want to delete this expired movie?")
         : QStringLiteral("Are you sure you want to delete ") + title.toHtmlEscaped()
               + QStringLiteral(" from this device?");
-    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"), message, [this] { completeMovieDelete(); },
+    m_ground.overlays.ShowPrompt(QStringLiteral("Confirm Delete"), message, [this] { completeMovieDelete(); },
                                  Overlays::DefaultButton::None);
 }
 

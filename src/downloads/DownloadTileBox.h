@@ -15,7 +15,7 @@ class DownloadTileBox : public DownloadTile
 {
     Q_OBJECT
 public:
-    DownloadTileBox(AppRoot &root, Downloads &downloads, const Database::Row &row);
+    DownloadTileBox(const Ground &ground, Downloads &downloads, const Database::Row &row);
 
     // "year-month-day hours:minutes:seconds" in local time; invalid when the
     // text is not of that form.

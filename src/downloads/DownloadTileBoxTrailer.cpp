@@ -2,16 +2,18 @@
 
 #include "Downloads.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
+#include "core/Ground.h"
 #include "core/Overlays.h"
+#include "core/Session.h"
 
-DownloadTileBoxTrailer::DownloadTileBoxTrailer(AppRoot &root, Downloads &downloads, const Database::Row &row)
-    : DownloadTile(root, downloads, row, QStringLiteral("DownloadTileBoxTrailer.qml"))
+DownloadTileBoxTrailer::DownloadTileBoxTrailer(const Ground &ground, Downloads &downloads, const Database::Row &row)
+    : DownloadTile(ground, downloads, row, QStringLiteral("DownloadTileBoxTrailer.qml"))
 {
     id = row.value(QStringLiteral("movie_product_id")).toString();
     movie_product_id = id;
     purchaseType = QStringLiteral("Rent");
-    url = root.session().addresses().IMAGE;
+    url = ground.session.addresses().IMAGE;
     w = QStringLiteral("160");
     h = QStringLiteral("240");
 }
@@ -37,20 +39,20 @@ void DownloadTileBoxTrailer::StartPlayingTrailer()
 void DownloadTileBoxTrailer::setShareParameters()
 {
     setShareVisible({QStringLiteral("Check out ") + title + QStringLiteral(" on kelvat."), QString(),
-                     m_root.config().publicWebBase() + QStringLiteral("kelvat/view/") + id + QStringLiteral("/Movie"),
-                     m_root.session().addresses().IMAGE + artwork});
+                     m_ground.config.publicWebBase() + QStringLiteral("kelvat/view/") + id + QStringLiteral("/Movie"),
+                     m_ground.session.addresses().IMAGE + artwork});
 }
 
 // The view report; its answer and any failure are of no interest.
 void DownloadTileBoxTrailer::update_view()
 {
-    m_root.service().send(Endpoint::MovieViewedPlain, {id}, m_root.session().commonVariables(), this,
+    m_ground.service.send(Endpoint::MovieViewedPlain, {id}, m_ground.session.commonVariables(), this,
                           [](const ServiceAnswer &) {}, {});
 }
 
 void DownloadTileBoxTrailer::confirmDeleteTrailer()
 {
-    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Delete"),
+    m_ground.overlays.ShowPrompt(QStringLiteral("Confirm Delete"),
                                  QStringLiteral("Are you sure you want to delete ") + title.toHtmlEscaped()
                                      + QStringLiteral(" trailer?"),
                                  [this] { onConfirmDeleteTrailer(); }, Overlays::DefaultButton::None);

@@ -8,7 +8,7 @@ class DownloadTileBoxTrailer : public DownloadTile
 {
     Q_OBJECT
 public:
-    DownloadTileBoxTrailer(AppRoot &root, Downloads &downloads, const Database::Row &row);
+    DownloadTileBoxTrailer(const Ground &ground, Downloads &downloads, const Database::Row &row);
 
     void firstDisplay() override;
     void StartPlayingTrailer();

@@ -4,13 +4,18 @@
 #include "DownloadTileBox.h"
 #include "DownloadTileBoxTrailer.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
-#include "app/Navigation.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
+#include "core/LocalStore.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
 #include "core/Logging.h"
+#include "core/ScreenNavigator.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 #include "core/StoreKeys.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,12 +26,12 @@ namespace {
 const QString wifiOnlySetting = QStringLiteral("download_on_wifi_only");
 }
 
-Downloads::Downloads(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
-    , m_box(root, this)
-    , m_room(*root.platform().volume, [&root] { return root.storageDir(); }, this)
-    , m_gate(*root.platform().link, this)
+Downloads::Downloads(const Ground &ground, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_box(ground, this)
+    , m_room(*ground.platform.volume, [&ground] { return ground.config.dataDir; }, this)
+    , m_gate(*ground.platform.link, this)
 {
     m_storageLine.setInterval(StorageRoom::WATCH_INTERVAL_MS);
     connect(&m_storageLine, &QTimer::timeout, this, [this] {
@@ -70,11 +75,11 @@ Downloads::~Downloads() = default;
 
 void Downloads::openDatabase()
 {
-    const QString path = QDir(m_root.storageDir()).filePath(QStringLiteral("norviDB.db"));
+    const QString path = QDir(m_ground.config.dataDir).filePath(QStringLiteral("norviDB.db"));
     if (!m_database || m_database->filePath() != path) {
         m_keptFiles.reset();
         m_database = std::make_unique<Database>(path);
-        m_keptFiles = std::make_unique<KeptFiles>(m_root.mediaNetwork(), *m_database, m_root.storageDir());
+        m_keptFiles = std::make_unique<KeptFiles>(m_ground.mediaNetwork, *m_database, m_ground.config.dataDir);
         connect(m_keptFiles.get(), &KeptFiles::checked, this, [this](bool found) {
             if (found)
                 rebuildMovieList();
@@ -96,21 +101,21 @@ void Downloads::setDownloadOnWifiOnly(bool on)
 
 DownloadsBox::TileFactory Downloads::movieTiles()
 {
-    return [this](const Database::Row &row) { return new DownloadTileBox(m_root, *this, row); };
+    return [this](const Database::Row &row) { return new DownloadTileBox(m_ground, *this, row); };
 }
 
 void Downloads::RefreshDownloadBox()
 {
     if (!m_database)
         return;
-    m_box.wire([this] { m_root.navigation().RefreshHomeView(); });
+    m_box.wire([this] { m_ground.navigator.RefreshHomeView(); });
     m_box.clear();
     m_boxUserId = currentUserId();
     m_box.addList(DownloadsBox::List::Movies, m_database->listMovies(m_boxUserId), movieTiles());
     m_box.addList(DownloadsBox::List::Trailers, m_database->listTrailers(),
-                  [this](const Database::Row &row) { return new DownloadTileBoxTrailer(m_root, *this, row); });
+                  [this](const Database::Row &row) { return new DownloadTileBoxTrailer(m_ground, *this, row); });
     m_box.addList(DownloadsBox::List::Music, m_database->listMusicVideos(),
-                  [this](const Database::Row &row) { return new DownloadMusicTileBox(m_root, *this, row); });
+                  [this](const Database::Row &row) { return new DownloadMusicTileBox(m_ground, *this, row); });
     m_box.scrollToTop();
     // The rebuilt box shows its movies; a tab left on another list would be
     // disabled while its list is hidden, and could not be tapped to show it.
@@ -142,7 +147,7 @@ void Downloads::ShowDownloadBox()
     m_box.show(GetMovieDownloadsNum());
     showStorageLine();
     m_storageLine.start();
-    m_root.scaling().Resize();
+    m_ground.scaling.Resize();
 }
 
 void Downloads::HideDownloadBox()
@@ -196,7 +201,7 @@ int Downloads::GetMovieDownloadsNum()
 // what the service's purchase paths name the account by.
 QString Downloads::currentUserId() const
 {
-    return m_root.session().isLoggedIn() ? m_root.store().text(StoreKey::uid) : QString();
+    return m_ground.session.isLoggedIn() ? m_ground.store.text(StoreKey::uid) : QString();
 }
 
 bool Downloads::isMovieInBox(const QString &movieId)
@@ -371,12 +376,12 @@ void Downloads::DownloadMusicVideos(const XmlNode &tamvor, const ServiceAnswer &
 void Downloads::enterGrantedItem(const GrantedItem &item, const QString &key, const Database::Row &row,
                                  const ServiceAnswer &grant)
 {
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     if (!m_database)
         return;
     if ((m_database.get()->*item.count)(key) > 0) {
         sendCompletionReport(item.completionReport, key, {});
-        m_root.overlays().ShowAlert(item.presentTitle, item.presentMessage);
+        m_ground.overlays.ShowAlert(item.presentTitle, item.presentMessage);
         return;
     }
     if (!(m_database.get()->*item.insert)(row))
@@ -389,18 +394,18 @@ void Downloads::enterGrantedItem(const GrantedItem &item, const QString &key, co
 
 void Downloads::adoptGrantUser(const ServiceAnswer &grant)
 {
-    if (!m_root.session().isLoggedIn() && storeGrantUser(grant))
-        m_root.overlays().ShowUpdateProfileModal();
+    if (!m_ground.session.isLoggedIn() && storeGrantUser(grant))
+        m_ground.overlays.ShowUpdateProfileModal();
 }
 
 bool Downloads::storeGrantUser(const ServiceAnswer &grant)
 {
-    m_root.session().storeUserRecord(grant);
-    m_root.store().setBoolean(StoreKey::made_by_purchase, true);
+    m_ground.session.storeUserRecord(grant);
+    m_ground.store.setBoolean(StoreKey::made_by_purchase, true);
     const bool forceUpdate = grant.has(QStringLiteral("user/User/force_update"))
                              && grant.text(QStringLiteral("user/User/force_update")) != QLatin1String("0");
-    m_root.store().setBoolean(StoreKey::force_update, forceUpdate);
-    m_root.store().flush();
+    m_ground.store.setBoolean(StoreKey::force_update, forceUpdate);
+    m_ground.store.flush();
     return forceUpdate;
 }
 
@@ -454,8 +459,8 @@ void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id,
 {
     auto wait = std::make_shared<BusyWait>();
     if (!busyText.isEmpty())
-        *wait = m_root.overlays().holdBusy(busyText);
-    m_root.service().send(endpoint, {id, m_root.store().text(StoreKey::uid)}, m_root.session().commonVariables(), this,
+        *wait = m_ground.overlays.holdBusy(busyText);
+    m_ground.service.send(endpoint, {id, m_ground.store.text(StoreKey::uid)}, m_ground.session.commonVariables(), this,
                           [wait, onAnswer = std::move(onAnswer)](const ServiceAnswer &answer) {
                               wait->end();
                               if (onAnswer)
@@ -463,7 +468,7 @@ void Downloads::sendCompletionReport(Endpoint endpoint, const QString &id,
                           },
                           [this, wait] {
                               wait->end();
-                              m_root.reactions().onIOError();
+                              m_ground.reactions.onIOError();
                           });
 }
 

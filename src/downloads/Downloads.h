@@ -14,9 +14,9 @@
 #include <functional>
 #include <memory>
 
-class AppRoot;
 class ServiceAnswer;
 class WatchPositions;
+struct Ground;
 
 // Downloads and local storage: the database, the download tiles, the
 // downloads box and the download reports.
@@ -24,7 +24,7 @@ class Downloads : public QObject
 {
     Q_OBJECT
 public:
-    explicit Downloads(AppRoot &root);
+    explicit Downloads(const Ground &ground, QObject *parent = nullptr);
     ~Downloads() override;
 
     // Opens the database file and creates the download and country tables.
@@ -139,6 +139,11 @@ signals:
     // Movie rows were added (a purchase made here, or the account's
     // purchases copied from a home answer): "In My Box" may hold now.
     void moviesAdded();
+    // A tile's play tap: a finished download by its file name, or a
+    // streamed purchase by its address and product id, which may need the
+    // network first. The app has the player play it, at once.
+    void playRequested(const QString &address, const QString &productId);
+    void playOnlineRequested(const QString &address, const QString &productId);
     // A tile's download ended (key: its row key in its list).
     void downloadEnded(DownloadsBox::List list, const QString &key, const QString &title, bool finished);
 
@@ -154,7 +159,7 @@ private:
     void sendCompletionReport(Endpoint endpoint, const QString &id, std::function<void(const ServiceAnswer &)> onAnswer,
                               const QString &busyText = {});
 
-    AppRoot &m_root;
+    const Ground &m_ground;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<KeptFiles> m_keptFiles;
     DownloadsBox m_box;

@@ -3,11 +3,13 @@
 #include "widgets/ScrollUI.h"
 
 #include "DownloadTile.h"
-#include "app/AppRoot.h"
 #include "core/KeyboardFocus.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
+#include "core/Scene.h"
+#include "core/Session.h"
 #include "core/TapButton.h"
 
 #include <algorithm>
@@ -54,15 +56,15 @@ constexpr DownloadsBox::List allLists[] = {DownloadsBox::List::Movies, Downloads
 
 } // namespace
 
-DownloadsBox::DownloadsBox(AppRoot &root, QObject *parent)
+DownloadsBox::DownloadsBox(const Ground &ground, QObject *parent)
     : QObject(parent)
-    , m_root(root)
+    , m_ground(ground)
 {
 }
 
 QQuickItem *DownloadsBox::item() const
 {
-    return m_root.element(boxName);
+    return m_ground.scene.element(boxName);
 }
 
 QString DownloadsBox::containerName(List list)
@@ -141,7 +143,7 @@ void DownloadsBox::addList(List list, const Database::Rows &rows, const TileFact
         return;
     auto *container = new QQuickItem(content);
     container->setObjectName(containerName(list));
-    container->setWidth(m_root.session().downloadBoxWidth());
+    container->setWidth(m_ground.session.downloadBoxWidth());
     container->setVisible(list == m_shown);
     m_containers[int(list)] = container;
     if (rows.isEmpty()) {
@@ -232,13 +234,13 @@ QList<DownloadTile *> DownloadsBox::makeTiles(QQuickItem *container, const Datab
 // beyond the list's width.
 int DownloadsBox::tilesPerRow(List list) const
 {
-    const qreal pitch = gridOf(list, m_root.session().isDesktop()).columnPitch;
-    return qMax(1, int(std::ceil(m_root.session().downloadBoxWidth() / pitch)));
+    const qreal pitch = gridOf(list, m_ground.session.isDesktop()).columnPitch;
+    return qMax(1, int(std::ceil(m_ground.session.downloadBoxWidth() / pitch)));
 }
 
 QPointF DownloadsBox::slotPosition(List list, int slot) const
 {
-    const Grid grid = gridOf(list, m_root.session().isDesktop());
+    const Grid grid = gridOf(list, m_ground.session.isDesktop());
     const int perRow = tilesPerRow(list);
     return {(slot % perRow) * grid.columnPitch, (slot / perRow) * grid.rowPitch};
 }
@@ -249,7 +251,7 @@ void DownloadsBox::fitHeight(List list)
     const int perRow = tilesPerRow(list);
     const qsizetype rows = qMax<qsizetype>(1, (count + perRow - 1) / perRow);
     if (QQuickItem *shelf = container(list))
-        shelf->setHeight(rows * gridOf(list, m_root.session().isDesktop()).rowPitch);
+        shelf->setHeight(rows * gridOf(list, m_ground.session.isDesktop()).rowPitch);
 }
 
 // The slots whose rows lie within margin of the list's window (the part of
@@ -261,7 +263,7 @@ DownloadsBox::Slots DownloadsBox::slotsNear(List list, qreal margin) const
     if (!content)
         return {};
     return SlotBand::within(content->y(), scroll->height(), margin, int(m_tiles[int(list)].size()), tilesPerRow(list),
-                            gridOf(list, m_root.session().isDesktop()).rowPitch);
+                            gridOf(list, m_ground.session.isDesktop()).rowPitch);
 }
 
 // Items are made within one window's height of the window and kept until
@@ -276,7 +278,7 @@ void DownloadsBox::updateItems()
     }
     const qreal window = m_scroll->height();
     const Slots wanted = slotsNear(m_shown, window);
-    const Slots kept = slotsNear(m_shown, window + gridOf(m_shown, m_root.session().isDesktop()).rowPitch);
+    const Slots kept = slotsNear(m_shown, window + gridOf(m_shown, m_ground.session.isDesktop()).rowPitch);
     for (qsizetype i = m_live.size(); i-- > 0;) {
         const LiveTile &live = m_live.at(i);
         if (live.tile && live.tile->item() && live.list == m_shown && kept.contains(live.slot))
@@ -321,7 +323,7 @@ QQmlComponent *DownloadsBox::layoutOf(const QString &file)
 {
     QPointer<QQmlComponent> &layout = m_layouts[file];
     if (!layout)
-        layout = new QQmlComponent(&m_root.engine(), QUrl(QStringLiteral("qrc:/Norvi/") + file), &m_root.engine());
+        layout = new QQmlComponent(m_ground.scene.engine(), QUrl(QStringLiteral("qrc:/Norvi/") + file), m_ground.scene.engine());
     return layout->isReady() ? layout.data() : nullptr;
 }
 
@@ -353,7 +355,7 @@ QString DownloadsBox::emptyListMessage(List list)
 
 void DownloadsBox::addEmptyMarker(QQuickItem *container, const QString &message)
 {
-    QQmlComponent component(&m_root.engine(), QUrl(QStringLiteral("qrc:/Norvi/DownloadEmpty.qml")));
+    QQmlComponent component(m_ground.scene.engine(), QUrl(QStringLiteral("qrc:/Norvi/DownloadEmpty.qml")));
     auto *marker = qobject_cast<QQuickItem *>(component.create());
     if (!marker) {
         qCCritical(lcDownloads) << "empty marker failed to load:" << component.errorString();
@@ -425,7 +427,7 @@ void DownloadsBox::show(int movieRows)
     const bool opening = !box->isVisible();
     box->setVisible(true);
     box->setPosition({0, 0});
-    m_root.overlays().raise(box);
+    m_ground.overlays.raise(box);
     m_noMovies = movieRows == 0;
     showBlankIfEmpty();
     if (opening)
@@ -495,7 +497,7 @@ void DownloadsBox::layout(int sw, int sh)
     QQuickItem *box = item();
     if (!box)
         return;
-    const qreal listWidth = m_root.session().downloadBoxWidth();
+    const qreal listWidth = m_ground.session.downloadBoxWidth();
     // A window narrower than the list and its margins (a narrow desktop
     // window) draws the whole box smaller, laid out in its own units; the
     // phone's 768 units hold it at its drawn size.

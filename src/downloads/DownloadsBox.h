@@ -10,10 +10,10 @@
 #include <QQuickItem>
 #include <functional>
 
-class AppRoot;
 class DownloadTile;
 class QQmlComponent;
 class ScrollUI;
+struct Ground;
 
 // The downloads box on the screen: its three lists (movies, trailers, music
 // videos) in the scroll area, the tab bar, and the box's own buttons.
@@ -31,7 +31,7 @@ public:
     enum class List { Movies, Trailers, Music };
     using TileFactory = std::function<DownloadTile *(const Database::Row &)>;
 
-    explicit DownloadsBox(AppRoot &root, QObject *parent = nullptr);
+    explicit DownloadsBox(const Ground &ground, QObject *parent = nullptr);
 
     QQuickItem *item() const;
     // Connects the tab bar and the buttons; runs once per scene.
@@ -107,7 +107,7 @@ private:
     void takeFocus(QQuickItem *box);
     void giveFocusBack(QQuickItem *box);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
     bool m_wired = false;
     List m_tab = List::Movies;
     List m_shown = List::Movies;

@@ -4,12 +4,16 @@
 #include "MediaStream.h"
 #include "RTMPPlayer.h"
 #include "VideoPlayer.h"
-#include "app/AppRoot.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
-#include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Scene.h"
+#include "core/ScreenNavigator.h"
+#include "core/ScreenState.h"
+#include "core/ServiceReactions.h"
 #include "core/Texts.h"
 #include "downloads/Downloads.h"
 
@@ -37,10 +41,11 @@ void dropLater(std::unique_ptr<T> &player)
 
 } // namespace
 
-Player::Player(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
-    , m_positions([&root]() -> Database * { return root.downloads().hasDatabase() ? &root.downloads().database() : nullptr; })
+Player::Player(const Ground &ground, Downloads &downloads, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_downloads(downloads)
+    , m_positions([&downloads]() -> Database * { return downloads.hasDatabase() ? &downloads.database() : nullptr; })
 {
     MediaBackend::choose();
 }
@@ -57,27 +62,27 @@ Player::~Player()
 
 void Player::wire()
 {
-    m_root.whenBuilt({QStringLiteral("MovieStatus")}, this, [this] {
-        Elements::onTap(m_root.element(QStringLiteral("MovieStatus")), QStringLiteral("CloseBtn"), this,
+    m_ground.scene.whenBuilt({QStringLiteral("MovieStatus")}, this, [this] {
+        Elements::onTap(m_ground.scene.element(QStringLiteral("MovieStatus")), QStringLiteral("CloseBtn"), this,
                         [this] { viewDispose(); });
     });
 }
 
 QQuickItem *Player::container() const
 {
-    return m_root.element(QStringLiteral("Player"));
+    return m_ground.scene.element(QStringLiteral("Player"));
 }
 
 void Player::enterPlayback()
 {
     // A player replacing another keeps what the first one covered.
-    if (!m_root.screenState().isPlayback()) {
-        m_boxWasOpen = m_root.downloads().isDownloadBoxOpen();
-        m_boxList = m_root.downloads().box().selectedTab();
+    if (!m_ground.screen.isPlayback()) {
+        m_boxWasOpen = m_downloads.isDownloadBoxOpen();
+        m_boxList = m_downloads.box().selectedTab();
     }
     dropPlayers();
-    m_root.screenState().setPlayback(true);
-    if (QQuickWindow *window = m_root.window())
+    m_ground.screen.setPlayback(true);
+    if (QQuickWindow *window = m_ground.scene.window())
         window->reportContentOrientationChange(Qt::LandscapeOrientation);
 }
 
@@ -85,11 +90,17 @@ void Player::PlayVideo(const QString &address, const QString &productId)
 {
     enterPlayback();
     ShowStage(false);
-    m_video = std::make_unique<VideoPlayer>(m_root, container(), address, productId, m_root.screenState().isShareVisible(),
+    m_video = std::make_unique<VideoPlayer>(m_ground, container(), address, productId, m_ground.screen.isShareVisible(),
                                             m_positions);
-    connect(m_video.get(), &VideoPlayer::closed, this, [this] { dropLater(m_video); });
+    connect(m_video.get(), &VideoPlayer::streamViewed, &m_downloads, &Downloads::MovieViewed);
+    connect(m_video.get(), &VideoPlayer::closed, this, [this](VideoPlayer::AfterClose after) {
+        RestoreStage();
+        if (after == VideoPlayer::AfterClose::FullscreenAdvert)
+            requestFullscreenAds();
+        dropLater(m_video);
+    });
     if (QQuickItem *stage = container())
-        m_root.overlays().raise(stage);
+        m_ground.overlays.raise(stage);
     m_video->start();
 }
 
@@ -97,7 +108,7 @@ void Player::PlayVideoOnline(const QString &address, const QString &productId)
 {
     const QUrl url(address);
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-    if (!web || !VideoPlayer::localCopy(m_root.storageDir(), address).isEmpty()) {
+    if (!web || !VideoPlayer::localCopy(m_ground.config.dataDir, address).isEmpty()) {
         PlayVideo(address, productId);
         return;
     }
@@ -106,7 +117,7 @@ void Player::PlayVideoOnline(const QString &address, const QString &productId)
         m_reach->deleteLater();
     auto *reach = new QTcpSocket(this);
     m_reach = reach;
-    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_ground.overlays.GetBusy(Texts::pleaseWait);
     auto settle = [this, reach, address, productId](bool reached) {
         if (m_reach != reach)
             return;
@@ -114,11 +125,11 @@ void Player::PlayVideoOnline(const QString &address, const QString &productId)
         reach->disconnect(this);
         reach->abort();
         reach->deleteLater();
-        m_root.overlays().DoneBusy();
+        m_ground.overlays.DoneBusy();
         if (reached)
             PlayVideo(address, productId);
         else
-            m_root.reactions().onIOError();
+            m_ground.reactions.onIOError();
     };
     connect(reach, &QTcpSocket::connected, this, [settle] { settle(true); });
     connect(reach, &QTcpSocket::errorOccurred, this, [settle] { settle(false); });
@@ -132,10 +143,13 @@ void Player::LoadPazmur()
     enterPlayback();
     // The live channel is not opened from the box; closing it leaves the box closed.
     m_boxWasOpen = false;
-    m_live = std::make_unique<RTMPPlayer>(m_root, container(), m_root.config().liveServerUrl);
-    connect(m_live.get(), &RTMPPlayer::closed, this, [this] { dropLater(m_live); });
+    m_live = std::make_unique<RTMPPlayer>(m_ground, container(), m_ground.config.liveServerUrl);
+    connect(m_live.get(), &RTMPPlayer::closed, this, [this] {
+        RestoreStage();
+        dropLater(m_live);
+    });
     if (QQuickItem *stage = container())
-        m_root.overlays().raise(stage);
+        m_ground.overlays.raise(stage);
     ShowStage(false);
     m_live->start();
 }
@@ -161,8 +175,8 @@ void Player::ShowStage(bool visible)
                 item->setVisible(true);
         m_hiddenStage.clear();
     } else {
-        QQuickItem *screen = m_root.element(Screens::label(m_root.navigation().current()));
-        QQuickItem *root = m_root.rootItem();
+        QQuickItem *screen = m_ground.scene.element(Screens::label(m_ground.navigator.current()));
+        QQuickItem *root = m_ground.scene.rootItem();
         for (const QString &name : stageElements) {
             QQuickItem *item = Elements::find(screen, name);
             if (!item && root) {
@@ -177,43 +191,43 @@ void Player::ShowStage(bool visible)
             }
         }
     }
-    m_root.downloads().HideDownloadBox();
+    m_downloads.HideDownloadBox();
 }
 
 void Player::RestoreStage()
 {
-    m_root.screenState().setPlayback(false);
-    if (QQuickWindow *window = m_root.window())
+    m_ground.screen.setPlayback(false);
+    if (QQuickWindow *window = m_ground.scene.window())
         window->reportContentOrientationChange(Qt::PortraitOrientation);
     ShowStage(true);
-    m_root.scaling().Resize();
+    m_ground.scaling.Resize();
     if (m_boxWasOpen) {
-        m_root.downloads().ShowDownloadBox();
-        m_root.downloads().showList(m_boxList);
+        m_downloads.ShowDownloadBox();
+        m_downloads.showList(m_boxList);
     }
     m_boxWasOpen = false;
 }
 
 void Player::viewDispose()
 {
-    if (QQuickItem *status = m_root.peek(QStringLiteral("MovieStatus")))
+    if (QQuickItem *status = m_ground.scene.peek(QStringLiteral("MovieStatus")))
         status->setVisible(false);
-    m_root.screenState().setShowing(false);
+    m_ground.screen.setShowing(false);
 }
 
 void Player::requestFullscreenAds()
 {
-    m_root.screenState().setShowFullscreenAds(true);
+    m_ground.screen.setShowFullscreenAds(true);
     emit fullscreenAdsRequested();
 }
 
 bool Player::closeOnBackKey()
 {
     QQuickItem *stage = container();
-    if (!m_root.screenState().isPlayback() || !stage)
+    if (!m_ground.screen.isPlayback() || !stage)
         return false;
-    const QString top = m_root.overlays().topmostBox();
-    if (QQuickItem *box = top.isEmpty() ? nullptr : m_root.peek(top); box && box->z() > stage->z())
+    const QString top = m_ground.overlays.topmostBox();
+    if (QQuickItem *box = top.isEmpty() ? nullptr : m_ground.scene.peek(top); box && box->z() > stage->z())
         return false;
     if (m_video && !m_video->isClosed())
         m_video->ClosePlayer();

@@ -8,11 +8,12 @@
 #include <QStringList>
 #include <memory>
 
-class AppRoot;
+class Downloads;
 class QQuickItem;
 class QTcpSocket;
 class RTMPPlayer;
 class VideoPlayer;
+struct Ground;
 
 // Playback: the playback mode of the app (landscape, the normal screen
 // elements hidden) with the full-screen video player, and the live stream
@@ -21,7 +22,9 @@ class Player : public QObject
 {
     Q_OBJECT
 public:
-    explicit Player(AppRoot &root);
+    // It plays over the downloads box, which it closes and opens again, and
+    // counts the viewings of streamed purchases there.
+    Player(const Ground &ground, Downloads &downloads, QObject *parent = nullptr);
     ~Player() override;
 
     // The MovieStatus close control; called once, when the scene is built.
@@ -81,7 +84,8 @@ private:
     bool m_boxWasOpen = false;
     DownloadsBox::List m_boxList = DownloadsBox::List::Movies;
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Downloads &m_downloads;
     WatchPositions m_positions;
     // The connection that checks a stream's server before its player opens.
     QPointer<QTcpSocket> m_reach;

@@ -2,19 +2,21 @@
 
 #include "PlayerSurface.h"
 #include "StreamReporter.h"
-#include "app/AppRoot.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
 #include "core/Scaling.h"
+#include "core/Scene.h"
+#include "platform/Platform.h"
 
 #include <QQmlComponent>
 #include <QQuickWindow>
 
-PlayerBase::PlayerBase(AppRoot &root, QQuickItem *container, const QString &layout)
+PlayerBase::PlayerBase(const Ground &ground, QQuickItem *container, const QString &layout)
     : QObject(nullptr)
-    , m_root(root)
+    , m_ground(ground)
 {
-    QQmlComponent component(&root.engine(), QUrl(layout));
+    QQmlComponent component(ground.scene.engine(), QUrl(layout));
     m_item = qobject_cast<QQuickItem *>(component.create());
     if (!m_item) {
         qCCritical(lcPlayer) << "player layout failed to load:" << layout << component.errorString();
@@ -37,7 +39,7 @@ QQuickItem *PlayerBase::part(const QString &name) const
 
 void PlayerBase::sizeBackground()
 {
-    const Scaling &scaling = m_root.scaling();
+    const Scaling &scaling = m_ground.scaling;
     if (QQuickItem *bg = part(QStringLiteral("BG")))
         bg->setSize(QSizeF(scaling.SW, scaling.SH));
 }
@@ -49,7 +51,7 @@ void PlayerBase::openSound()
 
 void PlayerBase::followDisplay()
 {
-    if (QQuickWindow *window = m_root.window()) {
+    if (QQuickWindow *window = m_ground.scene.window()) {
         connect(window, &QWindow::widthChanged, this, &PlayerBase::ResizePlayer);
         connect(window, &QWindow::heightChanged, this, &PlayerBase::ResizePlayer);
     }
@@ -75,7 +77,7 @@ void PlayerBase::placePanel(const QString &name)
     QQuickItem *panel = part(name);
     if (!panel)
         return;
-    const Scaling &scaling = m_root.scaling();
+    const Scaling &scaling = m_ground.scaling;
     panel->setPosition({(scaling.SW - panel->width()) / 2, scaling.SH / 2.0});
     panel->setVisible(true);
 }
@@ -89,9 +91,9 @@ void PlayerBase::endStream()
         m_surface->detach();
     // Returns at once; the pipeline stops on its own thread.
     m_stream.shutDown();
-    if (QQuickWindow *window = m_root.window())
+    if (QQuickWindow *window = m_ground.scene.window())
         disconnect(window, nullptr, this, nullptr);
-    m_root.platform().lifecycle->setKeepAwake(false);
+    m_ground.platform.lifecycle->setKeepAwake(false);
     if (m_item)
         m_item->setVisible(false);
 }

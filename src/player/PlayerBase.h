@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QQuickItem>
 
-class AppRoot;
 class PlayerSurface;
 class StreamReporter;
+struct Ground;
 
 // What the video player and the live player have in common: their layout
 // inside the root's "Player" element, the stream with its sound and picture,
@@ -28,7 +28,7 @@ public:
     bool isClosed() const { return m_closed; }
 
 protected:
-    PlayerBase(AppRoot &root, QQuickItem *container, const QString &layout);
+    PlayerBase(const Ground &ground, QQuickItem *container, const QString &layout);
 
     QQuickItem *part(const QString &name) const;
     // The background to the logical screen, SW x SH.
@@ -46,7 +46,7 @@ protected:
     // bindings, lets the device sleep and hides the player.
     void endStream();
 
-    AppRoot &m_root;
+    const Ground &m_ground;
     QPointer<QQuickItem> m_item;
     MediaStream m_stream;
     StreamReporter *m_reports = nullptr;

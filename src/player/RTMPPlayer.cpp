@@ -1,17 +1,19 @@
 #include "RTMPPlayer.h"
 
-#include "Player.h"
 #include "PlayerSurface.h"
 #include "StreamReporter.h"
-#include "app/AppRoot.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
 #include "core/Scaling.h"
+#include "core/Scene.h"
+#include "core/Session.h"
+#include "platform/Platform.h"
 
 #include <QMediaMetaData>
 
-RTMPPlayer::RTMPPlayer(AppRoot &root, QQuickItem *container, const QString &serverUrl)
-    : PlayerBase(root, container, QStringLiteral("qrc:/Norvi/LivePlayer.qml"))
+RTMPPlayer::RTMPPlayer(const Ground &ground, QQuickItem *container, const QString &serverUrl)
+    : PlayerBase(ground, container, QStringLiteral("qrc:/Norvi/LivePlayer.qml"))
     , serverUrl(serverUrl)
 {
 }
@@ -31,8 +33,8 @@ void RTMPPlayer::start()
     sizeBackground();
     bufferTime = loBuffer;
 
-    stageVideoAvail = m_root.session().platformName() == QLatin1String("iOS");
-    m_surface = new PlayerSurface(m_root.window(), m_item, this);
+    stageVideoAvail = m_ground.session.platformName() == QLatin1String("iOS");
+    m_surface = new PlayerSurface(m_ground.scene.window(), m_item, this);
     connect(m_surface, &PlayerSurface::availabilityChanged, this, &RTMPPlayer::onAvail);
     connect(m_surface, &PlayerSurface::renderStateChanged, this, &RTMPPlayer::ResizePlayer);
     if (!stageVideoAvail)
@@ -83,7 +85,7 @@ void RTMPPlayer::_loadStream()
         m_surface->attach(m_stream, stageVideoAvail);
         ResizePlayer();
     }
-    m_root.platform().lifecycle->setKeepAwake(true);
+    m_ground.platform.lifecycle->setKeepAwake(true);
 }
 
 void RTMPPlayer::onAvail(bool available)
@@ -103,8 +105,8 @@ void RTMPPlayer::ResizePlayer()
 {
     if (!m_item || m_closed)
         return;
-    const int sw = m_root.scaling().SW;
-    const int sh = m_root.scaling().SH;
+    const int sw = m_ground.scaling.SW;
+    const int sh = m_ground.scaling.SH;
     m_item->setSize(QSizeF(sw, sh));
     if (m_surface)
         m_surface->layout(sw, sh);
@@ -126,7 +128,6 @@ void RTMPPlayer::ClosePlayer()
     if (m_closed)
         return;
     shutDown();
-    m_root.player().RestoreStage();
     emit closed();
 }
 

@@ -21,7 +21,7 @@ public:
     static constexpr int loBuffer = 2;    // seconds, at start and after running empty
     static constexpr int hiBuffer = 15;   // seconds, once the buffer has filled
 
-    RTMPPlayer(AppRoot &root, QQuickItem *container, const QString &serverUrl);
+    RTMPPlayer(const Ground &ground, QQuickItem *container, const QString &serverUrl);
 
     void start();
     void _onStatus(StreamReport report);
@@ -44,6 +44,8 @@ public:
     int bufferTime = loBuffer;
 
 signals:
+    // After ClosePlayer has ended the stream; the controller restores the
+    // stage and drops the player.
     void closed();
 
 private:

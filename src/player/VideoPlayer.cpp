@@ -1,18 +1,20 @@
 #include "VideoPlayer.h"
 
-#include "Player.h"
 #include "PlayerSurface.h"
 #include "PressPad.h"
 #include "StreamReporter.h"
 #include "WatchPositions.h"
-#include "app/AppRoot.h"
 #include "core/Accessibility.h"
+#include "core/AppConfig.h"
 #include "core/Elements.h"
+#include "core/Ground.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Scene.h"
+#include "core/Session.h"
 #include "core/TapButton.h"
-#include "downloads/Downloads.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,9 +37,9 @@ QString twoDigits(qint64 value)
 
 } // namespace
 
-VideoPlayer::VideoPlayer(AppRoot &root, QQuickItem *container, const QString &fileName,
+VideoPlayer::VideoPlayer(const Ground &ground, QQuickItem *container, const QString &fileName,
                          const QString &movieProductId, bool isShareVisible, WatchPositions &positions)
-    : PlayerBase(root, container, QStringLiteral("qrc:/Norvi/PlayerView.qml"))
+    : PlayerBase(ground, container, QStringLiteral("qrc:/Norvi/PlayerView.qml"))
     , fileName(fileName)
     , movie_product_id(movieProductId)
     , isShareVisible(isShareVisible)
@@ -68,10 +70,10 @@ void VideoPlayer::start()
         share->setEnabled(isShareVisible);
     }
 
-    const QString platform = m_root.session().platformName();
+    const QString platform = m_ground.session.platformName();
     stageVideoAvail = platform == QLatin1String("iOS") || platform == QLatin1String("Desktop")
                       || platform == QLatin1String("Android");
-    m_surface = new PlayerSurface(m_root.window(), m_item, this);
+    m_surface = new PlayerSurface(m_ground.scene.window(), m_item, this);
     connect(m_surface, &PlayerSurface::availabilityChanged, this, &VideoPlayer::onAvail);
     Process();
 }
@@ -136,8 +138,8 @@ void VideoPlayer::startOver()
 void VideoPlayer::openStream()
 {
     const QString name = fileName.section(QLatin1Char('/'), -1);
-    const QString local = QDir(m_root.storageDir()).filePath(name);
-    if (!localCopy(m_root.storageDir(), fileName).isEmpty()) {
+    const QString local = QDir(m_ground.config.dataDir).filePath(name);
+    if (!localCopy(m_ground.config.dataDir, fileName).isEmpty()) {
         StartVideo(QUrl::fromLocalFile(local));
         return;
     }
@@ -173,7 +175,7 @@ void VideoPlayer::StartVideo(const QUrl &address)
 
     bind();
     m_saves.start();
-    m_root.platform().lifecycle->setKeepAwake(true);
+    m_ground.platform.lifecycle->setKeepAwake(true);
 }
 
 void VideoPlayer::bind()
@@ -265,11 +267,11 @@ void VideoPlayer::seekBy(qint64 deltaMs)
     const qint64 from = std::llround(streamTime() * 1000);
     const qint64 target = std::clamp<qint64>(from + deltaMs, 0, std::llround(vDuration * 1000));
     if (target >= lastFrameMs()) {
-        dragScrubberTo(m_root.scaling().SW);
+        dragScrubberTo(m_ground.scaling.SW);
         endAtTheMarker();
         return;
     }
-    dragScrubberTo(target / 1000.0 * m_root.scaling().SW / vDuration);
+    dragScrubberTo(target / 1000.0 * m_ground.scaling.SW / vDuration);
     seekTo(target);
 }
 
@@ -328,7 +330,7 @@ void VideoPlayer::StopVideo()
     Elements::setVisible(bar, QStringLiteral("PauseBtn"), false);
     Elements::setVisible(bar, QStringLiteral("PlayBtn"), true);
     // The marker (and the played part with it) at the end of the track.
-    dragScrubberTo(m_root.scaling().SW);
+    dragScrubberTo(m_ground.scaling.SW);
     hidePanel(QStringLiteral("ERROR"));
     placePanel(QStringLiteral("VideoComplete"));
 }
@@ -474,7 +476,7 @@ void VideoPlayer::FeedBack()
 
 void VideoPlayer::seekToMarker()
 {
-    const qint64 target = std::llround(scrubberX() * vDuration / m_root.scaling().SW);
+    const qint64 target = std::llround(scrubberX() * vDuration / m_ground.scaling.SW);
     // A seek per tick to the second already asked for would only make the
     // backend flush its buffers again.
     if (target == m_lastScrubSeek)
@@ -515,7 +517,7 @@ void VideoPlayer::dragScrubberTo(qreal x)
     QQuickItem *scrubber = Elements::find(part(QStringLiteral("PlayBack")), QStringLiteral("Scrubber"));
     if (!scrubber)
         return;
-    const qreal held = std::clamp(x, 0.0, qreal(m_root.scaling().SW));
+    const qreal held = std::clamp(x, 0.0, qreal(m_ground.scaling.SW));
     scrubber->setX(held - scrubber->width() / 2);
 }
 
@@ -533,7 +535,7 @@ void VideoPlayer::UpdatePlayBack()
         if (m_scrubMoved)
             seekToMarker();
     } else {
-        dragScrubberTo(streamTime() * m_root.scaling().SW / vDuration);
+        dragScrubberTo(streamTime() * m_ground.scaling.SW / vDuration);
     }
     Elements::setText(part(QStringLiteral("PlayBack")), QStringLiteral("PlayTime"), formatTime(streamTime()));
 }
@@ -552,7 +554,7 @@ void VideoPlayer::ResizePlayer()
 {
     if (!m_item || m_closed)
         return;
-    const Scaling &scaling = m_root.scaling();
+    const Scaling &scaling = m_ground.scaling;
     const int sw = scaling.SW;
     const int sh = scaling.SH;
     m_item->setSize(QSizeF(sw, sh));
@@ -604,7 +606,7 @@ void VideoPlayer::ShareMusicVideo()
         return;
     if (videoIsPlaying)
         PauseVideo();
-    m_root.overlays().ShowShareAlert();
+    m_ground.overlays.ShowShareAlert();
 }
 
 void VideoPlayer::ClosePlayer(AfterClose after)
@@ -612,10 +614,7 @@ void VideoPlayer::ClosePlayer(AfterClose after)
     if (m_closed)
         return;
     shutDown();
-    m_root.player().RestoreStage();
-    if (after == AfterClose::FullscreenAdvert)
-        m_root.player().requestFullscreenAds();
-    emit closed();
+    emit closed(after);
 }
 
 void VideoPlayer::shutDown()
@@ -687,5 +686,5 @@ void VideoPlayer::MarkStreamViews()
     const qint64 percent = lengthMs > 0 ? timeMs * 100 / lengthMs : 0;
     qCDebug(lcPlayer) << "closed at" << percent << "percent";
     if (percent >= STREAM_VIEWED_PERCENTAGE)
-        m_root.downloads().MovieViewed(movie_product_id);
+        emit streamViewed(movie_product_id);
 }

@@ -30,7 +30,7 @@ public:
 
     // positions: where the user stopped each title; the player offers to go
     // on from there and keeps it up to date while the title plays.
-    VideoPlayer(AppRoot &root, QQuickItem *container, const QString &fileName,
+    VideoPlayer(const Ground &ground, QQuickItem *container, const QString &fileName,
                 const QString &movieProductId, bool isShareVisible, WatchPositions &positions);
 
     // Player start: sizes, sharing, the surface choice, then Process.
@@ -104,8 +104,13 @@ public:
     int bufferTime = BUFFER_TIME;
 
 signals:
-    // After ClosePlayer has restored the stage; the controller drops the player.
-    void closed();
+    // After ClosePlayer has ended the stream; the controller restores the
+    // stage, asks for the full-screen advert when after says so, and drops
+    // the player.
+    void closed(VideoPlayer::AfterClose after);
+    // A streamed purchase was watched far enough (STREAM_VIEWED_PERCENTAGE)
+    // to count one viewing of its product.
+    void streamViewed(const QString &productId);
     // A report handled by NetStatus (for the debug log and tests).
     void reported(StreamReport report);
 

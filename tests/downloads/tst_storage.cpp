@@ -198,12 +198,11 @@ private slots:
         const qint64 kept = tile->engine().totalBytesLoaded;
         QVERIFY(kept > 0 && kept < size);
 
-        f.service->clearFaults();
-        // The rest may come over loopback faster than a poll of the state:
-        // the request going out is what shows that it went on by itself.
-        QSignalSpy wentOn(&tile->engine(), &DownloadEngine::requested);
+        // Still dripping, so that the resumed download is seen under way
+        // before it can finish; then at full speed to the end.
         m_volume->empty();
-        QTRY_VERIFY_WITH_TIMEOUT(wentOn.count() > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isDownloading, 15000);
+        f.service->clearFaults();
         QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isComplete, 30000);
         QVERIFY(fileBytes(dataFile(QStringLiteral("harbour-4.mp4"))) == generatedMedia(size));
     }

@@ -1,5 +1,5 @@
-#include "../account/AccountDriver.h"
-#include "../account/AccountForms.h"
+#include "AccountDriver.h"
+#include "AccountForms.h"
 
 #include "core/Scaling.h"
 #include "widgets/ScrollUI.h"
@@ -296,4 +296,4 @@ private slots:
 };
 
 QTEST_MAIN(AccountWindowTest)
-#include "tst_window.moc"
+#include "tst_account_window.moc"

@@ -245,4 +245,4 @@ private slots:
 };
 
 QTEST_MAIN(FaceTest)
-#include "tst_face.moc"
+#include "tst_owned_tile_face.moc"

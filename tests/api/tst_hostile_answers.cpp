@@ -297,4 +297,4 @@ private slots:
 };
 
 QTEST_MAIN(HostileAnswersTest)
-#include "tst_answers.moc"
+#include "tst_hostile_answers.moc"

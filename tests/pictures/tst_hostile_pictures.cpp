@@ -145,4 +145,4 @@ private slots:
 };
 
 QTEST_MAIN(HostilePicturesTest)
-#include "tst_pictures.moc"
+#include "tst_hostile_pictures.moc"

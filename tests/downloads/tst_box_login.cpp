@@ -187,4 +187,4 @@ private slots:
 };
 
 QTEST_MAIN(BoxLoginTest)
-#include "tst_boxlogin.moc"
+#include "tst_box_login.moc"
