@@ -3,13 +3,16 @@
 #include <QObject>
 #include <memory>
 
-class AppRoot;
+class Catalogue;
+class Downloads;
+class HomeFeed;
 class Login;
 class Registration;
 class Passwords;
 class AccountSettings;
 class Countries;
 class WalletFunding;
+struct Ground;
 
 // Account: login and logout, registration, password recovery and change,
 // settings and profile, and the country list. Each has its own controller;
@@ -18,7 +21,11 @@ class Account : public QObject
 {
     Q_OBJECT
 public:
-    explicit Account(AppRoot &root);
+    // Its pages and the picker lie in the catalogue's screens, the country
+    // table in the downloads' database; logins reload the home view. Social,
+    // built after it, and the app's start sequence hear it by its signals.
+    Account(const Ground &ground, Catalogue &catalogue, Downloads &downloads, HomeFeed &home,
+            QObject *parent = nullptr);
     ~Account() override;
     // Connects the account screens, forms and modals; once per scene.
     void wire();
@@ -48,9 +55,15 @@ signals:
     // sign-up, a user taken from an answer, or a logout. What a view shows
     // of the account's own (its box) is looked at again.
     void accountChanged();
+    // A logout has cleared the store and the account state: the app runs its
+    // start sequence again, anonymously (before accountChanged is told).
+    void loggedOut();
+    // The Facebook buttons of the login modal and of the registration screen.
+    void facebookLoginTapped();
+    void facebookSignUpTapped();
 
 private:
-    AppRoot &m_root;
+    const Ground &m_ground;
     std::unique_ptr<Login> m_login;
     std::unique_ptr<Registration> m_registration;
     std::unique_ptr<Passwords> m_passwords;

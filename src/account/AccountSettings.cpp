@@ -8,16 +8,19 @@
 #include "WalletFunding.h"
 #include "home/HomeFeed.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
 #include "core/GenderSelect.h"
 #include "core/LocalStore.h"
-#include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MusicCatalogue.h"
 #include "widgets/ScrollUI.h"
+#include "core/Ground.h"
+#include "core/Scene.h"
+#include "core/ScreenNavigator.h"
+#include "core/Session.h"
+#include "platform/Platform.h"
 
 namespace {
 const QString profileTitle = QStringLiteral("Profile Update");
@@ -38,15 +41,18 @@ QString shownAccountName(const LocalStore &store)
 }
 }
 
-AccountSettings::AccountSettings(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+AccountSettings::AccountSettings(const Ground &ground, Account &account, Catalogue &catalogue, HomeFeed &home, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_account(account)
+    , m_catalogue(catalogue)
+    , m_home(home)
 {
 }
 
 QQuickItem *AccountSettings::profileModal() const
 {
-    return m_root.element(Box::UpdateProfileModal);
+    return m_ground.scene.element(Box::UpdateProfileModal);
 }
 
 void AccountSettings::wire()
@@ -55,8 +61,8 @@ void AccountSettings::wire()
     Elements::onTap(modal, QStringLiteral("updateSubmitBtn"), this, [this] { updateUserProfile(); });
     // The profile stays incomplete: the next home answer opens the modal again.
     Elements::onTap(modal, QStringLiteral("closeFormBtn"), this,
-                    [this] { m_root.overlays().closeBox(Box::UpdateProfileModal); });
-    FormAccess::chain(m_root.overlays(), modal,
+                    [this] { m_ground.overlays.closeBox(Box::UpdateProfileModal); });
+    FormAccess::chain(m_ground.overlays, modal,
                       {QStringLiteral("firstName"), QStringLiteral("lastName"), QStringLiteral("password"),
                        QStringLiteral("confirmpassword")},
                       this, [this] { updateUserProfile(); });
@@ -66,43 +72,42 @@ void AccountSettings::wire()
 
 QQuickItem *AccountSettings::showPageInList(const QString &title, const QString &caption, const QString &layout)
 {
-    m_root.navigation().gotoScreen(Screen::Thumbs);
-    QQuickItem *screen = m_root.element(Screens::label(Screen::Thumbs));
-    m_root.catalogue().music().hideTabBar();
+    m_ground.navigator.gotoScreen(Screen::Thumbs);
+    QQuickItem *screen = m_ground.scene.element(Screens::label(Screen::Thumbs));
+    m_catalogue.music().hideTabBar();
     Elements::setVisible(screen, QStringLiteral("norviSearch"), false);
     Elements::setText(screen, QStringLiteral("Title"), title);
     Elements::setText(screen, QStringLiteral("Caption"), caption);
 
-    Catalogue &catalogue = m_root.catalogue();
-    ScrollUI *list = catalogue.grid(Screen::Thumbs);
+    ScrollUI *list = m_catalogue.grid(Screen::Thumbs);
     if (!list || !list->container())
         return nullptr;
     list->setY(listTop);
-    catalogue.emptyGrid(list->container());
-    QQuickItem *page = catalogue.createItem(layout, list->container());
+    m_catalogue.emptyGrid(list->container());
+    QQuickItem *page = m_catalogue.createItem(layout, list->container());
     // No wider than the content area leaves it.
     if (page)
-        page->setWidth(std::min(page->width(), catalogue.gridWidth() - pageRightMargin));
+        page->setWidth(std::min(page->width(), m_catalogue.gridWidth() - pageRightMargin));
     // The list scrolls as far down as the page reaches: a window shortened
     // by the on-screen keyboard still shows the page's last row or button.
     QQuickItem *content = list->container();
     Elements::fitToChildren(content);
     if (page)
         connect(page, &QQuickItem::heightChanged, content, [content] { Elements::fitToChildren(content); });
-    catalogue.renderGrid(list);
+    m_catalogue.renderGrid(list);
     return page;
 }
 
 void AccountSettings::ShowSettings()
 {
-    const bool iOS = m_root.session().platformName() == QLatin1String("iOS");
+    const bool iOS = m_ground.session.platformName() == QLatin1String("iOS");
     m_page = showPageInList(QStringLiteral("Account Settings"), QStringLiteral("Set up your account preferences."),
                             QStringLiteral("SettingsPage.qml"));
     if (!m_page)
         return;
     m_page->setObjectName(iOS ? QStringLiteral("SettingsiOS") : QStringLiteral("Settings"));
-    const LocalStore &store = m_root.store();
-    Elements::setText(m_page, QStringLiteral("version"), QStringLiteral("Version: ") + m_root.session().version());
+    const LocalStore &store = m_ground.store;
+    Elements::setText(m_page, QStringLiteral("version"), QStringLiteral("Version: ") + m_ground.session.version());
     Elements::setText(m_page, QStringLiteral("aName"), shownAccountName(store));
     Elements::setText(m_page, QStringLiteral("wBalance"), Texts::groupedAmount(store.text(StoreKey::balance)));
     Elements::setText(m_page, QStringLiteral("Store"), store.text(StoreKey::store));
@@ -111,7 +116,7 @@ void AccountSettings::ShowSettings()
     // An account a purchase made has no password until its profile is done.
     Elements::setVisible(m_page, QStringLiteral("changePasswordBtn_259"), !hasNoPasswordYet(store));
     m_wifiOnly.attach(m_page, QStringLiteral("wifiOnlyRow"));
-    Elements::setVisible(m_page, QStringLiteral("fundWalletButton_262"), iOS && m_root.platform().store && m_root.platform().store->isSupported());
+    Elements::setVisible(m_page, QStringLiteral("fundWalletButton_262"), iOS && m_ground.platform.store && m_ground.platform.store->isSupported());
     wirePage(m_page);
 }
 
@@ -119,11 +124,11 @@ void AccountSettings::wirePage(QQuickItem *page)
 {
     Elements::onTap(page, QStringLiteral("Settings_257"), page, [this] { askLogout(); });
     Elements::onTap(page, QStringLiteral("completeProfileBtn"), page,
-                    [this] { m_root.overlays().ShowUpdateProfileModal(); });
+                    [this] { m_ground.overlays.ShowUpdateProfileModal(); });
     Elements::onTap(page, QStringLiteral("changePasswordBtn_259"), page,
-                    [this] { m_root.account().passwords().ChangePassword(); });
+                    [this] { m_account.passwords().ChangePassword(); });
     Elements::onTap(page, QStringLiteral("fundWalletButton_262"), page,
-                    [this] { m_root.account().wallet().getiOSProducts(); });
+                    [this] { m_account.wallet().getiOSProducts(); });
 }
 
 bool AccountSettings::hasNoPasswordYet(const LocalStore &store)
@@ -152,29 +157,29 @@ QString AccountSettings::logoutQuestion(const LocalStore &store)
 
 void AccountSettings::askLogout()
 {
-    const LocalStore &store = m_root.store();
+    const LocalStore &store = m_ground.store;
     // No key confirms a logout.
-    m_root.overlays().ShowPrompt(QStringLiteral("Confirm Logout"), logoutQuestion(store),
-                                 [this] { m_root.account().Logout(); }, Overlays::DefaultButton::None);
+    m_ground.overlays.ShowPrompt(QStringLiteral("Confirm Logout"), logoutQuestion(store),
+                                 [this] { m_account.Logout(); }, Overlays::DefaultButton::None);
 }
 
 // --- the update-profile modal ---------------------------------------------------------
 
 void AccountSettings::updateUserProfile()
 {
-    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_ground.overlays.GetBusy(Texts::pleaseWait);
     QQuickItem *modal = profileModal();
     FormChecks::Profile profile;
     profile.firstName = FormAccess::value(modal, QStringLiteral("firstName"));
     profile.lastName = FormAccess::value(modal, QStringLiteral("lastName"));
-    profile.gender = m_root.overlays().genderSelection();
+    profile.gender = m_ground.overlays.genderSelection();
     profile.password = FormAccess::value(modal, QStringLiteral("password"));
     profile.confirmPassword = FormAccess::value(modal, QStringLiteral("confirmpassword"));
     if (const QString problem = FormChecks::profile(profile); !problem.isEmpty()) {
-        FormAccess::refuse(m_root.overlays(), modal, profileTitle, problem);
+        FormAccess::refuse(m_ground.overlays, modal, profileTitle, problem);
         return;
     }
-    m_root.overlays().GetBusy(Texts::processing);
+    m_ground.overlays.GetBusy(Texts::processing);
     FormBody body;
     body.add(QStringLiteral("password"), profile.password);
     body.add(QStringLiteral("password_control"), profile.password);
@@ -182,9 +187,9 @@ void AccountSettings::updateUserProfile()
     body.add(QStringLiteral("firstname"), profile.firstName);
     body.add(QStringLiteral("lastname"), profile.lastName);
     body.add(QStringLiteral("gender"), profile.gender);
-    body.add(QStringLiteral("user_id"), m_root.store().text(StoreKey::uid));
-    addClientVariables(body, m_root);
-    sendFormRequest(m_root, this, Endpoint::UpdateProfile, {}, body,
+    body.add(QStringLiteral("user_id"), m_ground.store.text(StoreKey::uid));
+    addClientVariables(body, m_ground);
+    sendFormRequest(m_ground, this, Endpoint::UpdateProfile, {}, body,
                     [this](const ServiceAnswer &answer) { onProfileUpdateComplete(answer); },
                     [this](bool success) { emit profileUpdateFinished(success); });
 }
@@ -192,14 +197,14 @@ void AccountSettings::updateUserProfile()
 void AccountSettings::onProfileUpdateComplete(const ServiceAnswer &answer)
 {
     if (!answer.isSuccess()) {
-        m_root.overlays().ShowAlert(profileTitle, answer.statusMessage());
+        m_ground.overlays.ShowAlert(profileTitle, answer.statusMessage());
         return;
     }
-    m_root.store().setBoolean(StoreKey::force_update, false);
-    m_root.session().storeUserRecord(answer);
-    m_root.overlays().HideUpdateProfileModal();
+    m_ground.store.setBoolean(StoreKey::force_update, false);
+    m_ground.session.storeUserRecord(answer);
+    m_ground.overlays.HideUpdateProfileModal();
     FormAccess::resetAll(profileModal());
-    m_root.home().DoRefreshHomeView();
-    m_root.overlays().ShowAlert(profileTitle, answer.statusMessage());
-    m_root.navigation().gotoScreen(Screen::View);
+    m_home.DoRefreshHomeView();
+    m_ground.overlays.ShowAlert(profileTitle, answer.statusMessage());
+    m_ground.navigator.gotoScreen(Screen::View);
 }

@@ -5,10 +5,13 @@
 #include <QObject>
 #include <QString>
 
-class AppRoot;
+class Account;
+class Catalogue;
+class HomeFeed;
 class LocalStore;
 class QQuickItem;
 class ServiceAnswer;
+struct Ground;
 
 // The settings page (name, balance, store, version; logout, password change,
 // wallet funding on iOS) on the list screen, and the update-profile modal
@@ -17,7 +20,9 @@ class AccountSettings : public QObject
 {
     Q_OBJECT
 public:
-    explicit AccountSettings(AppRoot &root);
+    // Its pages lie in the catalogue's list screen; a profile update reloads
+    // the home view.
+    AccountSettings(const Ground &ground, Account &account, Catalogue &catalogue, HomeFeed &home, QObject *parent = nullptr);
     // Connects the update-profile modal; once per scene.
     void wire();
 
@@ -50,7 +55,10 @@ private:
     void wirePage(QQuickItem *page);
     void askLogout();
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Account &m_account;
+    Catalogue &m_catalogue;
+    HomeFeed &m_home;
     QQuickItem *m_page = nullptr;
     SettingSwitch m_wifiOnly;
 };

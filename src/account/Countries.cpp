@@ -3,7 +3,6 @@
 #include "Account.h"
 #include "Registration.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
 #include "core/Overlays.h"
@@ -13,6 +12,9 @@
 #include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
 #include "widgets/ScrollUI.h"
+#include "core/Ground.h"
+#include "core/LocalStore.h"
+#include "core/Scene.h"
 
 namespace {
 // Far above any real list; an answer with more rows is cut there.
@@ -42,9 +44,12 @@ std::optional<ServiceAnswer> storedXml(const LocalStore &store, const QString &k
 }
 }
 
-Countries::Countries(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+Countries::Countries(const Ground &ground, Account &account, Catalogue &catalogue, Downloads &downloads, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_account(account)
+    , m_catalogue(catalogue)
+    , m_downloads(downloads)
 {
 }
 
@@ -58,10 +63,10 @@ void Countries::resetChoice()
 
 void Countries::getCountryList()
 {
-    Database &database = m_root.downloads().database();
+    Database &database = m_downloads.database();
     if (database.isCountryListSaved() > 0)
         return;
-    m_root.service().send(Endpoint::Countries, {}, FormBody(), this,
+    m_ground.service.send(Endpoint::Countries, {}, FormBody(), this,
                           [this](const ServiceAnswer &answer) { StoreCountryList(answer); },
                           [this] { StoreCountryError(); });
 }
@@ -73,13 +78,13 @@ void Countries::getCountryList()
 // not end.
 void Countries::StoreCountryList(const ServiceAnswer &answer)
 {
-    const BusyWait wait = m_root.overlays().holdBusy(Texts::pleaseWait);
+    const BusyWait wait = m_ground.overlays.holdBusy(Texts::pleaseWait);
     Database::Rows countries;
     for (const XmlNode &country : countryRecords(answer))
         countries.append({{QStringLiteral("country_id"), country.text(QStringLiteral("country_id"))},
                           {QStringLiteral("calling_code"), country.text(QStringLiteral("calling_code"))},
                           {QStringLiteral("short_name"), country.text(QStringLiteral("short_name"))}});
-    const int inserted = m_root.downloads().database().insertCountries(countries);
+    const int inserted = m_downloads.database().insertCountries(countries);
     emit countryListStored(inserted);
 }
 
@@ -97,12 +102,12 @@ void Countries::preselect(const ServiceAnswer &answer, bool networkSuppliedNumbe
     for (const XmlNode &country : countryRecords(answer))
         list += QStringLiteral("<countries>") + country.toXml() + QStringLiteral("</countries>");
     list += QStringLiteral("</list>");
-    m_root.store().setXml(StoreKey::countries, list);
+    m_ground.store.setXml(StoreKey::countries, list);
 
     const XmlNode guess = answer.node(StoreKey::user_country);
     const QString guessedId = guess.text(QStringLiteral("country_id"));
     if (!guessedId.isEmpty() && !networkSuppliedNumber) {
-        m_root.store().setXml(StoreKey::user_country, guess.toXml());
+        m_ground.store.setXml(StoreKey::user_country, guess.toXml());
         selectedCountryID = guessedId;
         callingcode = guess.text(QStringLiteral("calling_code"));
     }
@@ -110,13 +115,13 @@ void Countries::preselect(const ServiceAnswer &answer, bool networkSuppliedNumbe
 
 QString Countries::guessedName() const
 {
-    const auto guess = storedXml(m_root.store(), StoreKey::user_country);
+    const auto guess = storedXml(m_ground.store, StoreKey::user_country);
     return guess ? guess->text(QStringLiteral("short_name")) : QString();
 }
 
 QString Countries::guessedCallingCode() const
 {
-    const auto guess = storedXml(m_root.store(), StoreKey::user_country);
+    const auto guess = storedXml(m_ground.store, StoreKey::user_country);
     return guess ? guess->text(QStringLiteral("calling_code")) : QString();
 }
 
@@ -124,15 +129,15 @@ QString Countries::guessedCallingCode() const
 
 QQuickItem *Countries::picker() const
 {
-    return m_root.element(QStringLiteral("CountryList"));
+    return m_ground.scene.element(QStringLiteral("CountryList"));
 }
 
 void Countries::wire()
 {
-    m_root.whenBuilt({pickerName}, this, [this] {
-        Elements::onTap(picker(), QStringLiteral("closePicker"), this, [this] { m_root.overlays().closeBox(pickerName); });
+    m_ground.scene.whenBuilt({pickerName}, this, [this] {
+        Elements::onTap(picker(), QStringLiteral("closePicker"), this, [this] { m_ground.overlays.closeBox(pickerName); });
     });
-    m_root.overlays().setCloseAction(pickerName, [this] { hidePicker(); });
+    m_ground.overlays.setCloseAction(pickerName, [this] { hidePicker(); });
 }
 
 void Countries::buildPicker()
@@ -144,20 +149,19 @@ void Countries::buildPicker()
         return;
     view->setVisible(false);
     view->setPosition({0, 0});
-    Catalogue &catalogue = m_root.catalogue();
-    catalogue.emptyGrid(rows);
+    m_catalogue.emptyGrid(rows);
     if (!list->isRendered()) {
         list->setScrollHeight(list->height());
         list->render();
     } else {
         list->scrollToTop();
     }
-    const auto stored = storedXml(m_root.store(), StoreKey::countries);
+    const auto stored = storedXml(m_ground.store, StoreKey::countries);
     if (!stored)
         return;
     qreal y = 0;
     for (const XmlNode &country : countryRecords(*stored)) {
-        QQuickItem *row = catalogue.createItem(QStringLiteral("CountryRow.qml"), rows);
+        QQuickItem *row = m_catalogue.createItem(QStringLiteral("CountryRow.qml"), rows);
         if (!row)
             return;
         const QString id = country.text(QStringLiteral("country_id"));
@@ -178,20 +182,20 @@ void Countries::openPanel()
     QQuickItem *view = picker();
     if (!view)
         return;
-    const Scaling &scaling = m_root.scaling();
+    const Scaling &scaling = m_ground.scaling;
     view->setSize(QSizeF(scaling.SW, scaling.SH));
     if (auto *list = Elements::find<ScrollUI>(view, QStringLiteral("ScrollUI")); list && list->isRendered())
         list->reDraw(list->height());
     view->setVisible(true);
-    m_root.overlays().raise(view);
-    m_root.overlays().takeFocus(view);
+    m_ground.overlays.raise(view);
+    m_ground.overlays.takeFocus(view);
 }
 
 void Countries::hidePicker()
 {
     if (QQuickItem *view = picker(); view && view->isVisible()) {
         view->setVisible(false);
-        m_root.overlays().giveFocusBack(view);
+        m_ground.overlays.giveFocusBack(view);
     }
 }
 
@@ -203,7 +207,7 @@ bool Countries::isPickerOpen() const
 
 void Countries::changeHandler(const QString &countryId, const QString &callingCode, const QString &name)
 {
-    m_root.account().registration().showPickedCountry(name, QStringLiteral("+") + callingCode,
+    m_account.registration().showPickedCountry(name, QStringLiteral("+") + callingCode,
                                                        countryId == HomeCountry::id);
     selectedCountryID = countryId;
     callingcode = callingCode;

@@ -3,9 +3,12 @@
 #include <QObject>
 #include <QString>
 
-class AppRoot;
+class Account;
+class Catalogue;
+class Downloads;
 class QQuickItem;
 class ServiceAnswer;
+struct Ground;
 
 // The country list: the local table filled from the service at start-up, the
 // list of the latest pre-registration kept in the store, the picker of the
@@ -14,7 +17,9 @@ class Countries : public QObject
 {
     Q_OBJECT
 public:
-    explicit Countries(AppRoot &root);
+    // The country table lives in the downloads' database; the picker's rows
+    // are the catalogue's grid rows.
+    Countries(const Ground &ground, Account &account, Catalogue &catalogue, Downloads &downloads, QObject *parent = nullptr);
 
     // Fetches the service's list when the table lacks the home country.
     void getCountryList();
@@ -49,7 +54,10 @@ signals:
     void countryListFailed();
 
 private:
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Account &m_account;
+    Catalogue &m_catalogue;
+    Downloads &m_downloads;
 };
 
 // The home country: the network-supplied number is taken to be from it.

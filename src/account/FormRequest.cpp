@@ -2,28 +2,30 @@
 
 #include "api/FormBody.h"
 #include "api/ServiceClient.h"
-#include "app/AppRoot.h"
+#include "core/Ground.h"
 #include "core/Overlays.h"
+#include "core/ServiceReactions.h"
+#include "core/Session.h"
 
-void addClientVariables(FormBody &body, const AppRoot &root)
+void addClientVariables(FormBody &body, const Ground &ground)
 {
-    body.add(QStringLiteral("version"), root.session().version());
-    body.add(QStringLiteral("platform"), root.session().platformName());
+    body.add(QStringLiteral("version"), ground.session.version());
+    body.add(QStringLiteral("platform"), ground.session.platformName());
 }
 
-void sendFormRequest(AppRoot &root, QObject *context, Endpoint endpoint, const QStringList &pathValues,
+void sendFormRequest(const Ground &ground, QObject *context, Endpoint endpoint, const QStringList &pathValues,
                      const FormBody &body, std::function<void(const ServiceAnswer &)> onAnswer,
                      std::function<void(bool success)> finished)
 {
-    root.service().send(
+    ground.service.send(
         endpoint, pathValues, body, context,
-        [&root, onAnswer = std::move(onAnswer), finished](const ServiceAnswer &answer) {
-            root.overlays().DoneBusy();
+        [&ground, onAnswer = std::move(onAnswer), finished](const ServiceAnswer &answer) {
+            ground.overlays.DoneBusy();
             onAnswer(answer);
             finished(answer.isSuccess());
         },
-        [&root, finished] {
-            root.reactions().onIOError();
+        [&ground, finished] {
+            ground.reactions.onIOError();
             finished(false);
         });
 }

@@ -3,16 +3,21 @@
 #include <QObject>
 #include <QString>
 
-class AppRoot;
+class Account;
+class HomeFeed;
+class Downloads;
 class QQuickItem;
 class ServiceAnswer;
+struct Ground;
 
 // The login modal, the login request, and logout.
 class Login : public QObject
 {
     Q_OBJECT
 public:
-    explicit Login(AppRoot &root);
+    // It reloads the home view after a login and pauses the downloads at a
+    // logout; the account that owns it says what else a logout asks for.
+    Login(const Ground &ground, Account &account, HomeFeed &home, Downloads &downloads, QObject *parent = nullptr);
     // Connects the modal's controls; once per scene.
     void wire();
 
@@ -56,7 +61,10 @@ private:
     // The section on screen (a list, My Box, Settings), or empty for Home.
     QString sectionShown() const;
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Account &m_account;
+    HomeFeed &m_home;
+    Downloads &m_downloads;
     QString m_continueTo;
     int m_continueLook = 0;
 };

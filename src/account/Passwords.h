@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QString>
 
-class AppRoot;
+class Account;
+class HomeFeed;
 class FormBody;
 class QQuickItem;
 class ServiceAnswer;
+struct Ground;
 
 // Password recovery on the "Fgp" screen (the new password chosen at once and
 // activated with a reset code sent to the phone) and the password change of
@@ -17,7 +19,8 @@ class Passwords : public QObject
 {
     Q_OBJECT
 public:
-    explicit Passwords(AppRoot &root);
+    // The logo on the recovery screen reloads the home view.
+    Passwords(const Ground &ground, Account &account, HomeFeed &home, QObject *parent = nullptr);
     // Connects the "Fgp" screen's controls; once per scene.
     void wire();
 
@@ -48,7 +51,9 @@ private:
     void send(const QString &step, Endpoint endpoint, const QStringList &path, const FormBody &body,
               std::function<void(const ServiceAnswer &)> onAnswer);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Account &m_account;
+    HomeFeed &m_home;
     QString m_shownForm;
     QQuickItem *m_changeForm = nullptr;
 };

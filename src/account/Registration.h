@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QString>
 
-class AppRoot;
+class Account;
+class HomeFeed;
 class FormBody;
 class QQuickItem;
 class ServiceAnswer;
+struct Ground;
 
 // Registration with mobile verification: pre-registration, the mobile-number
 // form on the "Rg" screen (or the number the network supplied), the
@@ -18,7 +20,8 @@ class Registration : public QObject
 {
     Q_OBJECT
 public:
-    explicit Registration(AppRoot &root);
+    // It reloads the home view once the new account is logged in.
+    Registration(const Ground &ground, Account &account, HomeFeed &home, QObject *parent = nullptr);
     // Connects the controls of both screens; once per scene.
     void wire();
 
@@ -76,7 +79,9 @@ private:
     void storeNumber(const QString &mobile, const QString &countryId);
     void alert(const QString &message);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Account &m_account;
+    HomeFeed &m_home;
     QString m_shownForm;
     QString m_confirmationMethod = QStringLiteral("unset");
     bool m_isChangeMobile = false;

@@ -3,11 +3,13 @@
 #include "Account.h"
 #include "AccountSettings.h"
 #include "home/HomeFeed.h"
-#include "app/AppRoot.h"
 #include "core/Elements.h"
 #include "core/Overlays.h"
 #include "core/Texts.h"
 #include "catalogue/Catalogue.h"
+#include "core/Ground.h"
+#include "core/Session.h"
+#include "platform/Platform.h"
 
 #include <QPointer>
 
@@ -18,56 +20,59 @@ constexpr int maxProducts = 50;
 constexpr qreal productStep = 130;
 }
 
-WalletFunding::WalletFunding(AppRoot &root)
-    : QObject(&root)
-    , m_root(root)
+WalletFunding::WalletFunding(const Ground &ground, Account &account, Catalogue &catalogue, HomeFeed &home, QObject *parent)
+    : QObject(parent)
+    , m_ground(ground)
+    , m_account(account)
+    , m_catalogue(catalogue)
+    , m_home(home)
 {
 }
 
 void WalletFunding::wire()
 {
-    AppStore *store = m_root.platform().store.get();
+    AppStore *store = m_ground.platform.store.get();
     if (!store)
         return;
     connect(store, &AppStore::productsReady, this, [this](const QList<WalletProduct> &products) { showProducts(products); });
     connect(store, &AppStore::purchased, this, [this] {
-        m_root.overlays().DoneBusy();
+        m_ground.overlays.DoneBusy();
         // The home answer brings the new balance.
-        m_root.home().DoRefreshHomeView();
-        m_root.overlays().ShowAlert(fundTitle, QStringLiteral("Thank you. Your wallet is being credited."));
+        m_home.DoRefreshHomeView();
+        m_ground.overlays.ShowAlert(fundTitle, QStringLiteral("Thank you. Your wallet is being credited."));
     });
     connect(store, &AppStore::purchaseFailed, this, [this] {
-        m_root.overlays().DoneBusy();
-        m_root.overlays().ShowAlert(fundTitle, QStringLiteral("The purchase did not go through. Your wallet was not charged."));
+        m_ground.overlays.DoneBusy();
+        m_ground.overlays.ShowAlert(fundTitle, QStringLiteral("The purchase did not go through. Your wallet was not charged."));
     });
 }
 
 void WalletFunding::getiOSProducts()
 {
-    AccountSettings &settings = m_root.account().settings();
+    AccountSettings &settings = m_account.settings();
     m_page = settings.showPageInList(fundTitle, QStringLiteral("Add money to your wallet."),
                                      QStringLiteral("FundWalletPage.qml"));
-    AppStore *store = m_root.platform().store.get();
-    if (!m_page || m_root.session().platformName() != QLatin1String("iOS") || !store || !store->isSupported()) {
+    AppStore *store = m_ground.platform.store.get();
+    if (!m_page || m_ground.session.platformName() != QLatin1String("iOS") || !store || !store->isSupported()) {
         settings.ShowSettings();
         return;
     }
     m_page->setProperty("deviceSupported", true);
     Elements::onTap(m_page, QStringLiteral("ForgotbackButton"), m_page, [&settings] { settings.ShowSettings(); });
-    m_root.overlays().GetBusy(Texts::pleaseWait);
+    m_ground.overlays.GetBusy(Texts::pleaseWait);
     store->requestProducts();
 }
 
 void WalletFunding::showProducts(const QList<WalletProduct> &products)
 {
-    m_root.overlays().DoneBusy();
+    m_ground.overlays.DoneBusy();
     QQuickItem *list = m_page ? Elements::find(m_page, QStringLiteral("Products")) : nullptr;
     if (!list)
         return;
     Elements::setVisible(m_page, QStringLiteral("NoProducts"), products.isEmpty());
     qreal y = 0;
     for (const WalletProduct &product : products.mid(0, maxProducts)) {
-        QQuickItem *row = m_root.catalogue().createItem(QStringLiteral("SettingsRow.qml"), list);
+        QQuickItem *row = m_catalogue.createItem(QStringLiteral("SettingsRow.qml"), list);
         if (!row)
             return;
         row->setObjectName(QStringLiteral("productInfo"));
@@ -82,9 +87,9 @@ void WalletFunding::showProducts(const QList<WalletProduct> &products)
 
 void WalletFunding::Transaction(const QString &productId)
 {
-    AppStore *store = m_root.platform().store.get();
+    AppStore *store = m_ground.platform.store.get();
     if (!store)
         return;
-    m_root.overlays().GetBusy(Texts::processing);
+    m_ground.overlays.GetBusy(Texts::processing);
     store->purchase(productId);
 }

@@ -3,9 +3,12 @@
 #include <QObject>
 #include <QString>
 
-class AppRoot;
+class Account;
+class Catalogue;
+class HomeFeed;
 class QQuickItem;
 struct WalletProduct;
+struct Ground;
 
 // Wallet funding through the app store, the iOS variant's settings row: the
 // wallet-funding page (iosFundWallet) lists the store's wallet products, and
@@ -14,7 +17,9 @@ class WalletFunding : public QObject
 {
     Q_OBJECT
 public:
-    explicit WalletFunding(AppRoot &root);
+    // Its rows are made by the catalogue; a credited wallet reloads the home
+    // view.
+    WalletFunding(const Ground &ground, Account &account, Catalogue &catalogue, HomeFeed &home, QObject *parent = nullptr);
     // Connects the app store's reports; once.
     void wire();
 
@@ -27,6 +32,9 @@ public:
 private:
     void showProducts(const QList<WalletProduct> &products);
 
-    AppRoot &m_root;
+    const Ground &m_ground;
+    Account &m_account;
+    Catalogue &m_catalogue;
+    HomeFeed &m_home;
     QQuickItem *m_page = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "player/Player.h"
 #include "purchase/PurchasePrompt.h"
 #include "social/Adverts.h"
+#include "social/Sharing.h"
 #include "social/Social.h"
 
 #include <QDir>
@@ -64,11 +65,12 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_player = std::make_unique<Player>(*m_ground, *m_downloads, this);
     m_downloads->setWatchPositions(&m_player->watchPositions());
     m_catalogue->setWatchPositions(&m_player->watchPositions());
-    m_account = std::make_unique<Account>(*this);
+    m_account = std::make_unique<Account>(*m_ground, *m_catalogue, *m_downloads, *m_home, this);
     m_social = std::make_unique<Social>(*m_ground, *m_catalogue, *m_home, *m_player, *m_account, this);
     // The purchases, made with the catalogue, ask the downloads made after it.
     m_catalogue->purchases().handDownloads(*m_downloads);
     wireCatalogue();
+    wireAccount();
     wireSocial();
     m_afterHome = std::make_unique<AfterHomeStep>(this);
     connect(m_home.get(), &HomeFeed::handled, m_afterHome.get(), &AfterHomeStep::homeHandled);
@@ -81,6 +83,15 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
         m_overlays->DoneBusy();
         m_account->onMalformedAnswer();
     });
+}
+
+// What the account tells the app and the social feature, built after it.
+void AppRoot::wireAccount()
+{
+    Account *account = m_account.get();
+    connect(account, &Account::loggedOut, this, &AppRoot::runStartSequence);
+    connect(account, &Account::facebookLoginTapped, this, [this] { m_social->sharing().StartFacebookLogin(); });
+    connect(account, &Account::facebookSignUpTapped, this, [this] { m_social->sharing().StartFacebookSignUp(); });
 }
 
 // What the session and the failure reactions ask of the features.

@@ -123,6 +123,7 @@ private:
     void wireOverlays();
     void wireDownloadsOutward();
     void wireSessionAndReactions();
+    void wireAccount();
     void wireCatalogue();
     void wireSocial();
     void wireDownloads();
