@@ -1,3 +1,4 @@
+#include "DownloadRows.h"
 #include "ScreenChecks.h"
 #include "ServiceSuite.h"
 #include "core/Elements.h"
@@ -11,8 +12,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QtTest>
@@ -87,8 +86,7 @@ class DownloadNoticesTest : public ServiceSuite
                                   {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}}));
         for (int n = 2; n <= 40; ++n) {
             const QString file = QStringLiteral("kept-%1.mp4").arg(n);
-            QFile kept(QDir(m_app->dataDir()).filePath(file));
-            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("0123456789") == 10);
+            DownloadRows::writeFile(m_app->dataDir(), file, 10);
             QVERIFY(db.insertTrailer({{"id", n}, {"movie_product_id", QString::number(100 + n)},
                                       {"title", QStringLiteral("Kept %1").arg(n)}, {"fileName", file},
                                       {"downloadUrl", m_service->base() + QStringLiteral("media/gen-10.bin")},

@@ -1,3 +1,4 @@
+#include "DownloadRows.h"
 #include "MediaPattern.h"
 #include "ScreenChecks.h"
 #include "ServiceSuite.h"
@@ -50,12 +51,8 @@ class WifiOnlyTest : public ServiceSuite
             QVERIFY(db.setDeviceSetting(QStringLiteral("download_on_wifi_only"),
                                         *wifiOnly ? QStringLiteral("1") : QStringLiteral("0")));
         }
-        QVERIFY(db.insertMovie({{"id", 4}, {"movie_product_id", "4"}, {"title", "The Silent Harbour"},
-                                {"fileName", "harbour-4.mp4"},
-                                {"downloadUrl", m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size)},
-                                {"expires", "2099-01-01 00:00:00"}, {"views", 0}, {"max_views", 5},
-                                {"purchaseType", "Rent"}, {"purchase_id", "1"}, {"automatic_download", 1},
-                                {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isOldDownload", 0}, {"isComplete", 0}}));
+        QVERIFY(db.insertMovie(DownloadRows::movie(4, QStringLiteral("Rent"), QStringLiteral("The Silent Harbour"),
+                                                   m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size))));
     }
     // The app on a shown phone window, on a link of this medium from its
     // first moment.
@@ -184,7 +181,7 @@ private slots:
         QCOMPARE(m_mediaRanges.size(), asked + 1);
         QVERIFY2(m_mediaRanges.last().startsWith("bytes=" + QByteArray::number(kept) + '-'),
                  m_mediaRanges.last().constData());
-        QVERIFY(fileBytes(dataFile(QStringLiteral("harbour-4.mp4"))) == generatedMedia(size));
+        QVERIFY(fileBytes(dataFile(QStringLiteral("movie-4.mp4"))) == generatedMedia(size));
     }
 
     // The switch turned off while a download waits lets it go; with the
@@ -204,7 +201,7 @@ private slots:
         QTRY_VERIFY(!row->property("checked").toBool());
         QVERIFY(!downloads().downloadOnWifiOnly());
         QTRY_VERIFY_WITH_TIMEOUT(movieTile()->engine().isComplete, 30000);
-        QVERIFY(fileBytes(dataFile(QStringLiteral("harbour-4.mp4"))) == generatedMedia(size));
+        QVERIFY(fileBytes(dataFile(QStringLiteral("movie-4.mp4"))) == generatedMedia(size));
     }
 
     // A tap on a waiting tile pauses it: a free link then leaves it paused.
