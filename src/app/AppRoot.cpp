@@ -75,7 +75,6 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     m_afterHome = std::make_unique<AfterHomeStep>(this);
     connect(m_home.get(), &HomeFeed::handled, m_afterHome.get(), &AfterHomeStep::homeHandled);
     wireOverlays();
-    wireDownloadsOutward();
     wireSessionAndReactions();
     wireDownloads();
     handScalingItsScene();
@@ -128,11 +127,28 @@ void AppRoot::wireSocial()
 }
 
 // The player is built after the downloads: a tile's play tap reaches it as
-// the downloads' signal.
+// the downloads' signal. The downloads' own setting lives on the settings
+// page, and the system notices tell of downloads that end out of the user's
+// sight.
 void AppRoot::wireDownloads()
 {
     connect(m_downloads.get(), &Downloads::playRequested, m_player.get(), &Player::PlayVideo);
     connect(m_downloads.get(), &Downloads::playOnlineRequested, m_player.get(), &Player::PlayVideoOnline);
+    m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
+                                                [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
+    auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle,
+                                        [this] { return m_downloads->isDownloadBoxOpen(); }, this);
+    connect(m_downloads.get(), &Downloads::downloadEnded, notices, &DownloadNotices::tell);
+    connect(notices, &DownloadNotices::opened, this, [this](DownloadsBox::List list, const QString &key) {
+        if (m_window) {
+            m_window->show();
+            m_window->raise();
+            m_window->requestActivate();
+        }
+        // The player gives the box back itself when it closes.
+        if (!m_screenState->isPlayback())
+            m_downloads->openOnTile(list, key);
+    });
 }
 
 ScreenNavigator &AppRoot::navigator()
@@ -183,27 +199,6 @@ void AppRoot::wireOverlays()
     connect(overlays, &Overlays::promptClosed, navigation, &Navigation::resetBackButtonClick);
     overlays->setWaitBelongsToScreen([navigation] { return navigation->current() != Screen::Start; });
     overlays->setCloseAction(Box::DownloadBox, [this] { m_downloads->HideDownloadBox(); });
-}
-
-// The downloads' own setting on the settings page, and the system notices
-// of downloads that end out of the user's sight.
-void AppRoot::wireDownloadsOutward()
-{
-    m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
-                                                [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
-    auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle,
-                                        [this] { return m_downloads->isDownloadBoxOpen(); }, this);
-    connect(m_downloads.get(), &Downloads::downloadEnded, notices, &DownloadNotices::tell);
-    connect(notices, &DownloadNotices::opened, this, [this](DownloadsBox::List list, const QString &key) {
-        if (m_window) {
-            m_window->show();
-            m_window->raise();
-            m_window->requestActivate();
-        }
-        // The player gives the box back itself when it closes.
-        if (!m_screenState->isPlayback())
-            m_downloads->openOnTile(list, key);
-    });
 }
 
 AppRoot::~AppRoot()

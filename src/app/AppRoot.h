@@ -37,10 +37,13 @@ class Account;
 class Social;
 class AfterHomeStep;
 
-// The one controller of the app. It owns the shared state, the configuration,
-// the local store, the service client, the scene with its screens and boxes,
-// and one controller object per subsystem, which hold the operations of that
-// subsystem. Every view reaches the rest of the app through it ("Root").
+// The composition root: it owns the configuration, the platform, the ground
+// floor's objects (store, service client, networks, scene, overlays,
+// scaling, session, screen state, navigation, failure reactions) and one
+// controller per feature; it hands each feature the Ground and the siblings
+// it uses, and connects what one feature tells another. Nothing below app/
+// includes it: the tests and benchmarks reach the features through its
+// accessors.
 class AppRoot : public QObject
 {
     Q_OBJECT
@@ -121,7 +124,6 @@ private:
     void runAfterHome();
     void createScene();
     void wireOverlays();
-    void wireDownloadsOutward();
     void wireSessionAndReactions();
     void wireAccount();
     void wireCatalogue();
