@@ -47,8 +47,7 @@ struct GridRule
 const GridRule movieGrid{"MovieTile.qml", 163, 270, 155, "160", "240", 270};
 const GridRule clipGrid{"ClipTile.qml", 218, 185, 210, "210", "140", 170};
 
-constexpr qreal gridX = 5;
-constexpr qreal gridY = 84;
+constexpr qreal gridX = Catalogue::gridX;
 // The search box's right edge stands this far in from the content's.
 constexpr qreal searchBoxRightMargin = 30;
 // NEXT's left edge and PREV's right edge, in from the grid's reach.
@@ -280,7 +279,7 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
     QQuickItem *area = contentArea(m_ground.scene, Screen::Thumbs);
     music().hideTabBar();
     if (ScrollUI *list = grid(Screen::Thumbs))
-        list->setPosition(QPointF(gridX, gridY));
+        placeSectionGrid(list);
     Elements::setVisible(m_ground.scene.rootItem(), QStringLiteral("ForgotbackButton"), false);
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), shownTitle(answer.caption()));
 
@@ -302,8 +301,22 @@ void Catalogue::showOnThumbs(const ServiceAnswer &answer)
 // desktop window at the content's right. Never past the content's right edge.
 void Catalogue::placeSearchBox(QQuickItem *box, qreal contentWidth, bool desktop)
 {
+    // Beside the grid (a phone held sideways) it stands in the header's
+    // column, under the title.
+    if (box->parentItem() && box->parentItem()->property("beside").toBool()) {
+        box->setX(0);
+        return;
+    }
     const qreal right = contentWidth - searchBoxRightMargin - box->width();
     box->setX(std::max(0.0, desktop ? right : std::min(0.4 * 768, right)));
+}
+
+// The layout says where a section's grid stands: under the header, or beside
+// it on a window too short for both (a phone held sideways).
+void Catalogue::placeSectionGrid(ScrollUI *list)
+{
+    const QVariant place = list->parentItem() ? list->parentItem()->property("gridPlace") : QVariant();
+    list->setPosition(place.isValid() ? place.toPointF() : QPointF(gridX, 84));
 }
 
 void Catalogue::placeOnScreen()
@@ -323,9 +336,22 @@ void Catalogue::placeOnScreen()
             placeSearchBox(box, scaling.contentBand().width, m_ground.session.isDesktop());
     if ((current == Screen::View || current == Screen::Thumbs) && hasTiles(current)) {
         ScrollUI *list = grid(current);
+        if (current == Screen::Thumbs && holdsListGrid(list->container()))
+            placeSectionGrid(list);
         reflowGrid(list->container());
         list->reDraw(scaling.heightBelow(list));
     }
+}
+
+// Only a list's own grid: music search results on the same grid keep their
+// own walk and place.
+bool Catalogue::holdsListGrid(QQuickItem *tiles) const
+{
+    const WindowedGrid *grid = WindowedGrid::find(tiles);
+    if (!grid || !grid->slotCount())
+        return false;
+    const GridRule &rule = m_pageButtons.clips ? clipGrid : movieGrid;
+    return grid->walk().step == rule.step && grid->walk().rowHeight == rule.rowHeight;
 }
 
 // A window that changes its width (a phone turned, a desktop window
@@ -333,14 +359,9 @@ void Catalogue::placeOnScreen()
 void Catalogue::reflowGrid(QQuickItem *tiles)
 {
     WindowedGrid *grid = WindowedGrid::find(tiles);
-    if (!grid || !grid->slotCount())
+    if (!holdsListGrid(tiles))
         return;
-    // Only a list's own grid: music search results on the same grid keep
-    // their own walk.
-    const bool clips = m_pageButtons.clips;
-    const GridRule &rule = clips ? clipGrid : movieGrid;
-    if (grid->walk().step != rule.step || grid->walk().rowHeight != rule.rowHeight)
-        return;
+    const GridRule &rule = m_pageButtons.clips ? clipGrid : movieGrid;
     const GridWalk walk = walkAcross(rule, gridWidthOf(tiles));
     if (!grid->reflow(walk))
         return;

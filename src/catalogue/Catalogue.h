@@ -131,8 +131,14 @@ public:
     // Whether the grid of screen holds any tiles (Resize asks).
     bool hasTiles(Screen screen) const;
     // The search box of a list screen: where the phone draws it, and never
-    // past the content's right edge.
+    // past the content's right edge (in the header's column where the
+    // layout puts the grid beside it).
     static void placeSearchBox(QQuickItem *box, qreal contentWidth, bool desktop);
+    // Puts a section's grid where its layout places it (`gridPlace`).
+    static void placeSectionGrid(ScrollUI *list);
+    // Whether tiles is a list's own grid, a section's or home's (and not music
+    // search results on the same screen).
+    bool holdsListGrid(QQuickItem *tiles) const;
     // The width a grid's columns may take: the content area's, less the
     // grid's own indent.
     qreal gridWidth() const;
@@ -146,6 +152,8 @@ public:
     static void placePageButtonPair(QQuickItem *next, QQuickItem *prev, qreal reach);
     // The least room between a grid's last row and its page buttons.
     static constexpr qreal pageButtonGap = 20;
+    // A grid's indent from the content's left edge, under the header.
+    static constexpr qreal gridX = 5;
     // Places what lies inside the screen's frame for the display's size: the
     // details page, the grid's columns and window, the search box.
     void placeOnScreen();

@@ -550,7 +550,7 @@ void MusicCatalogue::prepareThumbs(qreal gridTop)
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), QStringLiteral("Music"));
     if (ScrollUI *list = grid()) {
         m_catalogue.emptyGrid(list->container());
-        list->setY(gridTop);
+        list->setPosition(QPointF(Catalogue::gridX, gridTop));
     }
     m_catalogue.showNothingFound(false);
     m_pages = {};

@@ -12,6 +12,7 @@
 #include "catalogue/TileBox.h"
 #include "catalogue/TilePicture.h"
 #include "catalogue/WindowedGrid.h"
+#include "core/Scaling.h"
 #include "widgets/ScrollArea.h"
 #include "widgets/ScrollUI.h"
 
@@ -274,6 +275,90 @@ private slots:
         QVERIFY2(button.bottom() <= bottom, qPrintable(QStringLiteral("NEXT ends at %1 of %2").arg(button.bottom()).arg(window()->height())));
         QVERIFY2(ScreenChecks::shareOf(frame, button.toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
                  "the NEXT button is not drawn where it stands");
+    }
+
+    // A section's list on a phone held sideways (and upright, where it
+    // already fitted): at its top a whole row of tiles, titles and all, lies
+    // in the list's window clear of the header, and scrolled to its end by
+    // the finger its last row and NEXT lie whole in it together; the frames
+    // show them drawn there.
+    void aWholeRowAndTheEndShowOnAnyPhone_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("size");
+        // The window the list was shown on before the phone turned to size.
+        QTest::addColumn<QSize>("shownOn");
+        for (const QSize size : {QSize(640, 360), QSize(768, 432), QSize(360, 640)}) {
+            const QByteArray name = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+            QTest::newRow(("movies " + name).constData()) << Kind::Movies << size << size;
+            QTest::newRow(("clips " + name).constData()) << Kind::Clips << size << size;
+        }
+        QTest::newRow("movies turned to 640x360") << Kind::Movies << QSize(640, 360) << QSize(360, 640);
+        QTest::newRow("movies turned to 360x640") << Kind::Movies << QSize(360, 640) << QSize(640, 360);
+    }
+    void aWholeRowAndTheEndShowOnAnyPhone()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, size);
+        QFETCH(QSize, shownOn);
+        startOnWindow(shownOn);
+        show(kind, 24);
+        window()->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(root().scaling().SH, 768 * size.height() / size.width(), 10000);
+        QCOMPARE(root().navigation().current(), Screen::Thumbs);
+        QVERIFY(atRest());
+        QVERIFY(picturesShown());
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QRectF shown(QPointF(0, 0), window()->size());
+        const auto room = [&] {
+            return (list()->mapRectToScene(QRectF(0, 0, list()->width(), list()->scrollHeight())) & shown).adjusted(-1, -1, 1, 1);
+        };
+        // A tile with its title lines, as they are drawn.
+        const auto wholeTile = [](TileBox *tile) {
+            QQuickItem *title = Elements::find(tile, QStringLiteral("Title"));
+            return ScreenChecks::onWindow(tile)
+                | title->mapRectToScene(QRectF(0, 0, title->width(), title->property("contentHeight").toReal()));
+        };
+        QQuickItem *header = Elements::find(root().element(Screens::label(Screen::Thumbs)), QStringLiteral("Header"));
+        QVERIFY2(!ScreenChecks::onWindow(Elements::find(header, QStringLiteral("Title"))).intersects(room()),
+                 qPrintable(tag + ": the title stands over the list"));
+
+        const QImage top = ScreenChecks::keptFrame(window(), QStringLiteral("section-top-") + tag);
+        int firstRow = 0;
+        for (TileBox *tile : liveTiles()) {
+            if (tile->y() != 0)
+                continue;
+            ++firstRow;
+            QVERIFY2(room().contains(wholeTile(tile)),
+                     qPrintable(QStringLiteral("%1: %2 lies at %3..%4, the list's window %5..%6").arg(tag, tile->title)
+                                    .arg(wholeTile(tile).top()).arg(wholeTile(tile).bottom()).arg(room().top()).arg(room().bottom())));
+            ListScrolling::checkTileDrawn(top, tile, tile->title);
+        }
+        QVERIFY(firstRow >= 1);
+
+        QVERIFY(scrollUntil([&] { return atBottom(); }, Scroll::Drag));
+        QVERIFY(atRest());
+        QVERIFY(picturesShown());
+        const QImage end = ScreenChecks::keptFrame(window(), QStringLiteral("section-end-") + tag);
+        QQuickItem *next = pageButton("NEXT");
+        QVERIFY(next && next->isVisible());
+        const QRectF button = ScreenChecks::onWindow(next);
+        QVERIFY2(room().contains(button), qPrintable(QStringLiteral("%1: NEXT lies at %2..%3, the list's window %4..%5")
+                                                         .arg(tag).arg(button.top()).arg(button.bottom()).arg(room().top()).arg(room().bottom())));
+        QVERIFY2(ScreenChecks::shareOf(end, button.toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
+                 "the NEXT button is not drawn where it stands");
+        qreal lastRowY = 0;
+        for (TileBox *tile : liveTiles())
+            lastRowY = std::max(lastRowY, tile->y());
+        int lastRow = 0;
+        for (TileBox *tile : liveTiles()) {
+            if (tile->y() != lastRowY)
+                continue;
+            ++lastRow;
+            QVERIFY2(room().contains(wholeTile(tile)), qPrintable(tag + ": " + tile->title + " of the last row is cut"));
+            ListScrolling::checkTileDrawn(end, tile, tile->title);
+        }
+        QVERIFY(lastRow >= 1);
     }
 
     // A tap on a tile far down the list, and on one whose item was let go and
