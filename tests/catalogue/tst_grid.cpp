@@ -106,8 +106,10 @@ private slots:
             << QList<qreal>{0, 163, 326, 489, 0, 163, 326, 489} << QList<qreal>{0, 0, 0, 0, 270, 270, 270, 270} << 640.0;
         QTest::newRow("seven clips on a phone") << "Android" << QSize(360, 640) << true << 7
             << QList<qreal>{0, 218, 436, 0, 218, 436, 0} << QList<qreal>{0, 0, 0, 185, 185, 185, 370} << 610.0;
+        // Held sideways the grid stands beside the header in the right half:
+        // two columns, the page buttons close under the last row.
         QTest::newRow("eight movies on a phone held sideways") << "Android" << QSize(768, 432) << false << 8
-            << QList<qreal>{0, 163, 326, 489, 0, 163, 326, 489} << QList<qreal>{0, 0, 0, 0, 270, 270, 270, 270} << 640.0;
+            << QList<qreal>{0, 163, 0, 163, 0, 163, 0, 163} << QList<qreal>{0, 0, 270, 270, 540, 540, 810, 810} << 1090.0;
         // On the desktop the columns follow the window: five movies across a
         // window 1000 wide, four clips across one 1200 wide, two movies
         // across a narrow one.
@@ -194,7 +196,9 @@ private slots:
         QTest::addColumn<qreal>("prevRight");
         QTest::addColumn<qreal>("nextLeft");
         QTest::newRow("phone") << "Android" << QSize(432, 768) << 768.0 - 220 << 768.0 - 200;
-        QTest::newRow("phone held sideways") << "Android" << QSize(768, 432) << 768.0 - 220 << 768.0 - 200;
+        // Held sideways: in from the reach of the grid's two columns beside
+        // the header.
+        QTest::newRow("phone held sideways") << "Android" << QSize(768, 432) << 444.0 - 220 << 444.0 - 200;
         // Five columns (815 units) across a window 1000 wide: NEXT ends
         // inside the last column's reach, not centred past it.
         QTest::newRow("desktop") << "Desktop" << QSize(1000, 700) << 815.0 - 105 << 815.0 - 85;
@@ -341,15 +345,18 @@ private slots:
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("phone") << "Android" << true;
-        QTest::newRow("desktop") << "Desktop" << true;
-        QTest::newRow("hidden") << "Android" << false;
+        QTest::addColumn<QSize>("display");
+        QTest::newRow("phone") << "Android" << true << QSize(432, 768);
+        QTest::newRow("phone held sideways") << "Android" << true << QSize(1000, 700);
+        QTest::newRow("desktop") << "Desktop" << true << QSize(1000, 700);
+        QTest::newRow("hidden") << "Android" << false << QSize(432, 768);
     }
     void searchBoxOnTheListScreen()
     {
         QFETCH(QString, platform);
         QFETCH(bool, shown);
-        AppRoot &root = startApp(platform, QSize(1000, 700));
+        QFETCH(QSize, display);
+        AppRoot &root = startApp(platform, display);
         root.screenState().setShowSearchBox(shown);
         root.screenState().setPageSearched(QStringLiteral("trailers"));
         root.catalogue().DisplayContent(answer(list(2, false, paging("visible", "1"))));
@@ -360,8 +367,14 @@ private slots:
         QVERIFY(!Elements::find(box, QStringLiteral("searchButton"))->isEnabled());
         // The desktop's box ends 30 in from the content's right edge, inside
         // the window.
+        // A phone held sideways has it in the header's column beside the
+        // grid, under the caption.
+        QQuickItem *caption = Elements::find(Elements::find(box->parentItem(), QStringLiteral("Header")), QStringLiteral("Caption"));
         if (root.session().isDesktop())
             QCOMPARE(box->x() + box->width(), root.scaling().contentBand().width - 30);
+        else if (display.width() > display.height())
+            QVERIFY(box->x() == 0 && box->y() >= caption->y() + caption->height()
+                    && box->x() + box->width() <= root.catalogue().grid(Screen::Thumbs)->x());
         else
             QCOMPARE(box->x(), 0.4 * root.scaling().SW);
         QVERIFY(box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).right() <= 1000);
