@@ -1,5 +1,7 @@
 #include "PurchaseFixture.h"
 
+#include "api/AnswerLimits.h"
+
 #include "catalogue/DetailsPage.h"
 #include "core/TapButton.h"
 #include "core/Texts.h"
@@ -200,19 +202,27 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("granted"); // whether the service made the purchase
-        QTest::newRow("cut off after it was made") << "drop" << "0" << true;
-        QTest::newRow("broken after it was made") << "garble" << "" << true;
-        QTest::newRow("broken, not made") << "malformed" << "" << false;
-        QTest::newRow("server error") << "http-status" << "502" << false;
+        // The longest silence the app waits through (0: the shipped one);
+        // shortened where the answer stops coming, so the case takes seconds.
+        QTest::addColumn<int>("stallMs");
+        QTest::newRow("cut off after it was made") << "drop" << "0" << true << 0;
+        QTest::newRow("broken after it was made") << "garble" << "" << true << 0;
+        QTest::newRow("broken, not made") << "malformed" << "" << false << 0;
+        QTest::newRow("server error") << "http-status" << "502" << false << 0;
+        QTest::newRow("stalled after it was made") << "stall" << "40" << true << 3000;
     }
     void unreadableAnswerLeavesTheOutcomeToTheService()
     {
         QFETCH(QString, kind);
         QFETCH(QString, value);
         QFETCH(bool, granted);
+        QFETCH(int, stallMs);
         const auto account = f.logIn(QStringLiteral("test@norvi.local"));
         QVERIFY(f.startApp());
         QVERIFY(f.openProduct(1, QStringLiteral("movies")));
+        const int shippedStallMs = AnswerLimits::stallTimeoutMs();
+        const auto restoreStall = qScopeGuard([shippedStallMs] { AnswerLimits::setStallTimeoutMs(shippedStallMs); });
+        AnswerLimits::setStallTimeoutMs(stallMs > 0 ? stallMs : shippedStallMs);
         f.service->setFault(rentOfMovie1, kind, value);
         QSignalSpy purchasesRead(&f.root().home(), &HomeFeed::accountPurchasesRead);
         QVERIFY(f.tap(f.details(), QStringLiteral("rent")));
