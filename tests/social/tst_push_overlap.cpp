@@ -142,6 +142,9 @@ private slots:
         QVERIFY(click(box, QStringLiteral("confirm")));
         QTRY_VERIFY_WITH_TIMEOUT(video() != nullptr, 10000);
         QVERIFY(!overlays().isShown(Box::OmbrelNotification));
+        // The clip plays: its stream has opened and reads its length.
+        QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(video()->videoIsPlaying, 15000);
     }
 
     // Several notifications over a prompt show one after another, the
