@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <functional>
 
-class QQuickWindow;
+class Scene;
 
 // The part of the start sequence that the home does not need (the country
 // list). It runs once the home answer, or its failure, has
@@ -18,11 +17,11 @@ class AfterHomeStep : public QObject
 public:
     static constexpr int latestMs = 1500;
 
-    explicit AfterHomeStep(QObject *parent = nullptr);
+    explicit AfterHomeStep(Scene &scene, QObject *parent = nullptr);
 
     // Arms the step for this run of the start sequence; work armed by an
     // earlier run and not yet done is done now, so none is lost or doubled.
-    void arm(QQuickWindow *window, std::function<void()> work);
+    void arm(std::function<void()> work);
     // The home has been handled: the work follows the next frame (or the
     // next turn of the event loop without a shown window).
     void homeHandled();
@@ -35,7 +34,7 @@ signals:
 private:
     void runNow();
 
+    Scene &m_scene;
     std::function<void()> m_work;
-    QPointer<QQuickWindow> m_window;
     QTimer m_latest;
 };

@@ -72,7 +72,7 @@ AppRoot::AppRoot(AppConfig config, Platform platform, QObject *parent)
     wireCatalogue();
     wireAccount();
     wireSocial();
-    m_afterHome = std::make_unique<AfterHomeStep>(this);
+    m_afterHome = std::make_unique<AfterHomeStep>(*m_scene, this);
     connect(m_home.get(), &HomeFeed::handled, m_afterHome.get(), &AfterHomeStep::homeHandled);
     wireOverlays();
     wireSessionAndReactions();
@@ -375,7 +375,7 @@ void AppRoot::runStartSequence()
     m_social->startSocialMediaPlugin();
     // Push sets itself up once the home is on screen.
     m_social->StartPushNotificationService();
-    m_afterHome->arm(m_window.get(), [this] { runAfterHome(); });
+    m_afterHome->arm([this] { runAfterHome(); });
 
     // 18: the partner logo.
     Elements::setVisible(element(Screens::label(Screen::Start)), QStringLiteral("ozkLogo"),

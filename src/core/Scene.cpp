@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <memory>
 #include <utility>
 
@@ -61,6 +62,17 @@ void Scene::whenBuilt(const QStringList &names, QObject *context, std::function<
     for (const QString &name : names)
         if (Deferred *deferred = m_deferred.value(name))
             connect(deferred, &Deferred::built, context, once);
+}
+
+void Scene::afterNextFrame(QObject *context, std::function<void()> work)
+{
+    if (!m_window || !m_window->isVisible()) {
+        QTimer::singleShot(0, context, std::move(work));
+        return;
+    }
+    connect(m_window, &QQuickWindow::frameSwapped, context, std::move(work),
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    m_window->update();
 }
 
 void Scene::setWindow(QQuickWindow *window, QQmlEngine *engine)

@@ -3,12 +3,12 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QStringList>
 #include <functional>
 
 class Deferred;
 class QQmlEngine;
-class QQuickItem;
 class QQuickWindow;
 
 // The display's screens and boxes, and the elements inside them, by name.
@@ -34,6 +34,10 @@ public:
     void setWindow(QQuickWindow *window, QQmlEngine *engine);
     QQuickWindow *window() const { return m_window; }
     QQmlEngine *engine() const { return m_engine; }
+    // Runs work once the frame that shows what is on screen now has been
+    // swapped (on the next turn of the event loop when no window is shown),
+    // so that work the user does not wait for never delays that frame.
+    void afterNextFrame(QObject *context, std::function<void()> work);
 
     QQuickItem *element(const QString &name) const;
     QQuickItem *peek(const QString &name) const;

@@ -25,7 +25,6 @@
 #include "platform/Platform.h"
 
 #include <QLoggingCategory>
-#include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
 
@@ -113,15 +112,7 @@ void PushNotifications::StartPushNotificationService()
 
 void PushNotifications::setUpAfterNextFrame()
 {
-    const auto setUpSoon = [this] { QTimer::singleShot(settleAfterHomeMs, this, &PushNotifications::setUp); };
-    QQuickWindow *window = m_ground.scene.window();
-    if (!window || !window->isVisible()) {
-        setUpSoon();
-        return;
-    }
-    connect(window, &QQuickWindow::frameSwapped, this, setUpSoon,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    window->update();
+    m_ground.scene.afterNextFrame(this, [this] { QTimer::singleShot(settleAfterHomeMs, this, &PushNotifications::setUp); });
 }
 
 void PushNotifications::setUp()
