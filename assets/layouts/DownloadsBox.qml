@@ -25,11 +25,11 @@ Item {
     }
     ActionButton { objectName: "Clear"; x: 24; y: 22; width: 180; height: 64; label: "Refresh"; primary: false }
     ActionButton { objectName: "Hide"; x: 678; y: 22; width: 80; height: 64; label: "✕"; Accessible.name: "Close"; primary: false }
-    Rectangle { objectName: "ButtonUnderLay"; width: 660; height: 72; y: 116; radius: 30; color: Theme.surface }
+    RoundedFill { objectName: "ButtonUnderLay"; width: 660; height: 72; y: 116; radius: 30; color: Theme.surface }
     Item {
         objectName: "DownloadTabs"
         width: 660; height: 72; y: 116
-        Rectangle {
+        RoundedFill {
             id: indicator
             objectName: "positionBar"
             width: 220; height: 72; radius: 30
