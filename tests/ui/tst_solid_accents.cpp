@@ -175,19 +175,7 @@ class SolidAccentsTest : public ServiceSuite
         QVERIFY(db.DatabaseConnection());
         QVERIFY(db.createDownloadTables());
         const QString url = m_service->base() + QStringLiteral("media/gen-10.bin");
-        for (int n = 1; n <= 8; ++n) {
-            const QString trailer = QStringLiteral("kept-%1.mp4").arg(n);
-            const QString music = QStringLiteral("song-%1.mp4").arg(n);
-            DownloadRows::writeFile(m_app->dataDir(), trailer, 10);
-            DownloadRows::writeFile(m_app->dataDir(), music, 10);
-            QVERIFY(db.insertTrailer({{"id", n}, {"movie_product_id", QString::number(100 + n)},
-                                      {"title", QStringLiteral("Kept %1").arg(n)}, {"fileName", trailer},
-                                      {"downloadUrl", url}, {"totalBytesLoaded", 10}, {"fileSize", 10},
-                                      {"isComplete", 1}}));
-            QVERIFY(db.insertMusicVideo({{"music_id", QString::number(200 + n)}, {"title", QStringLiteral("Song %1").arg(n)},
-                                         {"artist", "Band"}, {"fileName", music}, {"downloadUrl", url},
-                                         {"totalBytesLoaded", 10}, {"fileSize", 10}, {"isComplete", 1}}));
-        }
+        DownloadRows::insertFinishedClips(db, m_app->dataDir(), 8, url);
         for (int n = 1; n <= 4; ++n) {
             Database::Row row = DownloadRows::movie(n, n % 2 ? "Rent" : "Buy", QStringLiteral("Kept Movie %1").arg(n), url);
             row.insert("totalBytesLoaded", 10);
