@@ -55,9 +55,9 @@ TapButton {
         horizontalAlignment: Text.AlignHCenter
         text: button.label
         // Secondary text; the mark, the surface and the glyph say which
-        // section is shown, and the shown one's label is brighter. It keeps
-        // the others' weight: in bold, "Settings" no longer fits the strip.
-        color: button.current ? Theme.text : Theme.textMuted
+        // section is shown. The label keeps its weight there: in bold,
+        // "Settings" no longer fits the strip.
+        color: Theme.textMuted
         // Condensed and on two lines at most, so that the longest label
         // ("Date & Time") fits at the secondary size.
         font.family: Theme.condensedFont

@@ -812,8 +812,8 @@ private slots:
         QVERIFY(markOf("boxBtn")->isVisible());
     }
 
-    // The shown section's label stands out from the others and reads whole,
-    // for the longest one-word labels too, on the narrowest phone.
+    // The shown section's label reads whole, the longest one-word labels
+    // too, on the narrowest phone.
     void theShownSectionsLabelReadsWhole_data()
     {
         QTest::addColumn<QString>("button");
@@ -848,14 +848,6 @@ private slots:
         QVERIFY(caption->isVisible());
         QVERIFY2(!caption->property("truncated").toBool(), qPrintable(label + QStringLiteral(" is cut")));
         QVERIFY(insideWindow(caption));
-        // Brighter than a label of a section not shown.
-        const QColor shown = caption->property("color").value<QColor>();
-        QQuickItem *other = nullptr;
-        for (QQuickItem *part : Elements::find(strip(), QStringLiteral("exitBtn"))->childItems())
-            if (part->inherits("QQuickText") && part->property("text").toString() == QLatin1String("Exit"))
-                other = part;
-        QVERIFY(other);
-        QVERIFY(shown.lightnessF() > other->property("color").value<QColor>().lightnessF());
         grab(QStringLiteral("shown-label-") + QTest::currentDataTag());
     }
 
