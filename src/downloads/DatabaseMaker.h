@@ -3,14 +3,17 @@
 #include <QString>
 #include <thread>
 
-// A first launch makes the database: the file, its write-ahead log and the
-// app's tables cost about seven syncs of the disk, tens of milliseconds on a
-// slow one, which would all lie between the splash and the home. The maker
-// makes them on a thread of its own while the display is built and shown;
-// the downloads wait for it (wait()) before they open the file. A file that
-// is there already is left alone: the downloads check it and set an
-// unusable one aside as before. A making that fails leaves no file behind,
-// so that the downloads make it themselves and say what went wrong.
+// A first launch makes the database. Opened and filled in place, the file,
+// its write-ahead log and the app's tables cost about seven syncs of the disk,
+// tens of milliseconds on a busy one, all between the splash and the home.
+// The maker makes the file on a thread of its own while the display is built
+// and shown, under a name of its own, without a sync per statement (nobody
+// uses it yet), then syncs it whole once and puts it in place under its name;
+// a crash on the way leaves at most the unfinished file, which the next
+// making replaces. The downloads wait for it (wait()) before they open the
+// file. A file that is there already is left alone: the downloads check it
+// and set an unusable one aside as before. A making that fails leaves nothing
+// behind, and the downloads make the file themselves as they always did.
 class DatabaseMaker
 {
 public:
@@ -22,6 +25,9 @@ public:
 
     // Returns once the making is done (at once when there was none).
     void wait();
+
+    // The name the file is made under before it is put in place.
+    static QString makingPath(const QString &filePath);
 
 private:
     static void make(const QString &filePath);
