@@ -19,15 +19,17 @@
 #include <cmath>
 
 // The orange rounded shapes (buttons, the selected tab's pill, the delete
-// marks) are solid in the frame the software scene graph draws, at the
+// marks) and a download's coloured badges are solid in the frame the software scene graph draws, at the
 // phone's fractional scale and in a desktop window's fitted box alike: no
 // column of the dark ground beneath shows through any of them.
 class SolidAccentsTest : public ServiceSuite
 {
     Q_OBJECT
 
-    static inline const QColor accent{0xff5a36};
-    static inline const QColor accentPressed{0xd9442a};
+    // The accent (pressed or not), and the badges' fills of a download
+    // tile: owned, rented or saved, streamed, expired.
+    static inline const QList<QColor> fills{QColor(0xff5a36), QColor(0xd9442a), QColor(0x1f7a45),
+                                            QColor(0x2a62b8), QColor(0x7440c0), QColor(0x9a3b3b)};
 
     QQuickWindow *window() { return root().window(); }
 
@@ -77,7 +79,7 @@ class SolidAccentsTest : public ServiceSuite
         return QStringLiteral("a shape");
     }
 
-    // Every shown, opaque, rounded accent fill under scope that lies whole
+    // Every shown, opaque, rounded accent or badge fill under scope that lies whole
     // in its part of the window.
     QList<Shape> accentShapes(QQuickItem *scope)
     {
@@ -90,7 +92,7 @@ class SolidAccentsTest : public ServiceSuite
                 continue;
             const QColor colour = item->property("color").value<QColor>();
             const qreal radius = item->property("radius").toReal();
-            if ((colour != accent && colour != accentPressed) || radius <= 0 || item->width() <= 0)
+            if (!fills.contains(colour) || radius <= 0 || item->width() <= 0)
                 continue;
             const QRectF area = ScreenChecks::onWindow(item);
             if (!shownPart(item, window()->size()).contains(area))
