@@ -139,12 +139,10 @@ void AppRoot::wireDownloads()
     auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle,
                                         [this] { return m_downloads->isDownloadBoxOpen(); }, this);
     connect(m_downloads.get(), &Downloads::downloadEnded, notices, &DownloadNotices::tell);
-    connect(notices, &DownloadNotices::opened, this, [this](DownloadsBox::List list, const QString &key) {
-        if (m_window) {
-            m_window->show();
-            m_window->raise();
-            m_window->requestActivate();
-        }
+    connect(notices, &DownloadNotices::opened, this,
+            [this](DownloadsBox::List list, const QString &key, const QString &activationToken) {
+        if (m_window)
+            m_platform.windowRaise->raise(*m_window, activationToken);
         // The player gives the box back itself when it closes.
         if (!m_screenState->isPlayback())
             m_downloads->openOnTile(list, key);

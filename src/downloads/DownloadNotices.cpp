@@ -55,11 +55,11 @@ void DownloadNotices::tell(DownloadsBox::List list, const QString &key, const QS
                     finished ? SystemNotifier::Kind::Done : SystemNotifier::Kind::Failed);
 }
 
-void DownloadNotices::onActivated(const QString &tag)
+void DownloadNotices::onActivated(const QString &tag, const QString &activationToken)
 {
     bool ok = false;
     const int list = tag.section(QLatin1Char(':'), 0, 0).toInt(&ok);
     if (!ok || list < 0 || list >= int(std::size(lists)))
         return;
-    emit opened(lists[list], tag.section(QLatin1Char(':'), 1));
+    emit opened(lists[list], tag.section(QLatin1Char(':'), 1), activationToken);
 }

@@ -12,7 +12,8 @@ class SystemNotifier;
 // A notice of the system's own when a download finishes or fails while the
 // user cannot see its tile (the downloads box closed, or the app in the
 // background): "The Silent Harbour is ready to watch". Activating the notice
-// asks for the box open on that tile (opened()).
+// asks for the box open on that tile (opened(), with the activation token
+// the window comes to the front with; empty when the system gave none).
 class DownloadNotices : public QObject
 {
     Q_OBJECT
@@ -28,10 +29,10 @@ public:
     static QString failedTitle(const QString &title);
 
 signals:
-    void opened(DownloadsBox::List list, const QString &key);
+    void opened(DownloadsBox::List list, const QString &key, const QString &activationToken);
 
 private:
-    void onActivated(const QString &tag);
+    void onActivated(const QString &tag, const QString &activationToken);
 
     SystemNotifier &m_notifier;
     const AppLifecycle &m_lifecycle;

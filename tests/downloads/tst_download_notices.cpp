@@ -8,6 +8,7 @@
 #include "platform/AppLifecycle.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/SystemNotifier.h"
+#include "platform/WindowRaise.h"
 #include "widgets/ScrollUI.h"
 
 #include <QDBusConnection>
@@ -155,12 +156,17 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("category");
-        QTest::newRow("finished") << QString() << QStringLiteral("The Silent Harbour is ready to watch")
-                                  << QStringLiteral("It is in My Box, downloaded to this device.")
-                                  << QStringLiteral("transfer.complete");
-        QTest::newRow("failed") << QStringLiteral("404") << QStringLiteral("The Silent Harbour couldn't be downloaded")
-                                << QStringLiteral("The download stopped. Open My Box to try again.")
-                                << QStringLiteral("transfer.error");
+        // What the service sends before the click's action: the click's
+        // activation token (a service of the newer kind), or nothing.
+        QTest::addColumn<QString>("token");
+        QTest::newRow("finished with a token") << QString() << QStringLiteral("The Silent Harbour is ready to watch")
+                                           << QStringLiteral("It is in My Box, downloaded to this device.")
+                                           << QStringLiteral("transfer.complete")
+                                           << QStringLiteral("norvi-test-token_TIME42");
+        QTest::newRow("failed without a token") << QStringLiteral("404")
+                                          << QStringLiteral("The Silent Harbour couldn't be downloaded")
+                                          << QStringLiteral("The download stopped. Open My Box to try again.")
+                                          << QStringLiteral("transfer.error") << QString();
     }
     void postedOnTheBusAndOpensTheBox()
     {
@@ -168,6 +174,7 @@ private slots:
         QFETCH(QString, summary);
         QFETCH(QString, body);
         QFETCH(QString, category);
+        QFETCH(QString, token);
         seedTrailers();
         if (!fault.isEmpty())
             m_service->setFault(QStringLiteral("media/gen-300000"), QStringLiteral("http-status"), fault);
@@ -185,11 +192,19 @@ private slots:
         QCOMPARE(notice.hints.value(QStringLiteral("category")).toString(), category);
         root().overlays().HideAlert();
 
+        if (!token.isEmpty()) {
+            QDBusMessage handOver = QDBusMessage::createSignal(DesktopNotifier::path, DesktopNotifier::interface,
+                                                               QStringLiteral("ActivationToken"));
+            handOver << notice.id << token;
+            QVERIFY(QDBusConnection(standInConnection).send(handOver));
+        }
         QDBusMessage click = QDBusMessage::createSignal(DesktopNotifier::path, DesktopNotifier::interface,
                                                         QStringLiteral("ActionInvoked"));
         click << notice.id << QStringLiteral("default");
         QVERIFY(QDBusConnection(standInConnection).send(click));
         QTRY_VERIFY_WITH_TIMEOUT(downloads().isDownloadBoxOpen(), 10000);
+        // The window was raised once, with the click's token (or none).
+        QCOMPARE(static_cast<TestWindowRaise &>(*root().platform().windowRaise).tokens, QStringList{token});
         QCOMPARE(downloads().box().selectedTab(), List::Trailers);
         QTRY_VERIFY(inSight(downloadingTile()));
         ScreenChecks::keptFrame(window(), QStringLiteral("notice-opened-") + QString::fromLatin1(QTest::currentDataTag()));
