@@ -136,8 +136,7 @@ void AppRoot::wireDownloads()
     connect(m_downloads.get(), &Downloads::playOnlineRequested, m_player.get(), &Player::PlayVideoOnline);
     m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
                                                 [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
-    auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle,
-                                        [this] { return m_downloads->isDownloadBoxOpen(); }, this);
+    auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle, *m_downloads, this);
     connect(m_downloads.get(), &Downloads::downloadEnded, notices, &DownloadNotices::tell);
     connect(notices, &DownloadNotices::opened, this,
             [this](DownloadsBox::List list, const QString &key, const QString &activationToken) {

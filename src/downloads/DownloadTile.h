@@ -86,6 +86,7 @@ protected:
     // The main button once the tile's own rules are through: play a finished
     // file, pause a running download, resume one that lacks bytes.
     void playPauseOrResume(const std::function<void()> &play);
+    void retry(const std::function<void()> &go);
     // Stops the download, deletes the file and the row, and reopens the box
     // rebuilt on the tile's list.
     void deleteFromBox(const std::function<void()> &deleteRow, DownloadsBox::List list);
@@ -114,6 +115,8 @@ protected:
     TileLook m_look{this};
     DownloadEngine m_engine;
     bool m_sizesKnown = true;
+    // A request went out and no bytes have come for it yet.
+    bool m_goingAgainUntold = false;
 
 private:
     void onRequested();
