@@ -2,7 +2,7 @@
 # The floors of src/: a file may include headers of its own floor and of the
 # floors below it, never of a floor above.
 #   app/            the composition root, which alone includes every feature
-#   account/ catalogue/ downloads/ home/ player/ purchase/ social/
+#   account/ catalogue/ downloads/ home/ media/ player/ purchase/ social/
 #                   the features, which may use one another
 #   core/ api/ widgets/ platform/
 #                   the ground, the service client, the touch widgets and the

@@ -653,13 +653,28 @@ qint64 Database::MovieViewed(const QString &movieProductId, const Owner &owner)
 bool Database::UpdateRenewedMovie(const QString &movieProductId, const QString &expires, const QString &views,
                                   const QString &maxViews, const QString &purchaseId, const Owner &owner)
 {
-    Row parameters{{QStringLiteral("movie_product_id"), movieProductId}, {QStringLiteral("expires"), expires},
-                   {QStringLiteral("views"), views}, {QStringLiteral("max_views"), maxViews},
-                   {QStringLiteral("purchase_id"), purchaseId}};
+    Row parameters{{QStringLiteral("movie_product_id"), movieProductId}};
+    const QString condition = QStringLiteral("movie_product_id=:movie_product_id") + andWhose(owner, ofOwner, parameters);
+    return storeMovieRight({expires, views, maxViews, purchaseId}, condition, parameters, "UpdateRenewedMovie");
+}
+
+bool Database::setMovieRight(qint64 rowKey, const MovieRight &right)
+{
+    return storeMovieRight(right, QStringLiteral("SN=:SN"), {{QStringLiteral("SN"), rowKey}}, "setMovieRight");
+}
+
+// condition is one of this class's own clauses, never text from outside.
+bool Database::storeMovieRight(const MovieRight &right, const QString &condition, Row parameters,
+                               const char *operation)
+{
+    parameters.insert(QStringLiteral("expires"), right.expires);
+    parameters.insert(QStringLiteral("views"), right.views);
+    parameters.insert(QStringLiteral("max_views"), right.maxViews);
+    parameters.insert(QStringLiteral("purchase_id"), right.purchaseId);
     return runStatement(QStringLiteral("UPDATE moviedownloads SET expires=:expires, views=:views, max_views=:max_views, "
-                                       "purchase_id=:purchase_id WHERE movie_product_id=:movie_product_id")
-                            + andWhose(owner, ofOwner, parameters),
-                        "UpdateRenewedMovie", parameters);
+                                       "purchase_id=:purchase_id WHERE ")
+                            + condition,
+                        operation, parameters);
 }
 
 bool Database::DeleteExpiredMovie(const QString &movieProductId, const Owner &owner)

@@ -95,6 +95,15 @@ public:
     // viewings) see the account's rows and the unclaimed ones; a tile's
     // writes name its own row's owner and touch no other account's row.
     using Owner = std::optional<QString>;
+    // A purchase's right to watch as the service keeps it: what a renewal's
+    // answer, or the account's list of purchases, says of it.
+    struct MovieRight
+    {
+        QString expires;
+        QString views;
+        QString maxViews;
+        QString purchaseId;
+    };
     // values: every column but SN, by column name; user_id empty or missing
     // leaves the row unclaimed.
     bool insertMovie(const Row &values);
@@ -126,6 +135,9 @@ public:
     qint64 MovieViewed(const QString &movieProductId, const Owner &owner = std::nullopt);
     bool UpdateRenewedMovie(const QString &movieProductId, const QString &expires, const QString &views,
                             const QString &maxViews, const QString &purchaseId, const Owner &owner = std::nullopt);
+    // The row of key rowKey (SN) takes the service's right: its expiry,
+    // views, allowed views and purchase id; its download and bytes stay.
+    bool setMovieRight(qint64 rowKey, const MovieRight &right);
     bool DeleteExpiredMovie(const QString &movieProductId, const Owner &owner = std::nullopt);
 
     // --- trailerdownloads ----------------------------------------------------
@@ -180,6 +192,7 @@ public:
     static QVariant readBack(const QVariant &value);
 
 private:
+    bool storeMovieRight(const MovieRight &right, const QString &condition, Row parameters, const char *operation);
     bool indexFileNames(const char *table);
     bool addMovieOwners(const QString &loggedInUserId);
     // Runs work inside a savepoint: all of what it wrote is kept when it

@@ -69,10 +69,8 @@ void DownloadTileBox::firstDisplay()
     checkExpiredMovie();
     if (isDownload && automatic_download == 1)
         decideDownload();
-    else if (waitsForTap() && !movie_has_expired) {
-        m_look.setVisible(QStringLiteral("Progress"), true);
-        setStatus(QStringLiteral("TAP TO DOWNLOAD"));
-    }
+    else
+        offerDownloadHere();
     if (purchaseType == QLatin1String("Stream")) {
         m_look.setVisible(QStringLiteral("Progress"), false);
         m_engine.isComplete = true;
@@ -227,6 +225,14 @@ bool DownloadTileBox::waitsForTap() const
     return isDownload && automatic_download != 1 && !engine().isComplete;
 }
 
+void DownloadTileBox::offerDownloadHere()
+{
+    if (!waitsForTap() || movie_has_expired)
+        return;
+    m_look.setVisible(QStringLiteral("Progress"), true);
+    setStatus(QStringLiteral("TAP TO DOWNLOAD"));
+}
+
 // From the first tap on, the row downloads (and resumes at every later
 // build) as a purchase made on this phone does.
 void DownloadTileBox::downloadHere()
@@ -298,16 +304,25 @@ void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
         return;
     m_downloads.UpdateRenewedMovie(answer, user_id);
     movie_product_id = answer.text(QStringLiteral("movie/ActivePurchase/movie_product_id"));
-    expires = answer.text(QStringLiteral("movie/ActivePurchase/expires"));
-    views = answer.text(QStringLiteral("movie/ActivePurchase/views"));
-    max_views = answer.text(QStringLiteral("movie/MovieProduct/max_views"));
-    purchase_id = answer.text(QStringLiteral("movie/ActivePurchase/purchase_id"));
-    SetViews(views);
-    checkExpiredMovie();
+    takeRight({answer.text(QStringLiteral("movie/ActivePurchase/expires")),
+               answer.text(QStringLiteral("movie/ActivePurchase/views")),
+               answer.text(QStringLiteral("movie/MovieProduct/max_views")),
+               answer.text(QStringLiteral("movie/ActivePurchase/purchase_id"))});
     m_ground.store.setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
     m_ground.store.flush();
     m_ground.overlays.ShowAlert(QStringLiteral("Subscription Renewal"),
                                 QStringLiteral("Congratulations! Your movie subscription has been renewed"));
+}
+
+void DownloadTileBox::takeRight(const Database::MovieRight &right)
+{
+    expires = right.expires;
+    views = right.views;
+    max_views = right.maxViews;
+    purchase_id = right.purchaseId;
+    SetViews(views);
+    checkExpiredMovie();
+    offerDownloadHere();
 }
 
 // A delete cannot be undone here (a rental's remaining time goes with the

@@ -27,6 +27,10 @@ public:
     void SetViews(const QString &count);
     void setShareParameters();
     void renew_subscription();
+    // The service's right to watch for this purchase (a renewal's answer, or
+    // the account's purchases read again): the tile judges and shows it at
+    // once; its download goes on as it was.
+    void takeRight(const Database::MovieRight &right);
     // Delete, on any movie: asks first.
     void confirmMovieDelete();
 
@@ -62,6 +66,8 @@ private:
     // phone until the user asks for it with a tap.
     bool waitsForTap() const;
     void downloadHere();
+    // A listed purchase that may be watched shows the tap that downloads it.
+    void offerDownloadHere();
     void showExpiry(bool expired, bool timeRanOut);
     QString expiryLine(bool expired, bool timeRanOut) const;
 

@@ -3,6 +3,7 @@
 #include "DownloadMusicTileBox.h"
 #include "DownloadTileBox.h"
 #include "DownloadTileBoxTrailer.h"
+#include "ListedRights.h"
 #include "api/ServiceClient.h"
 #include "core/AppConfig.h"
 #include "core/Elements.h"
@@ -345,8 +346,30 @@ void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies, const QString &a
                                QUrl(row.value(QStringLiteral("downloadUrl")).toString()));
         }
     }
+    takeListedRights(movies, userId);
     if (added > 0)
         addNewestMovies(added);
+}
+
+// The account's rows already in the box take the expiry the service lists
+// for their purchase now; their tiles show it at once. Only the right
+// changes: a running download and its bytes go on untouched.
+void Downloads::takeListedRights(const QList<XmlNode> &movies, const QString &userId)
+{
+    if (userId.isEmpty())
+        return;
+    for (const Database::Row &row : m_database->listMovies(userId)) {
+        if (row.value(QStringLiteral("user_id")).toString() != userId)
+            continue;
+        const std::optional<Database::MovieRight> right = ListedRights::newerRight(row, movies);
+        const qint64 key = row.value(QStringLiteral("SN")).toLongLong();
+        if (!right || !m_database->setMovieRight(key, *right))
+            continue;
+        qCInfo(lcDownloads) << "a movie row takes the expiry its purchase has at the service now";
+        for (DownloadTile *tile : m_box.tiles(DownloadsBox::List::Movies))
+            if (auto *movieTile = static_cast<DownloadTileBox *>(tile); movieTile->SN == key)
+                movieTile->takeRight(*right);
+    }
 }
 
 bool Downloads::addPurchasedMovie(const XmlNode &movie)

@@ -168,6 +168,7 @@ private:
     void adoptGrantUser(const ServiceAnswer &grant);
     DownloadsBox::TileFactory movieTiles();
     void addNewestMovies(int count);
+    void takeListedRights(const QList<XmlNode> &movies, const QString &userId);
     void rebuildMovieList();
     void sendCompletionReport(Endpoint endpoint, const QString &id, std::function<void(const ServiceAnswer &)> onAnswer,
                               const QString &busyText = {});

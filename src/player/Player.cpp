@@ -1,7 +1,6 @@
 #include "Player.h"
 
-#include "MediaBackend.h"
-#include "MediaStream.h"
+#include "MediaModule.h"
 #include "RTMPPlayer.h"
 #include "VideoPlayer.h"
 #include "core/AppConfig.h"
@@ -47,7 +46,6 @@ Player::Player(const Ground &ground, Downloads &downloads, QObject *parent)
     , m_downloads(downloads)
     , m_positions([&downloads]() -> Database * { return downloads.hasDatabase() ? &downloads.database() : nullptr; })
 {
-    MediaBackend::choose();
 }
 
 // The app quits: the players go, and their streams get a moment to free
@@ -56,7 +54,7 @@ Player::~Player()
 {
     m_video.reset();
     m_live.reset();
-    if (!MediaStream::finishStreams(quitGraceMs))
+    if (!MediaModule::finishStreams(quitGraceMs))
         qCWarning(lcPlayer) << "a media stream was still busy when the app quit";
 }
 

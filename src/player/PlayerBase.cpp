@@ -1,7 +1,6 @@
 #include "PlayerBase.h"
 
 #include "PlayerSurface.h"
-#include "StreamReporter.h"
 #include "core/Elements.h"
 #include "core/Ground.h"
 #include "core/Logging.h"
@@ -84,8 +83,6 @@ void PlayerBase::placePanel(const QString &name)
 
 void PlayerBase::endStream()
 {
-    if (m_reports)
-        m_reports->stop();
     disconnect(&m_stream, nullptr, this, nullptr);
     if (m_surface)
         m_surface->detach();

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "MediaStream.h"
+#include "PlaybackStream.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 
 class PlayerSurface;
-class StreamReporter;
 struct Ground;
 
 // What the video player and the live player have in common: their layout
@@ -24,7 +23,7 @@ public:
     virtual void ResizePlayer() = 0;
 
     QQuickItem *item() const { return m_item; }
-    MediaStream &stream() { return m_stream; }
+    PlaybackStream &stream() { return m_stream; }
     bool isClosed() const { return m_closed; }
 
 protected:
@@ -48,8 +47,7 @@ protected:
 
     const Ground &m_ground;
     QPointer<QQuickItem> m_item;
-    MediaStream m_stream;
-    StreamReporter *m_reports = nullptr;
+    PlaybackStream m_stream;
     PlayerSurface *m_surface = nullptr;
     bool m_closed = false;
 };

@@ -1,6 +1,6 @@
 #include "PlayerSurface.h"
 
-#include "MediaStream.h"
+#include "PlaybackStream.h"
 #include "VideoPicture.h"
 #include "core/Elements.h"
 #include "core/Logging.h"
@@ -33,13 +33,16 @@ bool PlayerSurface::isOffered(const QQuickWindow *window)
     return renderer && QSGRendererInterface::isApiRhiBased(renderer->graphicsApi());
 }
 
-void PlayerSurface::attach(MediaStream &stream, bool wantHardware)
+void PlayerSurface::attach(PlaybackStream &stream, bool wantHardware)
 {
     if (!m_video)
         return;
     m_hardware = wantHardware && isOffered();
     qCDebug(lcPlayer) << (m_hardware ? "picture on the hardware surface" : "picture in the software view");
-    m_video->setVideoSink(stream.videoSink());
+    if (m_stream)
+        m_stream->hidePicture();
+    m_stream = &stream;
+    stream.showPictureIn(*m_video);
     stream.showPicture();
     m_attached = true;
 }
@@ -50,8 +53,9 @@ void PlayerSurface::attach(MediaStream &stream, bool wantHardware)
 void PlayerSurface::detach()
 {
     m_attached = false;
-    if (m_video)
-        m_video->setVideoSink(nullptr);
+    if (m_stream)
+        m_stream->hidePicture();
+    m_stream = nullptr;
 }
 
 void PlayerSurface::layout(int sw, int sh)

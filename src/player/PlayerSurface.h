@@ -5,7 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-class MediaStream;
+#include "PlaybackStream.h"
 #include "VideoPicture.h"
 
 // Where a player's picture goes: the layout's VideoPicture inside "screen",
@@ -35,7 +35,7 @@ public:
 
     // Attaches the stream: to the hardware surface when wanted and offered,
     // to the software view otherwise. Decided once per stream.
-    void attach(MediaStream &stream, bool wantHardware);
+    void attach(PlaybackStream &stream, bool wantHardware);
     // The picture stops showing the stream's frames.
     void detach();
     bool usesHardware() const { return m_hardware; }
@@ -55,5 +55,6 @@ private:
     QPointer<QQuickItem> m_screen;
     QPointer<VideoPicture> m_video;
     bool m_hardware = false;
+    QPointer<PlaybackStream> m_stream;   // attached
     bool m_attached = false;
 };

@@ -1,7 +1,6 @@
 #include "RTMPPlayer.h"
 
 #include "PlayerSurface.h"
-#include "StreamReporter.h"
 #include "core/Elements.h"
 #include "core/Ground.h"
 #include "core/Logging.h"
@@ -9,8 +8,6 @@
 #include "core/Scene.h"
 #include "core/Session.h"
 #include "platform/Platform.h"
-
-#include <QMediaMetaData>
 
 RTMPPlayer::RTMPPlayer(const Ground &ground, QQuickItem *container, const QString &serverUrl)
     : PlayerBase(ground, container, QStringLiteral("qrc:/Norvi/LivePlayer.qml"))
@@ -48,9 +45,8 @@ void RTMPPlayer::start()
     Elements::onTap(part(QStringLiteral("PlayBack")), QStringLiteral("closeBtn"), this, [this] { ClosePlayer(); });
     Elements::onTap(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"), this, [this] { ClosePlayer(); });
 
-    m_reports = new StreamReporter(m_stream, this);
-    connect(m_reports, &StreamReporter::report, this, &RTMPPlayer::_onStatus);
-    connect(&m_stream, &MediaStream::metaDataChanged, this, &RTMPPlayer::logMetadata);
+    connect(&m_stream, &PlaybackStream::report, this, &RTMPPlayer::_onStatus);
+    connect(&m_stream, &PlaybackStream::metaDataChanged, this, &RTMPPlayer::logMetadata);
     openSound();
     // The frames go to the stream's sink from the start, whichever output
     // shows them later: given an output while live data flows, the
@@ -117,10 +113,8 @@ void RTMPPlayer::ResizePlayer()
 
 void RTMPPlayer::logMetadata()
 {
-    const QMediaMetaData data = m_stream.metaData();
-    for (QMediaMetaData::Key key : data.keys())
-        qCDebug(lcPlayer) << "live stream metadata" << QMediaMetaData::metaDataKeyToString(key)
-                          << data.stringValue(key);
+    for (const QString &line : m_stream.metaDataLines())
+        qCDebug(lcPlayer).noquote() << "live stream metadata" << line;
 }
 
 void RTMPPlayer::ClosePlayer()
@@ -131,7 +125,7 @@ void RTMPPlayer::ClosePlayer()
     emit closed();
 }
 
-// The stream stops and is freed on its own thread (MediaStream), never
+// The stream stops and is freed on its own thread (PlaybackStream), never
 // here, however long its source takes to let go.
 void RTMPPlayer::shutDown()
 {

@@ -9,16 +9,6 @@ VideoPicture::VideoPicture(QQuickItem *parent)
     setFlag(ItemHasContents);
 }
 
-void VideoPicture::setVideoSink(QVideoSink *sink)
-{
-    if (m_sink)
-        disconnect(m_sink, nullptr, this, nullptr);
-    m_sink = sink;
-    if (m_sink)
-        // Frames come from the backend's streaming thread.
-        connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoPicture::takeFrame, Qt::QueuedConnection);
-}
-
 QSize VideoPicture::pictureSize() const
 {
     QMutexLocker locked(&m_lock);
@@ -38,17 +28,18 @@ QRectF VideoPicture::fitted(QSizeF picture) const
     return QRectF(QPointF((width() - inside.width()) / 2, (height() - inside.height()) / 2), inside);
 }
 
-void VideoPicture::takeFrame(const QVideoFrame &frame)
+void VideoPicture::takeFrame(std::shared_ptr<const PictureFrame> frame)
 {
-    if (!frame.isValid())
+    if (!frame)
         return;
+    const QSize size = frame->size();
     bool resized = false;
     {
         QMutexLocker locked(&m_lock);
-        m_frame = frame;
+        m_frame = std::move(frame);
         m_fresh = true;
-        resized = frame.size() != m_pictureSize;
-        m_pictureSize = frame.size();
+        resized = size != m_pictureSize;
+        m_pictureSize = size;
     }
     if (resized)
         emit pictureSizeChanged();
@@ -58,15 +49,15 @@ void VideoPicture::takeFrame(const QVideoFrame &frame)
 QSGNode *VideoPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGImageNode *>(old);
-    QVideoFrame frame;
+    std::shared_ptr<const PictureFrame> frame;
     {
         QMutexLocker locked(&m_lock);
         if (m_fresh)
             frame = m_frame;
         m_fresh = false;
     }
-    if (frame.isValid()) {
-        const QImage image = frame.toImage();
+    if (frame) {
+        const QImage image = frame->toImage();
         if (!image.isNull()) {
             if (!node) {
                 node = window()->createImageNode();

@@ -2,7 +2,6 @@
 
 #include "PlayerSurface.h"
 #include "PressPad.h"
-#include "StreamReporter.h"
 #include "WatchPositions.h"
 #include "core/Accessibility.h"
 #include "core/AppConfig.h"
@@ -155,10 +154,9 @@ void VideoPlayer::StartVideo(const QUrl &address)
     Elements::setVisible(m_item, QStringLiteral("BG"), false);
     bufferTime = BUFFER_TIME;
     m_streamOpened = true;
-    m_reports = new StreamReporter(m_stream, this);
-    connect(m_reports, &StreamReporter::report, this, &VideoPlayer::NetStatus);
-    connect(&m_stream, &MediaStream::durationChanged, this, &VideoPlayer::onMetadata);
-    connect(&m_stream, &MediaStream::positionChanged, this, &VideoPlayer::checkResumeLanded);
+    connect(&m_stream, &PlaybackStream::report, this, &VideoPlayer::NetStatus);
+    connect(&m_stream, &PlaybackStream::durationChanged, this, &VideoPlayer::onMetadata);
+    connect(&m_stream, &PlaybackStream::positionChanged, this, &VideoPlayer::checkResumeLanded);
     openSound();
 
     m_surface->attach(m_stream, stageVideoAvail);
@@ -346,8 +344,8 @@ void VideoPlayer::playFrom(qint64 positionMs)
     videoIsPlaying = true;
     m_state = State::Paused;   // on its way back to Playing
     hidePanel(QStringLiteral("VideoComplete"));
-    if (m_reports)
-        m_reports->seek(positionMs);
+    if (m_streamOpened)
+        m_stream.seek(positionMs);
     ResumeVideo();
 }
 
@@ -358,8 +356,8 @@ void VideoPlayer::seekTo(qint64 positionMs)
     m_resumeAtMs = -1;
     if (m_state == State::Finished)
         playFrom(positionMs);
-    else if (m_reports)
-        m_reports->seek(positionMs);
+    else if (m_streamOpened)
+        m_stream.seek(positionMs);
 }
 
 void VideoPlayer::onIOError()
@@ -495,7 +493,7 @@ void VideoPlayer::seekToMarker()
 qint64 VideoPlayer::lastFrameMs() const
 {
     const qint64 lengthMs = std::llround(vDuration * 1000);
-    const double rate = m_stream.metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
+    const double rate = m_stream.frameRate();
     return rate > 0 ? lengthMs - std::llround(1000 / rate) : lengthMs;
 }
 
@@ -660,7 +658,7 @@ bool VideoPlayer::checkResumeLanded()
 
 void VideoPlayer::landResume()
 {
-    if (m_resumeAtMs < 0 || !m_reports || checkResumeLanded())
+    if (m_resumeAtMs < 0 || !m_streamOpened || checkResumeLanded())
         return;
     // A seek asked for during the preroll may be dropped; one more when the
     // buffer fills again without the stream there. After a few, the place
@@ -672,7 +670,7 @@ void VideoPlayer::landResume()
     }
     ++m_resumeSeeks;
     qCDebug(lcPlayer) << "resume seek" << m_resumeSeeks << "from" << m_stream.position() << "to" << m_resumeAtMs;
-    m_reports->seek(m_resumeAtMs);
+    m_stream.seek(m_resumeAtMs);
 }
 
 void VideoPlayer::MarkStreamViews()

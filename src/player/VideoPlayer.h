@@ -13,8 +13,8 @@ class WatchPositions;
 // streamed purchase, a trailer, a clip, a music video. One exists from
 // PlayVideo until ClosePlayer; it lives inside the root's "Player" element.
 //
-// The stream is a QMediaPlayer; its status and error signals become the
-// stream reports of StreamReporter, which NetStatus handles. The picture goes
+// The stream is the media module's (PlaybackStream); its reports are
+// handled by NetStatus. The picture goes
 // to the layout's VideoPicture (see PlayerSurface for the hardware surface).
 class VideoPlayer : public PlayerBase
 {

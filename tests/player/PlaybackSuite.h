@@ -15,6 +15,7 @@
 #include "player/Player.h"
 #include "player/PressPad.h"
 #include "player/VideoPlayer.h"
+#include "MediaOf.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -69,15 +70,15 @@ protected:
     void pauseAt(qint64 positionMs)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
         video()->PauseVideo();
         // A busy machine can still lose a seek: ask again until it lands.
-        for (int attempt = 0; attempt < 10 && video()->stream().position() != positionMs; ++attempt) {
-            video()->stream().setPosition(positionMs);
-            if (QTest::qWaitFor([&] { return video()->stream().position() == positionMs; }, 2000))
+        for (int attempt = 0; attempt < 10 && mediaOf(video()).position() != positionMs; ++attempt) {
+            mediaOf(video()).setPosition(positionMs);
+            if (QTest::qWaitFor([&] { return mediaOf(video()).position() == positionMs; }, 2000))
                 break;
         }
-        QCOMPARE(video()->stream().position(), positionMs);
+        QCOMPARE(mediaOf(video()).position(), positionMs);
     }
     qint64 lengthMs() { return std::llround(video()->vDuration * 1000); }
     // Where a point of an element lies in the window, for real input events.
@@ -93,8 +94,8 @@ protected:
         QVERIFY(QFile::copy(m_longSample, m_app->dataDir() + QLatin1Char('/') + name));
         player().PlayVideo(name);
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
     }
     // Closing lets the player go at the next turn of the event loop.
     void closeWith(QQuickItem *scope, const QString &control)

@@ -11,6 +11,7 @@
 #include "downloads/DownloadsBox.h"
 #include "player/Player.h"
 #include "player/VideoPlayer.h"
+#include "MediaOf.h"
 #include "player/WatchPositions.h"
 
 #include <QAccessible>
@@ -63,8 +64,8 @@ class ContinueWatchingTest : public ServiceSuite
     void playing()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
     }
     // Pauses with the pause control, then takes the paused stream to
     // positionMs (asked again should a busy machine lose a seek).
@@ -73,12 +74,12 @@ class ContinueWatchingTest : public ServiceSuite
         playing();
         WindowInput::tap(window(), Elements::find(part(QStringLiteral("PlayBack")), QStringLiteral("PauseBtn")));
         QTRY_VERIFY(!video()->videoIsPlaying);
-        for (int attempt = 0; attempt < 10 && video()->stream().position() != positionMs; ++attempt) {
-            video()->stream().setPosition(positionMs);
-            if (QTest::qWaitFor([&] { return video()->stream().position() == positionMs; }, 2000))
+        for (int attempt = 0; attempt < 10 && mediaOf(video()).position() != positionMs; ++attempt) {
+            mediaOf(video()).setPosition(positionMs);
+            if (QTest::qWaitFor([&] { return mediaOf(video()).position() == positionMs; }, 2000))
                 break;
         }
-        QCOMPARE(video()->stream().position(), positionMs);
+        QCOMPARE(mediaOf(video()).position(), positionMs);
     }
     void closePlayer()
     {
@@ -106,7 +107,7 @@ class ContinueWatchingTest : public ServiceSuite
             QCOMPARE(reader->text(QAccessible::Name), button->property("label").toString());
         }
         // Nothing plays behind the offer.
-        QCOMPARE(video()->stream().playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(mediaOf(video()).playbackState(), QMediaPlayer::StoppedState);
         QTRY_VERIFY(resume->hasActiveFocus());
         QTest::keyClick(window(), Qt::Key_Tab);
         QTRY_VERIFY(over->hasActiveFocus());
@@ -120,7 +121,7 @@ class ContinueWatchingTest : public ServiceSuite
         QTRY_VERIFY(!offer()->isVisible());
         playing();
         QTRY_VERIFY_WITH_TIMEOUT(!video()->isResuming(), 15000);
-        QVERIFY(std::abs(video()->stream().position() - positionMs) < 2500);
+        QVERIFY(std::abs(mediaOf(video()).position() - positionMs) < 2500);
     }
     void seedStreamRow(const QString &productId)
     {
@@ -239,7 +240,7 @@ private slots:
         QTRY_VERIFY(!offer()->isVisible());
         QCOMPARE(storedPosition(), -1);
         playing();
-        QVERIFY(video()->stream().position() < 5000);
+        QVERIFY(mediaOf(video()).position() < 5000);
         closePlayer();
         QVERIFY(storedPosition() < 5000);
     }
@@ -274,7 +275,7 @@ private slots:
         player().PlayVideo(title, QStringLiteral("77"));
         QVERIFY(!video()->isOfferingResume());
         playing();
-        QVERIFY(video()->stream().position() < 5000);
+        QVERIFY(mediaOf(video()).position() < 5000);
         closePlayer();
     }
 };

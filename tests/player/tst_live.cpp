@@ -9,7 +9,7 @@
 #include "core/TapButton.h"
 #include "downloads/Downloads.h"
 #include "platform/AppLifecycle.h"
-#include "player/MediaStream.h"
+#include "MediaOf.h"
 #include "player/Player.h"
 #include "player/RTMPPlayer.h"
 #include "player/VideoPicture.h"
@@ -70,7 +70,7 @@ class LiveTest : public QObject
     void waitForASecondOfPictures()
     {
         QVERIFY(Elements::find(live()->item(), QStringLiteral("video")));
-        QVideoSink *sink = live()->stream().videoSink();
+        QVideoSink *sink = mediaOf(live()).videoSink();
         QVERIFY(sink);
         m_frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [this] { ++m_frames; });
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(root().screenState().isPlayback());
         QVERIFY(!root().downloads().isDownloadBoxOpen());
         QCOMPARE(root().window()->contentOrientation(), Qt::LandscapeOrientation);
-        QCOMPARE(live()->stream().source(), QUrl(m_server->application() + QStringLiteral("/myStream.sdp")));
+        QCOMPARE(mediaOf(live()).source(), QUrl(m_server->application() + QStringLiteral("/myStream.sdp")));
         // Android: the software view until a surface is reported.
         QVERIFY(!live()->stageVideoAvail);
 
@@ -208,11 +208,11 @@ private slots:
         EventThreadTicks ticks;
         root().player().LoadPazmur();
         QTRY_VERIFY_WITH_TIMEOUT(silent.hasConnection(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(live()->stream().mediaStatus() == QMediaPlayer::BufferingMedia, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(mediaOf(live()).mediaStatus() == QMediaPlayer::BufferingMedia, 20000);
         QVERIFY(ticks.keepsTicking());
         QVERIFY(!live()->isConnected());
         QVERIFY(!m_app->lifecycle().keepAwake);
-        const QPointer<QThread> streamThread = live()->stream().streamThread();
+        const QPointer<QThread> streamThread = mediaOf(live()).streamThread();
         QVERIFY(streamThread);
 
         close();
@@ -277,7 +277,7 @@ private slots:
     {
         startApp(m_server->application());
         root().player().LoadPazmur();
-        QVideoSink *sink = live()->stream().videoSink();
+        QVideoSink *sink = mediaOf(live()).videoSink();
         QVERIFY(sink);
         int frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames] { ++frames; });
@@ -287,7 +287,7 @@ private slots:
         EventThreadTicks ticks;
         m_server->stopPublishing();
         QVERIFY(ticks.keepsTicking(50));
-        const QPointer<QThread> streamThread = live()->stream().streamThread();
+        const QPointer<QThread> streamThread = mediaOf(live()).streamThread();
         close();
         QVERIFY(ticks.keepsTicking());
         QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 60000);

@@ -1,6 +1,6 @@
 #include "PlaybackSuite.h"
 
-#include "player/MediaStream.h"
+#include "MediaOf.h"
 
 #include <QScopeGuard>
 #include <QVideoFrame>
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(startShown(*m_app, QSize(432, 768)));
         const QString name = QStringLiteral("movie-fault.mp4");
         playLongSample(name);
-        MediaStream &stream = video()->stream();
+        MediaStream &stream = mediaOf(video());
         FrameHold hold(stream);
         QSignalSpy reports(video(), &VideoPlayer::reported);
         QSignalSpy reopenings(&stream, &MediaStream::reopening);
@@ -181,15 +181,15 @@ private slots:
         QVERIFY(startShown(*m_app, QSize(432, 768)));
         QVERIFY(QFile::copy(m_longSample, m_app->dataDir() + QStringLiteral("/stream-7.mp4")));
         player().PlayVideo(QStringLiteral("stream-7.mp4"), QStringLiteral("77"));
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
         QVERIFY(video()->source().isLocalFile());
-        FrameHold hold(video()->stream());
-        QSignalSpy reopenings(&video()->stream(), &MediaStream::reopening);
+        FrameHold hold(mediaOf(video()));
+        QSignalSpy reopenings(&mediaOf(video()), &MediaStream::reopening);
         hold.arm(1);
         QTRY_COMPARE_WITH_TIMEOUT(reopenings.count(), 1, 15000);
         // On towards the end, and to it.
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
-        video()->stream().setPosition(lengthMs() - 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
+        mediaOf(video()).setPosition(lengthMs() - 1500);
         QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
         QVERIFY(!part(QStringLiteral("ERROR"))->isVisible());
         closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));

@@ -9,6 +9,7 @@
 #include "player/PressPad.h"
 #include "player/VideoPicture.h"
 #include "player/VideoPlayer.h"
+#include "MediaOf.h"
 
 #include <QQuickWindow>
 #include <QVideoSink>
@@ -84,8 +85,8 @@ private slots:
         VideoPlayer *video = root.player().videoPlayer();
         QVERIFY(video);
         QCOMPARE(video->source().isLocalFile(), !overHttp);
-        QTRY_COMPARE_WITH_TIMEOUT(video->stream().playbackState(), QMediaPlayer::PlayingState, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(video->stream().position() > 500, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video).playbackState(), QMediaPlayer::PlayingState, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(mediaOf(video).position() > 500, 30000);
         QTest::qWait(500);
         const QImage frame = grabAs(root.window(), QStringLiteral("player-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
         // Each bar fills its third of the picture's place on the screen,
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(video);
         QQuickItem *bar = Elements::find(video->item(), QStringLiteral("PlayBack"));
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video->vDuration), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(video->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video).mediaStatus(), QMediaPlayer::BufferedMedia, 30000);
         video->PauseVideo();
 
         auto place = [bar](const char *name) {
@@ -143,7 +144,7 @@ private slots:
 
         // Paused half way: the marker over the middle of the bar, above the
         // play control.
-        video->stream().setPosition(std::llround(video->vDuration * 500));
+        mediaOf(video).setPosition(std::llround(video->vDuration * 500));
         QTRY_COMPARE_WITH_TIMEOUT(video->scrubberX(), sw / 2, 30000);
         QTest::qWait(100);
         QImage frame = grabAs(root.window(), QStringLiteral("player-bar-paused"));
@@ -172,7 +173,7 @@ private slots:
         emit play->pressed(QPointF());
         QCOMPARE(video->state(), VideoPlayer::State::Playing);
         QVERIFY(!Elements::isVisible(video->item(), QStringLiteral("VideoComplete")));
-        QTRY_VERIFY_WITH_TIMEOUT(video->stream().position() < 5000 && video->stream().position() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(mediaOf(video).position() < 5000 && mediaOf(video).position() > 0, 30000);
     }
 };
 

@@ -79,8 +79,8 @@ private slots:
         QCOMPARE(video()->state(), State::Playing);
         QVERIFY(!end->isVisible());
         QVERIFY(end->y() < 0);
-        QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > 300, 10000);
-        QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
+        QTRY_VERIFY_WITH_TIMEOUT(mediaOf(video()).position() > 300, 10000);
+        QCOMPARE(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState);
         QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
 
         closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));
@@ -177,7 +177,7 @@ private slots:
         player().PlayVideo(QStringLiteral("http://127.0.0.1:%1/media/stalled.mp4").arg(stalling.port()));
         QTRY_VERIFY_WITH_TIMEOUT(stalling.hasConnection(), 15000);
         QVERIFY(ticks.keepsTicking());
-        const QPointer<QThread> streamThread = video()->stream().streamThread();
+        const QPointer<QThread> streamThread = mediaOf(video()).streamThread();
         QVERIFY(streamThread);
 
         closeWith(bar(), QStringLiteral("closeBtn"));
@@ -195,9 +195,9 @@ private slots:
             m_app->start();
             copySample(QStringLiteral("movie-q%1.mp4").arg(round));
             player().PlayVideo(QStringLiteral("movie-q%1.mp4").arg(round));
-            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
-            QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > 200, 15000);
-            const QPointer<QThread> streamThread = video()->stream().streamThread();
+            QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(mediaOf(video()).position() > 200, 15000);
+            const QPointer<QThread> streamThread = mediaOf(video()).streamThread();
             m_app = std::make_unique<AppHarness>(m_service->base());
             QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 30000);
         }
@@ -217,16 +217,16 @@ private slots:
         QCOMPARE(Elements::text(bar(), QStringLiteral("Buffer")), QStringLiteral("VIDEO PAUSED"));
         QVERIFY(Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
         QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
-        QTRY_COMPARE(video()->stream().playbackState(), QMediaPlayer::PausedState);
+        QTRY_COMPARE(mediaOf(video()).playbackState(), QMediaPlayer::PausedState);
         // Paused means paused: the stream time comes to stand still before
         // the end. The pipeline pauses a moment after the state says so, and
         // on a busy machine that moment can be long, so it is waited for.
         QVERIFY(QTest::qWaitFor([this] {
-            const qint64 at = video()->stream().position();
+            const qint64 at = mediaOf(video()).position();
             QTest::qWait(300);
-            return video()->stream().position() == at;
+            return mediaOf(video()).position() == at;
         }, 15000));
-        QVERIFY(video()->stream().position() < lengthMs());
+        QVERIFY(mediaOf(video()).position() < lengthMs());
         QCOMPARE(video()->state(), State::Paused);
 
         press(bar(), QStringLiteral("PlayBtn"));
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(Elements::text(bar(), QStringLiteral("Buffer")), QStringLiteral("BUFFERING VIDEO"));
         QVERIFY(Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
         QVERIFY(!Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
-        QTRY_COMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
+        QTRY_COMPARE(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState);
 
         // A tap on the picture toggles.
         press(video()->item(), QStringLiteral("screen"));
@@ -263,13 +263,13 @@ private slots:
         if (overHttp) {
             player().PlayVideo(http(QStringLiteral("sample.mp4")));
             QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
-            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
         } else {
             playLongSample(QStringLiteral("movie-3.mp4"));
         }
         QCOMPARE(video()->state(), State::Playing);
 
-        video()->stream().pause();
+        mediaOf(video()).pause();
         QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Paused, 15000);
         QVERIFY(!video()->videoIsPlaying);
         QVERIFY(Elements::isVisible(bar(), QStringLiteral("PlayBtn")));
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(Elements::isVisible(bar(), QStringLiteral("Buffer")));
         QCOMPARE(Elements::text(bar(), QStringLiteral("Buffer")), QStringLiteral("VIDEO PAUSED"));
 
-        video()->stream().play();
+        mediaOf(video()).play();
         QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Playing, 15000);
         QVERIFY(video()->videoIsPlaying);
         QVERIFY(Elements::isVisible(bar(), QStringLiteral("PauseBtn")));
@@ -302,7 +302,7 @@ private slots:
         emit scrubber->moved(bar()->mapToScene(QPointF(root().scaling().SW / 2.0, 0)));
         QCOMPARE(video()->scrubberX(), root().scaling().SW / 2.0);
         const qint64 target = std::llround(video()->vDuration / 2) * 1000;
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().position(), target, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).position(), target, 10000);
         QVERIFY(reports.contains(QVariantList{QVariant::fromValue(StreamReport::Seek)}));
         QTRY_COMPARE(Elements::text(bar(), QStringLiteral("PlayTime")), VideoPlayer::formatTime(target / 1000.0));
         emit scrubber->released(QPointF());
@@ -330,7 +330,7 @@ private slots:
         player().PlayVideo(http(QStringLiteral("sample.mp4")), productId);
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
         if (perMille < 0) {
-            video()->stream().setPosition(lengthMs() - 400);
+            mediaOf(video()).setPosition(lengthMs() - 400);
             QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 15000);
         } else {
             // The smallest position at or past the share, in whole ms.
@@ -417,7 +417,7 @@ private slots:
         player().PlayVideo(QStringLiteral("movie-8.mp4"));
         QVERIFY(!root().downloads().isDownloadBoxOpen());
         QVERIFY(!Elements::isVisible(page, QStringLiteral("BackBtn")));
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
         QQuickItem *close = Elements::find(bar(), QStringLiteral("closeBtn"));
         QTest::mouseClick(root().window(), Qt::LeftButton, {},
                           close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
@@ -500,10 +500,10 @@ private slots:
             QCOMPARE(video()->state(), State::Playing);
         }
         // It plays on, and nothing paused it again.
-        const qint64 from = video()->stream().position();
-        QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > from + 1000, 15000);
+        const qint64 from = mediaOf(video()).position();
+        QTRY_VERIFY_WITH_TIMEOUT(mediaOf(video()).position() > from + 1000, 15000);
         QCOMPARE(video()->state(), State::Playing);
-        QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState);
         QCOMPARE(pausesWhilePlaying, 0);
         closeWith(bar(), QStringLiteral("closeBtn"));
     }

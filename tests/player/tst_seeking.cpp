@@ -39,7 +39,7 @@ private slots:
         if (paused) {
             QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(picture));
             QCOMPARE(video()->state(), State::Paused);
-            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PausedState, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PausedState, 15000);
         }
         const State before = video()->state();
         QQuickItem *track = Elements::find(bar(), QStringLiteral("SeekPad"));
@@ -73,18 +73,18 @@ private slots:
         QVERIFY(!video()->isScrubbing);
         QCOMPARE(video()->state(), before);
         if (paused) {
-            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().position(), targetMs, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).position(), targetMs, 15000);
             QTRY_COMPARE(Elements::text(bar(), QStringLiteral("PlayTime")), VideoPlayer::formatTime(targetMs / 1000.0));
             // The marker stands at that second, and stays there.
             QTRY_COMPARE(video()->scrubberX(), targetMs / 1000.0 * sw / video()->vDuration);
-            QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PausedState);
+            QCOMPARE(mediaOf(video()).playbackState(), QMediaPlayer::PausedState);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() >= targetMs
-                                         && video()->stream().position() < targetMs + 6000, 15000);
-            QCOMPARE(video()->stream().playbackState(), QMediaPlayer::PlayingState);
+            QTRY_VERIFY_WITH_TIMEOUT(mediaOf(video()).position() >= targetMs
+                                         && mediaOf(video()).position() < targetMs + 6000, 15000);
+            QCOMPARE(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState);
             // Playing on from there.
-            const qint64 landed = video()->stream().position();
-            QTRY_VERIFY_WITH_TIMEOUT(video()->stream().position() > landed, 15000);
+            const qint64 landed = mediaOf(video()).position();
+            QTRY_VERIFY_WITH_TIMEOUT(mediaOf(video()).position() > landed, 15000);
         }
         QCOMPARE(video()->state(), before);
 
@@ -105,7 +105,7 @@ private slots:
         QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(track, QPointF(track->width() / 4, track->height() / 2)));
         QCOMPARE(video()->state(), State::Playing);
         QVERIFY(!part(QStringLiteral("VideoComplete"))->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Finished, 20000);
         closeWith(part(QStringLiteral("VideoComplete")), QStringLiteral("backBtn"));
     }
@@ -147,7 +147,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             player().PlayVideo(name);
             QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
-            QTRY_COMPARE_WITH_TIMEOUT(video()->stream().mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).mediaStatus(), QMediaPlayer::BufferedMedia, 15000);
             QQuickItem *picture = part(QStringLiteral("screen"));
             if (paused) {
                 QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(picture));

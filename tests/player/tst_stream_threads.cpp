@@ -1,6 +1,6 @@
 #include "PlaybackSuite.h"
 
-#include "player/MediaStream.h"
+#include "MediaOf.h"
 
 #include <QGuiApplication>
 #include <QVideoFrame>
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(video());
         // Asked now, while the frames thread is still held.
         QVERIFY2(!framesHold.timedOut(), "the event thread waited for the frames thread");
-        QVideoSink *sink = video()->stream().videoSink();
+        QVideoSink *sink = mediaOf(video()).videoSink();
         QVERIFY(sink);
         std::atomic<QThread *> handedOn{nullptr};
         connect(sink, &QVideoSink::videoFrameChanged, sink, [&handedOn](const QVideoFrame &frame) {
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(handedOn.load(), sink->thread());
         QCOMPARE(handedOn.load()->objectName(), QStringLiteral("video frames"));
         QVERIFY(handedOn.load() != qApp->thread());
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
         QVERIFY(!framesHold.timedOut());
     }
 
@@ -145,10 +145,10 @@ private slots:
             player().PlayVideo(http(QStringLiteral("sample.mp4")));
             // The request is in and held.
             QTRY_VERIFY_WITH_TIMEOUT(!mediaFaultPending(), 15000);
-            QCOMPARE(video()->stream().mediaStatus(), QMediaPlayer::LoadingMedia);
+            QCOMPARE(mediaOf(video()).mediaStatus(), QMediaPlayer::LoadingMedia);
             if (answered)
                 QCOMPARE(m_service->control(QStringLiteral("release"), {{"path", "media/"}}).trimmed(), QByteArray("1"));
-            const QPointer<QThread> streamThread = video()->stream().streamThread();
+            const QPointer<QThread> streamThread = mediaOf(video()).streamThread();
             QVERIFY(streamThread);
             m_app.reset();
             QTRY_VERIFY_WITH_TIMEOUT(!streamThread, 30000);

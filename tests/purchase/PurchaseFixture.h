@@ -153,6 +153,45 @@ public:
         return home ? int(home->childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")).size()) : -1;
     }
 
+    // A purchase made at the service, as another phone of the account would:
+    // its purchase id (empty when refused). type: 0 rent, 1 buy, 3 stream.
+    QString purchaseAtService(const Account &account, int movieId, int type)
+    {
+        const int productId = movieId * 10 + (type == 3 ? 3 : type + 1);
+        const auto answer = ServiceAnswer::parse(
+            service->post(QStringLiteral("api/zarnel/purchase/%1/%2.xml?api=1.1").arg(productId).arg(account.uid),
+                          {{"token", account.token}, {"id", QString::number(movieId)}, {"type", QString::number(type)},
+                           {"version", "1.1.58"}, {"platform", "Android"}, {"fileType", "mp4"},
+                           {"spaceAvailable", "100000000000"}})
+                .body);
+        return answer && answer->isSuccess() ? answer->text(QStringLiteral("movie/ActivePurchase/id")) : QString();
+    }
+    // A renewal made at the service, as another phone of the account would.
+    bool renewAtService(const Account &account, const QString &purchaseId)
+    {
+        const auto answer = ServiceAnswer::parse(
+            service->post(QStringLiteral("api/zarnel/renew_purchase/%1/%2.xml?api=1.1").arg(purchaseId, account.uid),
+                          {{"token", account.token}, {"version", "1.1.58"}, {"platform", "Android"}})
+                .body);
+        return answer && answer->isSuccess();
+    }
+    // The expiry the service holds for one of the account's purchases.
+    QString serviceExpiry(const QString &token, const QString &purchaseId)
+    {
+        const auto home = serviceHome(token);
+        if (!home)
+            return {};
+        for (const XmlNode &movie : home->childrenNamed(QStringLiteral("movieProducts"), QStringLiteral("movie")))
+            if (movie.text(QStringLiteral("ActivePurchase/purchase_id")) == purchaseId)
+                return movie.text(QStringLiteral("ActivePurchase/expires"));
+        return {};
+    }
+    // The paths of the API requests the service has received since the reset.
+    QStringList received()
+    {
+        return QString::fromUtf8(service->control(QStringLiteral("requests"))).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     QByteArray media(const QString &name) { return service->get(QStringLiteral("media/") + name).body; }
     QByteArray localFile(const QString &name)
     {

@@ -9,6 +9,7 @@
 #include "platform/DevChannelPush.h"
 #include "player/Player.h"
 #include "player/VideoPlayer.h"
+#include "MediaOf.h"
 #include "social/PushNotifications.h"
 #include "social/Social.h"
 
@@ -60,7 +61,7 @@ class PushOverlapTest : public ServiceSuite
         QVERIFY(QFile::copy(m_media.filePath(QStringLiteral("long.mp4")), m_app->dataDir() + QLatin1Char('/') + name));
         root().player().PlayVideo(name);
         QTRY_VERIFY_WITH_TIMEOUT(!std::isnan(video()->vDuration), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 15000);
         QVERIFY(video()->videoIsPlaying);
     }
     QImage grab(const QString &name) { return ScreenCheck::grab(window(), name); }
@@ -203,7 +204,7 @@ private slots:
         QTRY_VERIFY(!overlays().isShown(Box::PushNotificationAlert));
         QVERIFY(root().screenState().isPlayback());
         QTRY_COMPARE_WITH_TIMEOUT(video()->state(), State::Playing, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(video()->stream().playbackState(), QMediaPlayer::PlayingState, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mediaOf(video()).playbackState(), QMediaPlayer::PlayingState, 10000);
     }
 
     // A video the user had paused stays paused after the box.

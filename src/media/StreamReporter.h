@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StreamReport.h"
+#include "player/StreamReport.h"
 
 #include "MediaStream.h"
 

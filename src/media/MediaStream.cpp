@@ -1,6 +1,6 @@
 #include "MediaStream.h"
 
-#include "core/Logging.h"
+#include "MediaLogging.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -204,14 +204,14 @@ void MediaStream::wire()
     connect(m_core, &StreamCore::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (m_reopening)
             return;
-        qCDebug(lcPlayer) << "stream status" << status;
+        qCDebug(lcMedia) << "stream status" << status;
         if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
             m_loaded = true;
         m_status = status;
         emit mediaStatusChanged(status);
     });
     connect(m_core, &StreamCore::reopened, this, [this] {
-        qCDebug(lcPlayer) << "stream reopened";
+        qCDebug(lcMedia) << "stream reopened";
         m_reopening = false;
     });
     connect(m_core, &StreamCore::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state, quint64 plays) {
@@ -235,7 +235,7 @@ void MediaStream::wire()
             emit durationChanged(durationMs);
     });
     connect(m_core, &StreamCore::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text, quint64 opens) {
-        qCDebug(lcPlayer) << "stream error" << error << text;
+        qCDebug(lcMedia) << "stream error" << error << text;
         // More of the fault that is being mended.
         if (opens < m_opens)
             return;
@@ -274,7 +274,7 @@ bool MediaStream::survive()
     if (m_reopenedAt.size() >= MAX_REOPENS)
         return false;
     m_reopenedAt.append(now);
-    qCInfo(lcPlayer) << "stream fault; reopening at" << m_position << "ms";
+    qCInfo(lcMedia) << "stream fault; reopening at" << m_position << "ms";
     m_reopening = true;
     ++m_opens;
     emit reopening(m_position);
