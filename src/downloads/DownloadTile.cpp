@@ -224,7 +224,7 @@ bool DownloadTile::waitForLink(std::function<void()> go)
     m_look.setVisible(QStringLiteral("Progress"), true);
     m_look.setLook(QStringLiteral("bar"), QString());
     m_look.set(QStringLiteral("bar"), "fraction", m_engine.fraction());
-    setStatus(QStringLiteral("Waiting for Wi-Fi"));
+    setStatus(waitingForLinkText());
     showControl(Control::Pause);
     return true;
 }

@@ -98,6 +98,8 @@ protected:
     void setShareVisible(const ShareParameters &message);
     void playLocalFile();
     void markDownloading();
+    // The status of a download held by "Download on Wi-Fi only".
+    static QString waitingForLinkText() { return QStringLiteral("Waiting for Wi-Fi"); }
     void showFailure(DownloadEngine::Failure failure);
     // The bytes the download still needs (0 while its size is not known),
     // and why they do not fit ("Needs 1.2 GB, 0.8 GB free"), if they do not.

@@ -85,7 +85,8 @@ void Downloads::openDatabase()
     if (!m_database || m_database->filePath() != path) {
         m_keptFiles.reset();
         m_database = std::make_unique<Database>(path);
-        m_keptFiles = std::make_unique<KeptFiles>(m_ground.mediaNetwork, *m_database, m_ground.config.dataDir);
+        m_keptFiles =
+            std::make_unique<KeptFiles>(m_ground.mediaNetwork, *m_database, m_gate, m_ground.config.dataDir);
         connect(m_keptFiles.get(), &KeptFiles::checked, this, [this](bool found) {
             if (found)
                 rebuildMovieList();
