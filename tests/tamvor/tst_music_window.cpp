@@ -9,6 +9,7 @@
 #include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Screens.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MusicCatalogue.h"
 #include "catalogue/MusicTileBox.h"
@@ -229,6 +230,97 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(confirmations(), 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::PromptBoxNew), 15000);
         ScreenChecks::keptFrame(window(), QStringLiteral("music-download-offer"));
+    }
+
+    // The tabs on a phone held sideways (and upright, where they already
+    // fitted, and turned while they show): the tab bar stands clear of the
+    // list's window and of the search box, and each tab, chosen by a tap,
+    // shows a whole first row of tiles, titles and all, in the list's
+    // window; scrolled to its end by the finger the page's last tile and NEXT
+    // lie whole in it together. The frames show them drawn there.
+    void theTabsShowAWholeRowAndTheEndOnAnyPhone_data()
+    {
+        QTest::addColumn<QSize>("size");
+        // The window the tabs were shown on before the phone turned to size.
+        QTest::addColumn<QSize>("shownOn");
+        for (const QSize size : {QSize(640, 360), QSize(768, 432), QSize(360, 640)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size << size;
+        QTest::newRow("turned to 640x360") << QSize(640, 360) << QSize(360, 640);
+        QTest::newRow("turned to 360x640") << QSize(360, 640) << QSize(640, 360);
+    }
+    void theTabsShowAWholeRowAndTheEndOnAnyPhone()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, shownOn);
+        startOnWindow(shownOn);
+        QSignalSpy shown(&music(), &MusicCatalogue::tabsShown);
+        root().navigation().DoNavigateTo(QStringLiteral("music"));
+        QVERIFY(shown.wait(15000));
+        if (window()->size() != size) {
+            window()->resize(size);
+            QTRY_COMPARE_WITH_TIMEOUT(root().scaling().SH, 768 * size.height() / size.width(), 10000);
+        }
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QRectF shownArea(QPointF(0, 0), window()->size());
+        const auto room = [&] {
+            return (list()->mapRectToScene(QRectF(0, 0, list()->width(), list()->scrollHeight())) & shownArea).adjusted(-1, -1, 1, 1);
+        };
+        const auto wholeTile = [](MusicTileBox *tile) {
+            QQuickItem *title = Elements::find(tile, QStringLiteral("Title"));
+            return ScreenChecks::onWindow(tile)
+                | title->mapRectToScene(QRectF(0, 0, title->width(), title->property("contentHeight").toReal()));
+        };
+        QQuickItem *screen = root().element(Screens::label(Screen::Thumbs));
+        QQuickItem *bar = Elements::find(screen, QStringLiteral("TamvorTab"));
+        QVERIFY(bar && bar->isVisible());
+        const QRectF barArea = ScreenChecks::onWindow(bar);
+        QVERIFY2(!barArea.intersects(room()), qPrintable(tag + ": the tab bar stands over the list"));
+        QVERIFY2(!barArea.intersects(ScreenChecks::onWindow(Elements::find(screen, QStringLiteral("norviSearch")))),
+                 qPrintable(tag + ": the tab bar stands over the search box"));
+        QVERIFY2(shownArea.adjusted(-1, -1, 1, 1).contains(barArea), qPrintable(tag + ": the tab bar is not whole in the window"));
+
+        for (int position = 0; position < 3; ++position) {
+            QQuickItem *button = Elements::find(bar, QString::fromLatin1(MusicCatalogue::tabs()[position].button));
+            if (position > 0)
+                WindowInput::tap(window(), button);
+            QTRY_VERIFY(music().page(position) && music().page(position)->isVisible());
+            QVERIFY(!button->isEnabled());
+            QVERIFY(atRest());
+            MusicPage *page = music().page(position);
+            QVERIFY(ScreenChecks::picturesShown(window(), page));
+            const QString name = tag + QLatin1Char('-') + QString::number(position + 1);
+            const QImage top = ScreenChecks::keptFrame(window(), QStringLiteral("music-tab-top-") + name);
+            const QList<MusicTileBox *> tiles = Elements::findAll<MusicTileBox>(page);
+            QCOMPARE(tiles.size(), music().pageSize());
+            int firstRow = 0;
+            for (MusicTileBox *tile : tiles) {
+                if (tile->y() != 0)
+                    continue;
+                ++firstRow;
+                QVERIFY2(room().contains(wholeTile(tile)),
+                         qPrintable(QStringLiteral("%1: %2 lies at %3..%4, %5..%6, the list's window %7..%8, %9..%10").arg(name, tile->title)
+                                        .arg(wholeTile(tile).left()).arg(wholeTile(tile).right()).arg(wholeTile(tile).top()).arg(wholeTile(tile).bottom())
+                                        .arg(room().left()).arg(room().right()).arg(room().top()).arg(room().bottom())));
+                ListScrolling::checkTileDrawn(top, tile, tile->title);
+            }
+            QVERIFY(firstRow >= 1);
+
+            QVERIFY(scrollUntil([&] { return atBottom(); }, Scroll::Drag));
+            QVERIFY(ScreenChecks::picturesShown(window(), page));
+            const QImage end = ScreenChecks::keptFrame(window(), QStringLiteral("music-tab-end-") + name);
+            QQuickItem *next = Elements::find(page, QStringLiteral("NEXT"));
+            QVERIFY(next && next->isVisible());
+            const QRectF nextArea = ScreenChecks::onWindow(next);
+            QVERIFY2(room().contains(nextArea), qPrintable(QStringLiteral("%1: NEXT lies at %2..%3, the list's window %4..%5")
+                                                               .arg(name).arg(nextArea.top()).arg(nextArea.bottom()).arg(room().top()).arg(room().bottom())));
+            QVERIFY2(ScreenChecks::shareOf(end, nextArea.toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
+                     "the NEXT button is not drawn where it stands");
+            MusicTileBox *last = tiles.last();
+            QVERIFY2(room().contains(wholeTile(last)), qPrintable(name + ": the page's last tile is cut at its end"));
+            ListScrolling::checkTileDrawn(end, last, last->title);
+            // Back up, so that the next tab's button is tapped on a list at rest.
+            QVERIFY(scrollUntil([&] { return content()->y() >= -1; }, Scroll::Wheel, true));
+        }
     }
 
     // A tab page is a dozen tiles, all made: the first pages of the three
