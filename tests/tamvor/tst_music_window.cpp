@@ -90,7 +90,6 @@ class MusicWindowTest : public QObject
     QList<MusicTileBox *> liveTiles() { return ListScrolling::liveTiles<MusicTileBox>(list()); }
     int tileBound(int columns) { return ListScrolling::tileBound(list(), columns, rowHeight); }
 
-    bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
         return ListScrolling::until(window(), list(), done, how, back);
@@ -161,27 +160,13 @@ private slots:
         QVERIFY2(bound < count / 2, "the window is too tall for this test");
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QString()).replace(QLatin1Char(','), QLatin1Char('-'));
 
-        QSet<int> seen;
-        for (int step = 0; step < 300; ++step) {
-            QVERIFY(picturesShown());
-            const QImage frame = step % 10 == 0 ? ScreenChecks::keptFrame(window(), QStringLiteral("music-%1-%2").arg(name).arg(step))
-                                                : window()->grabWindow();
-            QVERIFY2(liveTiles().size() <= bound, qPrintable(QStringLiteral("%1 tile items").arg(liveTiles().size())));
-            checkShownTiles(frame, seen);
-            if (QTest::currentTestFailed() || atBottom())
-                break;
-            QVERIFY(scrollStep(how));
-        }
-        QCOMPARE(seen.size(), count);
-        ScreenChecks::keptFrame(window(), QStringLiteral("music-%1-bottom").arg(name));
-
-        QSet<int> again;
-        for (int step = 0; step < 3; ++step) {
-            QVERIFY(scrollStep(how, true));
-            QVERIFY(picturesShown());
-            checkShownTiles(window()->grabWindow(), again);
-        }
-        QVERIFY(!again.isEmpty());
+        ListScrolling::Walked walked;
+        ListScrolling::walkDownAndBack<MusicTileBox>(window(), list(), how, 0, 300, bound, QStringLiteral("music-") + name,
+                                                     [&](const QImage &frame, QSet<int> &seen) { checkShownTiles(frame, seen); }, walked);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(walked.down.size(), count);
+        QVERIFY(!walked.back.isEmpty());
     }
 
     // The play and download buttons of a tile far down the list, and of one
@@ -262,14 +247,8 @@ private slots:
         }
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         const QRectF shownArea(QPointF(0, 0), window()->size());
-        const auto room = [&] {
-            return (list()->mapRectToScene(QRectF(0, 0, list()->width(), list()->scrollHeight())) & shownArea).adjusted(-1, -1, 1, 1);
-        };
-        const auto wholeTile = [](MusicTileBox *tile) {
-            QQuickItem *title = Elements::find(tile, QStringLiteral("Title"));
-            return ScreenChecks::onWindow(tile)
-                | title->mapRectToScene(QRectF(0, 0, title->width(), title->property("contentHeight").toReal()));
-        };
+        const auto room = [&] { return ListScrolling::windowRoom(window(), list()); };
+        const auto wholeTile = [](MusicTileBox *tile) { return ListScrolling::withTitle(tile); };
         QQuickItem *screen = root().element(Screens::label(Screen::Thumbs));
         QQuickItem *bar = Elements::find(screen, QStringLiteral("TamvorTab"));
         QVERIFY(bar && bar->isVisible());
@@ -308,13 +287,9 @@ private slots:
             QVERIFY(scrollUntil([&] { return atBottom(); }, Scroll::Drag));
             QVERIFY(ScreenChecks::picturesShown(window(), page));
             const QImage end = ScreenChecks::keptFrame(window(), QStringLiteral("music-tab-end-") + name);
-            QQuickItem *next = Elements::find(page, QStringLiteral("NEXT"));
-            QVERIFY(next && next->isVisible());
-            const QRectF nextArea = ScreenChecks::onWindow(next);
-            QVERIFY2(room().contains(nextArea), qPrintable(QStringLiteral("%1: NEXT lies at %2..%3, the list's window %4..%5")
-                                                               .arg(name).arg(nextArea.top()).arg(nextArea.bottom()).arg(room().top()).arg(room().bottom())));
-            QVERIFY2(ScreenChecks::shareOf(end, nextArea.toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
-                     "the NEXT button is not drawn where it stands");
+            ListScrolling::checkNextShown(end, window(), list(), Elements::find(page, QStringLiteral("NEXT")), name);
+            if (QTest::currentTestFailed())
+                return;
             MusicTileBox *last = tiles.last();
             QVERIFY2(room().contains(wholeTile(last)), qPrintable(name + ": the page's last tile is cut at its end"));
             ListScrolling::checkTileDrawn(end, last, last->title);
