@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -71,6 +72,11 @@ void AdvertBanner::put(const QImage &image)
     emit pictureShown();
 }
 
+bool AdvertBanner::opensPage() const
+{
+    return AnswerLimits::isWebAddress(click_url);
+}
+
 // A screen reader is told of the picture once it shows, as an advert. The
 // banner is made here rather than by a layout, so it first takes its area's
 // layout context, through which its Accessible properties are found.
@@ -79,8 +85,33 @@ void AdvertBanner::tellScreenReaders()
     if (!qmlContext(this) && parentItem())
         if (QQmlContext *context = qmlContext(parentItem()))
             QQmlEngine::setContextForObject(this, context);
-    Accessibility::setRole(this, QAccessible::Graphic);
-    Accessibility::setName(this, QStringLiteral("Advert"));
+    if (!opensPage()) {
+        Accessibility::setRole(this, QAccessible::Graphic);
+        Accessibility::setName(this, QStringLiteral("Advert"));
+        return;
+    }
+    Accessibility::setRole(this, QAccessible::Link);
+    Accessibility::setName(this, Adverts::linkName(click_url));
+    setActiveFocusOnTab(true);
+    if (!m_pressable)
+        Accessibility::makeButton(this, [this] { open(); });
+    m_pressable = true;
+}
+
+void AdvertBanner::open()
+{
+    if (m_adverts && !click_url.isEmpty())
+        m_adverts->openAdsClickUrl(click_url);
+}
+
+void AdvertBanner::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_pressable || !Accessibility::isPressKey(event) || event->isAutoRepeat()) {
+        QQuickItem::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    open();
 }
 
 void AdvertBanner::mousePressEvent(QMouseEvent *event)
@@ -91,6 +122,5 @@ void AdvertBanner::mousePressEvent(QMouseEvent *event)
 void AdvertBanner::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_adverts && !click_url.isEmpty())
-        m_adverts->openAdsClickUrl(click_url);
+    open();
 }

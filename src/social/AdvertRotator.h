@@ -7,6 +7,12 @@
 // A rotator: its children lie at one place and take turns on top, every
 // 5000 ms from when it is first shown. The home banner area and the advert
 // slides use it.
+//
+// Only the child on top is live: the others are drawn transparent, so that
+// the picture seen is the one a tap, the keyboard's Tab and a screen reader
+// reach, one banner at a time. While the keyboard's focus is on the child on
+// top, the rotator holds still, so that the banner a user is about to press
+// never turns away under the ring.
 class AdvertRotator : public QQuickItem
 {
     Q_OBJECT
@@ -16,14 +22,22 @@ public:
     static constexpr int turnMs = 5000;
 
     // Moves the child at the bottom of the stack to the top, and on past
-    // hidden children until a shown one is on top.
+    // hidden children until a shown one is on top. A focus inside goes to
+    // the new top child.
     void turn();
+    // What each tick of the timer does: a turn, unless the focus is inside.
+    void tick();
     // Removes and deletes every child.
     void clear();
+    // The shown child on top, or nullptr.
+    QQuickItem *top() const;
+    bool holdsFocus() const;
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
+    void showOnlyTop();
+
     QTimer m_timer;
 };

@@ -198,3 +198,9 @@ void Adverts::openAdsClickUrl(const QString &url)
     }
     openInBrowser(m_ground, QUrl(url), QStringLiteral("the advertiser's page"));
 }
+
+QString Adverts::linkName(const QString &url)
+{
+    const QString site = QUrl(url).host();
+    return site.isEmpty() ? QStringLiteral("Advert") : QStringLiteral("Advert: ") + site;
+}

@@ -39,6 +39,9 @@ public:
     void toggleFullscreenAds();
     // Opens an advert's address in the browser; only http and https.
     void openAdsClickUrl(const QString &url);
+    // What a screen reader calls an advert that opens url: "Advert: " and
+    // the site it opens.
+    static QString linkName(const QString &url);
 
     // Empties area and fills it with one banner per active advert of the
     // place word; returns how many. The label beside it hides when any came.

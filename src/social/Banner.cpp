@@ -2,6 +2,7 @@
 
 #include "Adverts.h"
 #include "api/AnswerLimits.h"
+#include "core/Accessibility.h"
 #include "core/AppConfig.h"
 #include "core/Elements.h"
 #include "core/Ground.h"
@@ -30,6 +31,23 @@ void Banner::open(Catalogue &catalogue, Adverts &adverts) const
         catalogue.LoadProduct(type);
     else if (!click_url.isEmpty())
         adverts.openAdsClickUrl(click_url);
+}
+
+bool Banner::opensSomething() const
+{
+    return !is_advert || AnswerLimits::isWebAddress(click_url);
+}
+
+// An advert is a link named for the site it opens; one that opens nothing
+// is a picture, out of the keyboard's route.
+void Banner::describeTap()
+{
+    QQuickItem *tap = Elements::find(this, QStringLiteral("tap"));
+    if (!tap || !is_advert)
+        return;
+    tap->setActiveFocusOnTab(opensSomething());
+    Accessibility::setRole(tap, opensSomething() ? QAccessible::Link : QAccessible::Graphic);
+    setProperty("accessibleName", opensSomething() ? Adverts::linkName(click_url) : QStringLiteral("Advert"));
 }
 
 QString Banner::cacheFile(const Ground &ground) const
@@ -64,6 +82,7 @@ void Banner::show(const Ground &ground, Catalogue &catalogue, Adverts &adverts)
 {
     m_ground = &ground;
     Elements::onTap(this, QStringLiteral("tap"), this, [this, &catalogue, &adverts] { open(catalogue, adverts); });
+    describeTap();
     const QString file = cacheFile(ground);
     if (!file.isEmpty() && QFileInfo::exists(file))
         showFile(file);

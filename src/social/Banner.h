@@ -44,6 +44,8 @@ public:
     QString cacheFile(const Ground &ground) const;
     // What a tap does.
     void open(Catalogue &catalogue, Adverts &adverts) const;
+    // Whether a tap does anything (an advert without a web address does not).
+    bool opensSomething() const;
     // The picture, once it has arrived.
     TilePicture *picture() const { return m_picture; }
 
@@ -54,6 +56,7 @@ signals:
 
 private:
     void fetch();
+    void describeTap();
     void showFile(const QString &path);
     void showFetched(const QImage &picture);
     void hideForWantOfPicture();
