@@ -287,6 +287,17 @@ void DownloadTileBox::onRenewalConfirmation()
 {
     if (m_downloads.renewals().isUnderWay())
         return;
+    // The right may have come back while the prompt was up (the account's
+    // purchases, read again after a renewal whose answer was lost, carried
+    // it): no second renewal is charged for it.
+    checkExpiredMovie();
+    if (!movie_has_expired) {
+        qCInfo(lcDownloads) << "the movie may be watched again; the renewal is not sent";
+        m_ground.overlays.ShowAlert(QStringLiteral("Subscription Renewal"),
+                                    QStringLiteral("Your movie subscription is renewed already, so nothing more "
+                                                   "was charged."));
+        return;
+    }
     m_downloads.renewals().send(m_ground.service, m_ground.overlays, Endpoint::ZarnelRenewPurchase,
                                 {purchase_id, m_ground.store.text(StoreKey::uid)}, m_ground.session.commonVariables(),
                                 Texts::pleaseWait, Overlays::WaitKind::Charge, this,

@@ -155,6 +155,47 @@ private slots:
         checkFace(relaunched, renewed, false);
     }
 
+    // A renewal whose answer was lost is asked for again while the account's
+    // purchases are being read again: once they bring the right back, the
+    // second renewal's confirm charges nothing.
+    void aSecondRenewalAfterTheRightCameBackIsNotCharged()
+    {
+        const auto account = f.logIn(QStringLiteral("test@norvi.local"));
+        const QString purchase = f.purchaseAtService(account, 3, 0);
+        QVERIFY(!purchase.isEmpty());
+        f.service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
+        QVERIFY(f.startApp());
+        DownloadTileBox *tile = shownTile(QStringLiteral("3"));
+        QVERIFY(tile);
+        const int walletBefore = cents(f.serviceBalance(account.token));
+        f.service->setFault(renewals, QStringLiteral("garble"));
+        f.service->setFault(QStringLiteral("api/home/"), QStringLiteral("hold"));
+        QSignalSpy purchasesRead(&f.root().home(), &HomeFeed::accountPurchasesRead);
+        QVERIFY(f.tap(tile->item(), QStringLiteral("renewButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBox), 15000);
+        QVERIFY(f.tap(f.root().element(Box::PromptBox), QStringLiteral("confirm")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::AlertBox), 15000);
+        QCOMPARE(alertTitle(), Texts::purchaseUnknownTitle);
+        QVERIFY(f.tap(f.root().element(Box::AlertBox), QStringLiteral("ok")));
+
+        // Still ended here: the user asks again, and the offer is shown.
+        QVERIFY(tile->movie_has_expired);
+        QVERIFY(f.tap(tile->item(), QStringLiteral("renewButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBox), 15000);
+        f.service->clearFaults();
+        f.service->control(QStringLiteral("release"), {{"path", QStringLiteral("api/home/")}});
+        QTRY_COMPARE_WITH_TIMEOUT(purchasesRead.count(), 1, 15000);
+        checkFace(tile, f.serviceExpiry(account.token, purchase), false);
+
+        QVERIFY(f.tap(f.root().element(Box::PromptBox), QStringLiteral("confirm")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::AlertBox), 15000);
+        QCOMPARE(alertTitle(), QStringLiteral("Subscription Renewal"));
+        QVERIFY(f.waitForALaterAnswer(QStringLiteral("countries.xml?api=1.1")));
+        QCOMPARE(f.received().filter(renewals).size(), 1);
+        QCOMPARE(cents(f.serviceBalance(account.token)), walletBefore - 30000);
+        QVERIFY(!f.downloads().renewals().isUnderWay());
+    }
+
     // The service's expiry reaches a tile whose download is running: the
     // download goes on, its bytes kept, whether the right ended meanwhile or
     // was renewed.
