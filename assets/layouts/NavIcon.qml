@@ -55,12 +55,13 @@ TapButton {
         horizontalAlignment: Text.AlignHCenter
         text: button.label
         // Secondary text; the mark, the surface and the glyph say which
-        // section is shown, the weight too.
+        // section is shown. The label keeps its weight there: in bold,
+        // "Settings" no longer fits the strip.
         color: Theme.textMuted
         // Condensed and on two lines at most, so that the longest label
         // ("Date & Time") fits at the secondary size.
         font.family: Theme.condensedFont
-        font.weight: button.current ? Theme.labelWeight : Theme.bodyWeight
+        font.weight: Theme.bodyWeight
         font.pixelSize: Theme.smallSize
         wrapMode: Text.WordWrap
         maximumLineCount: 2

@@ -6,7 +6,8 @@ Column {
     width: 640
     spacing: 20
     Item {
-        width: parent.width; height: 250
+        // The account's store line takes no room while the account has none.
+        width: parent.width; height: storeLine.text.length > 0 ? 250 : 190
         Rectangle { anchors.fill: parent; radius: Theme.radius; color: Theme.surface; border.color: Theme.line }
         Text {
             textFormat: Text.PlainText
@@ -16,16 +17,23 @@ Column {
             color: Theme.text; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.titleWeight
         }
         Text {
+            id: storeLine
             textFormat: Text.PlainText
             objectName: "Store"
             x: 32; y: 80; width: parent.width - 64
+            visible: text.length > 0
             elide: Text.ElideRight
             color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
         }
-        Text { textFormat: Text.PlainText; x: 32; y: 140; text: "Wallet balance"; color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize }
         Text {
+            textFormat: Text.PlainText
+            x: 32; y: walletFigure.y - 32; text: "Wallet balance"
+            color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
+        }
+        Text {
+            id: walletFigure
             objectName: "wBalance"
-            x: 32; y: 172; textFormat: Text.PlainText
+            x: 32; y: parent.height - 78; textFormat: Text.PlainText
             color: Theme.accent; font.family: Theme.font; font.pixelSize: Theme.titleSize; font.weight: Theme.labelWeight
         }
     }

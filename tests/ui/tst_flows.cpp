@@ -812,6 +812,45 @@ private slots:
         QVERIFY(markOf("boxBtn")->isVisible());
     }
 
+    // The shown section's label reads whole, the longest one-word labels
+    // too, on the narrowest phone.
+    void theShownSectionsLabelReadsWhole_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("movies") << "boxBtn" << "Movies";
+        QTest::newRow("trailers") << "trailerBtn" << "Trailers";
+        QTest::newRow("settings") << "settingsBtn" << "Settings";
+    }
+    void theShownSectionsLabelReadsWhole()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, label);
+        m_app = std::make_unique<AppHarness>(m_service->base(), QStringLiteral("Android"));
+        storeALogin();
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        AppRoot &app = root();
+        const auto strip = [&] {
+            return Elements::find(app.element(Screens::label(app.navigation().current())), QStringLiteral("NavButtons"));
+        };
+        tap(Elements::find(strip(), button));
+        QTRY_VERIFY_WITH_TIMEOUT(Elements::find(Elements::find(strip(), button), QStringLiteral("currentMark"))->isVisible()
+                                     && !app.overlays().isShown(Box::Busy),
+                                 15000);
+        const auto captionOf = [&](const QString &name) -> QQuickItem * {
+            for (QQuickItem *part : Elements::find(strip(), name)->childItems())
+                if (part->inherits("QQuickText") && part->property("text").toString() == label)
+                    return part;
+            return nullptr;
+        };
+        QQuickItem *caption = captionOf(button);
+        QVERIFY(caption);
+        QVERIFY(caption->isVisible());
+        QVERIFY2(!caption->property("truncated").toBool(), qPrintable(label + QStringLiteral(" is cut")));
+        QVERIFY(insideWindow(caption));
+        grab(QStringLiteral("shown-label-") + QTest::currentDataTag());
+    }
+
     // Every box, over the home screen: it shows a title for people, and its
     // close control and Escape each put the screen back as it was, with no
     // overlay left over it and taps reaching the screen again.
