@@ -12,6 +12,7 @@
 #include "core/Scaling.h"
 #include "StartupTrace.h"
 #include "AfterHomeStep.h"
+#include "FontListAhead.h"
 #include "core/StoreKeys.h"
 #include "core/Texts.h"
 #include "account/Account.h"
@@ -231,15 +232,19 @@ void AppRoot::whenBuilt(const QStringList &names, QObject *context, std::functio
 
 void AppRoot::start()
 {
-    if (!rootItem())
+    if (!rootItem()) {
+        startAhead();
         createScene();
+    }
     runStartSequence();
 }
 
 void AppRoot::startShown()
 {
-    if (!rootItem())
+    if (!rootItem()) {
+        startAhead();
         createScene();
+    }
     if (!m_window) {
         runStartSequence();
         return;
@@ -250,6 +255,15 @@ void AppRoot::startShown()
         [this] { QTimer::singleShot(0, this, &AppRoot::runStartSequence); },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     showWindow();
+}
+
+// The font list and a first launch's database are made while the layouts
+// load and the first frame is drawn; the first text and the database's
+// opening wait for them if they are not done.
+void AppRoot::startAhead()
+{
+    m_fontList = std::make_unique<FontListAhead>();
+    m_downloads->makeDatabaseAhead();
 }
 
 void AppRoot::showWindow()

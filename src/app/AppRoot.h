@@ -36,6 +36,7 @@ class Player;
 class Account;
 class Social;
 class AfterHomeStep;
+class FontListAhead;
 
 // The composition root: it owns the configuration, the platform, the ground
 // floor's objects (store, service client, networks, scene, overlays,
@@ -134,6 +135,8 @@ private:
     void handScalingItsScene();
     void showWindow();
     void showFullScreen();
+    // What the start hands to threads of their own before the scene is built.
+    void startAhead();
 
     AppConfig m_config;
     Platform m_platform;
@@ -160,4 +163,5 @@ private:
     std::unique_ptr<Account> m_account;
     std::unique_ptr<Social> m_social;
     std::unique_ptr<AfterHomeStep> m_afterHome;
+    std::unique_ptr<FontListAhead> m_fontList;
 };

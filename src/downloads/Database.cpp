@@ -161,7 +161,7 @@ static void keepToOwner(const QString &filePath)
     }
 }
 
-bool Database::openFile()
+bool Database::openFile(Syncs syncs)
 {
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -173,8 +173,15 @@ bool Database::openFile()
     }
     // A write-ahead log syncs once per statement where the rollback journal
     // needs several; every statement is still on disk when it returns.
-    return runStatement(QStringLiteral("PRAGMA journal_mode=WAL"), "DatabaseConnection")
-           && runStatement(QStringLiteral("PRAGMA synchronous=FULL"), "DatabaseConnection");
+    const QString synchronous = syncs == Syncs::EachStatement ? QStringLiteral("PRAGMA synchronous=FULL")
+                                                              : QStringLiteral("PRAGMA synchronous=OFF");
+    return runStatement(synchronous, "DatabaseConnection")
+           && runStatement(QStringLiteral("PRAGMA journal_mode=WAL"), "DatabaseConnection");
+}
+
+bool Database::makeUnsynced()
+{
+    return openFile(Syncs::None) && createAppTables(QString());
 }
 
 // Readable throughout, and every table of ours that is there has its columns.

@@ -41,6 +41,11 @@ public:
     // A DatabaseConnection found the file unusable and made a new one since
     // the last call: true once per reset.
     bool takeReset() { return std::exchange(m_wasReset, false); }
+    // Makes a new file with the app's tables, in the write-ahead mode the app
+    // opens it in, without a sync of the disk: for a file that nobody uses
+    // until its maker has synced it whole and put it in place
+    // (DatabaseMaker).
+    bool makeUnsynced();
     QString filePath() const { return m_filePath; }
 
     // loggedInUserId: the account that a table from before rows knew their
@@ -213,7 +218,8 @@ private:
     bool markItemDownloaded(const Table &table, const QString &key, qint64 bytes, const char *operation);
     bool deleteItem(const Table &table, const QString &key, const char *operation);
 
-    bool openFile();
+    enum class Syncs { EachStatement, None };
+    bool openFile(Syncs syncs = Syncs::EachStatement);
     bool isUsable();
     void moveAside();
     bool prepare(QSqlQuery &query, const QString &statement, const char *operation);

@@ -74,9 +74,21 @@ void Downloads::showStorageLine()
 
 Downloads::~Downloads() = default;
 
+QString Downloads::databasePath() const
+{
+    return QDir(m_ground.config.dataDir).filePath(QStringLiteral("norviDB.db"));
+}
+
+void Downloads::makeDatabaseAhead()
+{
+    if (!m_databaseMaker && !hasDatabase())
+        m_databaseMaker = std::make_unique<DatabaseMaker>(databasePath());
+}
+
 void Downloads::openDatabase()
 {
-    const QString path = QDir(m_ground.config.dataDir).filePath(QStringLiteral("norviDB.db"));
+    m_databaseMaker.reset();   // waits until the file is made
+    const QString path = databasePath();
     if (!m_database || m_database->filePath() != path) {
         m_keptFiles.reset();
         m_database = std::make_unique<Database>(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "DatabaseMaker.h"
 #include "DownloadsBox.h"
 #include "LinkGate.h"
 #include "StorageRoom.h"
@@ -27,6 +28,9 @@ public:
     explicit Downloads(const Ground &ground, QObject *parent = nullptr);
     ~Downloads() override;
 
+    // Starts making the database file on a thread of its own when there is
+    // none yet (a first launch), for openDatabase() to find made.
+    void makeDatabaseAhead();
     // Opens the database file and creates the download and country tables.
     void openDatabase();
     Database &database() { return *m_database; }
@@ -160,7 +164,10 @@ private:
     void sendCompletionReport(Endpoint endpoint, const QString &id, std::function<void(const ServiceAnswer &)> onAnswer,
                               const QString &busyText = {});
 
+    QString databasePath() const;
+
     const Ground &m_ground;
+    std::unique_ptr<DatabaseMaker> m_databaseMaker;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<KeptFiles> m_keptFiles;
     DownloadsBox m_box;

@@ -510,22 +510,47 @@ void DownloadsBox::layout(int sw, int sh)
     box->setSize(QSizeF(sw, sh));
     if (QQuickItem *bg = Elements::find(box, QStringLiteral("BG")))
         bg->setSize(QSizeF(sw, sh));
-    if (auto *scroll = Elements::find<ScrollUI>(box, QStringLiteral("ScrollUI"))) {
-        scroll->setX((sw - listWidth) / 2);
-        scroll->setWidth(listWidth);
-        if (!m_tiles[0].isEmpty() || !m_tiles[1].isEmpty() || !m_tiles[2].isEmpty()) {
-            scroll->setHeight(sh - scroll->y());
-            scroll->reDraw(sh - scroll->y());
-        }
+    auto *scroll = Elements::find<ScrollUI>(box, QStringLiteral("ScrollUI"));
+    if (!scroll)
+        return;
+    // A phone held sideways leaves the list under the header less than a
+    // movie's height: the header goes to a column beside the list.
+    const bool beside = !m_ground.session.isDesktop() && sw > sh && sh - scroll->initY() < tallestRow();
+    box->setProperty("beside", beside);
+    const QRectF list = beside ? besideList(box, sw, sh) : QRectF((sw - listWidth) / 2, scroll->initY(), listWidth, sh - scroll->initY());
+    // The list drawn smaller, in its own units as wide as ever, so that its
+    // tiles and columns stay what they are.
+    const qreal scale = list.width() / listWidth;
+    scroll->setTransformOrigin(QQuickItem::TopLeft);
+    scroll->setScale(scale);
+    scroll->setPosition(list.topLeft());
+    scroll->setWidth(listWidth);
+    if (!m_tiles[0].isEmpty() || !m_tiles[1].isEmpty() || !m_tiles[2].isEmpty()) {
+        scroll->setHeight(list.height() / scale);
+        scroll->reDraw(list.height() / scale);
     }
-    if (QQuickItem *bar = Elements::find(box, QStringLiteral("topBar")))
-        bar->setWidth(sw - 20);
-    for (const char *name : {"Title", "DownloadTabs", "ButtonUnderLay", "storageLine"})
-        if (QQuickItem *part = Elements::find(box, QString::fromLatin1(name)))
-            part->setX((sw - part->width()) / 2);
-    if (QQuickItem *hideButton = Elements::find(box, QStringLiteral("Hide")))
-        hideButton->setX(sw - 90);
-    Elements::centreOn(Elements::find(box, QStringLiteral("Blank")), sw / 2.0, sh / 2.0);
+    Elements::centreOn(Elements::find(box, QStringLiteral("Blank")), list.center().x(), sh / 2.0);
+}
+
+// The tallest row of the three lists: a movie's.
+qreal DownloadsBox::tallestRow() const
+{
+    qreal tallest = 0;
+    for (List list : allLists)
+        tallest = std::max(tallest, gridOf(list, m_ground.session.isDesktop()).rowPitch);
+    return tallest;
+}
+
+// Beside the header's column the list takes the window's height, drawn as
+// much smaller as it needs to show a whole row of the tallest tiles, and no
+// wider than the room right of the column.
+QRectF DownloadsBox::besideList(QQuickItem *box, int sw, int sh) const
+{
+    const qreal margin = box->property("margin").toReal();
+    const qreal left = 2 * margin + box->property("columnWidth").toReal();
+    const qreal listWidth = m_ground.session.downloadBoxWidth();
+    const qreal scale = std::min({1.0, (sw - left - margin) / listWidth, (sh - 2 * margin) / tallestRow()});
+    return {sw - margin - listWidth * scale, margin, listWidth * scale, sh - margin};
 }
 
 void DownloadsBox::showList(List list)

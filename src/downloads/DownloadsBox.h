@@ -93,6 +93,9 @@ private:
     static QString emptyListMessage(List list);
     void addEmptyMarker(QQuickItem *container, const QString &message);
     void updateScrollHeight();
+    qreal tallestRow() const;
+    // Where the list stands, in the box's units, beside the header's column.
+    QRectF besideList(QQuickItem *box, int sw, int sh) const;
     void followTheWindow();
     QPointF slotPosition(List list, int slot) const;
     int tilesPerRow(List list) const;

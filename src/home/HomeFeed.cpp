@@ -17,6 +17,8 @@
 #include "catalogue/Catalogue.h"
 #include "downloads/Downloads.h"
 
+#include <utility>
+
 HomeFeed::HomeFeed(const Ground &ground, Catalogue &catalogue, Downloads &downloads, QObject *parent)
     : QObject(parent)
     , m_ground(ground)
@@ -29,6 +31,11 @@ HomeFeed::HomeFeed(const Ground &ground, Catalogue &catalogue, Downloads &downlo
     connect(&m_connectingDelay, &QTimer::timeout, this, [this] { showConnecting(true); });
     // A retry given up on the Offline screen leaves no sign for later.
     connect(&m_ground.overlays, &Overlays::waitGivenUp, this, [this] { showConnecting(false); });
+}
+
+HomeFeed::~HomeFeed()
+{
+    writeStoreNow();
 }
 
 void HomeFeed::showConnecting(bool shown)
@@ -93,8 +100,8 @@ void HomeFeed::onRefreshHomeView(const ServiceAnswer &answer, bool sentWithToken
     if (answer.isSuccess()) {
         m_ground.store.setText(StoreKey::balance, answer.text(QStringLiteral("balance")));
         keepForOfflineStarts(answer);
-        m_ground.store.flush();
         m_catalogue.DisplayHome(answer);
+        writeStoreAfterFrame();
     } else {
         m_ground.reactions.reactToRefusal(answer, sentWithToken);
     }
@@ -118,6 +125,24 @@ void HomeFeed::keepForOfflineStarts(const ServiceAnswer &answer)
         return;
     }
     m_ground.store.setText(StoreKey::start, text);
+}
+
+// The write is a sync of the disk (milliseconds on a first launch), which
+// the user would wait for before he sees his home. Until it is written the
+// file keeps the copy from before, whole: the store is replaced atomically,
+// so a crash in between loses only the newer copy, never the file. What the
+// app reads in the meantime is the store in memory, the new one.
+void HomeFeed::writeStoreAfterFrame()
+{
+    if (std::exchange(m_storeWriteWaiting, true))
+        return;
+    m_ground.scene.afterNextFrame(this, [this] { writeStoreNow(); });
+}
+
+void HomeFeed::writeStoreNow()
+{
+    if (std::exchange(m_storeWriteWaiting, false))
+        m_ground.store.flush();
 }
 
 // A refresh the service could not answer keeps the page the user had and

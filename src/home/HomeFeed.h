@@ -21,6 +21,8 @@ public:
     // It fills the home list through the catalogue and the purchased movies
     // through the downloads.
     HomeFeed(const Ground &ground, Catalogue &catalogue, Downloads &downloads, QObject *parent = nullptr);
+    // Writes the store if a home answer's write is still waiting for its frame.
+    ~HomeFeed() override;
 
     void DoRefreshHomeView();
     // The same request, read only for what belongs to the account (the
@@ -49,6 +51,10 @@ private:
     void onAccountPurchases(const ServiceAnswer &answer, const QString &askedFor);
     void syncPurchases(const ServiceAnswer &answer, const QString &askedFor);
     void keepForOfflineStarts(const ServiceAnswer &answer);
+    // The store's write after a home answer, once the frame showing the home
+    // is on screen; several answers before it are one write.
+    void writeStoreAfterFrame();
+    void writeStoreNow();
     // The splash's "Connecting…" sign, shown while a first load takes long.
     void showConnecting(bool shown);
 
@@ -56,4 +62,5 @@ private:
     Catalogue &m_catalogue;
     Downloads &m_downloads;
     QTimer m_connectingDelay;
+    bool m_storeWriteWaiting = false;
 };

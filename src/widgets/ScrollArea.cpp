@@ -154,6 +154,13 @@ void ScrollArea::on_mouse_down(const QPointF &stagePoint)
     m_pointerTravel = 0;
     m_mouseDown = true;
     m_mouseDownY = m_myScrollElement->y();
+    m_unitsPerStageUnit = 1;
+    if (m_stage) {
+        const qreal drawn = m_myScrollElement->mapToItem(m_stage, QPointF(0, 1)).y()
+                          - m_myScrollElement->mapToItem(m_stage, QPointF(0, 0)).y();
+        if (drawn > 0)
+            m_unitsPerStageUnit = 1 / drawn;
+    }
     if (m_framesDriven && m_started && m_allowScroll)
         m_clock->start();
 }
@@ -165,8 +172,8 @@ void ScrollArea::on_mouse_move(const QPointF &stagePoint)
     notePointerTravel(stagePoint);
     if (!m_allowScroll || !m_myScrollElement)
         return;
-    m_myScrollElement->setY(m_mouseDownY + stagePoint.y() - m_mouseDownPoint.y());
-    m_velocity += (stagePoint.y() - m_lastMouseDownPoint.y()) * SPEED_SPRINGNESS;
+    m_myScrollElement->setY(m_mouseDownY + (stagePoint.y() - m_mouseDownPoint.y()) * m_unitsPerStageUnit);
+    m_velocity += (stagePoint.y() - m_lastMouseDownPoint.y()) * m_unitsPerStageUnit * SPEED_SPRINGNESS;
     m_lastMouseDownPoint = stagePoint;
 }
 

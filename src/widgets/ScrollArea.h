@@ -15,7 +15,8 @@ class QQuickItem;
 // calls DoAction() on the parent of the element under the finger.
 //
 // Pointer positions are in the coordinates of the stage (the top-level
-// display item). The list container that owns the scroller feeds it the
+// display item); a drag moves the content as far as the finger went on the
+// display, however much smaller than the stage the list is drawn. The list container that owns the scroller feeds it the
 // presses, moves and releases that reach the content (ScrollUI).
 class ScrollArea : public QObject
 {
@@ -94,6 +95,9 @@ private:
     bool m_mouseDown = false;
     qreal m_velocity = 0;
     qreal m_mouseDownY = 0;
+    // The content's units a stage unit of the finger's travel moves it, so
+    // that a list drawn smaller than the stage still stays under the finger.
+    qreal m_unitsPerStageUnit = 1;
     QPointF m_mouseDownPoint;
     QPointF m_lastMouseDownPoint;
     qreal m_pointerTravel = 0;

@@ -5,11 +5,14 @@
 #include "api/ServiceAnswer.h"
 #include "api/ServiceClient.h"
 #include "app/AfterHomeStep.h"
+#include "core/LocalStore.h"
 #include "core/Overlays.h"
+#include "core/StoreKeys.h"
 #include "downloads/Database.h"
 #include "downloads/Downloads.h"
 #include "home/HomeFeed.h"
 
+#include <QQuickWindow>
 #include <QtTest>
 
 // A start asks the service for the home before anything else, and what the
@@ -130,6 +133,53 @@ private slots:
         m_service->control(QStringLiteral("release"), {{"path", homePath}});
         QVERIFY(m_app->waitForHome());
         QCOMPARE(stored.size(), 1);
+    }
+
+    // The cached home (a sync of the disk) is written once the frame that
+    // shows the home is on screen, not while the user waits for the home.
+    void theCachedHomeIsWrittenOnceTheHomeIsShown()
+    {
+        bool onDiskWhenHandled = true;
+        QVERIFY(startOnWindowAndReleaseTheHome([&](AppRoot &) { onDiskWhenHandled = cachedHomeOnDisk(); }));
+        QVERIFY(root().store().contains(StoreKey::start));
+        QVERIFY(!onDiskWhenHandled);
+        QTRY_VERIFY(cachedHomeOnDisk());
+    }
+
+    // An app closed before that frame writes it as it ends: the next start
+    // finds it on disk.
+    void anAppClosedBeforeTheFrameStillWritesTheCachedHome()
+    {
+        QVERIFY(startOnWindowAndReleaseTheHome([](AppRoot &app) { app.window()->hide(); }));
+        QVERIFY(root().store().contains(StoreKey::start));
+        QVERIFY(!cachedHomeOnDisk());
+        m_app->stop();
+        QVERIFY(cachedHomeOnDisk());
+    }
+
+private:
+    bool cachedHomeOnDisk() const
+    {
+        LocalStore store(m_app->dataDir() + QStringLiteral("/norvi.store"));
+        store.reload();
+        return store.contains(StoreKey::start);
+    }
+
+    // An app on a shown window whose first home answer comes once the window
+    // is shown; whenHandled runs as the answer has been handled. False when
+    // a step did not come.
+    bool startOnWindowAndReleaseTheHome(const std::function<void(AppRoot &)> &whenHandled)
+    {
+        m_service->setFault(homePath, QStringLiteral("hold"));
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        AppRoot &app = m_app->start();
+        if (!m_app->showWindow(QSize(432, 768)))
+            return false;
+        connect(&app.home(), &HomeFeed::handled, &app, [&app, whenHandled] { whenHandled(app); });
+        if (!QTest::qWaitFor([this] { return received() == QStringList{homePath}; }, 10000))
+            return false;
+        m_service->control(QStringLiteral("release"), {{"path", homePath}});
+        return m_app->waitForHome();
     }
 };
 
