@@ -260,6 +260,12 @@ void DownloadTileBox::renew_subscription()
 {
     if (m_downloads.renewals().isUnderWay())
         return;
+    if (m_downloads.renewalsHeld()) {
+        m_ground.overlays.ShowAlert(QStringLiteral("Subscription Renewal"),
+                                    QStringLiteral("Your last renewal is not confirmed yet: it is being checked with "
+                                                   "norvi. Tap Refresh in a moment to see whether it went through."));
+        return;
+    }
     if (!m_ground.session.isLoggedIn()) {
         m_ground.overlays.ShowLoginModal();
         return;
@@ -302,7 +308,11 @@ void DownloadTileBox::onRenewalConfirmation()
                                 {purchase_id, m_ground.store.text(StoreKey::uid)}, m_ground.session.commonVariables(),
                                 Texts::pleaseWait, Overlays::WaitKind::Charge, this,
                                 [this](const ServiceAnswer &answer) { completeRenewalProcess(answer); },
-                                [this] { m_ground.reactions.onPurchaseFailure(); });
+                                [this] {
+                                    if (m_ground.service.failureMayHaveReachedService())
+                                        m_downloads.holdRenewalsUntilPurchasesRead();
+                                    m_ground.reactions.onPurchaseFailure();
+                                });
 }
 
 void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)
