@@ -10,7 +10,7 @@ TapButton {
     height: 84
     Accessible.name: caption.text
 
-    Rectangle {
+    RoundedFill {
         anchors.fill: parent
         radius: height / 2
         color: button.primary ? (button.pressed ? Theme.accentPressed : Theme.accent)

@@ -81,7 +81,7 @@ Info_131 {
         objectName: "downloadTrailer"
         Accessible.name: "Download trailer"
         x: 250; y: 320; width: Math.max(200, downloadCaption.implicitWidth + 2 * Theme.buttonPadding); height: 84
-        Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
+        RoundedFill { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { id: downloadCaption; textFormat: Text.PlainText; anchors.centerIn: parent; text: "⇩ Download trailer"; color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
     }
     // A movie already in the downloads box: the way to the user's copy, in
@@ -91,7 +91,7 @@ Info_131 {
         Accessible.name: "In My Box"
         visible: false
         x: 250; y: 320; width: Math.max(200, boxCaption.implicitWidth + 2 * Theme.buttonPadding); height: 84
-        Rectangle { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
+        RoundedFill { anchors.fill: parent; radius: 14; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { id: boxCaption; textFormat: Text.PlainText; anchors.centerIn: parent; text: "✓ In My Box"; color: Theme.textOnAccent; font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize; font.weight: Theme.labelWeight }
     }
     TapButton {

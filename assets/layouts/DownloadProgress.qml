@@ -109,7 +109,7 @@ Item {
         Accessible.name: controlCaption.text
         x: 8; y: bar.y + bar.height + 8; width: parent.width - 16
         height: controlCaption.implicitHeight + 12
-        Rectangle {
+        RoundedFill {
             anchors.fill: parent
             radius: height / 2
             color: control.pressed ? Theme.accentPressed : Theme.accent

@@ -17,7 +17,7 @@ TapButton {
     visible: lit
     width: 160
     height: caption.implicitHeight + Theme.buttonPadding
-    Rectangle {
+    RoundedFill {
         anchors.fill: parent
         radius: height / 2
         color: button.quiet ? (button.pressed ? Theme.surfaceRaised : "transparent")

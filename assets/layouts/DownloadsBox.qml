@@ -43,7 +43,7 @@ Item {
         x: box.beside ? box.margin + box.columnWidth - 90 : box.width - 90; y: box.beside ? 64 : 22
         width: 80; height: 64; label: "✕"; Accessible.name: "Close"; primary: false
     }
-    Rectangle {
+    RoundedFill {
         objectName: "ButtonUnderLay"
         x: tabs.x; y: tabs.y; width: tabs.width; height: tabs.height
         radius: 30; color: Theme.surface
@@ -57,7 +57,7 @@ Item {
         function place(position) { return box.beside ? Qt.point(0, position * tabHeight) : Qt.point(position * tabWidth, 0) }
         x: box.beside ? box.margin : (box.width - width) / 2; y: box.beside ? 146 : 116
         width: box.beside ? tabWidth : 3 * tabWidth; height: box.beside ? 3 * tabHeight : tabHeight
-        Rectangle {
+        RoundedFill {
             id: indicator
             objectName: "positionBar"
             width: tabs.tabWidth; height: tabs.tabHeight; radius: 30

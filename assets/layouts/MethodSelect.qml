@@ -27,7 +27,7 @@ Item {
                 Accessible.name: modelData.label
                 Accessible.checkable: true
                 Accessible.checked: select.state === modelData.look
-                Rectangle {
+                RoundedFill {
                     anchors.fill: parent
                     radius: height / 2
                     color: select.state === modelData.look ? Theme.accent : Theme.surfaceRaised

@@ -40,7 +40,7 @@ MusicTileBox {
         enabled: false
         Accessible.name: "Play " + title.text
         x: 206 - 48 - 4; y: 3; width: 48; height: 46
-        Rectangle { anchors.fill: parent; radius: height / 2; color: parent.pressed ? Theme.accentPressed : Theme.accent }
+        RoundedFill { anchors.fill: parent; radius: height / 2; color: parent.pressed ? Theme.accentPressed : Theme.accent }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "▶"; color: Theme.textOnAccent; font.pixelSize: Theme.smallSize }
     }
     TapButton {

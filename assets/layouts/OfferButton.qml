@@ -11,7 +11,7 @@ TapButton {
     opacity: enabled ? 1 : 0.45
     Accessible.name: price.text ? caption.text + ", " + price.text : caption.text
 
-    Rectangle { anchors.fill: parent; radius: 14; color: button.pressed ? Theme.accentPressed : Theme.accent }
+    RoundedFill { anchors.fill: parent; radius: 14; faded: button.opacity < 1; color: button.pressed ? Theme.accentPressed : Theme.accent }
     Text {
         textFormat: Text.PlainText
         id: caption

@@ -13,7 +13,7 @@ TapButton {
     property string accessiblePage
     Accessible.name: accessiblePage ? accessiblePage : title
 
-    Rectangle {
+    RoundedFill {
         objectName: "BTN"
         anchors.fill: parent
         radius: height / 2

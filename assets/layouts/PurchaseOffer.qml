@@ -15,10 +15,11 @@ TapButton {
     Accessible.name: [caption.text, size.text, price.text].filter(function (part) { return part.length > 0 }).join(", ")
     Accessible.description: telco.text
 
-    Rectangle {
+    RoundedFill {
         objectName: "inner_mc"
         anchors.fill: parent
         radius: 16
+        faded: offer.opacity < 1
         color: offer.tint
         border.width: offer.pressed ? 3 : 0
         border.color: Theme.accent

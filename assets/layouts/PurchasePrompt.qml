@@ -18,7 +18,8 @@ Item {
     Item {
         objectName: "networkLogo"
         anchors.right: parent.right; anchors.rightMargin: 30
-        y: 34
+        // Under the advert's label in the corner above it.
+        y: 40
         width: 160; height: 40
         Item {
             objectName: "container"
@@ -63,20 +64,26 @@ Item {
         PurchaseOffer { objectName: "BtnMp4" }
         PurchaseOffer { objectName: "Btn3gp"; tint: "#34495E" }
     }
-    // Adverts of the confirmation page go here.
+    // Adverts of the confirmation page go here, beside Cancel. Their label
+    // stands in the prompt's top right corner, 100 from its right edge and
+    // 5 below its top, clear of the pictures; it shows and hides with them.
     Item {
+        id: advertSlide
         objectName: "advertSlide"
         x: 30; y: offers.y + offers.height + 20
         width: parent.width - 260; height: 84
         visible: false
-        clip: true
-        AdvertRotator { objectName: "adsContainer"; anchors.fill: parent }
+        AdvertRotator { objectName: "adsContainer"; anchors.fill: parent; clip: true }
         Text {
             textFormat: Text.PlainText
             objectName: "adsLabel"
+            x: prompt.width - 100 - advertSlide.x; y: 5 - advertSlide.y
             text: "Advert"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.textMuted
-            font.family: Theme.font; font.pixelSize: Theme.smallSize
+            // Narrow letters, so that the word keeps clear of the corner.
+            font.family: Theme.condensedFont; font.pixelSize: Theme.bodySize
         }
     }
     ActionButton {

@@ -30,7 +30,7 @@ SearchBox {
         id: searchButton
         // Until there is a word to search for, it reads as resting, not
         // as a faded button.
-        Rectangle {
+        RoundedFill {
             anchors.fill: parent; radius: height / 2
             color: !searchButton.enabled ? Theme.surfaceRaised : searchButton.pressed ? Theme.accentPressed : Theme.accent
         }

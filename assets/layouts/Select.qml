@@ -23,7 +23,7 @@ GenderSelect {
                 Accessible.name: modelData.label
                 Accessible.checkable: true
                 Accessible.checked: select.state === modelData.look
-                Rectangle {
+                RoundedFill {
                     anchors.fill: parent
                     radius: height / 2
                     color: select.state === modelData.look ? Theme.accent : Theme.surfaceRaised

@@ -39,7 +39,7 @@ Item {
         elide: Text.ElideRight
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
     }
-    Rectangle {
+    RoundedFill {
         id: knobTrack
         objectName: "switch"
         anchors.right: parent.right; anchors.rightMargin: 28

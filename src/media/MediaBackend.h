@@ -19,6 +19,14 @@
 // of its own, refuses seeks, gives up on a server that does not answer
 // within its timeout, and is cancelled at once when the stream stops.
 //
+// HTTP stays on GStreamer's first choice, souphttpsrc. The other HTTP source
+// this system has, curlhttpsrc, plays every stream the player's suites play,
+// but it has no stall timeout (only one on the whole transfer, which a long
+// film outlasts, and off by default) and follows any number of redirects: a
+// server that takes the connection and says nothing keeps the player
+// buffering for good, where souphttpsrc fails it after 15 s and the player
+// shows its Error panel.
+//
 // QT_MEDIA_BACKEND and GST_PLUGIN_FEATURE_RANK set in the environment win.
 namespace MediaBackend {
 void choose();

@@ -18,7 +18,6 @@ public:
     void setSource(const QUrl &source) override { m_stream.setSource(source); }
     void play() override { m_stream.play(); }
     void pause() override { m_stream.pause(); }
-    void setPosition(qint64 positionMs) override { m_stream.setPosition(positionMs); }
     void seek(qint64 positionMs) override { m_reports.seek(positionMs); }
     void openSound() override { m_stream.openSound(); }
     void showPicture() override { m_stream.showPicture(); }
@@ -28,7 +27,6 @@ public:
     double frameRate() const override;
     QStringList metaDataLines() const override;
 
-    MediaStream &mediaStream() { return m_stream; }
     // For the tests that look inside a player's stream.
     static MediaStream &of(EngineStream *stream) { return static_cast<ModuleStream *>(stream)->m_stream; }
 

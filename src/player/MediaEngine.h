@@ -70,8 +70,6 @@ public:
     virtual void setSource(const QUrl &source) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
-    // Goes to positionMs, silently.
-    virtual void setPosition(qint64 positionMs) = 0;
     // Goes to positionMs and reports StreamReport::Seek.
     virtual void seek(qint64 positionMs) = 0;
     // Sound to the machine's default output, when it has one.

@@ -40,12 +40,6 @@ void PlaybackStream::pause()
         m_stream->pause();
 }
 
-void PlaybackStream::setPosition(qint64 positionMs)
-{
-    if (m_stream)
-        m_stream->setPosition(positionMs);
-}
-
 void PlaybackStream::seek(qint64 positionMs)
 {
     if (m_stream)

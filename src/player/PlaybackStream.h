@@ -22,8 +22,6 @@ public:
     QUrl source() const { return m_source; }
     void play();
     void pause();
-    // Goes to positionMs without a report (tests, the resume's retries).
-    void setPosition(qint64 positionMs);
     // Goes to positionMs and reports StreamReport::Seek.
     void seek(qint64 positionMs);
     void openSound();

@@ -13,9 +13,9 @@ class WatchPositions;
 // streamed purchase, a trailer, a clip, a music video. One exists from
 // PlayVideo until ClosePlayer; it lives inside the root's "Player" element.
 //
-// The stream is the media module's (PlaybackStream); its reports are
-// handled by NetStatus. The picture goes
-// to the layout's VideoPicture (see PlayerSurface for the hardware surface).
+// The stream is the media module's (PlaybackStream); NetStatus handles its
+// reports. The picture goes to the layout's VideoPicture (see PlayerSurface
+// for the hardware surface).
 class VideoPlayer : public PlayerBase
 {
     Q_OBJECT

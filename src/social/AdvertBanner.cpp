@@ -7,11 +7,14 @@
 #include "catalogue/PhotoCacher.h"
 #include "catalogue/PictureFetch.h"
 #include "catalogue/TilePicture.h"
+#include "core/Accessibility.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QQmlContext>
+#include <QQmlEngine>
 
 AdvertBanner::AdvertBanner(QQuickItem *parent)
     : QQuickItem(parent)
@@ -64,7 +67,20 @@ void AdvertBanner::put(const QImage &image)
     shown->setSize(size);
     shown->setImage(image);
     m_picture = shown;
+    tellScreenReaders();
     emit pictureShown();
+}
+
+// A screen reader is told of the picture once it shows, as an advert. The
+// banner is made here rather than by a layout, so it first takes its area's
+// layout context, through which its Accessible properties are found.
+void AdvertBanner::tellScreenReaders()
+{
+    if (!qmlContext(this) && parentItem())
+        if (QQmlContext *context = qmlContext(parentItem()))
+            QQmlEngine::setContextForObject(this, context);
+    Accessibility::setRole(this, QAccessible::Graphic);
+    Accessibility::setName(this, QStringLiteral("Advert"));
 }
 
 void AdvertBanner::mousePressEvent(QMouseEvent *event)

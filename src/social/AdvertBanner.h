@@ -38,6 +38,7 @@ protected:
 
 private:
     void put(const QImage &image);
+    void tellScreenReaders();
 
     Adverts *m_adverts = nullptr;
     QPointer<TilePicture> m_picture;

@@ -41,20 +41,7 @@ class StatusLineTest : public ServiceSuite
         Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
         QVERIFY(db.DatabaseConnection());
         QVERIFY(db.createDownloadTables());
-        for (int n = 1; n <= count; ++n) {
-            const QString trailer = QStringLiteral("kept-%1.mp4").arg(n);
-            const QString music = QStringLiteral("song-%1.mp4").arg(n);
-            DownloadRows::writeFile(m_app->dataDir(), trailer, 10);
-            DownloadRows::writeFile(m_app->dataDir(), music, 10);
-            const QString url = m_service->base() + QStringLiteral("media/gen-10.bin");
-            QVERIFY(db.insertTrailer({{"id", n}, {"movie_product_id", QString::number(100 + n)},
-                                      {"title", QStringLiteral("Kept %1").arg(n)}, {"fileName", trailer},
-                                      {"downloadUrl", url}, {"totalBytesLoaded", 10}, {"fileSize", 10},
-                                      {"isComplete", 1}}));
-            QVERIFY(db.insertMusicVideo({{"music_id", QString::number(200 + n)}, {"title", QStringLiteral("Song %1").arg(n)},
-                                         {"artist", "Band"}, {"fileName", music}, {"downloadUrl", url},
-                                         {"totalBytesLoaded", 10}, {"fileSize", 10}, {"isComplete", 1}}));
-        }
+        DownloadRows::insertFinishedClips(db, m_app->dataDir(), count, m_service->base() + QStringLiteral("media/gen-10.bin"));
     }
     // Waits until item has stood still on the window for a tenth of a second.
     static bool cameToRest(QQuickItem *item)

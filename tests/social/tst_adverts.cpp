@@ -1,11 +1,14 @@
+#include "../ui/AccessibleTree.h"
 #include "ServiceSuite.h"
 #include "ScreenCheck.h"
+#include "../ui/ScreenChecks.h"
 
 #include "core/Elements.h"
 #include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/PurchaseCalls.h"
+#include "catalogue/TilePicture.h"
 #include "player/Player.h"
 #include "player/VideoPlayer.h"
 #include "purchase/PurchasePrompt.h"
@@ -181,6 +184,100 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Elements::findAll<AdvertBanner>(slide).first()->picture(), 10000);
         grab(root, QStringLiteral("confirmation-advert"));
         prompt.HidePrompt();
+    }
+
+    // The confirmation's advert slide, on phones and desktop windows held
+    // either way: its "Advert" label stands in the prompt's top right
+    // corner, large enough to read, and neither it nor anything else of the
+    // prompt lies on the advert's picture, in the frame and as a screen
+    // reader finds them.
+    void theConfirmationsAdvertLabelKeepsOffThePicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(360, 640), QSize(640, 360), QSize(432, 768), QSize(1280, 800), QSize(800, 1280)})
+            QTest::newRow((QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height())).constData()) << size;
+    }
+    void theConfirmationsAdvertLabelKeepsOffThePicture()
+    {
+        QFETCH(QSize, size);
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        QVERIFY(m_app->startOnWindow(size));
+        AppRoot &root = m_app->root();
+        root.overlays().HideAlert();
+        root.overlays().HideUpdateProfileModal();
+        const ServiceAnswer offer = *ServiceAnswer::parse(
+            "<response><status>SUCCESS</status><caption>RENT One</caption><statusMessage>Rent One for N300.00</statusMessage>"
+            "<amount>N300.00</amount><fileDetails><file_mp4>1 MB</file_mp4><file_3gp>1 MB</file_3gp></fileDetails>"
+            "</response>");
+        root.catalogue().purchases().prompt().ShowPromptNew(offer.caption(), offer.statusMessage(), offer,
+                                                            QStringLiteral("zarnel"), [](const QString &) {});
+        QQuickItem *prompt = root.element(Box::PromptBoxNew);
+        QQuickItem *slide = Elements::find(prompt, QStringLiteral("advertSlide"));
+        QQuickItem *label = Elements::find(slide, QStringLiteral("adsLabel"));
+        QVERIFY(slide->isVisible() && label->isVisible());
+        QVERIFY(!Elements::findAll<AdvertBanner>(slide).isEmpty());
+        AdvertBanner *banner = Elements::findAll<AdvertBanner>(slide).last();
+        QTRY_VERIFY_WITH_TIMEOUT(banner->picture() && banner->picture()->isDecoded(), 10000);
+        const QImage frame = grab(root, QStringLiteral("confirmation-advert-") + QString::fromLatin1(QTest::currentDataTag()));
+
+        // Where they stand: the word's own box, the picture's.
+        const auto onWindow = [](QQuickItem *item, QSizeF size) { return item->mapRectToScene(QRectF(QPointF(0, 0), size)); };
+        const QRectF word = onWindow(label, {label->property("contentWidth").toReal(), label->property("contentHeight").toReal()});
+        const QRectF picture = onWindow(banner->picture(), banner->picture()->size());
+        const QRectF box = onWindow(prompt, prompt->size());
+        QVERIFY2(!word.intersects(picture), "the label stands on the advert's picture");
+        QVERIFY2(box.contains(word) && box.contains(picture), "the label or the picture reaches out of the prompt");
+        const qreal right = prompt->mapFromItem(label, QPointF(0, 0)).x() - prompt->width();
+        QCOMPARE(qRound(right), -100);
+        QCOMPARE(qRound(prompt->mapFromItem(label, QPointF(0, 0)).y()), 5);
+        for (const char *other : {"title", "message", "BtnMp4", "Btn3gp", "cancel", "networkLogo"}) {
+            QQuickItem *item = Elements::find(prompt, QLatin1String(other));
+            QVERIFY(item);
+            const QRectF area = onWindow(item, item->size());
+            QVERIFY2(!area.intersects(word), qPrintable(QStringLiteral("the label stands on %1").arg(QLatin1String(other))));
+            QVERIFY2(!area.intersects(picture), qPrintable(QStringLiteral("%1 stands on the picture").arg(QLatin1String(other))));
+        }
+        // Read at the phone's and the desktop's size alike.
+        const qreal pixels = label->property("font").value<QFont>().pixelSize() * word.height() / label->property("contentHeight").toReal();
+        QVERIFY2(pixels >= 13 - 0.05, qPrintable(QStringLiteral("the label is drawn at %1 px").arg(pixels)));
+
+        // In the frame: the word's box holds the word on the prompt's own
+        // surface (their colours and the blends between), none of the
+        // picture; and the picture is drawn where it stands.
+        const QColor surface(0x1a1f26), muted(0x9aa5b1);
+        int foreign = 0, inked = 0;
+        const QRect wordPixels = word.toAlignedRect() & frame.rect();
+        for (int y = wordPixels.top(); y <= wordPixels.bottom(); ++y)
+            for (int x = wordPixels.left(); x <= wordPixels.right(); ++x) {
+                const QColor c = frame.pixelColor(x, y);
+                const qreal t = std::clamp(qreal(c.redF() - surface.redF()) / (muted.redF() - surface.redF()), 0.0, 1.0);
+                const auto off = [&](qreal a, qreal b, qreal got) { return std::abs(a + t * (b - a) - got); };
+                if (off(surface.redF(), muted.redF(), c.redF()) + off(surface.greenF(), muted.greenF(), c.greenF())
+                        + off(surface.blueF(), muted.blueF(), c.blueF()) > 0.12)
+                    ++foreign;
+                inked += t > 0.6;
+            }
+        QVERIFY2(foreign == 0, qPrintable(QStringLiteral("%1 pixels of the label's box are not the word on the prompt").arg(foreign)));
+        QVERIFY2(inked > 0, "the label's word is not drawn");
+        QVERIFY2(ScreenChecks::shareOf(frame, picture.adjusted(1, 1, -1, -1).toAlignedRect(), surface) < 0.5,
+                 "the advert's picture is not drawn");
+
+        // As a screen reader finds them: the word, and the picture as an
+        // advert, apart from each other and inside the prompt.
+        const QList<AccessibleTree::Node> nodes = AccessibleTree::nodes(root.window());
+        const auto shown = [&](QAccessible::Role role, QQuickItem *item) {
+            for (const AccessibleTree::Node &node : nodes)
+                if (node.role == role && node.item == item && !node.state.invisible)
+                    return node;
+            return AccessibleTree::Node{};
+        };
+        const AccessibleTree::Node labelNode = shown(QAccessible::StaticText, label);
+        const AccessibleTree::Node pictureNode = shown(QAccessible::Graphic, banner);
+        QCOMPARE(labelNode.name, QStringLiteral("Advert"));
+        QCOMPARE(pictureNode.name, QStringLiteral("Advert"));
+        QVERIFY2(!labelNode.rect.isEmpty() && !pictureNode.rect.isEmpty(), "a screen reader finds no place for them");
+        QVERIFY2(!labelNode.rect.intersects(pictureNode.rect), "a screen reader finds the label on the picture");
+        root.catalogue().purchases().prompt().HidePrompt();
     }
 
     void fullscreenAdvertWithoutAdvertsIsEmptyAndClosesWithEscape()

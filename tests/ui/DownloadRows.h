@@ -37,4 +37,24 @@ inline void writeFile(const QString &dir, const QString &name, qint64 size)
     QCOMPARE(file.write(QByteArray(size, 'x')), size);
 }
 
+// count finished trailers ("Kept n", kept-n.mp4) and music videos ("Song n",
+// song-n.mp4) of 10 bytes from url, each with its file in dir, as a
+// previous run left them.
+inline void insertFinishedClips(Database &db, const QString &dir, int count, const QString &url)
+{
+    for (int n = 1; n <= count; ++n) {
+        const QString trailer = QStringLiteral("kept-%1.mp4").arg(n);
+        const QString music = QStringLiteral("song-%1.mp4").arg(n);
+        writeFile(dir, trailer, 10);
+        writeFile(dir, music, 10);
+        QVERIFY(db.insertTrailer({{"id", n}, {"movie_product_id", QString::number(100 + n)},
+                                  {"title", QStringLiteral("Kept %1").arg(n)}, {"fileName", trailer},
+                                  {"downloadUrl", url}, {"totalBytesLoaded", 10}, {"fileSize", 10},
+                                  {"isComplete", 1}}));
+        QVERIFY(db.insertMusicVideo({{"music_id", QString::number(200 + n)}, {"title", QStringLiteral("Song %1").arg(n)},
+                                     {"artist", "Band"}, {"fileName", music}, {"downloadUrl", url},
+                                     {"totalBytesLoaded", 10}, {"fileSize", 10}, {"isComplete", 1}}));
+    }
+}
+
 }
