@@ -2,11 +2,19 @@ import QtQuick
 import Norvi
 
 // The music section's tab bar: Trending, Fresh and For You, the shown tab's
-// caption and a marker under its button.
+// caption and a marker under its button; stacked (in the header's column of
+// a phone held sideways), the buttons stand one under another, the marker
+// beside the shown one.
 TamvorTabBar {
+    id: bar
     objectName: "TamvorTab"
+    property bool stacked: false
+    readonly property real buttonHeight: stacked ? 48 : 52
+    readonly property real buttonWidth: stacked ? width - 12 : 200
+    function place(position) { return stacked ? Qt.point(12, position * (buttonHeight + 6)) : Qt.point(5 + position * 220, 0) }
+    function markAt(position) { return stacked ? Qt.point(0, place(position).y) : Qt.point(place(position).x, 54) }
     width: 658
-    height: 96
+    height: stacked ? 3 * (buttonHeight + 6) + 30 : 96
     visible: false
 
     component TabButton: TapButton {
@@ -31,23 +39,23 @@ TamvorTabBar {
         }
     }
 
-    TabButton { objectName: "hotbox"; x: 5; label: "Trending" }
-    TabButton { objectName: "inbox"; x: 225; label: "Fresh" }
-    TabButton { objectName: "playlist"; x: 445; label: "For You" }
+    TabButton { objectName: "hotbox"; x: bar.place(0).x; y: bar.place(0).y; width: bar.buttonWidth; height: bar.buttonHeight; label: "Trending" }
+    TabButton { objectName: "inbox"; x: bar.place(1).x; y: bar.place(1).y; width: bar.buttonWidth; height: bar.buttonHeight; label: "Fresh" }
+    TabButton { objectName: "playlist"; x: bar.place(2).x; y: bar.place(2).y; width: bar.buttonWidth; height: bar.buttonHeight; label: "For You" }
     Rectangle {
         objectName: "positionBar"
-        y: 54; width: 200; height: 6; radius: 3
+        width: bar.stacked ? 6 : 200; height: bar.stacked ? bar.buttonHeight : 6; radius: 3
         color: Theme.accent
         states: [
-            State { name: "1"; PropertyChanges { target: positionBar; x: 5 } },
-            State { name: "2"; PropertyChanges { target: positionBar; x: 225 } },
-            State { name: "3"; PropertyChanges { target: positionBar; x: 445 } }
+            State { name: "1"; PropertyChanges { target: positionBar; x: bar.markAt(0).x; y: bar.markAt(0).y } },
+            State { name: "2"; PropertyChanges { target: positionBar; x: bar.markAt(1).x; y: bar.markAt(1).y } },
+            State { name: "3"; PropertyChanges { target: positionBar; x: bar.markAt(2).x; y: bar.markAt(2).y } }
         ]
         id: positionBar
     }
     Text {
         objectName: "tabCaption"
-        x: 5; y: 66; width: 640
+        x: 5; y: bar.stacked ? 3 * (bar.buttonHeight + 6) : 66; width: bar.width - 18
         textFormat: Text.PlainText
         color: Theme.textMuted; font.family: Theme.font; font.pixelSize: Theme.smallSize
         elide: Text.ElideRight

@@ -20,6 +20,9 @@ Item {
     // taking also the band above the content right of the navigator's mark.
     readonly property point gridPlace: beside ? Qt.point(columnWidth + columnGap, columnGap - (parent ? parent.y : 0))
                                               : Qt.point(5, gridTop)
+    // Where the music tabs' bar stands: under the header, or in its column
+    // under the search box.
+    readonly property real tabBarTop: beside ? gridTop + 64 : 78
     Item {
         objectName: "Header"
         width: content.columnWidth; height: 80
@@ -50,6 +53,10 @@ Item {
     }
     // The music tabs' band: it takes the taps that miss a tab button, so
     // they never reach the grid scrolled under it.
-    TapButton { objectName: "overLayButton"; visible: false; y: 78; width: content.width; height: 100; activeFocusOnTab: false; Accessible.ignored: true }
-    TamvorTabs { y: 78 }
+    TapButton {
+        objectName: "overLayButton"; visible: false
+        y: content.tabBarTop; width: content.beside ? content.columnWidth : content.width; height: content.beside ? tabBar.height : 100
+        activeFocusOnTab: false; Accessible.ignored: true
+    }
+    TamvorTabs { id: tabBar; y: 78; stacked: content.beside; width: content.beside ? content.columnWidth : 658 }
 }

@@ -82,7 +82,9 @@ QQuickItem *AccountSettings::showPageInList(const QString &title, const QString 
     ScrollUI *list = m_catalogue.grid(Screen::Thumbs);
     if (!list || !list->container())
         return nullptr;
-    list->setY(listTop);
+    // Under the title, across the content: a list or the music tabs shown
+    // before may have left the grid beside a header's column.
+    list->setPosition(QPointF(Catalogue::gridX, listTop));
     m_catalogue.emptyGrid(list->container());
     QQuickItem *page = m_catalogue.createItem(layout, list->container());
     // No wider than the content area leaves it.

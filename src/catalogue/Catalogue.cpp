@@ -331,9 +331,11 @@ void Catalogue::placeOnScreen()
             status->setY(scaling.SH);
         }
     }
-    if (current == Screen::Thumbs)
+    if (current == Screen::Thumbs) {
         if (SearchBox *box = searchBox())
             placeSearchBox(box, scaling.contentBand().width, m_ground.session.isDesktop());
+        music().placeOnScreen();
+    }
     if ((current == Screen::View || current == Screen::Thumbs) && hasTiles(current)) {
         ScrollUI *list = grid(current);
         if (current == Screen::Thumbs && holdsListGrid(list->container()))

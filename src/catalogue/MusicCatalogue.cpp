@@ -29,7 +29,6 @@ namespace {
 
 const QString playListType = QStringLiteral("PlayList");
 
-constexpr qreal tabBarTop = 78;
 constexpr qreal tabGridTop = 180;
 constexpr qreal searchGridTop = 84;
 constexpr qreal rowStep = 240;
@@ -37,11 +36,13 @@ constexpr qreal buttonRowStep = 230;
 // The tiles' width, for the columns a desktop window holds.
 constexpr qreal musicTileWidth = 210;
 constexpr qreal desktopStep = 217;
+constexpr qreal phoneStep = 215;
 
 // Where the tiles of one layout stand (rows 240 apart): on the desktop as
 // many columns as the grid's width holds, at 5, 222, 439, ..., its first
-// row 3 further right; one column on a narrow phone; three at 5, 220, 435 on
-// any other phone (340 included).
+// row 3 further right; one column on a narrow phone; on any other phone
+// (340 included) three at 5, 220, 435, or as many as a narrower grid holds
+// (beside the header of a phone held sideways).
 GridWalk musicGrid(bool desktop, int SW, qreal gridWidth)
 {
     if (desktop) {
@@ -52,7 +53,8 @@ GridWalk musicGrid(bool desktop, int SW, qreal gridWidth)
         return {0, 0, rowStep, 65};
     if (SW > 340 && SW < 500)
         return {0, 0, rowStep, 20};
-    return {215, 2 * 215, rowStep, 5};
+    const int columns = std::clamp(int(std::floor((gridWidth - 5 - musicTileWidth) / phoneStep)) + 1, 1, 3);
+    return {phoneStep, (columns - 1) * phoneStep, rowStep, 5};
 }
 
 QQuickItem *thumbsArea(const Scene &scene)
@@ -309,6 +311,7 @@ void MusicCatalogue::LoadTamvorPage()
         Catalogue::placeSearchBox(box, m_ground.scaling.contentBand().width, m_ground.session.isDesktop());
     }
     showTabBar();
+    placeTabGrid();
 
     ScrollUI *list = grid();
     QQuickItem *content = list ? list->container() : nullptr;
@@ -437,7 +440,7 @@ void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
         QQuickItem *content = list->container();
         const QList<XmlNode> videos = answer.childrenNamed(QStringLiteral("videos"), QStringLiteral("Tamvor"));
         m_catalogue.fillGrid(content, videos.mid(0, maxSearchResults),
-                                    musicGrid(m_ground.session.isDesktop(), m_ground.scaling.SW, m_catalogue.gridWidth()),
+                                    tileWalk(),
                                     [this, content](const XmlNode &video) -> TileBox * {
                                         return musicTile(content, entryOf(video));
                                     });
@@ -473,14 +476,14 @@ MusicPage *MusicCatalogue::buildPage(QQuickItem *content, const QString &type, c
         page->lastIndex = entries.last().key;
     }
     if (withButtons && !entries.isEmpty())
-        addPageButtons(page, int(entries.size()), pageNumber, total);
+        addPageButtons(page, pageNumber, total);
     page->fitToContent();
     return page;
 }
 
 void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &entries)
 {
-    const GridWalk grid = musicGrid(m_ground.session.isDesktop(), m_ground.scaling.SW, m_catalogue.gridWidth());
+    const GridWalk grid = tileWalk();
     for (int i = 0; i < int(entries.size()); ++i) {
         MusicTileBox *tile = musicTile(parent, entries[i]);
         if (!tile)
@@ -488,6 +491,35 @@ void MusicCatalogue::layOutTiles(QQuickItem *parent, const QList<MusicEntry> &en
         tile->setPosition(grid.position(i));
         tile->build();
     }
+}
+
+// Where the tiles stand on the grid as wide as it is now.
+GridWalk MusicCatalogue::tileWalk() const
+{
+    ScrollUI *list = grid();
+    const qreal width = list ? m_catalogue.gridWidthOf(list->container()) : m_catalogue.gridWidth();
+    return musicGrid(m_ground.session.isDesktop(), m_ground.scaling.SW, width);
+}
+
+// A page laid out again for the grid's width now (a phone turned): its
+// tiles in as many columns as it holds, its buttons under the last row.
+void MusicCatalogue::reflowPage(MusicPage *page)
+{
+    const GridWalk grid = tileWalk();
+    const QList<MusicTileBox *> tiles = tilesOf(page);
+    for (int i = 0; i < int(tiles.size()); ++i)
+        tiles[i]->setPosition(grid.position(i));
+    placePageButtons(page);
+    page->fitToContent();
+}
+
+QList<MusicTileBox *> MusicCatalogue::tilesOf(MusicPage *page)
+{
+    QList<MusicTileBox *> tiles;
+    for (QQuickItem *child : page->childItems())
+        if (auto *tile = qobject_cast<MusicTileBox *>(child))
+            tiles.append(tile);
+    return tiles;
 }
 
 MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &entry)
@@ -508,13 +540,8 @@ MusicTileBox *MusicCatalogue::musicTile(QQuickItem *parent, const MusicEntry &en
     return tile;
 }
 
-void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, int total)
+void MusicCatalogue::addPageButtons(MusicPage *page, int pageNumber, int total)
 {
-    const int columns = musicGrid(m_ground.session.isDesktop(), m_ground.scaling.SW, m_catalogue.gridWidth()).columns();
-    // Counted rows stand a little closer than the tiles' own: the buttons
-    // never go above the page's last tile.
-    const qreal counted = ceilDiv(tiles, columns) * buttonRowStep + (m_ground.session.isDesktop() ? 50 : 100);
-    const qreal top = std::max(counted, page->childrenRect().bottom() + Catalogue::pageButtonGap);
     Catalogue &catalogue = m_catalogue;
     QQuickItem *next = catalogue.createItem(Catalogue::pageButtonLayout, page);
     QQuickItem *prev = catalogue.createItem(Catalogue::pageButtonLayout, page);
@@ -523,18 +550,39 @@ void MusicCatalogue::addPageButtons(MusicPage *page, int tiles, int pageNumber, 
     for (auto [button, title] : {std::pair{next, "NEXT"}, std::pair{prev, "PREV"}}) {
         button->setObjectName(QString::fromLatin1(title));
         button->setProperty("title", QString::fromLatin1(title));
-        button->setY(top);
     }
     connect(qobject_cast<TapButton *>(next), &TapButton::tapped, this, &MusicCatalogue::TamvorNextBtnClicked);
     connect(qobject_cast<TapButton *>(prev), &TapButton::tapped, this, &MusicCatalogue::TamvorPrevBtnClicked);
+    placePageButtons(page);
 
     // PREV stands where it stands on every page, the last one too.
     const bool last = pageNumber >= total;
-    Catalogue::placePageButtonPair(next, prev, catalogue.gridWidth());
     Catalogue::namePageButton(next, true, pageNumber + 1, total);
     Catalogue::namePageButton(prev, false, pageNumber - 1, total);
     prev->setVisible(pageNumber > 1);
     next->setVisible(!last);
+}
+
+// The page's buttons at the right of its columns, under its last row.
+void MusicCatalogue::placePageButtons(MusicPage *page)
+{
+    QQuickItem *next = Elements::find(page, QStringLiteral("NEXT"));
+    QQuickItem *prev = Elements::find(page, QStringLiteral("PREV"));
+    if (!next || !prev)
+        return;
+    const QList<MusicTileBox *> tiles = tilesOf(page);
+    const int columns = tileWalk().columns();
+    // Counted rows stand a little closer than the tiles' own: the buttons
+    // never go above the page's last tile.
+    const qreal counted = ceilDiv(int(tiles.size()), columns) * buttonRowStep + (m_ground.session.isDesktop() ? 50 : 100);
+    qreal lastRowBottom = 0;
+    for (const MusicTileBox *tile : tiles)
+        lastRowBottom = std::max(lastRowBottom, tile->y() + tile->height());
+    const qreal top = std::max(counted, lastRowBottom + Catalogue::pageButtonGap);
+    next->setY(top);
+    prev->setY(top);
+    ScrollUI *list = grid();
+    Catalogue::placePageButtonPair(next, prev, list ? m_catalogue.gridWidthOf(list->container()) : m_catalogue.gridWidth());
 }
 
 // --- the screen around the pages ------------------------------------------------------
@@ -577,17 +625,60 @@ void MusicCatalogue::showTabBar()
     if (auto *tabs = Elements::find<TamvorTabs>(area, QStringLiteral("TamvorTab"))) {
         tabs->setMusic(this);
         tabs->setVisible(true);
-        tabs->setY(tabBarTop);
-        if (m_ground.session.isDesktop()) {
-            // Centred on the content; drawn smaller where it is narrower.
-            const qreal room = m_ground.scaling.contentBand().width;
-            tabs->setTransformOrigin(QQuickItem::TopLeft);
-            tabs->setScale(std::min(1.0, room / tabs->width()));
-            tabs->setX(std::max(0.0, (room - tabs->width()) / 2));
-        }
+        placeTabBar(tabs);
         tabs->ShowHotBoxTab();
     }
     Elements::setVisible(area, QStringLiteral("overLayButton"), true);
+}
+
+// Where the layout puts the bar: under the header, or stacked in its column.
+void MusicCatalogue::placeTabBar(QQuickItem *tabs)
+{
+    tabs->setY(tabs->parentItem()->property("tabBarTop").toReal());
+    if (m_ground.session.isDesktop() && !tabs->property("stacked").toBool()) {
+        // Centred on the content; drawn smaller where it is narrower.
+        const qreal room = m_ground.scaling.contentBand().width;
+        tabs->setTransformOrigin(QQuickItem::TopLeft);
+        tabs->setScale(std::min(1.0, room / tabs->width()));
+        tabs->setX(std::max(0.0, (room - tabs->width()) / 2));
+    } else {
+        tabs->setScale(1);
+        tabs->setX(0);
+    }
+}
+
+// The tabs' grid: under the tab bar, or beside the header's column where the
+// layout puts the header there (a phone held sideways).
+void MusicCatalogue::placeTabGrid()
+{
+    ScrollUI *list = grid();
+    if (!list)
+        return;
+    if (list->parentItem()->property("beside").toBool())
+        Catalogue::placeSectionGrid(list);
+    else
+        list->setPosition(QPointF(Catalogue::gridX, tabGridTop));
+}
+
+bool MusicCatalogue::showsTabs() const
+{
+    const QQuickItem *tabs = Elements::find(thumbsArea(m_ground.scene), QStringLiteral("TamvorTab"));
+    return tabs && tabs->isVisible() && m_pages[0];
+}
+
+// A phone turned (or a window resized) while the tabs show: the bar, the
+// grid and every tab's page follow the layout the window now has.
+void MusicCatalogue::placeOnScreen()
+{
+    if (!showsTabs())
+        return;
+    placeTabBar(Elements::find(thumbsArea(m_ground.scene), QStringLiteral("TamvorTab")));
+    placeTabGrid();
+    for (MusicPage *page : m_pages)
+        if (page)
+            reflowPage(page);
+    if (ScrollUI *list = grid())
+        WindowedGrid::of(list->container())->fitContent();
 }
 
 // The bar goes above the screen, once (a second list must not push it

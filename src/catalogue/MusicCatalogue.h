@@ -14,6 +14,7 @@ class Catalogue;
 class Downloads;
 class ScrollUI;
 class MusicTileBox;
+struct GridWalk;
 struct Ground;
 
 // One tab's page of music tiles inside the grid's content, with its NEXT and
@@ -142,6 +143,11 @@ signals:
 public:
     // Takes the tab bar off the list screen, for a page that is not a tab.
     void hideTabBar();
+    // Whether the list screen shows the tabs (not search results).
+    bool showsTabs() const;
+    // Lays the tab bar, the grid and the tabs' pages out again for the
+    // window's size (the catalogue asks on every resize).
+    void placeOnScreen();
 
 private:
     const Tab *activeTab(int *position) const;
@@ -152,8 +158,14 @@ private:
                          int total, bool withButtons);
     void layOutTiles(QQuickItem *parent, const QList<MusicEntry> &entries);
     MusicTileBox *musicTile(QQuickItem *parent, const MusicEntry &entry);
-    void addPageButtons(MusicPage *page, int tiles, int pageNumber, int total);
+    void addPageButtons(MusicPage *page, int pageNumber, int total);
+    void placePageButtons(MusicPage *page);
+    GridWalk tileWalk() const;
+    void reflowPage(MusicPage *page);
+    static QList<MusicTileBox *> tilesOf(MusicPage *page);
     void showTabBar();
+    void placeTabBar(QQuickItem *tabs);
+    void placeTabGrid();
     void render(ScrollUI *list);
     void setCaption(const QString &caption);
     void prepareThumbs(qreal gridTop);

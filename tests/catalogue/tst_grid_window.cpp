@@ -104,10 +104,6 @@ class GridWindowTest : public ServiceSuite
     int tileBound(Kind kind) { return ListScrolling::tileBound(list(), columns(kind), rowHeight(kind)); }
 
     // Wheel steps are as long as the tallest row (a movie's) allows.
-    bool scrollStep(Scroll how, bool back = false)
-    {
-        return ListScrolling::step(window(), list(), how, back, rowHeight(Kind::Movies));
-    }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
         return ListScrolling::until(window(), list(), done, how, back, 200, rowHeight(Kind::Movies));
@@ -169,27 +165,15 @@ private slots:
         QVERIFY2(bound < count / 2, "the window is too tall for this test");
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QString()).replace(QLatin1Char(','), QLatin1Char('-'));
 
-        QSet<int> seen;
-        for (int step = 0; step < 200; ++step) {
-            QVERIFY(picturesShown());
-            const QImage frame = step % 10 == 0 ? ScreenChecks::keptFrame(window(), QStringLiteral("grid-%1-%2").arg(name).arg(step))
-                                                : window()->grabWindow();
-            QVERIFY2(liveTiles().size() <= bound, qPrintable(QStringLiteral("%1 tile items").arg(liveTiles().size())));
-            checkShownTiles(kind, frame, seen);
-            if (QTest::currentTestFailed() || atBottom())
-                break;
-            QVERIFY(scrollStep(how));
-        }
-        QCOMPARE(seen.size(), count);
-
-        // Back up: the tiles made again show their own slots.
-        QSet<int> again;
-        for (int step = 0; step < 3; ++step) {
-            QVERIFY(scrollStep(how, true));
-            QVERIFY(picturesShown());
-            checkShownTiles(kind, window()->grabWindow(), again);
-        }
-        QVERIFY(!again.isEmpty());
+        // Down to the end, and back up: the tiles made again show their own
+        // slots. Wheel steps are as long as the tallest row (a movie's) allows.
+        ListScrolling::Walked walked;
+        ListScrolling::walkDownAndBack<TileBox>(window(), list(), how, rowHeight(Kind::Movies), 200, bound, QStringLiteral("grid-") + name,
+                                                [&](const QImage &frame, QSet<int> &seen) { checkShownTiles(kind, frame, seen); }, walked);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(walked.down.size(), count);
+        QVERIFY(!walked.back.isEmpty());
 
         QQuickItem *next = pageButton("NEXT");
         QQuickItem *prev = pageButton("PREV");
@@ -309,16 +293,8 @@ private slots:
         QVERIFY(atRest());
         QVERIFY(picturesShown());
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-        const QRectF shown(QPointF(0, 0), window()->size());
-        const auto room = [&] {
-            return (list()->mapRectToScene(QRectF(0, 0, list()->width(), list()->scrollHeight())) & shown).adjusted(-1, -1, 1, 1);
-        };
-        // A tile with its title lines, as they are drawn.
-        const auto wholeTile = [](TileBox *tile) {
-            QQuickItem *title = Elements::find(tile, QStringLiteral("Title"));
-            return ScreenChecks::onWindow(tile)
-                | title->mapRectToScene(QRectF(0, 0, title->width(), title->property("contentHeight").toReal()));
-        };
+        const auto room = [&] { return ListScrolling::windowRoom(window(), list()); };
+        const auto wholeTile = [](TileBox *tile) { return ListScrolling::withTitle(tile); };
         QQuickItem *header = Elements::find(root().element(Screens::label(Screen::Thumbs)), QStringLiteral("Header"));
         QVERIFY2(!ScreenChecks::onWindow(Elements::find(header, QStringLiteral("Title"))).intersects(room()),
                  qPrintable(tag + ": the title stands over the list"));
@@ -340,13 +316,9 @@ private slots:
         QVERIFY(atRest());
         QVERIFY(picturesShown());
         const QImage end = ScreenChecks::keptFrame(window(), QStringLiteral("section-end-") + tag);
-        QQuickItem *next = pageButton("NEXT");
-        QVERIFY(next && next->isVisible());
-        const QRectF button = ScreenChecks::onWindow(next);
-        QVERIFY2(room().contains(button), qPrintable(QStringLiteral("%1: NEXT lies at %2..%3, the list's window %4..%5")
-                                                         .arg(tag).arg(button.top()).arg(button.bottom()).arg(room().top()).arg(room().bottom())));
-        QVERIFY2(ScreenChecks::shareOf(end, button.toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
-                 "the NEXT button is not drawn where it stands");
+        ListScrolling::checkNextShown(end, window(), list(), pageButton("NEXT"), tag);
+        if (QTest::currentTestFailed())
+            return;
         qreal lastRowY = 0;
         for (TileBox *tile : liveTiles())
             lastRowY = std::max(lastRowY, tile->y());

@@ -9,6 +9,7 @@
 #include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Screens.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MusicCatalogue.h"
 #include "catalogue/MusicTileBox.h"
@@ -89,7 +90,6 @@ class MusicWindowTest : public QObject
     QList<MusicTileBox *> liveTiles() { return ListScrolling::liveTiles<MusicTileBox>(list()); }
     int tileBound(int columns) { return ListScrolling::tileBound(list(), columns, rowHeight); }
 
-    bool scrollStep(Scroll how, bool back = false) { return ListScrolling::step(window(), list(), how, back); }
     bool scrollUntil(const std::function<bool()> &done, Scroll how, bool back = false)
     {
         return ListScrolling::until(window(), list(), done, how, back);
@@ -160,27 +160,13 @@ private slots:
         QVERIFY2(bound < count / 2, "the window is too tall for this test");
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QString()).replace(QLatin1Char(','), QLatin1Char('-'));
 
-        QSet<int> seen;
-        for (int step = 0; step < 300; ++step) {
-            QVERIFY(picturesShown());
-            const QImage frame = step % 10 == 0 ? ScreenChecks::keptFrame(window(), QStringLiteral("music-%1-%2").arg(name).arg(step))
-                                                : window()->grabWindow();
-            QVERIFY2(liveTiles().size() <= bound, qPrintable(QStringLiteral("%1 tile items").arg(liveTiles().size())));
-            checkShownTiles(frame, seen);
-            if (QTest::currentTestFailed() || atBottom())
-                break;
-            QVERIFY(scrollStep(how));
-        }
-        QCOMPARE(seen.size(), count);
-        ScreenChecks::keptFrame(window(), QStringLiteral("music-%1-bottom").arg(name));
-
-        QSet<int> again;
-        for (int step = 0; step < 3; ++step) {
-            QVERIFY(scrollStep(how, true));
-            QVERIFY(picturesShown());
-            checkShownTiles(window()->grabWindow(), again);
-        }
-        QVERIFY(!again.isEmpty());
+        ListScrolling::Walked walked;
+        ListScrolling::walkDownAndBack<MusicTileBox>(window(), list(), how, 0, 300, bound, QStringLiteral("music-") + name,
+                                                     [&](const QImage &frame, QSet<int> &seen) { checkShownTiles(frame, seen); }, walked);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(walked.down.size(), count);
+        QVERIFY(!walked.back.isEmpty());
     }
 
     // The play and download buttons of a tile far down the list, and of one
@@ -229,6 +215,87 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(confirmations(), 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(root().overlays().isShown(Box::PromptBoxNew), 15000);
         ScreenChecks::keptFrame(window(), QStringLiteral("music-download-offer"));
+    }
+
+    // The tabs on a phone held sideways (and upright, where they already
+    // fitted, and turned while they show): the tab bar stands clear of the
+    // list's window and of the search box, and each tab, chosen by a tap,
+    // shows a whole first row of tiles, titles and all, in the list's
+    // window; scrolled to its end by the finger the page's last tile and NEXT
+    // lie whole in it together. The frames show them drawn there.
+    void theTabsShowAWholeRowAndTheEndOnAnyPhone_data()
+    {
+        QTest::addColumn<QSize>("size");
+        // The window the tabs were shown on before the phone turned to size.
+        QTest::addColumn<QSize>("shownOn");
+        for (const QSize size : {QSize(640, 360), QSize(768, 432), QSize(360, 640)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size << size;
+        QTest::newRow("turned to 640x360") << QSize(640, 360) << QSize(360, 640);
+        QTest::newRow("turned to 360x640") << QSize(360, 640) << QSize(640, 360);
+    }
+    void theTabsShowAWholeRowAndTheEndOnAnyPhone()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, shownOn);
+        startOnWindow(shownOn);
+        QSignalSpy shown(&music(), &MusicCatalogue::tabsShown);
+        root().navigation().DoNavigateTo(QStringLiteral("music"));
+        QVERIFY(shown.wait(15000));
+        if (window()->size() != size) {
+            window()->resize(size);
+            QTRY_COMPARE_WITH_TIMEOUT(root().scaling().SH, 768 * size.height() / size.width(), 10000);
+        }
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QRectF shownArea(QPointF(0, 0), window()->size());
+        const auto room = [&] { return ListScrolling::windowRoom(window(), list()); };
+        const auto wholeTile = [](MusicTileBox *tile) { return ListScrolling::withTitle(tile); };
+        QQuickItem *screen = root().element(Screens::label(Screen::Thumbs));
+        QQuickItem *bar = Elements::find(screen, QStringLiteral("TamvorTab"));
+        QVERIFY(bar && bar->isVisible());
+        const QRectF barArea = ScreenChecks::onWindow(bar);
+        QVERIFY2(!barArea.intersects(room()), qPrintable(tag + ": the tab bar stands over the list"));
+        QVERIFY2(!barArea.intersects(ScreenChecks::onWindow(Elements::find(screen, QStringLiteral("norviSearch")))),
+                 qPrintable(tag + ": the tab bar stands over the search box"));
+        QVERIFY2(shownArea.adjusted(-1, -1, 1, 1).contains(barArea), qPrintable(tag + ": the tab bar is not whole in the window"));
+
+        for (int position = 0; position < 3; ++position) {
+            QQuickItem *button = Elements::find(bar, QString::fromLatin1(MusicCatalogue::tabs()[position].button));
+            if (position > 0)
+                WindowInput::tap(window(), button);
+            QTRY_VERIFY(music().page(position) && music().page(position)->isVisible());
+            QVERIFY(!button->isEnabled());
+            QVERIFY(atRest());
+            MusicPage *page = music().page(position);
+            QVERIFY(ScreenChecks::picturesShown(window(), page));
+            const QString name = tag + QLatin1Char('-') + QString::number(position + 1);
+            const QImage top = ScreenChecks::keptFrame(window(), QStringLiteral("music-tab-top-") + name);
+            const QList<MusicTileBox *> tiles = Elements::findAll<MusicTileBox>(page);
+            QCOMPARE(tiles.size(), music().pageSize());
+            int firstRow = 0;
+            for (MusicTileBox *tile : tiles) {
+                if (tile->y() != 0)
+                    continue;
+                ++firstRow;
+                QVERIFY2(room().contains(wholeTile(tile)),
+                         qPrintable(QStringLiteral("%1: %2 lies at %3..%4, %5..%6, the list's window %7..%8, %9..%10").arg(name, tile->title)
+                                        .arg(wholeTile(tile).left()).arg(wholeTile(tile).right()).arg(wholeTile(tile).top()).arg(wholeTile(tile).bottom())
+                                        .arg(room().left()).arg(room().right()).arg(room().top()).arg(room().bottom())));
+                ListScrolling::checkTileDrawn(top, tile, tile->title);
+            }
+            QVERIFY(firstRow >= 1);
+
+            QVERIFY(scrollUntil([&] { return atBottom(); }, Scroll::Drag));
+            QVERIFY(ScreenChecks::picturesShown(window(), page));
+            const QImage end = ScreenChecks::keptFrame(window(), QStringLiteral("music-tab-end-") + name);
+            ListScrolling::checkNextShown(end, window(), list(), Elements::find(page, QStringLiteral("NEXT")), name);
+            if (QTest::currentTestFailed())
+                return;
+            MusicTileBox *last = tiles.last();
+            QVERIFY2(room().contains(wholeTile(last)), qPrintable(name + ": the page's last tile is cut at its end"));
+            ListScrolling::checkTileDrawn(end, last, last->title);
+            // Back up, so that the next tab's button is tapped on a list at rest.
+            QVERIFY(scrollUntil([&] { return content()->y() >= -1; }, Scroll::Wheel, true));
+        }
     }
 
     // A tab page is a dozen tiles, all made: the first pages of the three

@@ -7,6 +7,8 @@
 #include "widgets/ScrollUI.h"
 
 #include <QQuickWindow>
+#include <QSet>
+#include <QtTest>
 #include <cmath>
 #include <functional>
 
@@ -74,6 +76,34 @@ private:
 
 // The display's frames in the 200 ms a finger rests before it lifts.
 constexpr int holdFrames = 12;
+
+// The list's window on the window: as tall as the list scrolls in (its
+// item may reach further), a pixel to spare each way.
+inline QRectF windowRoom(QQuickWindow *window, ScrollUI *list)
+{
+    return (list->mapRectToScene(QRectF(0, 0, list->width(), list->scrollHeight())) & QRectF(QPointF(0, 0), window->size()))
+        .adjusted(-1, -1, 1, 1);
+}
+
+// A catalogue tile with its title lines, as they are drawn.
+inline QRectF withTitle(QQuickItem *tile)
+{
+    QQuickItem *title = Elements::find(tile, QStringLiteral("Title"));
+    return ScreenChecks::onWindow(tile) | title->mapRectToScene(QRectF(0, 0, title->width(), title->property("contentHeight").toReal()));
+}
+
+// A list's NEXT button on show, whole in the list's window and drawn there in
+// the accent in the frame.
+inline void checkNextShown(const QImage &frame, QQuickWindow *window, ScrollUI *list, QQuickItem *next, const QString &name)
+{
+    QVERIFY(next && next->isVisible());
+    const QRectF button = ScreenChecks::onWindow(next);
+    const QRectF room = windowRoom(window, list);
+    QVERIFY2(room.contains(button), qPrintable(QStringLiteral("%1: NEXT lies at %2..%3, the list's window %4..%5")
+                                                   .arg(name).arg(button.top()).arg(button.bottom()).arg(room.top()).arg(room.bottom())));
+    QVERIFY2(ScreenChecks::shareOf(frame, button.toRect().adjusted(4, 4, -4, -4), QColor(0xff5a36)) > 0.4,
+             qPrintable(name + ": the NEXT button is not drawn where it stands"));
+}
 
 inline bool atRest(ScrollUI *list)
 {
@@ -159,6 +189,47 @@ inline bool step(QQuickWindow *window, ScrollUI *list, Scroll how, bool back = f
         WindowInput::turnWheel(window, centre, back ? notches : -notches);
     }
     return frames.untilRest();
+}
+
+// What a walk down a list and back up saw: the slots (or results) its
+// checks counted on the way down and on the way back.
+struct Walked
+{
+    QSet<int> down;
+    QSet<int> back;
+};
+
+// A long list walked down to its end a step at a time, then three steps back
+// up, as the grid suites walk it: at each step down the pictures in the
+// window are shown, no more than bound tile items exist, and the tiles
+// lying in the window are checked in the grabbed frame by checkShown (every
+// tenth frame, and the one at the end, kept as framePrefix-<step> and
+// framePrefix-bottom); at each step back the same checks count into back.
+// Failures are recorded in the running test case.
+template<class Tile>
+void walkDownAndBack(QQuickWindow *window, ScrollUI *list, Scroll how, qreal tallestRow, int maxSteps, int bound,
+                     const QString &framePrefix, const std::function<void(const QImage &, QSet<int> &)> &checkShown,
+                     Walked &walked)
+{
+    for (int n = 0; n < maxSteps; ++n) {
+        QVERIFY(ScreenChecks::picturesShown(window, list->container()));
+        const QImage frame = n % 10 == 0 ? ScreenChecks::keptFrame(window, QStringLiteral("%1-%2").arg(framePrefix).arg(n))
+                                         : window->grabWindow();
+        const qsizetype live = liveTiles<Tile>(list).size();
+        QVERIFY2(live <= bound, qPrintable(QStringLiteral("%1 tile items").arg(live)));
+        checkShown(frame, walked.down);
+        if (QTest::currentTestFailed() || atBottom(list))
+            break;
+        QVERIFY(step(window, list, how, false, tallestRow));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    ScreenChecks::keptFrame(window, framePrefix + QStringLiteral("-bottom"));
+    for (int n = 0; n < 3; ++n) {
+        QVERIFY(step(window, list, how, true, tallestRow));
+        QVERIFY(ScreenChecks::picturesShown(window, list->container()));
+        checkShown(window->grabWindow(), walked.back);
+    }
 }
 
 // Steps until done (at most maxSteps); whether it is done.
