@@ -29,7 +29,7 @@ TileBox {
         x: typeBadge.x; y: typeBadge.y; width: typeBadge.width; height: typeBadge.height
         visible: typeBadge.visible
         horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-        text: "▶"; color: Theme.textOnAccent; font.pixelSize: Theme.markSize
+        text: "▶"; color: Theme.textOnAccent; font.family: Theme.font; font.pixelSize: Theme.markSize
     }
     // Two lines, so that a title reads whole rather than cut after ten letters.
     Text {
