@@ -38,6 +38,8 @@ DownloadTileBox::DownloadTileBox(const Ground &ground, Downloads &downloads, con
     m_expiryTimer.setSingleShot(true);
     m_expiryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_expiryTimer, &QTimer::timeout, this, &DownloadTileBox::checkExpiredMovie);
+    if (const KeptFiles *kept = keptFiles())
+        connect(kept, &KeptFiles::checked, this, &DownloadTileBox::onKeptFileChecked);
 }
 
 QDateTime DownloadTileBox::parseDatetime(const QString &text)
@@ -230,16 +232,39 @@ void DownloadTileBox::offerDownloadHere()
     if (!waitsForTap() || movie_has_expired)
         return;
     m_look.setVisible(QStringLiteral("Progress"), true);
-    setStatus(QStringLiteral("TAP TO DOWNLOAD"));
+    // A file kept on the device is checked before it is offered for download.
+    const KeptFiles *kept = keptFiles();
+    setStatus(kept && kept->isWaitingForLink(fileName) ? waitingForLinkText() : QStringLiteral("TAP TO DOWNLOAD"));
 }
 
 // From the first tap on, the row downloads (and resumes at every later
-// build) as a purchase made on this phone does.
+// build) as a purchase made on this phone does. While its kept file is
+// checked, the download waits for the check: a whole file needs none, and
+// starting one would throw the file away.
 void DownloadTileBox::downloadHere()
 {
     automatic_download = 1;
     m_downloads.database().markMovieDownloadWanted(SN);
-    decideDownload();
+    if (const KeptFiles *kept = keptFiles(); !kept || !kept->isChecking(fileName))
+        decideDownload();
+}
+
+const KeptFiles *DownloadTileBox::keptFiles() const
+{
+    return m_downloads.hasDatabase() ? &m_downloads.keptFiles() : nullptr;
+}
+
+// A whole file makes the row complete, and the box rebuilds this tile; for
+// any other answer the tile offers its download again, or starts the one
+// that was asked for meanwhile.
+void DownloadTileBox::onKeptFileChecked(bool found, const QString &checkedFile)
+{
+    if (found || checkedFile != fileName || !isDownload || engine().isComplete)
+        return;
+    if (automatic_download == 1)
+        decideDownload();
+    else
+        offerDownloadHere();
 }
 
 void DownloadTileBox::playDownloadedMovie()
