@@ -69,7 +69,9 @@ private:
     void downloadHere();
     void onKeptFileChecked(bool found, const QString &checkedFile);
     // The downloads' kept files, once there is a database.
-    const KeptFiles *keptFiles() const;
+    KeptFiles *keptFiles() const;
+    bool checkKeptFile();
+    void showWaitForKeptFile();
     // A listed purchase that may be watched shows the tap that downloads it.
     void offerDownloadHere();
     void showExpiry(bool expired, bool timeRanOut);

@@ -366,11 +366,13 @@ void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies, const QString &a
 
 // The account's rows already in the box take the expiry the service lists
 // for their purchase now; their tiles show it at once. Only the right
-// changes: a running download and its bytes go on untouched.
+// changes: a running download and its bytes go on untouched. With the
+// service's list in, a renewal held after a lost answer may be asked again.
 void Downloads::takeListedRights(const QList<XmlNode> &movies, const QString &userId)
 {
     if (userId.isEmpty())
         return;
+    m_renewalUnconfirmed = false;
     for (const Database::Row &row : m_database->listMovies(userId)) {
         if (row.value(QStringLiteral("user_id")).toString() != userId)
             continue;

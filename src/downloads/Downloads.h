@@ -151,6 +151,11 @@ public:
     // One renewal of a purchase at a time, from the renew tap to its answer,
     // whatever tile (or rebuild of the box) asks.
     RequestGuard &renewals() { return m_renewals; }
+    // A renewal whose answer was lost may have been charged: no other
+    // renewal is sent until the account's purchases, read again, have been
+    // held against the box (whatever they say).
+    void holdRenewalsUntilPurchasesRead() { m_renewalUnconfirmed = true; }
+    bool renewalsHeld() const { return m_renewalUnconfirmed; }
 
 signals:
     // Movie rows were added (a purchase made here, or the account's
@@ -192,4 +197,5 @@ private:
     // The account whose movies the box's movies list holds.
     QString m_boxUserId;
     RequestGuard m_renewals;
+    bool m_renewalUnconfirmed = false;
 };

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DownloadEngine.h"
 #include "LinkGate.h"
+#include "api/AnswerLimits.h"
 #include "api/BoundedReply.h"
 #include "core/Logging.h"
 
@@ -31,7 +32,8 @@ void KeptFiles::check(const QString &movieProductId, const QString &userId, cons
     const QString path = DownloadEngine::localFilePath(m_storageDir, fileName);
     const qint64 size = path.isEmpty() ? 0 : QFileInfo(path).size();
     // A file another row names is that row's, whatever state it is in.
-    if (size <= 0 || !url.isValid() || isChecking(fileName) || m_database.countRowsNamingFile(fileName, false) != 1)
+    if (size <= 0 || !AnswerLimits::isWebAddress(url.toString()) || isChecking(fileName)
+        || m_database.countRowsNamingFile(fileName, false) != 1)
         return;
     const Check check{movieProductId, userId, fileName, url, path, size};
     auto *waiter = new QObject(this);

@@ -16,6 +16,8 @@ class QNetworkAccessManager;
 // this purchase's finished download, and its row is marked complete instead
 // of fetching it again. Any other answer (another size, no size, a failure)
 // leaves the row as every listed purchase is: ready to download on a tap.
+// A row that knows no size yet and names a file on disk is checked again
+// when its tile is built, in case its check had not ended when the app did.
 // The question is download traffic like any other: with downloads on Wi-Fi
 // only it waits for the link to allow them.
 class KeptFiles : public QObject

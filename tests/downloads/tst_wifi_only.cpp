@@ -219,21 +219,25 @@ private slots:
     // device is checked against the server's size (a HEAD) before it is
     // offered for download. On a costly link that question waits too: the
     // tile says so, counts its file as used, and a tap asks for the download
-    // without throwing the file away. A free link sends the one question: a
-    // whole file is the download, complete, and part of one is fetched
-    // again from its start, as the tap asked.
+    // without throwing the file away. A free link (or the next start on
+    // one) sends the one question: a whole file is the download, complete,
+    // and part of one is fetched again from its start, as the tap asked.
     void keptFileCheckedOnAFreeLink_data()
     {
         QTest::addColumn<bool>("wholeFile");
-        QTest::newRow("the whole file kept") << true;
-        QTest::newRow("part of it kept") << false;
+        QTest::addColumn<bool>("relaunched");
+        QTest::newRow("the whole file kept") << true << false;
+        QTest::newRow("part of it kept") << false << false;
+        QTest::newRow("the whole file kept, the app closed while it waited") << true << true;
+        QTest::newRow("part of it kept, the app closed while it waited") << false << true;
     }
     void keptFileCheckedOnAFreeLink()
     {
         QFETCH(bool, wholeFile);
+        QFETCH(bool, relaunched);
         const DevService::Login login = m_service->logIn();
         QVERIFY(login.isValid());
-        const QString fileName = m_service->rentElsewhere(login, wholeFile ? 1 : 2);
+        const QString fileName = m_service->rentElsewhere(login, (relaunched ? 3 : 1) + (wholeFile ? 0 : 1));
         QVERIFY(!fileName.isEmpty());
         const QByteArray media = m_service->get(QStringLiteral("media/sample.mp4")).body;
         QVERIFY(media.size() > 1000);
@@ -263,7 +267,12 @@ private slots:
         QVERIFY(fileBytes(dataFile(fileName)) == kept);
         ScreenChecks::keptFrame(window(), QStringLiteral("wifi-only-kept-file-waiting"));
 
-        link().switchTo(Medium::WiFi, false);
+        if (relaunched) {
+            m_app->stop();
+            startOn(Medium::WiFi, false);
+        } else {
+            link().switchTo(Medium::WiFi, false);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(movieTile() && movieTile()->engine().isComplete, 30000);
         QVERIFY(fileBytes(dataFile(fileName)) == media);
         QCOMPARE(mediaRequestsOf("HEAD"), headsBefore + 1);
