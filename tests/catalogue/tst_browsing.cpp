@@ -139,9 +139,9 @@ private slots:
         QVERIFY2(advert.right() <= root.window()->width() - 4, qPrintable(QString::number(advert.right())));
         QVERIFY2(qAbs(advert.right() - offer.right()) < 1, qPrintable(QStringLiteral("%1 %2").arg(advert.right()).arg(offer.right())));
         // In the frame: the advert's picture ends at that edge; past it lies
-        // the page's background.
+        // the page's background. Only the advert on top of the area is drawn.
         QTRY_VERIFY_WITH_TIMEOUT(!Elements::findAll<AdvertBanner>(slide).isEmpty()
-                                     && Elements::findAll<AdvertBanner>(slide).first()->picture(), 10000);
+                                     && Elements::findAll<AdvertBanner>(slide).last()->picture(), 10000);
         QTest::qWait(200);
         const QImage frame = root.window()->grabWindow();
         const qreal ratio = frame.devicePixelRatio();

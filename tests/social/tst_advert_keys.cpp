@@ -69,6 +69,11 @@ class AdvertKeysTest : public ServiceSuite
         auto *home = qobject_cast<Banner *>(banner);
         return home && home->is_advert ? home->click_url : QString();
     }
+    static bool opensNothing(QQuickItem *banner)
+    {
+        auto *home = qobject_cast<Banner *>(banner);
+        return clickUrlOf(banner).isEmpty() && (!home || home->is_advert);
+    }
     static bool pictureShown(QQuickItem *banner)
     {
         if (auto *advert = qobject_cast<AdvertBanner *>(banner))
@@ -171,20 +176,44 @@ private slots:
     }
 
     // An advert that opens nothing is a picture to a screen reader and no
-    // stop of the route.
+    // stop of the route: the details page's advert without an address, and
+    // a home banner advert without one.
+    void anAdvertThatOpensNothingIsNoStop_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("details page") << "details";
+        QTest::newRow("home banners") << "home";
+    }
     void anAdvertThatOpensNothingIsNoStop()
     {
+        QFETCH(QString, place);
         m_app = std::make_unique<AppHarness>(m_service->base());
-        QVERIFY(m_app->startOnWindow(QSize(800, 1280)));
-        AdvertRotator *area = openPlace(QStringLiteral("details"));
+        QVERIFY(m_app->startOnWindow(place == QLatin1String("home") ? QSize(432, 768) : QSize(800, 1280)));
+        root().overlays().HideAlert();
+        root().overlays().HideUpdateProfileModal();
+        AdvertRotator *area = openPlace(place);
         QVERIFY(area && area->isVisible());
-        for (int turns = 0; turns < area->childItems().size() && !clickUrlOf(area->top()).isEmpty(); ++turns)
+        if (place == QLatin1String("home")) {
+            // The service's own advert banner, once more on top, without its address.
+            Banner *advert = nullptr;
+            for (Banner *each : Elements::findAll<Banner>(area))
+                if (each->is_advert)
+                    advert = each;
+            QVERIFY(advert);
+            auto *bare = qobject_cast<Banner *>(root().catalogue().createItem(QStringLiteral("HomeBanner.qml"), area));
+            QVERIFY(bare);
+            bare->is_advert = true;
+            bare->advert_banner_url = advert->advert_banner_url;
+            bare->show(root().ground(), root().catalogue(), root().social().adverts());
+        }
+        for (int turns = 0; turns < area->childItems().size() && !opensNothing(area->top()); ++turns)
             area->turn();
-        auto *banner = qobject_cast<AdvertBanner *>(area->top());
-        QVERIFY(banner && banner->click_url.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(banner->picture(), 10000);
+        QQuickItem *banner = area->top();
+        QVERIFY(banner && opensNothing(banner));
+        QTRY_VERIFY_WITH_TIMEOUT(pictureShown(banner), 10000);
         QCOMPARE(stopsInLap(area).size(), 0);
-        const AccessibleTree::Node node = nodeOf(banner);
+        QQuickItem *readable = qobject_cast<AdvertBanner *>(banner) ? banner : Elements::find(banner, QStringLiteral("tap"));
+        const AccessibleTree::Node node = nodeOf(readable);
         QCOMPARE(node.role, QAccessible::Graphic);
         QCOMPARE(node.name, QStringLiteral("Advert"));
     }

@@ -263,7 +263,8 @@ private slots:
                  "the advert's picture is not drawn");
 
         // As a screen reader finds them: the word, and the picture as an
-        // advert, apart from each other and inside the prompt.
+        // advert (a link, as it opens the advertiser's page), apart from
+        // each other and inside the prompt.
         const QList<AccessibleTree::Node> nodes = AccessibleTree::nodes(root.window());
         const auto shown = [&](QAccessible::Role role, QQuickItem *item) {
             for (const AccessibleTree::Node &node : nodes)
@@ -272,9 +273,10 @@ private slots:
             return AccessibleTree::Node{};
         };
         const AccessibleTree::Node labelNode = shown(QAccessible::StaticText, label);
-        const AccessibleTree::Node pictureNode = shown(QAccessible::Graphic, banner);
+        QVERIFY(!banner->click_url.isEmpty());
+        const AccessibleTree::Node pictureNode = shown(QAccessible::Link, banner);
         QCOMPARE(labelNode.name, QStringLiteral("Advert"));
-        QCOMPARE(pictureNode.name, QStringLiteral("Advert"));
+        QCOMPARE(pictureNode.name, Adverts::linkName(banner->click_url));
         QVERIFY2(!labelNode.rect.isEmpty() && !pictureNode.rect.isEmpty(), "a screen reader finds no place for them");
         QVERIFY2(!labelNode.rect.intersects(pictureNode.rect), "a screen reader finds the label on the picture");
         root.catalogue().purchases().prompt().HidePrompt();
