@@ -21,7 +21,7 @@ Item {
         return visible ? said.charAt(0) + said.slice(1).toLowerCase() : "";
     }
 
-    Rectangle { anchors.fill: parent; radius: height / 2; color: badge.expired ? Theme.expiredFill : badge.tint }
+    RoundedFill { anchors.fill: parent; radius: height / 2; color: badge.expired ? Theme.expiredFill : badge.tint }
     Text {
         textFormat: Text.PlainText
         id: caption

@@ -39,6 +39,7 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
     if (command == u"reset"_s) {
         m_faults.clear();
         m_received.clear();
+        m_mediaReceived.clear();
         m_lastVariables.clear();
         m_resetState();
         return ok();
@@ -47,6 +48,8 @@ HttpAnswer ControlApi::answer(const IncomingRequest &request, const QString &com
         return HttpAnswer::text(200, QString::number(m_release ? m_release(request.form.text(u"path"_s)) : 0));
     if (command == u"requests"_s)
         return HttpAnswer::text(200, m_received.join(u'\n'));
+    if (command == u"media_requests"_s)
+        return HttpAnswer::text(200, m_mediaReceived.join(u'\n'));
     if (command == u"faults"_s)
         return listFaults();
     if (command == u"codes"_s)

@@ -54,6 +54,11 @@ public:
         m_received.append(path);
         m_lastVariables[path] = variableNames;
     }
+    // A media request: its method and path ("HEAD media/sample.mp4").
+    void noteMediaRequest(const QString &method, const QString &path)
+    {
+        m_mediaReceived.append(method + u' ' + path);
+    }
 
 private:
     HttpAnswer listFaults() const;
@@ -72,6 +77,7 @@ private:
     PushChannel *m_push = nullptr;
     Catalogue *m_catalogue = nullptr;
     QStringList m_received;
+    QStringList m_mediaReceived;
     std::function<int(const QString &)> m_release;
     // Per API path, the variable names of its last request.
     QMap<QString, QStringList> m_lastVariables;

@@ -41,6 +41,8 @@ void RequestDispatcher::dispatch(const std::shared_ptr<IncomingRequest> &request
     }
     if (request->path.startsWith(apiPrefix))
         m_control.noteRequest(request->path, request->form.names());
+    if (request->path.startsWith(mediaPrefix))
+        m_control.noteMediaRequest(methodName(request->method), request->path);
     const QString pathWithQuery = request->rawQuery.isEmpty()
                                       ? request->path
                                       : request->path + u'?' + QString::fromUtf8(request->rawQuery);

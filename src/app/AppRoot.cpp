@@ -137,15 +137,12 @@ void AppRoot::wireDownloads()
     connect(m_downloads.get(), &Downloads::playOnlineRequested, m_player.get(), &Player::PlayVideoOnline);
     m_account->settings().wifiOnlySwitch().bind([this] { return m_downloads->downloadOnWifiOnly(); },
                                                 [this](bool on) { m_downloads->setDownloadOnWifiOnly(on); });
-    auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle,
-                                        [this] { return m_downloads->isDownloadBoxOpen(); }, this);
+    auto *notices = new DownloadNotices(*m_platform.notifier, *m_platform.lifecycle, *m_downloads, this);
     connect(m_downloads.get(), &Downloads::downloadEnded, notices, &DownloadNotices::tell);
-    connect(notices, &DownloadNotices::opened, this, [this](DownloadsBox::List list, const QString &key) {
-        if (m_window) {
-            m_window->show();
-            m_window->raise();
-            m_window->requestActivate();
-        }
+    connect(notices, &DownloadNotices::opened, this,
+            [this](DownloadsBox::List list, const QString &key, const QString &activationToken) {
+        if (m_window)
+            m_platform.windowRaise->raise(*m_window, activationToken);
         // The player gives the box back itself when it closes.
         if (!m_screenState->isPlayback())
             m_downloads->openOnTile(list, key);

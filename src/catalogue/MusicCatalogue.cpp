@@ -299,7 +299,7 @@ void MusicCatalogue::LoadTamvorPage()
 {
     m_ground.overlays.DoneBusy();
     m_ground.navigator.gotoScreen(Screen::Thumbs);
-    prepareThumbs(tabGridTop);
+    prepareThumbs();
     setCaption(QStringLiteral("Page 1 of ") + QString::number(pageTotal(tabs()[0])));
 
     Elements::setVisible(m_ground.scene.rootItem(), QStringLiteral("ForgotbackButton"), false);
@@ -311,7 +311,7 @@ void MusicCatalogue::LoadTamvorPage()
         Catalogue::placeSearchBox(box, m_ground.scaling.contentBand().width, m_ground.session.isDesktop());
     }
     showTabBar();
-    placeTabGrid();
+    placeGrid();
 
     ScrollUI *list = grid();
     QQuickItem *content = list ? list->container() : nullptr;
@@ -427,9 +427,11 @@ void MusicCatalogue::LoadTamvorSet(const QString &category, qint64 cursor, int p
 void MusicCatalogue::loadTamvorSearch(const ServiceAnswer &answer)
 {
     m_ground.navigator.gotoScreen(Screen::Thumbs);
-    prepareThumbs(searchGridTop);
+    prepareThumbs();
     ScrollUI *list = grid();
     hideTabBar();
+    m_showsResults = true;
+    placeGrid();
 
     const int found = answer.text(QStringLiteral("recordCount")).trimmed().toInt();
     setCaption(Texts::resultCount(found, m_catalogue.searchkeyword));
@@ -592,16 +594,15 @@ ScrollUI *MusicCatalogue::grid() const
     return m_catalogue.grid(Screen::Thumbs);
 }
 
-void MusicCatalogue::prepareThumbs(qreal gridTop)
+void MusicCatalogue::prepareThumbs()
 {
     QQuickItem *area = thumbsArea(m_ground.scene);
     Elements::setText(Elements::find(area, QStringLiteral("Header")), QStringLiteral("Title"), QStringLiteral("Music"));
-    if (ScrollUI *list = grid()) {
+    if (ScrollUI *list = grid())
         m_catalogue.emptyGrid(list->container());
-        list->setPosition(QPointF(Catalogue::gridX, gridTop));
-    }
     m_catalogue.showNothingFound(false);
     m_pages = {};
+    m_showsResults = false;
 }
 
 // The grid's content sized to the page it now shows, the grid set up or back
@@ -647,9 +648,10 @@ void MusicCatalogue::placeTabBar(QQuickItem *tabs)
     }
 }
 
-// The tabs' grid: under the tab bar, or beside the header's column where the
-// layout puts the header there (a phone held sideways).
-void MusicCatalogue::placeTabGrid()
+// The grid of the tabs or of search results: under the tab bar or the title,
+// or beside the header's column where the layout puts the header there (a
+// phone held sideways).
+void MusicCatalogue::placeGrid()
 {
     ScrollUI *list = grid();
     if (!list)
@@ -657,7 +659,7 @@ void MusicCatalogue::placeTabGrid()
     if (list->parentItem()->property("beside").toBool())
         Catalogue::placeSectionGrid(list);
     else
-        list->setPosition(QPointF(Catalogue::gridX, tabGridTop));
+        list->setPosition(QPointF(Catalogue::gridX, m_showsResults ? searchGridTop : tabGridTop));
 }
 
 bool MusicCatalogue::showsTabs() const
@@ -670,15 +672,21 @@ bool MusicCatalogue::showsTabs() const
 // grid and every tab's page follow the layout the window now has.
 void MusicCatalogue::placeOnScreen()
 {
-    if (!showsTabs())
+    ScrollUI *list = grid();
+    if (!list || (!m_showsResults && !showsTabs()))
         return;
-    placeTabBar(Elements::find(thumbsArea(m_ground.scene), QStringLiteral("TamvorTab")));
-    placeTabGrid();
-    for (MusicPage *page : m_pages)
-        if (page)
-            reflowPage(page);
-    if (ScrollUI *list = grid())
-        WindowedGrid::of(list->container())->fitContent();
+    placeGrid();
+    WindowedGrid *tiles = WindowedGrid::of(list->container());
+    if (m_showsResults) {
+        // Search results: as many columns as the grid now holds.
+        tiles->reflow(tileWalk());
+    } else {
+        placeTabBar(Elements::find(thumbsArea(m_ground.scene), QStringLiteral("TamvorTab")));
+        for (MusicPage *page : m_pages)
+            if (page)
+                reflowPage(page);
+    }
+    tiles->fitContent();
 }
 
 // The bar goes above the screen, once (a second list must not push it
@@ -686,6 +694,7 @@ void MusicCatalogue::placeOnScreen()
 // bar of the next page shown on this screen, above its boxes' overlay too.
 void MusicCatalogue::hideTabBar()
 {
+    m_showsResults = false;
     QQuickItem *area = thumbsArea(m_ground.scene);
     if (QQuickItem *tabs = Elements::find(area, QStringLiteral("TamvorTab"))) {
         if (tabs->y() >= 0)

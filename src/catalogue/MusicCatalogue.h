@@ -145,8 +145,8 @@ public:
     void hideTabBar();
     // Whether the list screen shows the tabs (not search results).
     bool showsTabs() const;
-    // Lays the tab bar, the grid and the tabs' pages out again for the
-    // window's size (the catalogue asks on every resize).
+    // Lays the tab bar, the grid and the tabs' pages (or the search results)
+    // out again for the window's size (the catalogue asks on every resize).
     void placeOnScreen();
 
 private:
@@ -165,10 +165,10 @@ private:
     static QList<MusicTileBox *> tilesOf(MusicPage *page);
     void showTabBar();
     void placeTabBar(QQuickItem *tabs);
-    void placeTabGrid();
+    void placeGrid();
     void render(ScrollUI *list);
     void setCaption(const QString &caption);
-    void prepareThumbs(qreal gridTop);
+    void prepareThumbs();
 
     const Ground &m_ground;
     Catalogue &m_catalogue;
@@ -176,4 +176,7 @@ private:
     std::array<TabPosition, 3> m_positions;
     QString m_activeTab = QStringLiteral("hotBox");
     std::array<QPointer<MusicPage>, 3> m_pages;
+    // The list screen shows music search results (until another list or the
+    // tabs take it).
+    bool m_showsResults = false;
 };

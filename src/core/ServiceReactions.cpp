@@ -34,15 +34,20 @@ void ServiceReactions::onReadFailure(const QString &what)
     m_overlays.ShowAlert(Texts::couldNotLoadTitle(what), Texts::serviceTroubleMessage);
 }
 
-void ServiceReactions::onPurchaseFailure()
+void ServiceReactions::onPurchaseFailure(Buyer buyer)
 {
     if (!m_service.failureMayHaveReachedService()) {
         onIOError();
         return;
     }
-    qCWarning(lcPurchase) << "a purchase's answer could not be read; the account's purchases are read again";
     m_navigator.onWaitFailed();
     m_overlays.DoneBusy();
+    if (buyer == Buyer::Guest) {
+        qCWarning(lcPurchase) << "a guest's purchase answer could not be read; no account here can be asked";
+        m_overlays.ShowAlert(Texts::purchaseUnknownTitle, Texts::guestPurchaseUnknownMessage);
+        return;
+    }
+    qCWarning(lcPurchase) << "a purchase's answer could not be read; the account's purchases are read again";
     m_overlays.ShowAlert(Texts::purchaseUnknownTitle, Texts::purchaseUnknownMessage);
     emit purchaseOutcomeUnknown();
 }

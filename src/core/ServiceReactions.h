@@ -25,11 +25,17 @@ public:
     // "this movie"): the offline alert when the connection failed, else
     // "Couldn't load <what>" with a plea to try again.
     void onReadFailure(const QString &what);
+    // Who a purchase was sent for: the logged-in account, or a guest, for
+    // whom the service makes an account the app learns of only from the
+    // purchase's answer.
+    enum class Buyer { Account, Guest };
     // The failure handler of a request that makes a purchase: when it may
     // have reached the service, the user is told plainly that its outcome is
     // unknown and the account's purchases are read again (quietly), so the
     // box shows what was granted; only a connection never made is "offline".
-    void onPurchaseFailure();
+    // A guest's purchase has no account here to read: the user is told so,
+    // and nothing is read or stored.
+    void onPurchaseFailure(Buyer buyer = Buyer::Account);
     // The refusal alert: the answer's caption as title, statusMessage as message.
     void showRefusal(const ServiceAnswer &answer);
     // "UPGRADE REQUIRED": the update prompt, which leads to the update page.

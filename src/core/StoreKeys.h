@@ -14,6 +14,9 @@ inline const QString force_update = QStringLiteral("force_update");
 // The account was made by a visitor's purchase or download (it has no
 // e-mail address; a logout clears it with the rest of the store).
 inline const QString made_by_purchase = QStringLiteral("made_by_purchase");
+// Movies (their ids, comma-separated) whose purchase by a guest was sent but
+// never confirmed; a logout clears it with the rest of the store.
+inline const QString unconfirmed_guest_purchases = QStringLiteral("unconfirmed_guest_purchases");
 inline const QString start = QStringLiteral("start");
 inline const QString lastUpdate = QStringLiteral("lastUpdate");
 inline const QString hotBoxMobilePageTotal = QStringLiteral("hotBoxMobilePageTotal");

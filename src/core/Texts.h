@@ -23,6 +23,16 @@ inline const QString purchaseUnknownMessage = QStringLiteral(
     "The answer to your purchase did not arrive, so we cannot tell whether it went through. Your purchases are "
     "being checked with norvi now: if it was granted, it appears in your Download Box. Please look there before "
     "you try again.");
+// The same for a guest: had it gone through, norvi would have made an account
+// for it that this phone was never told of, so nothing here can find it.
+inline const QString guestPurchaseUnknownMessage = QStringLiteral(
+    "The answer to your purchase did not arrive, so we cannot tell whether it went through. You were not logged "
+    "in: if it did go through, norvi made a new account for it that this phone was not told about, so it cannot "
+    "show in a Download Box here. Buying this movie again could charge you twice.");
+// A guest's second purchase of a movie whose first one was not confirmed.
+inline const QString guestPurchaseNotRepeatedMessage = QStringLiteral(
+    "Your earlier purchase of this movie was not confirmed, and it may have gone through. To keep you from paying "
+    "twice, it cannot be bought again without an account: please log in or sign up first.");
 inline const QString pleaseWait = QStringLiteral("Please wait...");
 inline const QString processing = QStringLiteral("Processing...");
 inline const QString refreshing = QStringLiteral("Refreshing");

@@ -453,6 +453,12 @@ bool Database::setDeviceSetting(const QString &name, const QString &value)
                         "setDeviceSetting", {{QStringLiteral("name"), name}, {QStringLiteral("value"), value}});
 }
 
+bool Database::removeDeviceSetting(const QString &name)
+{
+    return runStatement(QStringLiteral("DELETE FROM devicesettings WHERE name=:name"), "removeDeviceSetting",
+                        {{QStringLiteral("name"), name}});
+}
+
 bool Database::CreateWatchPositionsTable()
 {
     return runStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS watchpositions (titleKey TEXT PRIMARY KEY, "

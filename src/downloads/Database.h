@@ -80,6 +80,7 @@ public:
     // them), by name; empty when never set.
     QString deviceSetting(const QString &name);
     bool setDeviceSetting(const QString &name, const QString &value);
+    bool removeDeviceSetting(const QString &name);
 
     // --- watchpositions -------------------------------------------------------
     // Where the user stopped watching a title, by the title's key: the

@@ -1,5 +1,6 @@
 #include "DownloadNotices.h"
 
+#include "Downloads.h"
 #include "core/Logging.h"
 #include "platform/AppLifecycle.h"
 #include "platform/SystemNotifier.h"
@@ -23,12 +24,12 @@ QString named(const QString &title)
 
 } // namespace
 
-DownloadNotices::DownloadNotices(SystemNotifier &notifier, const AppLifecycle &lifecycle,
-                                 std::function<bool()> boxOpen, QObject *parent)
+DownloadNotices::DownloadNotices(SystemNotifier &notifier, const AppLifecycle &lifecycle, Downloads &downloads,
+                                 QObject *parent)
     : QObject(parent)
     , m_notifier(notifier)
     , m_lifecycle(lifecycle)
-    , m_boxOpen(std::move(boxOpen))
+    , m_downloads(downloads)
 {
     connect(&notifier, &SystemNotifier::activated, this, &DownloadNotices::onActivated);
 }
@@ -43,10 +44,16 @@ QString DownloadNotices::failedTitle(const QString &title)
     return named(title) + QStringLiteral(" couldn't be downloaded");
 }
 
-// The tile in sight tells it itself.
+// The tile in sight tells it itself. A failure the user knows of already
+// is not told again.
 void DownloadNotices::tell(DownloadsBox::List list, const QString &key, const QString &title, bool finished)
 {
-    if (m_boxOpen() && m_lifecycle.isInForeground())
+    if (!finished && m_downloads.isFailureKnown(list, key)) {
+        qCInfo(lcDownloads) << "a download failed again; the user was told before";
+        return;
+    }
+    m_downloads.setFailureKnown(list, key, !finished);
+    if (m_downloads.isDownloadBoxOpen() && m_lifecycle.isInForeground())
         return;
     qCInfo(lcDownloads) << "a download" << (finished ? "finished" : "failed") << "out of sight: a notice";
     m_notifier.post(tagOf(list, key), finished ? finishedTitle(title) : failedTitle(title),
@@ -55,11 +62,11 @@ void DownloadNotices::tell(DownloadsBox::List list, const QString &key, const QS
                     finished ? SystemNotifier::Kind::Done : SystemNotifier::Kind::Failed);
 }
 
-void DownloadNotices::onActivated(const QString &tag)
+void DownloadNotices::onActivated(const QString &tag, const QString &activationToken)
 {
     bool ok = false;
     const int list = tag.section(QLatin1Char(':'), 0, 0).toInt(&ok);
     if (!ok || list < 0 || list >= int(std::size(lists)))
         return;
-    emit opened(lists[list], tag.section(QLatin1Char(':'), 1));
+    emit opened(lists[list], tag.section(QLatin1Char(':'), 1), activationToken);
 }

@@ -4,21 +4,24 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class AppLifecycle;
+class Downloads;
 class SystemNotifier;
 
 // A notice of the system's own when a download finishes or fails while the
 // user cannot see its tile (the downloads box closed, or the app in the
-// background): "The Silent Harbour is ready to watch". Activating the notice
-// asks for the box open on that tile (opened()).
+// background): "The Silent Harbour is ready to watch". A failure is told
+// once: a download that fails again at the next start, before the user
+// tried it again, posts nothing; nor does one he saw fail in the box.
+// Activating the notice
+// asks for the box open on that tile (opened(), with the activation token
+// the window comes to the front with; empty when the system gave none).
 class DownloadNotices : public QObject
 {
     Q_OBJECT
 public:
-    // boxOpen: whether the downloads box is open now.
-    DownloadNotices(SystemNotifier &notifier, const AppLifecycle &lifecycle, std::function<bool()> boxOpen,
+    DownloadNotices(SystemNotifier &notifier, const AppLifecycle &lifecycle, Downloads &downloads,
                     QObject *parent = nullptr);
 
     // A tile's download ended (key: its row key in its list).
@@ -28,12 +31,12 @@ public:
     static QString failedTitle(const QString &title);
 
 signals:
-    void opened(DownloadsBox::List list, const QString &key);
+    void opened(DownloadsBox::List list, const QString &key, const QString &activationToken);
 
 private:
-    void onActivated(const QString &tag);
+    void onActivated(const QString &tag, const QString &activationToken);
 
     SystemNotifier &m_notifier;
     const AppLifecycle &m_lifecycle;
-    std::function<bool()> m_boxOpen;
+    Downloads &m_downloads;
 };

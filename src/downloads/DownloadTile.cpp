@@ -171,9 +171,16 @@ void DownloadTile::playPauseOrResume(const std::function<void()> &play)
     else if (m_engine.isDownloading || m_downloads.linkGate().isWaiting(this))
         PauseDownload();
     else if (m_engine.totalBytesLoaded < m_engine.fileSize)
-        ResumeDownload();
+        retry([this] { ResumeDownload(); });
     else if (m_engine.isPaused && m_engine.fileSize <= 0)
-        startAgain();
+        retry([this] { startAgain(); });
+}
+
+// A failure after the user's own retry is a new one, told again.
+void DownloadTile::retry(const std::function<void()> &go)
+{
+    m_downloads.retriedByUser(this);
+    go();
 }
 
 void DownloadTile::startAgain()
@@ -187,6 +194,7 @@ void DownloadTile::deleteFromBox(const std::function<void()> &deleteRow, Downloa
 {
     DoPauseDownload();
     DeleteCache();
+    m_downloads.setFailureKnown(list, movie_product_id, false);
     deleteRow();
     m_downloads.RefreshDownloadBox();
     m_downloads.showList(list);
@@ -216,7 +224,7 @@ bool DownloadTile::waitForLink(std::function<void()> go)
     m_look.setVisible(QStringLiteral("Progress"), true);
     m_look.setLook(QStringLiteral("bar"), QString());
     m_look.set(QStringLiteral("bar"), "fraction", m_engine.fraction());
-    setStatus(QStringLiteral("Waiting for Wi-Fi"));
+    setStatus(waitingForLinkText());
     showControl(Control::Pause);
     return true;
 }
@@ -338,6 +346,7 @@ void DownloadTile::ApplicationExitHandler()
 
 void DownloadTile::onRequested()
 {
+    m_goingAgainUntold = true;
     m_ground.platform.lifecycle->setKeepAwake(true);
     m_ground.platform.lifecycle->setRunInBackground(true);
     markDownloading();
@@ -364,6 +373,11 @@ QString DownloadTile::reconnectingText()
 
 void DownloadTile::onProgressed(qreal fraction)
 {
+    if (m_goingAgainUntold && m_engine.bufferedBytes() + m_engine.totalBytesLoaded > 0) {
+        // Bytes came: a failure before is over, and the next one is new.
+        m_goingAgainUntold = false;
+        m_downloads.goingAgain(this);
+    }
     m_look.set(QStringLiteral("bar"), "fraction", fraction);
     // Without a known size there is no share to show; the status stays, and
     // so does the reconnecting notice until bytes come again.

@@ -86,6 +86,7 @@ protected:
     // The main button once the tile's own rules are through: play a finished
     // file, pause a running download, resume one that lacks bytes.
     void playPauseOrResume(const std::function<void()> &play);
+    void retry(const std::function<void()> &go);
     // Stops the download, deletes the file and the row, and reopens the box
     // rebuilt on the tile's list.
     void deleteFromBox(const std::function<void()> &deleteRow, DownloadsBox::List list);
@@ -97,6 +98,8 @@ protected:
     void setShareVisible(const ShareParameters &message);
     void playLocalFile();
     void markDownloading();
+    // The status of a download held by "Download on Wi-Fi only".
+    static QString waitingForLinkText() { return QStringLiteral("Waiting for Wi-Fi"); }
     void showFailure(DownloadEngine::Failure failure);
     // The bytes the download still needs (0 while its size is not known),
     // and why they do not fit ("Needs 1.2 GB, 0.8 GB free"), if they do not.
@@ -114,6 +117,8 @@ protected:
     TileLook m_look{this};
     DownloadEngine m_engine;
     bool m_sizesKnown = true;
+    // A request went out and no bytes have come for it yet.
+    bool m_goingAgainUntold = false;
 
 private:
     void onRequested();

@@ -38,6 +38,8 @@ DownloadTileBox::DownloadTileBox(const Ground &ground, Downloads &downloads, con
     m_expiryTimer.setSingleShot(true);
     m_expiryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_expiryTimer, &QTimer::timeout, this, &DownloadTileBox::checkExpiredMovie);
+    if (KeptFiles *kept = keptFiles())
+        connect(kept, &KeptFiles::checked, this, &DownloadTileBox::onKeptFileChecked);
 }
 
 QDateTime DownloadTileBox::parseDatetime(const QString &text)
@@ -67,8 +69,11 @@ void DownloadTileBox::firstDisplay()
     SetViews(views);
     m_look.setVisible(QStringLiteral("Type"), !isDownload);
     checkExpiredMovie();
-    if (isDownload && automatic_download == 1)
+    const bool checkingKeptFile = isDownload && checkKeptFile();
+    if (isDownload && automatic_download == 1 && !checkingKeptFile)
         decideDownload();
+    else if (checkingKeptFile && automatic_download == 1)
+        showWaitForKeptFile();
     else
         offerDownloadHere();
     if (purchaseType == QLatin1String("Stream")) {
@@ -230,16 +235,61 @@ void DownloadTileBox::offerDownloadHere()
     if (!waitsForTap() || movie_has_expired)
         return;
     m_look.setVisible(QStringLiteral("Progress"), true);
-    setStatus(QStringLiteral("TAP TO DOWNLOAD"));
+    // A file kept on the device is checked before it is offered for download.
+    const KeptFiles *kept = keptFiles();
+    setStatus(kept && kept->isWaitingForLink(fileName) ? waitingForLinkText() : QStringLiteral("TAP TO DOWNLOAD"));
 }
 
 // From the first tap on, the row downloads (and resumes at every later
-// build) as a purchase made on this phone does.
+// build) as a purchase made on this phone does. While its kept file is
+// checked, the download waits for the check: a whole file needs none, and
+// starting one would throw the file away.
 void DownloadTileBox::downloadHere()
 {
     automatic_download = 1;
     m_downloads.database().markMovieDownloadWanted(SN);
-    decideDownload();
+    if (const KeptFiles *kept = keptFiles(); !kept || !kept->isChecking(fileName))
+        decideDownload();
+}
+
+KeptFiles *DownloadTileBox::keptFiles() const
+{
+    return m_downloads.hasDatabase() ? &m_downloads.keptFiles() : nullptr;
+}
+
+// A row that knows no size yet while its file is on the device may be a
+// kept file whose check had not ended when the app did (it waited for
+// Wi-Fi): it is checked before it is offered or fetched again, as when the
+// purchase list brought it back.
+bool DownloadTileBox::checkKeptFile()
+{
+    KeptFiles *kept = keptFiles();
+    if (!kept || fileName.isEmpty() || movie_has_expired || engine().isComplete || engine().fileSize > 0
+        || engine().totalBytesLoaded > 0)
+        return false;
+    kept->check(movie_product_id, user_id, fileName, QUrl(downloadUrl.trimmed()));
+    return kept->isChecking(fileName);
+}
+
+// A download asked for waits for its kept file's check.
+void DownloadTileBox::showWaitForKeptFile()
+{
+    m_look.setVisible(QStringLiteral("Progress"), true);
+    if (keptFiles()->isWaitingForLink(fileName))
+        setStatus(waitingForLinkText());
+}
+
+// A whole file makes the row complete, and the box rebuilds this tile; for
+// any other answer the tile offers its download again, or starts the one
+// that was asked for meanwhile.
+void DownloadTileBox::onKeptFileChecked(bool found, const QString &checkedFile)
+{
+    if (found || checkedFile != fileName || !isDownload || engine().isComplete)
+        return;
+    if (automatic_download == 1)
+        decideDownload();
+    else
+        offerDownloadHere();
 }
 
 void DownloadTileBox::playDownloadedMovie()
@@ -260,6 +310,12 @@ void DownloadTileBox::renew_subscription()
 {
     if (m_downloads.renewals().isUnderWay())
         return;
+    if (m_downloads.renewalsHeld()) {
+        m_ground.overlays.ShowAlert(QStringLiteral("Subscription Renewal"),
+                                    QStringLiteral("Your last renewal is not confirmed yet: it is being checked with "
+                                                   "norvi. Tap Refresh in a moment to see whether it went through."));
+        return;
+    }
     if (!m_ground.session.isLoggedIn()) {
         m_ground.overlays.ShowLoginModal();
         return;
@@ -287,11 +343,26 @@ void DownloadTileBox::onRenewalConfirmation()
 {
     if (m_downloads.renewals().isUnderWay())
         return;
+    // The right may have come back while the prompt was up (the account's
+    // purchases, read again after a renewal whose answer was lost, carried
+    // it): no second renewal is charged for it.
+    checkExpiredMovie();
+    if (!movie_has_expired) {
+        qCInfo(lcDownloads) << "the movie may be watched again; the renewal is not sent";
+        m_ground.overlays.ShowAlert(QStringLiteral("Subscription Renewal"),
+                                    QStringLiteral("Your movie subscription is renewed already, so nothing more "
+                                                   "was charged."));
+        return;
+    }
     m_downloads.renewals().send(m_ground.service, m_ground.overlays, Endpoint::ZarnelRenewPurchase,
                                 {purchase_id, m_ground.store.text(StoreKey::uid)}, m_ground.session.commonVariables(),
                                 Texts::pleaseWait, Overlays::WaitKind::Charge, this,
                                 [this](const ServiceAnswer &answer) { completeRenewalProcess(answer); },
-                                [this] { m_ground.reactions.onPurchaseFailure(); });
+                                [this] {
+                                    if (m_ground.service.failureMayHaveReachedService())
+                                        m_downloads.holdRenewalsUntilPurchasesRead();
+                                    m_ground.reactions.onPurchaseFailure();
+                                });
 }
 
 void DownloadTileBox::completeRenewalProcess(const ServiceAnswer &answer)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTimer>
 
+class KeptFiles;
 class ServiceAnswer;
 
 // The tile of one moviedownloads row: artwork, title, expiry and views, the
@@ -66,6 +67,11 @@ private:
     // phone until the user asks for it with a tap.
     bool waitsForTap() const;
     void downloadHere();
+    void onKeptFileChecked(bool found, const QString &checkedFile);
+    // The downloads' kept files, once there is a database.
+    KeptFiles *keptFiles() const;
+    bool checkKeptFile();
+    void showWaitForKeptFile();
     // A listed purchase that may be watched shows the tap that downloads it.
     void offerDownloadHere();
     void showExpiry(bool expired, bool timeRanOut);

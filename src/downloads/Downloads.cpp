@@ -25,6 +25,11 @@
 
 namespace {
 const QString wifiOnlySetting = QStringLiteral("download_on_wifi_only");
+
+QString knownFailureSetting(DownloadsBox::List list, const QString &key)
+{
+    return QStringLiteral("download_failure_known:%1:%2").arg(int(list)).arg(key);
+}
 }
 
 Downloads::Downloads(const Ground &ground, QObject *parent)
@@ -93,7 +98,8 @@ void Downloads::openDatabase()
     if (!m_database || m_database->filePath() != path) {
         m_keptFiles.reset();
         m_database = std::make_unique<Database>(path);
-        m_keptFiles = std::make_unique<KeptFiles>(m_ground.mediaNetwork, *m_database, m_ground.config.dataDir);
+        m_keptFiles =
+            std::make_unique<KeptFiles>(m_ground.mediaNetwork, *m_database, m_gate, m_ground.config.dataDir);
         connect(m_keptFiles.get(), &KeptFiles::checked, this, [this](bool found) {
             if (found)
                 rebuildMovieList();
@@ -199,9 +205,45 @@ void Downloads::openOnTile(DownloadsBox::List list, const QString &key)
 
 void Downloads::tellDownloadEnded(DownloadTile *tile, bool finished)
 {
+    if (const auto list = listOf(tile))
+        emit downloadEnded(*list, tile->movie_product_id, tile->title, finished);
+}
+
+std::optional<DownloadsBox::List> Downloads::listOf(const DownloadTile *tile) const
+{
     for (DownloadsBox::List list : {DownloadsBox::List::Movies, DownloadsBox::List::Trailers, DownloadsBox::List::Music})
-        if (m_box.tiles(list).contains(tile))
-            emit downloadEnded(list, tile->movie_product_id, tile->title, finished);
+        if (m_box.tiles(list).contains(const_cast<DownloadTile *>(tile)))
+            return list;
+    return std::nullopt;
+}
+
+bool Downloads::isFailureKnown(DownloadsBox::List list, const QString &key) const
+{
+    return m_database && m_database->deviceSetting(knownFailureSetting(list, key)) == QLatin1String("1");
+}
+
+void Downloads::setFailureKnown(DownloadsBox::List list, const QString &key, bool known)
+{
+    if (!m_database)
+        return;
+    if (known)
+        m_database->setDeviceSetting(knownFailureSetting(list, key), QStringLiteral("1"));
+    else
+        m_database->removeDeviceSetting(knownFailureSetting(list, key));
+}
+
+void Downloads::retriedByUser(const DownloadTile *tile)
+{
+    if (const auto list = listOf(tile))
+        setFailureKnown(*list, tile->movie_product_id, false);
+}
+
+// Read first: most downloads that go on never failed, and a write costs a
+// sync of the file.
+void Downloads::goingAgain(const DownloadTile *tile)
+{
+    if (const auto list = listOf(tile); list && isFailureKnown(*list, tile->movie_product_id))
+        setFailureKnown(*list, tile->movie_product_id, false);
 }
 
 int Downloads::GetMovieDownloadsNum()
@@ -325,11 +367,13 @@ void Downloads::SyncPrevDownloads(const QList<XmlNode> &movies, const QString &a
 
 // The account's rows already in the box take the expiry the service lists
 // for their purchase now; their tiles show it at once. Only the right
-// changes: a running download and its bytes go on untouched.
+// changes: a running download and its bytes go on untouched. With the
+// service's list in, a renewal held after a lost answer may be asked again.
 void Downloads::takeListedRights(const QList<XmlNode> &movies, const QString &userId)
 {
     if (userId.isEmpty())
         return;
+    m_renewalUnconfirmed = false;
     for (const Database::Row &row : m_database->listMovies(userId)) {
         if (row.value(QStringLiteral("user_id")).toString() != userId)
             continue;

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ServiceAnswer;
 class WatchPositions;
@@ -72,6 +73,18 @@ public:
     void openOnTile(DownloadsBox::List list, const QString &key);
     // A tile's download finished, or stopped on a failure.
     void tellDownloadEnded(DownloadTile *tile, bool finished);
+    // The list that holds the tile, if one does.
+    std::optional<DownloadsBox::List> listOf(const DownloadTile *tile) const;
+    // Whether the user knows of the failure of the download of that row key
+    // in that list (a notice told him, or he saw the tile fail): kept with
+    // the device's settings, so that a download that fails at every start
+    // is told once. It is forgotten once the download finishes or brings
+    // bytes again (goingAgain), the user tries it again (retriedByUser) or
+    // the row leaves the box.
+    bool isFailureKnown(DownloadsBox::List list, const QString &key) const;
+    void setFailureKnown(DownloadsBox::List list, const QString &key, bool known);
+    void retriedByUser(const DownloadTile *tile);
+    void goingAgain(const DownloadTile *tile);
     int GetMovieDownloadsNum();
 
     // --- whose movies ---------------------------------------------------------
@@ -138,6 +151,11 @@ public:
     // One renewal of a purchase at a time, from the renew tap to its answer,
     // whatever tile (or rebuild of the box) asks.
     RequestGuard &renewals() { return m_renewals; }
+    // A renewal whose answer was lost may have been charged: no other
+    // renewal is sent until the account's purchases, read again, have been
+    // held against the box (whatever they say).
+    void holdRenewalsUntilPurchasesRead() { m_renewalUnconfirmed = true; }
+    bool renewalsHeld() const { return m_renewalUnconfirmed; }
 
 signals:
     // Movie rows were added (a purchase made here, or the account's
@@ -179,4 +197,5 @@ private:
     // The account whose movies the box's movies list holds.
     QString m_boxUserId;
     RequestGuard m_renewals;
+    bool m_renewalUnconfirmed = false;
 };

@@ -37,7 +37,9 @@ std::optional<Database::MovieRight> ListedRights::newerRight(const Database::Row
 {
     const QString productId = row.value(QStringLiteral("movie_product_id")).toString();
     const QString purchaseId = row.value(QStringLiteral("purchase_id")).toString();
-    const QString expires = row.value(QStringLiteral("expires")).toString();
+    const QDateTime rowEnd = endOf(row.value(QStringLiteral("expires")).toString());
+    if (!rowEnd.isValid())
+        return std::nullopt;
     std::optional<Database::MovieRight> found;
     for (const XmlNode &movie : listed) {
         if (movie.text(QStringLiteral("MovieProduct/id")) == productId && !purchaseId.isEmpty()
@@ -46,13 +48,9 @@ std::optional<Database::MovieRight> ListedRights::newerRight(const Database::Row
             break;
         }
     }
-    if (!found) {
+    if (!found)
         found = lastToEnd(productId, listed);
-        const QDateTime rowEnd = endOf(expires);
-        if (found && rowEnd.isValid() && endOf(found->expires) <= rowEnd)
-            found.reset();
-    }
-    if (!found || found->expires == expires || !endOf(found->expires).isValid())
+    if (!found || !(endOf(found->expires) > rowEnd))
         return std::nullopt;
     return found;
 }

@@ -1,5 +1,6 @@
 #include "DesktopNotifier.h"
 
+#include "WindowRaise.h"
 #include "core/Logging.h"
 
 #include <QDBusMessage>
@@ -32,6 +33,8 @@ bool DesktopNotifier::reachBus()
         qCInfo(lcApp) << "no session bus: notices are only logged";
         return false;
     }
+    m_bus->connect(QString(), path, interface, QStringLiteral("ActivationToken"), this,
+                   SLOT(onActivationToken(uint,QString)));
     m_bus->connect(QString(), path, interface, QStringLiteral("ActionInvoked"), this,
                    SLOT(onActionInvoked(uint,QString)));
     m_bus->connect(QString(), path, interface, QStringLiteral("NotificationClosed"), this,
@@ -71,16 +74,26 @@ void DesktopNotifier::remember(const QString &tag, uint id)
     m_tags.insert(id, tag);
 }
 
+// Kept only for notices of ours, one token each, so what the bus sends
+// cannot grow it.
+void DesktopNotifier::onActivationToken(uint id, const QString &token)
+{
+    if (m_tags.contains(id) && WindowRaise::isUsableToken(token))
+        m_tokens.insert(id, token);
+}
+
 void DesktopNotifier::onActionInvoked(uint id, const QString &action)
 {
+    const QString token = m_tokens.take(id);
     const QString tag = m_tags.value(id);
     if (tag.isEmpty() || action != defaultAction)
         return;
-    emit activated(tag);
+    emit activated(tag, token);
 }
 
 void DesktopNotifier::onClosed(uint id, uint)
 {
+    m_tokens.remove(id);
     const QString tag = m_tags.take(id);
     if (!tag.isEmpty())
         m_ids.remove(tag);

@@ -9,7 +9,8 @@
 
 // A Linux desktop's notices: the freedesktop notification service on the
 // session bus. Each notice carries the default action, which the service
-// reports back when the user clicks the notice. The bus is reached at the
+// reports back when the user clicks the notice; a service of the newer kind
+// sends the click's activation token just before, which goes with it. The bus is reached at the
 // first notice, not at start-up, so a machine without one starts as any
 // other; there a notice is only logged. No call waits for the service: its
 // answers come back later, and a service that never answers costs a call
@@ -31,6 +32,7 @@ public:
     void post(const QString &tag, const QString &title, const QString &text, Kind kind) override;
 
 private slots:
+    void onActivationToken(uint id, const QString &token);
     void onActionInvoked(uint id, const QString &action);
     void onClosed(uint id, uint reason);
 
@@ -44,4 +46,6 @@ private:
     // The service's id of each notice still shown, and back.
     QHash<uint, QString> m_tags;
     QHash<QString, uint> m_ids;
+    // The token of the click on a notice, until its action comes.
+    QHash<uint, QString> m_tokens;
 };

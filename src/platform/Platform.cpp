@@ -17,6 +17,7 @@ Platform Platform::thisMachine()
     p.volume = std::make_unique<SystemStorageVolume>();
     p.link = std::make_unique<SystemNetworkLink>();
     p.notifier = std::make_unique<DesktopNotifier>();
+    p.windowRaise = std::make_unique<SystemWindowRaise>();
     return p;
 }
 
@@ -33,5 +34,6 @@ Platform Platform::testDoubles()
     p.volume = std::make_unique<TestStorageVolume>();
     p.link = std::make_unique<TestNetworkLink>();
     p.notifier = std::make_unique<TestNotifier>();
+    p.windowRaise = std::make_unique<TestWindowRaise>();
     return p;
 }

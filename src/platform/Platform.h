@@ -10,6 +10,7 @@
 #include "StorageVolume.h"
 #include "SystemNotifier.h"
 #include "SystemBrowser.h"
+#include "WindowRaise.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ struct Platform
     std::unique_ptr<StorageVolume> volume;
     std::unique_ptr<NetworkLink> link;
     std::unique_ptr<SystemNotifier> notifier;
+    std::unique_ptr<WindowRaise> windowRaise;
 
     static Platform thisMachine();
     static Platform testDoubles();

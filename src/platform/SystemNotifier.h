@@ -5,7 +5,9 @@
 #include <QString>
 
 // Notices of the system's own, outside the app's window: the app posts one
-// with a title and a line, and hears when the user activates it.
+// with a title and a line, and hears when the user activates it, with the
+// activation token of that click where the system gives one (empty
+// otherwise), for the window to come to the front with.
 class SystemNotifier : public QObject
 {
     Q_OBJECT
@@ -17,7 +19,7 @@ public:
     virtual void post(const QString &tag, const QString &title, const QString &text, Kind kind) = 0;
 
 signals:
-    void activated(const QString &tag);
+    void activated(const QString &tag, const QString &activationToken);
 };
 
 // Test double (and the phones' stand-in here): keeps what was posted; the
@@ -38,6 +40,6 @@ public:
     {
         posted.append({tag, title, text, kind});
     }
-    void activate(const QString &tag) { emit activated(tag); }
+    void activate(const QString &tag, const QString &activationToken = {}) { emit activated(tag, activationToken); }
     QList<Notice> posted;
 };

@@ -52,7 +52,24 @@ MoviePurchase::MoviePurchase(const Ground &ground, const std::optional<ServiceAn
     , m_ground(ground)
     , m_shownProduct(shownProduct)
     , m_prompt(prompt)
+    , m_unconfirmed(ground.store)
 {
+}
+
+QString MoviePurchase::movieIdShown() const
+{
+    return m_shownProduct ? m_shownProduct->text(QStringLiteral("movie/Movie/movie_id")) : QString();
+}
+
+// A guest's purchase of the movie was sent before and never confirmed: had
+// it gone through, another one would make a second account and charge again.
+bool MoviePurchase::refusedAsUnconfirmedGuestPurchase()
+{
+    if (m_ground.session.isLoggedIn() || !m_unconfirmed.holds(movieIdShown()))
+        return false;
+    qCInfo(lcPurchase) << "a guest's earlier purchase of this movie is not confirmed; no second one is sent";
+    m_ground.overlays.ShowAlert(Texts::purchaseUnknownTitle, Texts::guestPurchaseNotRepeatedMessage);
+    return true;
 }
 
 void MoviePurchase::confirm(Kind kind, int productId)
@@ -61,6 +78,8 @@ void MoviePurchase::confirm(Kind kind, int productId)
         qCInfo(lcPurchase) << "a purchase or confirmation is already under way; the tap is ignored";
         return;
     }
+    if (refusedAsUnconfirmedGuestPurchase())
+        return;
     m_confirmation.send(m_ground.service, m_ground.overlays, Endpoint::ZarnelConfirmPurchase,
                         {QString::number(productId)}, m_ground.session.commonVariables(), Texts::pleaseWait,
                         Overlays::WaitKind::Ordinary, this,
@@ -87,6 +106,8 @@ void MoviePurchase::choose(Kind kind, const QString &fileType)
         qCWarning(lcPurchase) << "no product is shown; nothing to buy";
         return;
     }
+    if (refusedAsUnconfirmedGuestPurchase())
+        return;
     const QString movieId = product->text(QStringLiteral("movie/Movie/movie_id"));
     if (m_downloads->isMovieInBox(movieId)) {
         m_ground.overlays.ShowAlert(QStringLiteral("Movie Download"),
@@ -111,9 +132,11 @@ void MoviePurchase::GetMovie(Kind kind, const QString &fileType)
     const QString uid = m_ground.store.text(StoreKey::uid);
     const QStringList path{product->text(QString::fromLatin1(row.productIdPath)),
                            uid.isEmpty() ? QStringLiteral("undefined") : uid};
+    const bool byGuest = !m_ground.session.isLoggedIn();
+    const QString movieId = product->text(QStringLiteral("movie/Movie/movie_id"));
     FormBody form;
     form.add(QStringLiteral("token"), m_ground.session.token())
-        .add(QStringLiteral("id"), product->text(QStringLiteral("movie/Movie/movie_id")))
+        .add(QStringLiteral("id"), movieId)
         .add(QStringLiteral("type"), QString::number(int(kind)))
         .add(QStringLiteral("version"), m_ground.session.version())
         .add(QStringLiteral("platform"), m_ground.session.platformName())
@@ -121,7 +144,14 @@ void MoviePurchase::GetMovie(Kind kind, const QString &fileType)
         .add(QStringLiteral("spaceAvailable"), freeSpaceText(m_ground.config.dataDir));
     m_purchase.send(m_ground.service, m_ground.overlays, row.purchase, path, form, QString::fromLatin1(row.busyText),
                     Overlays::WaitKind::Charge, this, [this](const ServiceAnswer &answer) { onGetMovie(answer); },
-                    [this] { m_ground.reactions.onPurchaseFailure(); });
+                    [this, byGuest, movieId] { onPurchaseFailure(byGuest, movieId); });
+}
+
+void MoviePurchase::onPurchaseFailure(bool byGuest, const QString &movieId)
+{
+    if (byGuest && m_ground.service.failureMayHaveReachedService())
+        m_unconfirmed.remember(movieId);
+    m_ground.reactions.onPurchaseFailure(byGuest ? ServiceReactions::Buyer::Guest : ServiceReactions::Buyer::Account);
 }
 
 void MoviePurchase::onGetMovie(const ServiceAnswer &answer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RequestGuard.h"
+#include "UnconfirmedGuestPurchases.h"
 
 #include <QObject>
 #include <QString>
@@ -22,7 +23,9 @@ struct Ground;
 // or hides the busy indicator meanwhile; no confirmation or purchase starts
 // while one is under way. Its wait shows above every other. A purchase whose
 // answer cannot be read records nothing: the user is told the outcome is
-// unknown and the account's purchases are read again.
+// unknown and the account's purchases are read again. A guest's has no
+// account here to read again: the user is told so, and the movie is not sold
+// to a guest again on this phone (it could charge twice).
 class MoviePurchase : public QObject
 {
     Q_OBJECT
@@ -57,6 +60,9 @@ private:
     void confirm(Kind kind, int productId);
     void onConfirmation(Kind kind, const ServiceAnswer &answer);
     void choose(Kind kind, const QString &fileType);
+    void onPurchaseFailure(bool byGuest, const QString &movieId);
+    bool refusedAsUnconfirmedGuestPurchase();
+    QString movieIdShown() const;
     void takeAccount(const ServiceAnswer &answer);
     void recordPurchase(const XmlNode &movie);
 
@@ -66,4 +72,5 @@ private:
     PurchasePrompt &m_prompt;
     RequestGuard m_purchase;
     RequestGuard m_confirmation;
+    UnconfirmedGuestPurchases m_unconfirmed;
 };

@@ -1,6 +1,7 @@
 #include "DownloadRows.h"
 #include "ScreenChecks.h"
 #include "ServiceSuite.h"
+#include "WindowInput.h"
 #include "core/Elements.h"
 #include "core/Overlays.h"
 #include "downloads/DownloadTile.h"
@@ -8,6 +9,7 @@
 #include "platform/AppLifecycle.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/SystemNotifier.h"
+#include "platform/WindowRaise.h"
 #include "widgets/ScrollUI.h"
 
 #include <QDBusConnection>
@@ -93,6 +95,30 @@ class DownloadNoticesTest : public ServiceSuite
                                       {"totalBytesLoaded", 10}, {"fileSize", 10}, {"isComplete", 1}}));
         }
     }
+    // A trailer whose download never ran, from the service's media path.
+    void insertTrailer(int id, const QString &title, const QString &fileName, const QString &mediaPath)
+    {
+        Database db(m_app->dataDir() + QStringLiteral("/norviDB.db"));
+        QVERIFY(db.DatabaseConnection());
+        QVERIFY(db.createDownloadTables());
+        QVERIFY(db.insertTrailer({{"id", id}, {"movie_product_id", QString::number(30 + id)}, {"title", title},
+                                  {"fileName", fileName},
+                                  {"downloadUrl", m_service->base() + mediaPath + QStringLiteral(".bin")},
+                                  {"totalBytesLoaded", 0}, {"fileSize", 0}, {"isComplete", 0}}));
+    }
+    // Requests to the path that a "hold" fault keeps, answered now.
+    int heldRequests(const QString &path)
+    {
+        return m_service->control(QStringLiteral("release"), {{QStringLiteral("path"), path}}).toInt();
+    }
+    // The summaries of the notices the stand-in received, in their order.
+    QStringList summaries() const
+    {
+        QStringList all;
+        for (const NotificationStandIn::Notice &notice : m_standIn.notices)
+            all.append(notice.summary);
+        return all;
+    }
     DownloadTile *downloadingTile()
     {
         for (DownloadTile *tile : downloads().box().tiles(List::Trailers))
@@ -155,12 +181,17 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("category");
-        QTest::newRow("finished") << QString() << QStringLiteral("The Silent Harbour is ready to watch")
-                                  << QStringLiteral("It is in My Box, downloaded to this device.")
-                                  << QStringLiteral("transfer.complete");
-        QTest::newRow("failed") << QStringLiteral("404") << QStringLiteral("The Silent Harbour couldn't be downloaded")
-                                << QStringLiteral("The download stopped. Open My Box to try again.")
-                                << QStringLiteral("transfer.error");
+        // What the service sends before the click's action: the click's
+        // activation token (a service of the newer kind), or nothing.
+        QTest::addColumn<QString>("token");
+        QTest::newRow("finished with a token") << QString() << QStringLiteral("The Silent Harbour is ready to watch")
+                                           << QStringLiteral("It is in My Box, downloaded to this device.")
+                                           << QStringLiteral("transfer.complete")
+                                           << QStringLiteral("norvi-test-token_TIME42");
+        QTest::newRow("failed without a token") << QStringLiteral("404")
+                                          << QStringLiteral("The Silent Harbour couldn't be downloaded")
+                                          << QStringLiteral("The download stopped. Open My Box to try again.")
+                                          << QStringLiteral("transfer.error") << QString();
     }
     void postedOnTheBusAndOpensTheBox()
     {
@@ -168,6 +199,7 @@ private slots:
         QFETCH(QString, summary);
         QFETCH(QString, body);
         QFETCH(QString, category);
+        QFETCH(QString, token);
         seedTrailers();
         if (!fault.isEmpty())
             m_service->setFault(QStringLiteral("media/gen-300000"), QStringLiteral("http-status"), fault);
@@ -185,11 +217,19 @@ private slots:
         QCOMPARE(notice.hints.value(QStringLiteral("category")).toString(), category);
         root().overlays().HideAlert();
 
+        if (!token.isEmpty()) {
+            QDBusMessage handOver = QDBusMessage::createSignal(DesktopNotifier::path, DesktopNotifier::interface,
+                                                               QStringLiteral("ActivationToken"));
+            handOver << notice.id << token;
+            QVERIFY(QDBusConnection(standInConnection).send(handOver));
+        }
         QDBusMessage click = QDBusMessage::createSignal(DesktopNotifier::path, DesktopNotifier::interface,
                                                         QStringLiteral("ActionInvoked"));
         click << notice.id << QStringLiteral("default");
         QVERIFY(QDBusConnection(standInConnection).send(click));
         QTRY_VERIFY_WITH_TIMEOUT(downloads().isDownloadBoxOpen(), 10000);
+        // The window was raised once, with the click's token (or none).
+        QCOMPARE(static_cast<TestWindowRaise &>(*root().platform().windowRaise).tokens, QStringList{token});
         QCOMPARE(downloads().box().selectedTab(), List::Trailers);
         QTRY_VERIFY(inSight(downloadingTile()));
         ScreenChecks::keptFrame(window(), QStringLiteral("notice-opened-") + QString::fromLatin1(QTest::currentDataTag()));
@@ -234,6 +274,76 @@ private slots:
         QVERIFY(downloads().isDownloadBoxOpen());
         QCOMPARE(downloads().box().selectedTab(), List::Trailers);
         QTRY_VERIFY(inSight(downloadingTile()));
+    }
+
+    // A download that fails at every start is told once: a relaunch that
+    // fails it again posts nothing, while the user's own retry that fails,
+    // and a failure after a success, are told again. On the bus, across
+    // relaunches on the same storage.
+    void failureToldOnce()
+    {
+        const QString harbourMedia = QStringLiteral("media/gen-300000");
+        const QString ferryMedia = QStringLiteral("media/gen-200000");
+        const QString failed = QStringLiteral("The Silent Harbour couldn't be downloaded");
+        insertTrailer(1, trailerTitle, QStringLiteral("harbour-trailer.mp4"), harbourMedia);
+        m_service->setFault(harbourMedia, QStringLiteral("http-status"), QStringLiteral("404"));
+        useTheBus();
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        QTRY_VERIFY_WITH_TIMEOUT(ended(downloadingTile()), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(), QStringList{failed}, 10000);
+        m_app->stop();
+
+        // Failing again at the next start: nothing is posted. A download
+        // held until then ends after it, and its notice is the only one.
+        m_standIn.notices.clear();
+        insertTrailer(2, QStringLiteral("Night Ferry"), QStringLiteral("ferry-trailer.mp4"), ferryMedia);
+        m_service->setFault(ferryMedia, QStringLiteral("hold"));
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        QTRY_VERIFY_WITH_TIMEOUT(ended(downloadingTile()), 30000);
+        QVERIFY(!downloadingTile()->engine().isComplete);
+        int released = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((released += heldRequests(ferryMedia)) > 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(), QStringList{QStringLiteral("Night Ferry is ready to watch")}, 30000);
+
+        // The user's retry, a tap on the tile, that fails again: told.
+        m_standIn.notices.clear();
+        root().overlays().HideAlert();
+        downloads().ShowDownloadBox();
+        downloads().showList(List::Trailers);
+        QTRY_VERIFY(inSight(downloadingTile()));
+        m_service->setFault(harbourMedia, QStringLiteral("hold"));
+        QQuickItem *control = Elements::find(downloadingTile()->item(), QStringLiteral("downloadControl"));
+        QVERIFY(control);
+        QTRY_VERIFY(control->isVisible());
+        WindowInput::tap(window(), control);
+        QTRY_VERIFY(downloadingTile()->engine().isDownloading);
+        downloads().HideDownloadBox();
+        released = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((released += heldRequests(harbourMedia)) > 0, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(), QStringList{failed}, 30000);
+        m_app->stop();
+
+        // At the next start it gets going (bytes come) and then breaks off
+        // (no automatic retry here): a new failure, told.
+        m_service->clearFaults();
+        m_service->setFault(harbourMedia, QStringLiteral("drop"), QString::number(100000));
+        m_standIn.notices.clear();
+        DownloadEngine::setReconnectWaitsForNewEngines({});
+        const auto retriesBack = qScopeGuard(
+            [] { DownloadEngine::setReconnectWaitsForNewEngines(DownloadEngine::defaultReconnectWaits()); });
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        QTRY_VERIFY_WITH_TIMEOUT(ended(downloadingTile()), 30000);
+        QVERIFY(downloadingTile()->engine().totalBytesLoaded > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(), QStringList{failed}, 10000);
+        m_app->stop();
+
+        // It finishes at the next start: told as ready.
+        m_service->clearFaults();
+        m_standIn.notices.clear();
+        QVERIFY(m_app->startOnWindow(QSize(360, 640)));
+        QTRY_VERIFY_WITH_TIMEOUT(downloadingTile() && downloadingTile()->engine().isComplete, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(summaries(), QStringList{QStringLiteral("The Silent Harbour is ready to watch")},
+                                  10000);
     }
 
     // Without a session bus the app starts and downloads as ever; the

@@ -9,6 +9,7 @@
 #include "core/Elements.h"
 #include "downloads/DownloadTile.h"
 #include "downloads/Downloads.h"
+#include "downloads/StorageRoom.h"
 #include "platform/NetworkLink.h"
 
 #include <QAccessible>
@@ -39,9 +40,10 @@ class WifiOnlyTest : public ServiceSuite
     TestNetworkLink &link() { return static_cast<TestNetworkLink &>(*root().platform().link); }
     QString dataFile(const QString &name) const { return m_app->dataDir() + QLatin1Char('/') + name; }
 
-    // A movie whose download never ran, in a file a previous run left; the
-    // setting as that run left it (none: a file from before the setting).
-    void seedMovie(std::optional<bool> wifiOnly)
+    // A movie whose download never ran (or none), in a file a previous run
+    // left; the setting as that run left it (none: a file from before the
+    // setting).
+    void seedMovie(std::optional<bool> wifiOnly, bool withMovie = true)
     {
         Database db(dataFile(QStringLiteral("norviDB.db")));
         QVERIFY(db.DatabaseConnection());
@@ -51,8 +53,17 @@ class WifiOnlyTest : public ServiceSuite
             QVERIFY(db.setDeviceSetting(QStringLiteral("download_on_wifi_only"),
                                         *wifiOnly ? QStringLiteral("1") : QStringLiteral("0")));
         }
-        QVERIFY(db.insertMovie(DownloadRows::movie(4, QStringLiteral("Rent"), QStringLiteral("The Silent Harbour"),
-                                                   m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size))));
+        if (withMovie)
+            QVERIFY(db.insertMovie(DownloadRows::movie(4, QStringLiteral("Rent"), QStringLiteral("The Silent Harbour"),
+                                                       m_service->base() + QStringLiteral("media/gen-%1.bin").arg(size))));
+    }
+    // The media requests the service received of that method ("HEAD").
+    int mediaRequestsOf(const QByteArray &method)
+    {
+        int count = 0;
+        for (const QByteArray &line : m_service->control(QStringLiteral("media_requests")).split('\n'))
+            count += line.startsWith(method + ' ') ? 1 : 0;
+        return count;
     }
     // The app on a shown phone window, on a link of this medium from its
     // first moment.
@@ -202,6 +213,71 @@ private slots:
         QVERIFY(!downloads().downloadOnWifiOnly());
         QTRY_VERIFY_WITH_TIMEOUT(movieTile()->engine().isComplete, 30000);
         QVERIFY(fileBytes(dataFile(QStringLiteral("movie-4.mp4"))) == generatedMedia(size));
+    }
+
+    // A purchase the account's list brings back whose file is still on the
+    // device is checked against the server's size (a HEAD) before it is
+    // offered for download. On a costly link that question waits too: the
+    // tile says so, counts its file as used, and a tap asks for the download
+    // without throwing the file away. A free link (or the next start on
+    // one) sends the one question: a whole file is the download, complete,
+    // and part of one is fetched again from its start, as the tap asked.
+    void keptFileCheckedOnAFreeLink_data()
+    {
+        QTest::addColumn<bool>("wholeFile");
+        QTest::addColumn<bool>("relaunched");
+        QTest::newRow("the whole file kept") << true << false;
+        QTest::newRow("part of it kept") << false << false;
+        QTest::newRow("the whole file kept, the app closed while it waited") << true << true;
+        QTest::newRow("part of it kept, the app closed while it waited") << false << true;
+    }
+    void keptFileCheckedOnAFreeLink()
+    {
+        QFETCH(bool, wholeFile);
+        QFETCH(bool, relaunched);
+        const DevService::Login login = m_service->logIn();
+        QVERIFY(login.isValid());
+        const QString fileName = m_service->rentElsewhere(login, (relaunched ? 3 : 1) + (wholeFile ? 0 : 1));
+        QVERIFY(!fileName.isEmpty());
+        const QByteArray media = m_service->get(QStringLiteral("media/sample.mp4")).body;
+        QVERIFY(media.size() > 1000);
+        const QByteArray kept = wholeFile ? media : media.left(media.size() / 2);
+        QFile file(dataFile(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+        file.close();
+        seedMovie(true, false);
+        m_app->storeLogin(login.token, login.uid);
+        const int headsBefore = mediaRequestsOf("HEAD");
+        const int getsBefore = mediaRequestsOf("GET");
+
+        startOn(Medium::Mobile, true);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatus(), QStringLiteral("Waiting for Wi-Fi"), 15000);
+        // The country list is asked for after the home answer is handled,
+        // where the question would have gone out: it has come, the
+        // question has not.
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->control(QStringLiteral("requests")).contains("api/countries.xml"), 15000);
+        QCOMPARE(mediaRequestsOf("HEAD"), headsBefore);
+        QTRY_COMPARE(Elements::text(downloads().box().item(), QStringLiteral("storageLine")),
+                     QStringLiteral("Downloads use %1 · %2 free")
+                         .arg(StorageRoom::sizeText(kept.size()), StorageRoom::sizeText(downloads().room().freeBytes())));
+        QQuickItem *button = Elements::find(movieTile()->item(), QStringLiteral("movieActionButton"));
+        QVERIFY(button);
+        WindowInput::tap(window(), button);
+        QCOMPARE(shownStatus(), QStringLiteral("Waiting for Wi-Fi"));
+        QVERIFY(fileBytes(dataFile(fileName)) == kept);
+        ScreenChecks::keptFrame(window(), QStringLiteral("wifi-only-kept-file-waiting"));
+
+        if (relaunched) {
+            m_app->stop();
+            startOn(Medium::WiFi, false);
+        } else {
+            link().switchTo(Medium::WiFi, false);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(movieTile() && movieTile()->engine().isComplete, 30000);
+        QVERIFY(fileBytes(dataFile(fileName)) == media);
+        QCOMPARE(mediaRequestsOf("HEAD"), headsBefore + 1);
+        QCOMPARE(mediaRequestsOf("GET"), getsBefore + (wholeFile ? 0 : 1));
+        QVERIFY(shownStatus() != QStringLiteral("Waiting for Wi-Fi"));
     }
 
     // A tap on a waiting tile pauses it: a free link then leaves it paused.

@@ -155,9 +155,86 @@ private slots:
         checkFace(relaunched, renewed, false);
     }
 
-    // The service's expiry reaches a tile whose download is running: the
-    // download goes on, its bytes kept, whether the right ended meanwhile or
-    // was renewed.
+    // A renewal whose answer was lost may have been charged: asked for
+    // again before the account's purchases, read again, have come in, it is
+    // not sent; once they have, the tile shows the right they bring.
+    void aRenewalIsNotAskedAgainBeforeTheLostOneIsChecked()
+    {
+        const auto account = f.logIn(QStringLiteral("test@norvi.local"));
+        const QString purchase = f.purchaseAtService(account, 3, 0);
+        QVERIFY(!purchase.isEmpty());
+        f.service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
+        QVERIFY(f.startApp());
+        DownloadTileBox *tile = shownTile(QStringLiteral("3"));
+        QVERIFY(tile);
+        const int walletBefore = cents(f.serviceBalance(account.token));
+        f.service->setFault(renewals, QStringLiteral("garble"));
+        f.service->setFault(QStringLiteral("api/home/"), QStringLiteral("hold"));
+        QSignalSpy purchasesRead(&f.root().home(), &HomeFeed::accountPurchasesRead);
+        QVERIFY(f.tap(tile->item(), QStringLiteral("renewButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBox), 15000);
+        QVERIFY(f.tap(f.root().element(Box::PromptBox), QStringLiteral("confirm")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::AlertBox), 15000);
+        QCOMPARE(alertTitle(), Texts::purchaseUnknownTitle);
+        QVERIFY(f.tap(f.root().element(Box::AlertBox), QStringLiteral("ok")));
+
+        // Still ended here, while the service's list is on its way.
+        QVERIFY(tile->movie_has_expired);
+        QVERIFY(f.tap(tile->item(), QStringLiteral("renewButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::AlertBox), 5000);
+        QCOMPARE(alertTitle(), QStringLiteral("Subscription Renewal"));
+        QVERIFY(Elements::text(f.root().element(Box::AlertBox), QStringLiteral("message")).contains(
+            QStringLiteral("not confirmed yet")));
+        QVERIFY(!f.shown(Box::PromptBox));
+        QVERIFY(f.tap(f.root().element(Box::AlertBox), QStringLiteral("ok")));
+
+        f.service->clearFaults();
+        f.service->control(QStringLiteral("release"), {{"path", QStringLiteral("api/home/")}});
+        QTRY_COMPARE_WITH_TIMEOUT(purchasesRead.count(), 1, 15000);
+        checkFace(tile, f.serviceExpiry(account.token, purchase), false);
+        QVERIFY(f.waitForALaterAnswer(QStringLiteral("countries.xml?api=1.1")));
+        QCOMPARE(f.received().filter(QStringLiteral("api/zarnel/confirm_purchase/31/1.xml")).size(), 1);
+        QCOMPARE(f.received().filter(renewals).size(), 1);
+        QCOMPARE(cents(f.serviceBalance(account.token)), walletBefore - 30000);
+        QVERIFY(!f.downloads().renewals().isUnderWay());
+        QVERIFY(!f.downloads().renewalsHeld());
+    }
+
+    // The right comes back while the renewal's prompt is up (renewed on
+    // another phone, the account's purchases read meanwhile): the prompt's
+    // confirm then charges nothing.
+    void aRenewalConfirmedOnceTheRightCameBackIsNotSent()
+    {
+        const auto account = f.logIn(QStringLiteral("test@norvi.local"));
+        const QString purchase = f.purchaseAtService(account, 3, 0);
+        QVERIFY(!purchase.isEmpty());
+        f.service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
+        QVERIFY(f.startApp());
+        DownloadTileBox *tile = shownTile(QStringLiteral("3"));
+        QVERIFY(tile);
+        const int walletBefore = cents(f.serviceBalance(account.token));
+        QVERIFY(f.tap(tile->item(), QStringLiteral("renewButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::PromptBox), 15000);
+
+        QVERIFY(f.renewAtService(account, purchase));
+        QSignalSpy purchasesRead(&f.root().home(), &HomeFeed::accountPurchasesRead);
+        f.root().home().refreshAccountPurchases();
+        QTRY_COMPARE_WITH_TIMEOUT(purchasesRead.count(), 1, 15000);
+        checkFace(tile, f.serviceExpiry(account.token, purchase), false);
+
+        QVERIFY(f.tap(f.root().element(Box::PromptBox), QStringLiteral("confirm")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.shown(Box::AlertBox), 15000);
+        QCOMPARE(alertTitle(), QStringLiteral("Subscription Renewal"));
+        QVERIFY(Elements::text(f.root().element(Box::AlertBox), QStringLiteral("message")).contains(
+            QStringLiteral("nothing more was charged")));
+        QVERIFY(f.waitForALaterAnswer(QStringLiteral("countries.xml?api=1.1")));
+        QCOMPARE(f.received().filter(renewals).size(), 1);
+        QCOMPARE(cents(f.serviceBalance(account.token)), walletBefore - 30000);
+    }
+
+    // The service's later expiry reaches a tile whose download is running:
+    // the download goes on, its bytes kept. A list that says less (one asked
+    // for before the renewal, answered after it) never takes it back.
     void aRunningDownloadGoesOnWhileItsRowTakesTheExpiry()
     {
         const auto account = f.logIn(QStringLiteral("test@norvi.local"));
@@ -169,21 +246,31 @@ private slots:
         QVERIFY(tile);
         QVERIFY(f.tap(tile->item(), QStringLiteral("movieActionButton")));
         QTRY_VERIFY_WITH_TIMEOUT(tile->engine().isDownloading && tile->engine().totalBytesLoaded > 0, 20000);
+        // A renewal now ends later than the purchase (its expiry counts in
+        // whole seconds from the moment it is made).
+        const QDateTime bought = DownloadTileBox::parseDatetime(tile->expires);
+        QVERIFY(bought.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime().addSecs(48 * 3600) >= bought.addSecs(1), 5000);
 
-        for (const char *change : {"ended", "renewed"}) {
-            if (QByteArray(change) == "ended")
-                f.service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
-            else
-                QVERIFY(f.renewAtService(account, purchase));
-            const QString listed = f.serviceExpiry(account.token, purchase);
-            const qint64 bytesBefore = tile->engine().totalBytesLoaded;
-            QVERIFY2(refreshThroughTheBox(), change);
-            QCOMPARE(movieTile(QStringLiteral("3")), tile);
-            checkFace(tile, listed, QByteArray(change) == "ended");
-            QCOMPARE(rowOfMovie(QStringLiteral("3")).value(QStringLiteral("expires")).toString(), listed);
-            QVERIFY2(tile->engine().isDownloading && !tile->engine().isPaused, change);
-            QVERIFY2(tile->engine().totalBytesLoaded >= bytesBefore, change);
-        }
+        QVERIFY(f.renewAtService(account, purchase));
+        const QString renewed = f.serviceExpiry(account.token, purchase);
+        qint64 bytesBefore = tile->engine().totalBytesLoaded;
+        QVERIFY(refreshThroughTheBox());
+        QCOMPARE(movieTile(QStringLiteral("3")), tile);
+        checkFace(tile, renewed, false);
+        QCOMPARE(rowOfMovie(QStringLiteral("3")).value(QStringLiteral("expires")).toString(), renewed);
+        QVERIFY(tile->engine().isDownloading && !tile->engine().isPaused);
+        QVERIFY(tile->engine().totalBytesLoaded >= bytesBefore);
+
+        // The service now lists an end before the row's, as a list asked for
+        // before the renewal would: the row and tile keep theirs.
+        f.service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
+        bytesBefore = tile->engine().totalBytesLoaded;
+        QVERIFY(refreshThroughTheBox());
+        checkFace(tile, renewed, false);
+        QCOMPARE(rowOfMovie(QStringLiteral("3")).value(QStringLiteral("expires")).toString(), renewed);
+        QVERIFY(tile->engine().isDownloading && !tile->engine().isPaused);
+        QVERIFY(tile->engine().totalBytesLoaded >= bytesBefore);
         // Its stored count is still the download's own.
         QTRY_VERIFY_WITH_TIMEOUT(rowOfMovie(QStringLiteral("3")).value(QStringLiteral("totalBytesLoaded")).toLongLong() > 0,
                                  10000);

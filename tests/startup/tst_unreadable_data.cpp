@@ -36,17 +36,6 @@ class UnreadableDataTest : public ServiceSuite
     QString alertMessage() { return Elements::text(root().element(Box::AlertBox), QStringLiteral("message")); }
     bool noticeShown() { return root().overlays().isShown(Box::AlertBox) && alertTitle() == QLatin1String(noticeTitle); }
 
-    // A rental made on another phone, which the home answer lists as the
-    // account's: its file name.
-    QString rentElsewhere(const DevService::Login &login, int movieId)
-    {
-        const auto rent = ServiceAnswer::parse(m_service->post(
-            QStringLiteral("api/zarnel/purchase/%1/%2.xml?api=1.1").arg(movieId * 10 + 1).arg(login.uid),
-            {{"id", QString::number(movieId)}, {"type", "0"}, {"fileType", "mp4"}, {"spaceAvailable", "100000000000"},
-             {"token", login.token}, {"version", "1.1.58"}, {"platform", "Android"}}).body);
-        return rent && rent->isSuccess() ? rent->text(QStringLiteral("movie/Movie/download_filename")) : QString();
-    }
-
     DownloadTile *tileOf(const QString &productId)
     {
         for (DownloadTile *tile : root().downloads().box().tiles(DownloadsBox::List::Movies))
@@ -97,7 +86,7 @@ private slots:
         QFETCH(int, movieId);
         const DevService::Login login = m_service->logIn();
         QVERIFY(login.isValid());
-        const QString fileName = rentElsewhere(login, movieId);
+        const QString fileName = m_service->rentElsewhere(login, movieId);
         const QString productId = QString::number(movieId * 10 + 1);
         QVERIFY(!fileName.isEmpty());
         const QByteArray media = m_service->get(QStringLiteral("media/sample.mp4")).body;

@@ -133,6 +133,18 @@ void DevService::clearFaults()
     control(QStringLiteral("clear"));
 }
 
+QString DevService::rentElsewhere(const Login &login, int movieId)
+{
+    const auto rent = ServiceAnswer::parse(
+        post(QStringLiteral("api/zarnel/purchase/%1/%2.xml?api=1.1").arg(movieId * 10 + 1).arg(login.uid),
+             {{QStringLiteral("id"), QString::number(movieId)}, {QStringLiteral("type"), QStringLiteral("0")},
+              {QStringLiteral("fileType"), QStringLiteral("mp4")},
+              {QStringLiteral("spaceAvailable"), QStringLiteral("100000000000")}, {QStringLiteral("token"), login.token},
+              {QStringLiteral("version"), QStringLiteral("1.1.58")}, {QStringLiteral("platform"), QStringLiteral("Android")}})
+            .body);
+    return rent && rent->isSuccess() ? rent->text(QStringLiteral("movie/Movie/download_filename")) : QString();
+}
+
 DevService::Login DevService::logIn(const QString &email, const QString &password)
 {
     const auto answer = ServiceAnswer::parse(post(QStringLiteral("api/users/login.xml?api=1.1"),

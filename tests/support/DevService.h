@@ -45,6 +45,10 @@ public:
     };
     Login logIn(const QString &email = QStringLiteral("test@norvi.local"),
                 const QString &password = QStringLiteral("secret123"));
+    // A rental of movie movieId (its mp4) made on another phone, which the
+    // home answer then lists as the account's: its file name, empty when
+    // the service refused it.
+    QString rentElsewhere(const Login &login, int movieId);
 
     // Stops and starts the service process on the same port and state folder.
     void stop();

@@ -298,6 +298,53 @@ private slots:
         }
     }
 
+    // Search results on a phone held sideways (and turned there while they
+    // show) stand beside the header's column, clear of the title and the
+    // search box: the first result lies whole in the list's window, and at
+    // the list's end, reached by the finger, the last one does; the frames
+    // show them drawn.
+    void searchResultsStandBesideTheHeaderHeldSideways_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("shownOn");
+        QTest::newRow("640x360") << QSize(640, 360) << QSize(640, 360);
+        QTest::newRow("768x432") << QSize(768, 432) << QSize(768, 432);
+        QTest::newRow("turned to 640x360") << QSize(640, 360) << QSize(360, 640);
+    }
+    void searchResultsStandBesideTheHeaderHeldSideways()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, shownOn);
+        constexpr int count = 12;
+        startOnWindow(shownOn);
+        showResults(count);
+        if (window()->size() != size) {
+            window()->resize(size);
+            QTRY_COMPARE_WITH_TIMEOUT(root().scaling().SH, 768 * size.height() / size.width(), 10000);
+        }
+        QVERIFY(atRest());
+        QVERIFY(picturesShown());
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QRectF room = ListScrolling::windowRoom(window(), list());
+        QQuickItem *screen = root().element(Screens::label(Screen::Thumbs));
+        for (const char *name : {"Title", "Caption", "norviSearch"})
+            QVERIFY2(!ScreenChecks::onWindow(Elements::find(screen, QString::fromLatin1(name))).intersects(room),
+                     qPrintable(QStringLiteral("%1: %2 stands over the results").arg(tag, QLatin1String(name))));
+        const QImage top = ScreenChecks::keptFrame(window(), QStringLiteral("music-results-top-") + tag);
+        auto *first = qobject_cast<MusicTileBox *>(grid()->tileAt(0));
+        QVERIFY(first);
+        QVERIFY2(room.contains(ListScrolling::withTitle(first)), qPrintable(tag + ": the first result is not whole in the list's window"));
+        ListScrolling::checkTileDrawn(top, first, titleOf(0));
+
+        QVERIFY(scrollUntil([&] { return atBottom(); }, Scroll::Drag));
+        QVERIFY(picturesShown());
+        const QImage end = ScreenChecks::keptFrame(window(), QStringLiteral("music-results-end-") + tag);
+        auto *last = qobject_cast<MusicTileBox *>(grid()->tileAt(count - 1));
+        QVERIFY(last);
+        QVERIFY2(room.contains(ListScrolling::withTitle(last)), qPrintable(tag + ": the last result is not whole at the list's end"));
+        ListScrolling::checkTileDrawn(end, last, titleOf(count - 1));
+    }
+
     // A tab page is a dozen tiles, all made: the first pages of the three
     // tabs show their tiles with their pictures at once.
     void tabPagesAreMadeWhole()

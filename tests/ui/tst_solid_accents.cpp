@@ -3,7 +3,9 @@
 #include "ServiceSuite.h"
 #include "WindowInput.h"
 
+#include "app/Navigation.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/MusicCatalogue.h"
 #include "core/Elements.h"
 #include "core/Overlays.h"
 #include "downloads/Database.h"
@@ -17,15 +19,17 @@
 #include <cmath>
 
 // The orange rounded shapes (buttons, the selected tab's pill, the delete
-// marks) are solid in the frame the software scene graph draws, at the
+// marks) and a download's coloured badges are solid in the frame the software scene graph draws, at the
 // phone's fractional scale and in a desktop window's fitted box alike: no
 // column of the dark ground beneath shows through any of them.
 class SolidAccentsTest : public ServiceSuite
 {
     Q_OBJECT
 
-    static inline const QColor accent{0xff5a36};
-    static inline const QColor accentPressed{0xd9442a};
+    // The accent (pressed or not), and the badges' fills of a download
+    // tile: owned, rented or saved, streamed, expired.
+    static inline const QList<QColor> fills{QColor(0xff5a36), QColor(0xd9442a), QColor(0x1f7a45),
+                                            QColor(0x2a62b8), QColor(0x7440c0), QColor(0x9a3b3b)};
 
     QQuickWindow *window() { return root().window(); }
 
@@ -75,7 +79,7 @@ class SolidAccentsTest : public ServiceSuite
         return QStringLiteral("a shape");
     }
 
-    // Every shown, opaque, rounded accent fill under scope that lies whole
+    // Every shown, opaque, rounded accent or badge fill under scope that lies whole
     // in its part of the window.
     QList<Shape> accentShapes(QQuickItem *scope)
     {
@@ -88,7 +92,7 @@ class SolidAccentsTest : public ServiceSuite
                 continue;
             const QColor colour = item->property("color").value<QColor>();
             const qreal radius = item->property("radius").toReal();
-            if ((colour != accent && colour != accentPressed) || radius <= 0 || item->width() <= 0)
+            if (!fills.contains(colour) || radius <= 0 || item->width() <= 0)
                 continue;
             const QRectF area = ScreenChecks::onWindow(item);
             if (!shownPart(item, window()->size()).contains(area))
@@ -125,10 +129,12 @@ class SolidAccentsTest : public ServiceSuite
         int judged = 0;
         QList<int> darkColumns;
         const QRect pixels = shape.area.toAlignedRect() & frame.rect();
+        // A pixel judged lies inside the outline with a pixel around it, or
+        // as much as a thin shape (a tab's marker) has.
+        const qreal margin = std::clamp((std::min(shape.area.width(), shape.area.height()) - 2) / 2, 0.0, 1.0);
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
             for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-                // The pixel and the one around it lie inside the outline.
-                const QRectF around(x - 1, y - 1, 3, 3);
+                const QRectF around(x - margin, y - margin, 1 + 2 * margin, 1 + 2 * margin);
                 if (!insideRounded(shape.area, shape.radius, around.topLeft())
                     || !insideRounded(shape.area, shape.radius, around.topRight())
                     || !insideRounded(shape.area, shape.radius, around.bottomLeft())
@@ -240,6 +246,40 @@ private slots:
         const int shapes = judgeAll(frame, box, faults);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.value(0)));
         QVERIFY2(shapes >= fewestShapes, qPrintable(QStringLiteral("%1 orange shapes judged").arg(shapes)));
+    }
+
+    // The music section's tab bar (the shown tab's marker) and its tiles'
+    // play buttons, on a phone either way round and in a desktop window.
+    void theMusicTabBarsMarkerIsSolid_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("360x640") << QSize(360, 640);
+        QTest::newRow("640x360") << QSize(640, 360);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+    void theMusicTabBarsMarkerIsSolid()
+    {
+        QFETCH(QSize, size);
+        m_app = std::make_unique<AppHarness>(m_service->base());
+        QVERIFY(m_app->startOnWindow(size));
+        root().overlays().HideAlert();
+        root().overlays().HideUpdateProfileModal();
+        QSignalSpy shown(&root().catalogue().music(), &MusicCatalogue::tabsShown);
+        root().navigation().DoNavigateTo(QStringLiteral("music"));
+        QVERIFY(shown.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(!root().overlays().isShown(Box::Busy), 15000);
+        QQuickItem *screen = root().window()->contentItem();
+        QQuickItem *marker = Elements::find(Elements::find(screen, QStringLiteral("TamvorTab")), QStringLiteral("positionBar"));
+        QVERIFY(marker && marker->isVisible());
+        const QImage frame = ScreenChecks::keptFrame(window(), frameName("music"));
+        QStringList faults;
+        const int shapes = judgeAll(frame, screen, faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.value(0)));
+        const QList<Shape> all = accentShapes(screen);
+        const auto markerShape = std::find_if(all.begin(), all.end(), [&](const Shape &shape) { return shape.item == marker; });
+        QVERIFY2(markerShape != all.end(), "the tab's marker is not among the shapes");
+        QVERIFY2(judge(frame, *markerShape, drawnOver(*markerShape, screen), faults) > 0, "no pixel of the tab's marker is judged");
+        QVERIFY2(shapes >= 2, qPrintable(QStringLiteral("%1 orange shapes judged").arg(shapes)));
     }
 
     // The details page's orange offers, on a phone and in a desktop window.
