@@ -31,19 +31,23 @@ bool syncToDisk(const QString &path)
 
 DatabaseMaker::DatabaseMaker(const QString &filePath)
 {
-    if (!QFileInfo::exists(filePath))
-        m_thread = std::thread(&DatabaseMaker::make, filePath);
+    if (QFileInfo::exists(filePath))
+        return;
+    std::promise<void> placed;
+    m_placed = placed.get_future();
+    m_thread = std::thread(&DatabaseMaker::make, filePath, std::move(placed));
 }
 
 DatabaseMaker::~DatabaseMaker()
 {
-    wait();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void DatabaseMaker::wait()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_placed.valid())
+        m_placed.wait();
 }
 
 QString DatabaseMaker::makingPath(const QString &filePath)
@@ -54,7 +58,7 @@ QString DatabaseMaker::makingPath(const QString &filePath)
 // The connection is this thread's own. Its closing moves the log's pages
 // into the file and removes the log, so that the one file holds it all when
 // it is synced; the rename never replaces a file that came meanwhile.
-void DatabaseMaker::make(const QString &filePath)
+void DatabaseMaker::make(const QString &filePath, std::promise<void> placed)
 {
     const QString making = makingPath(filePath);
     removeWithJournals(making);
@@ -64,9 +68,12 @@ void DatabaseMaker::make(const QString &filePath)
         made = database.makeUnsynced();
     }
     made = made && !QFileInfo::exists(making + QStringLiteral("-wal")) && syncToDisk(making)
-           && QFile::rename(making, filePath) && syncToDisk(QFileInfo(filePath).absolutePath());
-    if (made)
-        return;
-    qCWarning(lcDatabase) << "the database could not be made ahead; the downloads make it when they open it";
-    removeWithJournals(making);
+           && QFile::rename(making, filePath);
+    if (!made) {
+        qCWarning(lcDatabase) << "the database could not be made ahead; the downloads make it when they open it";
+        removeWithJournals(making);
+    }
+    placed.set_value();
+    if (made && !syncToDisk(QFileInfo(filePath).absolutePath()))
+        qCWarning(lcDatabase) << "the database's folder could not be synced";
 }

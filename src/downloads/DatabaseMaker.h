@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <future>
 #include <thread>
 
 // A first launch makes the database. Opened and filled in place, the file,
@@ -10,8 +11,10 @@
 // and shown, under a name of its own, without a sync per statement (nobody
 // uses it yet), then syncs it whole once and puts it in place under its name;
 // a crash on the way leaves at most the unfinished file, which the next
-// making replaces. The downloads wait for it (wait()) before they open the
-// file. A file that is there already is left alone: the downloads check it
+// making replaces. The downloads wait until it is in place (wait()) before
+// they open the file; the folder's sync that makes the new name last comes
+// after (a power cut before it leaves no file, and the next start makes it
+// again). A file that is there already is left alone: the downloads check it
 // and set an unusable one aside as before. A making that fails leaves nothing
 // behind, and the downloads make the file themselves as they always did.
 class DatabaseMaker
@@ -23,14 +26,16 @@ public:
     DatabaseMaker(const DatabaseMaker &) = delete;
     DatabaseMaker &operator=(const DatabaseMaker &) = delete;
 
-    // Returns once the making is done (at once when there was none).
+    // Returns once the file is in place, or the making failed (at once when
+    // there was none).
     void wait();
 
     // The name the file is made under before it is put in place.
     static QString makingPath(const QString &filePath);
 
 private:
-    static void make(const QString &filePath);
+    static void make(const QString &filePath, std::promise<void> placed);
 
+    std::future<void> m_placed;
     std::thread m_thread;
 };

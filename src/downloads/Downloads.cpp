@@ -92,7 +92,8 @@ void Downloads::makeDatabaseAhead()
 
 void Downloads::openDatabase()
 {
-    m_databaseMaker.reset();   // waits until the file is made
+    if (m_databaseMaker)
+        m_databaseMaker->wait();   // until the file made ahead is in place
     const QString path = databasePath();
     if (!m_database || m_database->filePath() != path) {
         m_keptFiles.reset();
