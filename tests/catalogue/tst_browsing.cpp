@@ -1,3 +1,4 @@
+#include "NextFrame.h"
 #include "ServiceSuite.h"
 
 #include "core/Elements.h"
@@ -142,7 +143,7 @@ private slots:
         // the page's background. Only the advert on top of the area is drawn.
         QTRY_VERIFY_WITH_TIMEOUT(!Elements::findAll<AdvertBanner>(slide).isEmpty()
                                      && Elements::findAll<AdvertBanner>(slide).last()->picture(), 10000);
-        QTest::qWait(200);
+        QVERIFY(nextFrame(root.window()));
         const QImage frame = root.window()->grabWindow();
         const qreal ratio = frame.devicePixelRatio();
         const int y = int(advert.center().y() * ratio);

@@ -489,6 +489,8 @@ private slots:
         DownloadTile *tile = tiles(List::Movies).value(0);
         QVERIFY(!tile->engine().isDownloading);
         QCOMPARE(Elements::find(itemOf(tile), QStringLiteral("bar"))->state(), QStringLiteral("error"));
+        // A bounded "nothing written within 50 ms": a refused name starts no
+        // request, so no later event of the download follows.
         QTest::qWait(50);
         QVERIFY(!QFile::exists(m_app->dataDir() + QLatin1Char('/') + name));
     }

@@ -1,4 +1,5 @@
 #include "ServiceSuite.h"
+#include "ManualRetryClock.h"
 #include "MediaPattern.h"
 #include "TestEnv.h"
 #include "downloads/Database.h"
@@ -460,17 +461,21 @@ private slots:
         setMediaFault(QStringLiteral("drop"), QStringLiteral("300000"), QString());
         Run run = engineFor(size);
         run.engine->setReconnectWaits({300});
+        auto ownClock = std::make_unique<ManualRetryClock>();
+        ManualRetryClock &clock = *ownClock;
+        run.engine->setRetryClock(std::move(ownClock));
         QSignalSpy requested(run.engine.get(), &DownloadEngine::requested);
         run.engine->StartDownload();
         QVERIFY(QTest::qWaitFor([&] { return run.engine->isReconnecting(); }, 30000));
+        QCOMPARE(clock.waits, QList<int>{300});
         QVERIFY(run.engine->isDownloading && !run.engine->isPaused);
         QCOMPARE(run.failed->size(), 0);
         expectStoredMatchesFile();
         run.engine->DoPauseDownload();
         QVERIFY(run.engine->isPaused && !run.engine->isReconnecting());
         const qint64 kept = stored("totalBytesLoaded");
-        // Well past the wait, nothing was asked again.
-        QTest::qWait(1000);
+        // Once the wait's time has passed, nothing was asked again.
+        clock.elapse();
         QCOMPARE(requested.size(), 1);
         QCOMPARE(run.failed->size() + run.completed->size(), 0);
         QCOMPARE(stored("totalBytesLoaded"), kept);
@@ -691,7 +696,9 @@ private slots:
         QVERIFY(waitForEnd(run));
         QCOMPARE(run.failed->size(), 1);
         QCOMPARE(run.engine->failure(), DownloadEngine::Failure::Server);
-        // The replies' own late reports arrive after the failure.
+        // The replies' own late reports arrive after the failure: a bounded
+        // "nothing stored within 200 ms", as no later event of the engine
+        // follows them.
         QTest::qWait(200);
         QCOMPARE(stored("totalBytesLoaded"), writtenBefore);
         expectStoredMatchesFile();

@@ -129,7 +129,7 @@ private slots:
         QVERIFY(line && line->isVisible());
         const QString shown = line->property("text").toString();
         QVERIFY(!shown.isEmpty());
-        QTest::qWait(50);
+        QVERIFY(nextFrame(window()));
         const QImage frame = ScreenChecks::keptFrame(window(), QStringLiteral("status-line-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         const QRectF onWindow = ScreenChecks::onWindow(line);
         const qreal scale = onWindow.height() / line->height();
@@ -199,7 +199,7 @@ private slots:
             QTRY_VERIFY(ScreenChecks::onWindow(firstBadge) != was);
             QVERIFY(cameToRest(firstBadge));
         }
-        QTest::qWait(50);
+        QVERIFY(nextFrame(window()));
         const QString frameName = QStringLiteral("clip-face-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         const QImage frame = ScreenChecks::keptFrame(window(), frameName);
         const QString deleteName = shown == DownloadsBox::List::Trailers ? QStringLiteral("DeleteTrailer") : QStringLiteral("DeleteMusicVideo");

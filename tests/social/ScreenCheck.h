@@ -5,6 +5,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "NextFrame.h"
+
 // What the social suites check on a shown window: where to click an item,
 // whether it lies inside the window, and the frame (kept as a PNG under
 // NORVI_SCREENSHOT_DIR for a look by eye).
@@ -25,7 +27,8 @@ inline bool insideWindow(QQuickWindow *window, QQuickItem *item)
 
 inline QImage grab(QQuickWindow *window, const QString &name)
 {
-    QTest::qWait(200);
+    if (!nextFrame(window))
+        QTest::qFail("the window drew no frame", __FILE__, __LINE__);
     QImage frame = window->grabWindow();
     const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
     if (!dir.isEmpty())

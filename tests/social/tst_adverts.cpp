@@ -7,6 +7,7 @@
 #include "app/Navigation.h"
 #include "core/Overlays.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/PictureFetch.h"
 #include "catalogue/PurchaseCalls.h"
 #include "catalogue/TilePicture.h"
 #include "player/Player.h"
@@ -385,9 +386,14 @@ private slots:
         QVERIFY(app.waitForHome());
         AdvertRotator *area = fullscreenArea(root);
         area->clear();
-        AdvertBanner *banner = root.social().adverts().addBanner(area, QStringLiteral("broken.jpg"), m_service->base()
-                                                                 + QStringLiteral("media/gen-5000.bin"), {}, QStringLiteral("1x1"));
-        QTest::qWait(500);
+        const QString address = m_service->base() + QStringLiteral("media/gen-5000.bin");
+        AdvertBanner *banner = root.social().adverts().addBanner(area, QStringLiteral("broken.jpg"), address, {}, QStringLiteral("1x1"));
+        // The banner's fetch is under way for its cache file: the same one
+        // is handed here, and the banner has had its answer once it ends.
+        const QString cacheFile = AdvertBanner::cacheFile(app.dataDir(), QStringLiteral("1x1"), QStringLiteral("broken.jpg"));
+        QSignalSpy ended(PictureFetch::get(&root.pictureNetwork(), address, cacheFile), &PictureFetch::finished);
+        QVERIFY(ended.wait(20000));
+        QVERIFY(ended.first().first().value<QImage>().isNull());
         QVERIFY(!banner->picture());
         QVERIFY(!QFile::exists(AdvertBanner::cacheFile(app.dataDir(), QStringLiteral("1x1"), QStringLiteral("broken.jpg"))));
     }

@@ -34,6 +34,8 @@ private slots:
         parent.setVisible(false);
         auto *rotator = new AdvertRotator(&parent);
         QQuickItem a(rotator), b(rotator);
+        // A bounded "no turn within 50 ms" while hidden: the rotator's timer
+        // is its own, with no clock a test can move on.
         QTest::qWait(50);
         QCOMPARE(rotator->childItems().first(), &a);
         parent.setVisible(true);

@@ -126,7 +126,7 @@ private slots:
         QVERIFY2(shareOf(shown, shown.rect(), QColor(0xff, 0x5a, 0x36)) > 0.01, "the service's name is drawn");
         // A tap on the area opens nothing: no banner is there to take it.
         QTest::mouseClick(window(), Qt::LeftButton, {}, onWindow(slides()).center().toPoint());
-        QTest::qWait(200);
+        QVERIFY(nextFrame(window()));
         QCOMPARE(root().navigation().current(), Screen::View);
         QVERIFY(!root().overlays().isShown(Box::Busy));
     }

@@ -194,7 +194,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Elements::find(slides, QStringLiteral("adsContainer"))->childItems().isEmpty(), 10000);
         QVERIFY(insideWindow(slides));
         QVERIFY(insideWindow(Elements::find(box, QStringLiteral("confirm"))));
-        QTest::qWait(300);
         grab(QStringLiteral("notification-") + type);
 
         QVERIFY(click(box, QStringLiteral("confirm")));

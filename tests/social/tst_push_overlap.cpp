@@ -193,7 +193,7 @@ private slots:
         grab(QStringLiteral("push-over-player"));
         // A tap on the video beside the box does not play it under the box.
         QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(window()->width() / 2, 40));
-        QTest::qWait(300);
+        QVERIFY(nextFrame(window()));
         QCOMPARE(video()->state(), State::Paused);
         QVERIFY(overlays().isShown(Box::PushNotificationAlert));
 
@@ -216,7 +216,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(overlays().isShown(Box::PushNotificationAlert), 10000);
         QVERIFY(click(root().element(Box::PushNotificationAlert), QStringLiteral("cancel")));
         QTRY_VERIFY(!overlays().isShown(Box::PushNotificationAlert));
-        QTest::qWait(300);
+        QVERIFY(nextFrame(window()));
         QCOMPARE(video()->state(), State::Paused);
     }
 
@@ -237,7 +237,8 @@ private slots:
         QCOMPARE(root().catalogue().MOVIE_INFO->text(QStringLiteral("movie/Movie/movie_id")), QStringLiteral("4"));
         // No full-screen advert follows: the notification's box carried
         // one, and the page is what the user sees.
-        QTest::qWait(300);
+        QVERIFY(nextFrame(window()));
+        QVERIFY(!overlays().isShown(Box::AdvertFullscreen));
         QVERIFY(!advertOnScreen());
         QVERIFY(!overlays().isOverlayShown());
         QQuickItem *info = root().element(Screens::label(Screen::Info));
@@ -258,7 +259,8 @@ private slots:
         QTRY_VERIFY(!video());
         QVERIFY(!root().screenState().isPlayback());
         QTRY_VERIFY_WITH_TIMEOUT(overlays().isShown(Box::PromptBoxNew), 15000);
-        QTest::qWait(300);
+        QVERIFY(nextFrame(window()));
+        QVERIFY(!overlays().isShown(Box::AdvertFullscreen));
         QVERIFY(!advertOnScreen());
         QQuickItem *prompt = root().element(Box::PromptBoxNew);
         QVERIFY(ScreenCheck::insideWindow(window(), prompt));

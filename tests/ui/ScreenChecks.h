@@ -3,6 +3,7 @@
 #include "core/Elements.h"
 #include "catalogue/TileBox.h"
 #include "catalogue/TilePicture.h"
+#include "NextFrame.h"
 
 #include <QImage>
 #include <QQuickItem>

@@ -34,6 +34,9 @@ inline void drag(QQuickWindow *window, QPoint from, QPoint to, const std::functi
 }
 inline void drag(QQuickWindow *window, QPoint from, QPoint to, int holdMs = 0)
 {
+    // The rest is real time on purpose: a list reads the finger's speed from
+    // the time between its last moves and the lift, and a finger that rests
+    // lifts at no speed. The pacing is the input under test, not a wait.
     drag(window, from, to, [holdMs] {
         if (holdMs > 0)
             QTest::qWait(holdMs);

@@ -600,7 +600,7 @@ private slots:
         QVERIFY(Elements::text(prompt, QStringLiteral("message")).contains(QStringLiteral("Kingdom Returns")));
         grab(QStringLiteral("movie-delete-question"));
         QTest::keyClick(window(), Qt::Key_Return);
-        QTest::qWait(100);
+        QVERIFY(nextFrame(window()));
         QVERIFY(app.overlays().isShown(Box::PromptBox));
         QCOMPARE(app.downloads().database().CheckIfMovieExist(QStringLiteral("3")), 1);
         tap(Elements::find(prompt, QStringLiteral("confirm")));
@@ -681,7 +681,7 @@ private slots:
         QCOMPARE(Elements::text(prompt, QStringLiteral("title")), QStringLiteral("Confirm Delete"));
         QVERIFY(Elements::text(prompt, QStringLiteral("message")).contains(tile->title));
         QTest::keyClick(window(), Qt::Key_Return);
-        QTest::qWait(100);
+        QVERIFY(nextFrame(window()));
         QVERIFY(app.overlays().isShown(Box::PromptBox));
         QCOMPARE(app.downloads().box().tiles(DownloadsBox::List(list)).size(), 1);
         tap(Elements::find(prompt, QStringLiteral("confirm")));

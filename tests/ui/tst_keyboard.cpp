@@ -109,7 +109,9 @@ class KeyboardTest : public ServiceSuite
     }
 
     // The video area of two frames a moment apart: the same picture while
-    // paused.
+    // paused. The moment is real playback time on purpose: a video that
+    // plays on shows a new picture within it, and a paused one shows none,
+    // so no later event marks the end of "nothing changed".
     bool pictureStill()
     {
         QQuickItem *picture = Elements::find(root().player().videoPlayer()->item(), QStringLiteral("video"));

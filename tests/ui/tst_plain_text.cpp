@@ -153,6 +153,9 @@ class PlainTextTest : public ServiceSuite
             window()->update();
             QVERIFY(swapped.wait(5000));
         }
+        // A bounded "nothing asked within 200 ms": a load the frame started
+        // sends its request on its own connection, so no later request
+        // of the app is sure to arrive after it.
         QTest::qWait(200);
         keptFrame(window(), name);
     }

@@ -143,7 +143,7 @@ class ReadableTypeTest : public ServiceSuite
         if (!scope)
             scope = root().element(Screens::label(root().navigation().current()));
         QVERIFY(scope);
-        QTest::qWait(50);
+        QVERIFY(nextFrame(window()));
         const QImage frame = ScreenChecks::keptFrame(window(), QStringLiteral("type-") + name);
         const QList<Shown> texts = textsOnWindow(scope);
         QVERIFY2(texts.size() >= 3, qPrintable(name));
