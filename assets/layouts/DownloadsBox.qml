@@ -3,9 +3,10 @@ import Norvi
 
 // The downloads box: three lists (movies, trailers, music videos) under a tab
 // bar, one showing at a time. C++ fills the lists and lays the box out. On a
-// window too short for a whole tile under the header (a phone held sideways)
-// the header stands in a column at the left, the tabs one under another, and
-// the list beside it takes the window's whole height.
+// window wider than tall and too short for a whole tile under the header (a
+// phone held sideways, a short desktop window) the header stands in a column
+// at the left, the tabs one under another, and the list beside it takes the
+// window's whole height.
 Item {
     id: box
     width: 768
@@ -101,9 +102,11 @@ Item {
         font.family: Theme.font
         font.pixelSize: Theme.bodySize
     }
+    // Under the header the list begins below the storage line's text box
+    // (189 + about 31), so that no tile drawn at its top covers the letters.
     ScrollUI {
         objectName: "ScrollUI"
-        x: 54; y: 210; width: 660; height: 800
+        x: 54; y: 226; width: 660; height: 800
         Item { objectName: "Container"; width: 660 }
     }
 }

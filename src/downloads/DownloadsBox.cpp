@@ -26,6 +26,8 @@ struct Grid
 {
     qreal columnPitch;
     qreal rowPitch;
+    // As wide as the kind's tile item (DownloadTileBox.qml and its kin).
+    qreal tileWidth;
 };
 
 // A row is as tall as its tiles' texts at a size a phone user can read (a
@@ -34,11 +36,11 @@ struct Grid
 Grid gridOf(DownloadsBox::List list, bool desktop)
 {
     switch (list) {
-    case DownloadsBox::List::Movies: return {165, 560};
-    case DownloadsBox::List::Trailers: return {165, 330};
-    case DownloadsBox::List::Music: return {desktop ? 220.0 : 225.0, 260};
+    case DownloadsBox::List::Movies: return {165, 560, 160};
+    case DownloadsBox::List::Trailers: return {165, 330, 160};
+    case DownloadsBox::List::Music: return {desktop ? 220.0 : 225.0, 260, 210};
     }
-    return {165, 560};
+    return {165, 560, 160};
 }
 
 const char *tabButton(DownloadsBox::List list)
@@ -230,12 +232,13 @@ QList<DownloadTile *> DownloadsBox::makeTiles(QQuickItem *container, const Datab
     return made;
 }
 
-// The grid: left to right, a new row once the next slot would start at or
-// beyond the list's width.
+// The grid: left to right, a new row once the next tile would end beyond
+// the list's width, where the list's window cuts it.
 int DownloadsBox::tilesPerRow(List list) const
 {
-    const qreal pitch = gridOf(list, m_ground.session.isDesktop()).columnPitch;
-    return qMax(1, int(std::ceil(m_ground.session.downloadBoxWidth() / pitch)));
+    const Grid grid = gridOf(list, m_ground.session.isDesktop());
+    const qreal room = m_ground.session.downloadBoxWidth() - grid.tileWidth;
+    return qMax(1, 1 + int(std::floor(room / grid.columnPitch + 1e-9)));
 }
 
 QPointF DownloadsBox::slotPosition(List list, int slot) const
@@ -513,9 +516,10 @@ void DownloadsBox::layout(int sw, int sh)
     auto *scroll = Elements::find<ScrollUI>(box, QStringLiteral("ScrollUI"));
     if (!scroll)
         return;
-    // A phone held sideways leaves the list under the header less than a
-    // movie's height: the header goes to a column beside the list.
-    const bool beside = !m_ground.session.isDesktop() && sw > sh && sh - scroll->initY() < tallestRow();
+    // A window wider than tall that leaves the list under the header less
+    // than a movie's height (a phone held sideways, a short desktop window):
+    // the header goes to a column beside the list.
+    const bool beside = sw > sh && sh - scroll->initY() < tallestRow();
     box->setProperty("beside", beside);
     const QRectF list = beside ? besideList(box, sw, sh) : QRectF((sw - listWidth) / 2, scroll->initY(), listWidth, sh - scroll->initY());
     // The list drawn smaller, in its own units as wide as ever, so that its
@@ -543,14 +547,15 @@ qreal DownloadsBox::tallestRow() const
 
 // Beside the header's column the list takes the window's height, drawn as
 // much smaller as it needs to show a whole row of the tallest tiles, and no
-// wider than the room right of the column.
+// wider than the room right of the column, in whose middle it stands.
 QRectF DownloadsBox::besideList(QQuickItem *box, int sw, int sh) const
 {
     const qreal margin = box->property("margin").toReal();
     const qreal left = 2 * margin + box->property("columnWidth").toReal();
+    const qreal room = sw - left - margin;
     const qreal listWidth = m_ground.session.downloadBoxWidth();
-    const qreal scale = std::min({1.0, (sw - left - margin) / listWidth, (sh - 2 * margin) / tallestRow()});
-    return {sw - margin - listWidth * scale, margin, listWidth * scale, sh - margin};
+    const qreal scale = std::min({1.0, room / listWidth, (sh - 2 * margin) / tallestRow()});
+    return {left + (room - listWidth * scale) / 2, margin, listWidth * scale, sh - margin};
 }
 
 void DownloadsBox::showList(List list)

@@ -9,6 +9,7 @@
 #include "core/KeyboardFocus.h"
 #include "core/Overlays.h"
 #include "core/Scaling.h"
+#include "core/Session.h"
 #include "downloads/Database.h"
 #include "downloads/Downloads.h"
 #include "downloads/DownloadsBox.h"
@@ -21,7 +22,7 @@
 #include <QtTest>
 
 // My Box on a phone held sideways, upright, and turned while the box is
-// open: every tile of each list (movies, trailers, music videos) can be
+// open, and on desktop windows short and tall: every tile of each list (movies, trailers, music videos) can be
 // brought whole into the list's window, the last row too, clear of the
 // header, and the frame shows it drawn there; the list follows the finger
 // as it is drawn; the header's controls keep their names, their order on
@@ -91,9 +92,9 @@ class BoxTilesWholeTest : public ServiceSuite
     }
 
     // The box opened by the user on window size, on list's tab.
-    void openTheBox(const QSize &size, List shown)
+    void openTheBox(const QSize &size, List shown, const QString &platform = QStringLiteral("Android"))
     {
-        m_app = std::make_unique<AppHarness>(m_service->base());
+        m_app = std::make_unique<AppHarness>(m_service->base(), platform);
         seedTheBox();
         QVERIFY(m_app->startOnWindow(size));
         root().overlays().HideAlert();
@@ -110,7 +111,8 @@ class BoxTilesWholeTest : public ServiceSuite
         if (window()->size() == size)
             return;
         window()->resize(size);
-        QTRY_COMPARE_WITH_TIMEOUT(root().scaling().SH, 768 * size.height() / size.width(), 10000);
+        const int stageHeight = root().session().isDesktop() ? size.height() : 768 * size.height() / size.width();
+        QTRY_COMPARE_WITH_TIMEOUT(root().scaling().SH, stageHeight, 10000);
     }
 
     // The size a text's letters are drawn at on the window.
@@ -150,44 +152,62 @@ private slots:
     void everyTileComesWholeIntoView_data()
     {
         QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("platform");
         QTest::addColumn<QSize>("size");
         // The window the box was opened on before the phone turned to size.
         QTest::addColumn<QSize>("openedOn");
+        // The header stands in a column left of the list, not above it.
+        QTest::addColumn<bool>("beside");
+        const QString phone = QStringLiteral("Android"), desktop = QStringLiteral("Desktop");
         for (const List list : {List::Movies, List::Trailers, List::Music}) {
             for (const QSize size : {QSize(640, 360), QSize(768, 432), QSize(360, 640)}) {
                 const QString name = QStringLiteral("%1 %2x%3").arg(nameOf(list)).arg(size.width()).arg(size.height());
-                QTest::newRow(qPrintable(name)) << int(list) << size << size;
+                QTest::newRow(qPrintable(name)) << int(list) << phone << size << size << (size.width() > size.height());
+            }
+            // Desktop windows too short for a movie row under the header.
+            for (const QSize size : {QSize(1000, 700), QSize(1280, 720)}) {
+                const QString name = QStringLiteral("%1 desktop %2x%3").arg(nameOf(list)).arg(size.width()).arg(size.height());
+                QTest::newRow(qPrintable(name)) << int(list) << desktop << size << size << true;
             }
         }
-        QTest::newRow("movies turned to 640x360") << int(List::Movies) << QSize(640, 360) << QSize(360, 640);
-        QTest::newRow("trailers turned to 640x360") << int(List::Trailers) << QSize(640, 360) << QSize(360, 640);
-        QTest::newRow("movies turned to 360x640") << int(List::Movies) << QSize(360, 640) << QSize(640, 360);
+        QTest::newRow("movies 432x768") << int(List::Movies) << phone << QSize(432, 768) << QSize(432, 768) << false;
+        // A desktop window tall enough keeps the header above the list.
+        QTest::newRow("movies desktop 1280x1024") << int(List::Movies) << desktop << QSize(1280, 1024) << QSize(1280, 1024) << false;
+        QTest::newRow("movies turned to 640x360") << int(List::Movies) << phone << QSize(640, 360) << QSize(360, 640) << true;
+        QTest::newRow("trailers turned to 640x360") << int(List::Trailers) << phone << QSize(640, 360) << QSize(360, 640) << true;
+        QTest::newRow("movies turned to 360x640") << int(List::Movies) << phone << QSize(360, 640) << QSize(640, 360) << false;
     }
     void everyTileComesWholeIntoView()
     {
         QFETCH(int, list);
+        QFETCH(QString, platform);
         QFETCH(QSize, size);
         QFETCH(QSize, openedOn);
+        QFETCH(bool, beside);
         const auto shown = List(list);
-        openTheBox(openedOn, shown);
+        openTheBox(openedOn, shown, platform);
         turnTo(size);
         QVERIFY(ListScrolling::atRest(this->list()));
         QVERIFY(ScreenChecks::picturesShown(window(), box().item()));
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-        // Held sideways the header is a column left of the list; upright it
-        // stands above the list.
-        const bool sideways = size.width() > size.height();
+        // Beside, the header is a column left of the list; else it stands
+        // above the list, which is drawn at its full size as ever. No part's
+        // box, the storage line's text box too, reaches into the list's
+        // window, where a tile's picture would cover it.
         for (QQuickItem *part : headerParts()) {
             QVERIFY(part && part->isVisible());
             const QRectF at = ScreenChecks::onWindow(part);
-            QVERIFY2(sideways ? at.right() <= listWindow().left() : at.top() < listWindow().top(),
+            QVERIFY2(beside ? at.right() <= listWindow().left() : at.top() < listWindow().top(),
                      qPrintable(tag + ": " + part->objectName() + " stands over the list"));
             QVERIFY2(QRectF(QPointF(0, 0), window()->size()).adjusted(-1, -1, 1, 1).contains(at),
                      qPrintable(tag + ": " + part->objectName() + " is not whole in the window"));
+            QVERIFY2(!at.intersects(listWindow()),
+                     qPrintable(QStringLiteral("%1: %2 (%3..%4) reaches into the list's window (%5..%6)")
+                                    .arg(tag, part->objectName()).arg(at.top()).arg(at.bottom())
+                                    .arg(listWindow().top()).arg(listWindow().bottom())));
         }
-        for (QQuickItem *control : headerParts().mid(1, 3))
-            QVERIFY2(!ScreenChecks::onWindow(control).intersects(listWindow()),
-                     qPrintable(tag + ": " + control->objectName() + " stands over the list"));
+        if (!beside)
+            QCOMPARE(this->list()->scale(), 1.0);
 
         const QList<DownloadTile *> tiles = box().tiles(shown);
         const qreal tileHeight = tiles.first()->item()->height();
@@ -248,12 +268,24 @@ private slots:
         QVERIFY2(std::abs(moved - travel) <= 1.5, qPrintable(QStringLiteral("the finger went %1 px, the list %2 px").arg(travel).arg(moved)));
     }
 
-    // Held sideways, the box's controls keep their names, roles and order
-    // on the Tab key; the tabs, one under another, answer the arrows up and
-    // down; the header's words are drawn at a size a phone user reads.
+    // Held sideways, or on a desktop window made short, the box's controls
+    // keep their names, roles and order on the Tab key; the tabs, one under
+    // another, answer the arrows up and down; the header's words are drawn
+    // at a size a phone user reads.
+    void theHeaderKeepsItsControls_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QSize>("openedOn");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone turned to 640x360") << QStringLiteral("Android") << QSize(360, 640) << QSize(640, 360);
+        QTest::newRow("desktop made 1000x700") << QStringLiteral("Desktop") << QSize(1280, 1024) << QSize(1000, 700);
+    }
     void theHeaderKeepsItsControls()
     {
-        openTheBox(QSize(360, 640), List::Movies);
+        QFETCH(QString, platform);
+        QFETCH(QSize, openedOn);
+        QFETCH(QSize, size);
+        openTheBox(openedOn, List::Movies, platform);
         const auto controls = [&] {
             QStringList names;
             for (QQuickItem *stop : KeyboardFocus::route(box().item()))
@@ -264,7 +296,7 @@ private slots:
         };
         const QStringList upright = controls();
         QCOMPARE(upright.size(), 4);
-        turnTo(QSize(640, 360));
+        turnTo(size);
         QCOMPARE(controls(), upright);
 
         // Tab walks them in that order, from the box's first control.
@@ -282,7 +314,8 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Up);
         QVERIFY(trailersTab->hasActiveFocus());
 
-        const QImage frame = ScreenChecks::keptFrame(window(), QStringLiteral("box-header-640x360"));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QImage frame = ScreenChecks::keptFrame(window(), QStringLiteral("box-header-") + tag);
         for (QQuickItem *text : box().item()->findChildren<QQuickItem *>()) {
             if (!text->inherits("QQuickText") || !text->isVisible() || text->property("text").toString().isEmpty()
                 || list()->isAncestorOf(text))

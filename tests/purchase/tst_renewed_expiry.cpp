@@ -55,6 +55,26 @@ class RenewedExpiryTest : public QObject
         QCOMPARE(Elements::find(tile->item(), QStringLiteral("Complete"))->property("expired").toBool(), expired);
     }
 
+    // A rental of movie 3 bought on another phone and ended there, and the
+    // app started on it: its tile drawn in the box, offering a renewal.
+    struct EndedRental
+    {
+        PurchaseFixture::Account account;
+        QString purchase;
+        DownloadTileBox *tile = nullptr;
+    };
+    EndedRental startOnAnEndedRental()
+    {
+        EndedRental ended{f.logIn(QStringLiteral("test@norvi.local")), {}, nullptr};
+        ended.purchase = f.purchaseAtService(ended.account, 3, 0);
+        if (ended.purchase.isEmpty())
+            return ended;
+        f.service->control(QStringLiteral("expire"), {{"purchase_id", ended.purchase}});
+        if (f.startApp())
+            ended.tile = shownTile(QStringLiteral("3"));
+        return ended;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(f.startService()); }
     void init() { f.freshCase(); }
@@ -160,12 +180,7 @@ private slots:
     // not sent; once they have, the tile shows the right they bring.
     void aRenewalIsNotAskedAgainBeforeTheLostOneIsChecked()
     {
-        const auto account = f.logIn(QStringLiteral("test@norvi.local"));
-        const QString purchase = f.purchaseAtService(account, 3, 0);
-        QVERIFY(!purchase.isEmpty());
-        f.service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
-        QVERIFY(f.startApp());
-        DownloadTileBox *tile = shownTile(QStringLiteral("3"));
+        const auto [account, purchase, tile] = startOnAnEndedRental();
         QVERIFY(tile);
         const int walletBefore = cents(f.serviceBalance(account.token));
         f.service->setFault(renewals, QStringLiteral("garble"));
@@ -205,12 +220,7 @@ private slots:
     // confirm then charges nothing.
     void aRenewalConfirmedOnceTheRightCameBackIsNotSent()
     {
-        const auto account = f.logIn(QStringLiteral("test@norvi.local"));
-        const QString purchase = f.purchaseAtService(account, 3, 0);
-        QVERIFY(!purchase.isEmpty());
-        f.service->control(QStringLiteral("expire"), {{"purchase_id", purchase}});
-        QVERIFY(f.startApp());
-        DownloadTileBox *tile = shownTile(QStringLiteral("3"));
+        const auto [account, purchase, tile] = startOnAnEndedRental();
         QVERIFY(tile);
         const int walletBefore = cents(f.serviceBalance(account.token));
         QVERIFY(f.tap(tile->item(), QStringLiteral("renewButton")));
