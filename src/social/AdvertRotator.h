@@ -32,6 +32,8 @@ public:
     // The shown child on top, or nullptr.
     QQuickItem *top() const;
     bool holdsFocus() const;
+    // The turns' timer runs: from the first time the rotator is shown on.
+    bool isTurning() const { return m_timer.isActive(); }
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;

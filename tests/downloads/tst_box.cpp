@@ -601,6 +601,8 @@ private slots:
         QCOMPARE(tiles(List::Trailers).size(), 0);
         QVERIFY(downloads().box().container(List::Trailers)->isVisible());
         QCOMPARE(downloads().box().selectedTab(), List::Trailers);
+        // A bounded "nothing written again within 50 ms": the deleted
+        // download's reply is gone, so no later event of it follows.
         QTest::qWait(50);
         QVERIFY(!QFile::exists(m_app->dataDir() + "/trailer-8.mp4"));
     }

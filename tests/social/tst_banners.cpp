@@ -34,11 +34,10 @@ private slots:
         parent.setVisible(false);
         auto *rotator = new AdvertRotator(&parent);
         QQuickItem a(rotator), b(rotator);
-        // A bounded "no turn within 50 ms" while hidden: the rotator's timer
-        // is its own, with no clock a test can move on.
-        QTest::qWait(50);
+        QVERIFY(!rotator->isTurning());
         QCOMPARE(rotator->childItems().first(), &a);
         parent.setVisible(true);
+        QVERIFY(rotator->isTurning());
         QTRY_COMPARE_WITH_TIMEOUT(rotator->childItems().first(), &b, AdvertRotator::turnMs + 2000);
     }
 
