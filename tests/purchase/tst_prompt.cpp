@@ -1,3 +1,4 @@
+#include "NextFrame.h"
 #include "PurchaseFixture.h"
 
 #include "core/TapButton.h"
@@ -262,7 +263,11 @@ private slots:
         QVERIFY(f.tap(f.details(), QStringLiteral("rent")));
         QTRY_VERIFY_WITH_TIMEOUT(prompt().isShown(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(logo.count() > 0, 15000);
-        QTest::qWait(200);
+        // The sheet has come to rest on the display, and a frame shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(QRectF(0, 0, 768, 1024).contains(
+                                     f.prompt()->mapRectToScene(QRectF(0, 0, f.prompt()->width(), f.prompt()->height()))),
+                                 10000);
+        QVERIFY(nextFrame(f.root().window()));
         QImage frame = f.root().window()->grabWindow();
         const QString dir = qEnvironmentVariable("NORVI_SCREENSHOT_DIR");
         if (!dir.isEmpty())
