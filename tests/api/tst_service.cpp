@@ -327,8 +327,12 @@ private slots:
             client.send(Endpoint::Home, {}, {}, &context, [&](const ServiceAnswer &) { called = true; },
                         [&] { called = true; });
         }
-        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 10000);
-        QTest::qWait(100);
+        // The manager reports the reply's end before the client's own
+        // handling of it, in the same emission, which is over once the wait
+        // returns.
+        QSignalSpy ended(&m_network, &QNetworkAccessManager::finished);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(server.requests.size(), 1);
         QVERIFY(!called);
     }
 

@@ -11,6 +11,7 @@
 #include "catalogue/MusicTileBox.h"
 #include "catalogue/Ombrel.h"
 #include "catalogue/PhotoCacher.h"
+#include "catalogue/PictureFetch.h"
 #include "social/AdvertBanner.h"
 #include "widgets/ScrollUI.h"
 
@@ -412,9 +413,16 @@ private slots:
         AppRoot &root = startApp();
         QVERIFY(showList([&] { root.navigation().DoNavigateTo(QStringLiteral("datetime")); }));
         TileBox *tile = tilesOf(Screen::Thumbs).first();
-        QSignalSpy failed(tile->thumb(), &PhotoCacher::failed);
-        QVERIFY(failed.wait(10000) || QTest::qWaitFor([&] { return !pictureFetches().isEmpty(); }, 5000));
-        QTest::qWait(200);
+        // The thumb's fetch is under way for its cache file, or has ended
+        // (then a new one is asked, and the fault answers it alike): the
+        // tile has had its answer once the fetch handed here ends.
+        PhotoCacher *thumb = tile->thumb();
+        QSignalSpy ended(PictureFetch::get(&root.pictureNetwork(), PictureFetch::address(thumb->url, thumb->image, thumb->size()),
+                                           thumb->file()),
+                         &PictureFetch::finished);
+        QVERIFY(ended.wait(20000));
+        QVERIFY(ended.first().first().value<QImage>().isNull());
+        QVERIFY(!pictureFetches().isEmpty());
         QVERIFY(Elements::isVisible(tile, QStringLiteral("ring")));
         QVERIFY(!tile->thumb()->picture());
         QVERIFY(!QFile::exists(m_app->dataDir() + QLatin1Char('/') + tile->artwork));

@@ -143,6 +143,8 @@ private slots:
         QVERIFY(!root.session().token());
         // The anonymous request's refusal is shown, not answered by another logout.
         QTRY_VERIFY_WITH_TIMEOUT(shown(root, Box::AlertBox), 10000);
+        // A bounded "no third request within 200 ms": a request the app
+        // does not send has no later event to wait on.
         QTest::qWait(200);
         QCOMPARE(server.requests.size(), 2);
         QVERIFY(!root.store().contains(StoreKey::token));
@@ -177,6 +179,7 @@ private slots:
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(shown(root, Box::AlertBox), 10000);
             QCOMPARE(Elements::text(root.element(Box::AlertBox), QStringLiteral("title")), QStringLiteral("Home caption"));
+            // Bounded, as above: no later event follows a request not sent.
             QTest::qWait(200);
             QCOMPARE(server.requests.size(), 2);
         }
