@@ -25,6 +25,9 @@ public:
     ~HomeFeed() override;
 
     void DoRefreshHomeView();
+    // Whether the splash's connecting sign is still due: a first load runs
+    // and has not yet run connectingDelayMs.
+    bool isConnectingDue() const { return m_connectingDelay.isActive(); }
     // The same request, read only for what belongs to the account (the
     // balance and its purchases for the box): the page shown stays, and a
     // failure is not shown (a later refresh reads them again).

@@ -476,7 +476,8 @@ private slots:
         QQuickItem *splash = root().peek(Screens::label(Screen::Start));
         QVERIFY(splash);
         QVERIFY(!Elements::isVisible(splash, QStringLiteral("connecting")));
-        QTest::qWait(HomeFeed::connectingDelayMs + 200);
+        // The load has ended (the home is shown): the sign is no longer due.
+        QVERIFY(!root().home().isConnectingDue());
         QVERIFY(!Elements::isVisible(splash, QStringLiteral("connecting")));
     }
 };
