@@ -102,6 +102,11 @@ void ScrollArea::setFramesDriven(bool driven)
         wake();
 }
 
+bool ScrollArea::isTicking() const
+{
+    return m_clock->state() == QAbstractAnimation::Running;
+}
+
 qreal ScrollArea::correction(qreal y) const
 {
     const qreal h = m_myScrollElement->height();

@@ -74,6 +74,8 @@ public:
     // Lets frames run only when the list is told to (tests step frames by
     // hand with on_enter_frame()).
     void setFramesDriven(bool driven);
+    // Whether frames run by themselves now (they stop once at rest).
+    bool isTicking() const;
 
     // The element under stagePoint inside the content, the deepest visible
     // one; the content itself when no child is there.

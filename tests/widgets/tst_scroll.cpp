@@ -221,10 +221,13 @@ private slots:
         Stage s(2000);
         s.area->setFramesDriven(true);
         s.content->setY(100);
+        QVERIFY(s.area->isTicking());
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(s.y()) < 0.01, 10000);
-        QTest::qWait(200);
+        // At rest the frames stop: with no frame to come, nothing moves it.
+        QTRY_VERIFY_WITH_TIMEOUT(s.area->isAtRest(), 10000);
+        QVERIFY(!s.area->isTicking());
         const qreal rested = s.y();
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QCOMPARE(s.y(), rested);
     }
 
